@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package needed to build, test and look at Dayloom.
+# Runs as root or through sudo; does nothing when everything is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config ninja-build clang
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-base-dev-tools libgl-dev
+  libxcb1-dev
+  libcurl4-openssl-dev libarchive-dev libarchive-tools libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  python3
+  xvfb xauth openbox picom trayer imagemagick x11-utils xdotool
+  fonts-dejavu-core fonts-liberation
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,75 @@
+#pragma once
+// The failures of file work, with the texts the user sees. Every handler lets
+// them travel up to the error reporter (src/platform/ErrorReporter.h), which
+// shows text() in a message box.
+
+#include <QString>
+#include <QByteArray>
+#include <exception>
+
+namespace dayloom {
+
+class Error : public std::exception {
+public:
+    explicit Error(QString text);
+    const QString& text() const noexcept { return text_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString text_;
+    QByteArray utf8_;
+};
+
+// The input/output error, by system error number:
+// 2 "File not found", 3 "Invalid filename", 4 "Too many open files",
+// 5 "File access denied", 100 "Read beyond end of file", 101 "Disk full",
+// 106 "Invalid numeric input", any other "I/O error %d".
+class InOutError : public Error {
+public:
+    explicit InOutError(int code);
+    int code() const noexcept { return code_; }
+    static QString messageFor(int code);
+
+private:
+    int code_;
+};
+
+// A file that could not be opened, naming the file and the system's reason:
+// Cannot open file "urok.dat". No such file or directory
+class FileOpenError : public Error {
+public:
+    FileOpenError(QString fileName, QString reason);
+    const QString& fileName() const noexcept { return fileName_; }
+
+private:
+    QString fileName_;
+};
+
+// A line number the lesson table does not have: List index out of bounds (54)
+class ListError : public Error {
+public:
+    explicit ListError(int index);
+    int index() const noexcept { return index_; }
+
+private:
+    int index_;
+};
+
+// A text that is no integer: 'abc' is not a valid integer value
+class ConversionError : public Error {
+public:
+    explicit ConversionError(const QString& text);
+};
+
+// A picture the program does not carry: Resource 12 not found
+class ResourceError : public Error {
+public:
+    explicit ResourceError(const QString& name);
+};
+
+// Maps an errno value to the input/output error number above:
+// ENOENT 2; ENAMETOOLONG, EINVAL, ENOTDIR, EISDIR 3; EMFILE, ENFILE 4;
+// EACCES, EPERM, EROFS 5; ENOSPC, EDQUOT, EFBIG 101; anything else itself.
+int ioCodeFromErrno(int err);
+
+} // namespace dayloom

@@ -1,0 +1,54 @@
+#pragma once
+// "urok.dat": the lessons of two alternating weeks as numbered lines.
+//   lines 25*w + 5*d .. +4   week w (0, 1), Monday..Friday d (0..4), one day block
+//   line 50 + w              caption of week w
+//   lines 52, 53             empty
+//   lines 54 + 5*w .. +4     Saturday of week w
+// Readers need lines 0..62 at most, so reading stops after line 63.
+
+#include <QString>
+#include <QStringList>
+#include <QByteArray>
+#include <array>
+
+namespace dayloom {
+
+inline constexpr int kLessonTableLines = 64;
+
+// First line of the day block of week w (0/1) and school day d (0 Monday .. 5 Saturday).
+constexpr int dayBlockStart(int week, int day) { return day == 5 ? 54 + 5 * week : 25 * week + 5 * day; }
+constexpr int weekCaptionLine(int week) { return 50 + week; }
+
+class LessonTable {
+public:
+    LessonTable() = default;
+
+    // Lines end at CR LF, lone CR or lone LF; a last line without an end still
+    // counts; an empty file has no lines. Only lines 0..63 are kept, and the
+    // file is read no further than that. Throws FileOpenError for a missing or
+    // unreadable file.
+    static LessonTable read(const QString& path);
+    static LessonTable fromBytes(QByteArrayView bytes);
+
+    int count() const { return int(lines_.size()); }
+    // Throws ListError(n) for a line the table does not have.
+    const QString& line(int n) const;
+
+private:
+    QStringList lines_;
+};
+
+// What the lesson editor saves. days[] is in file order: week 1 Monday..Friday
+// (0..4), week 2 Monday..Friday (5..9), week 1 Saturday (10), week 2 Saturday (11).
+// Each day is padded with empty lines to five, or cut at five.
+struct LessonTableContent {
+    std::array<QStringList, 12> days;
+    QString caption1;
+    QString caption2;
+};
+
+// The 64 lines, CR LF after each.
+QByteArray lessonTableBytes(const LessonTableContent& content);
+void writeLessonTable(const QString& path, const LessonTableContent& content);
+
+} // namespace dayloom

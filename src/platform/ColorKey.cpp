@@ -1,0 +1,39 @@
+#include "ColorKey.h"
+
+#include <QBitmap>
+#include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define DAYLOOM_HAVE_XCB 1
+#endif
+
+namespace dayloom {
+
+void applyColorKeyShape(QWidget* window, const QColor& key)
+{
+    const QImage image = window->grab().toImage();
+    const QImage mask = image.createMaskFromColor(key.rgb(), Qt::MaskOutColor);
+    window->setMask(QBitmap::fromImage(mask));
+    flushWindowSystem();
+}
+
+void setOpacity255(QWidget* window, int value)
+{
+    window->setWindowOpacity(qBound(0, value, 255) / 255.0);
+    flushWindowSystem();
+}
+
+void flushWindowSystem()
+{
+#ifdef DAYLOOM_HAVE_XCB
+    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        if (xcb_connection_t* c = x11->connection())
+            xcb_flush(c);
+    }
+#endif
+}
+
+} // namespace dayloom
