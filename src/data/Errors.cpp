@@ -1,0 +1,84 @@
+#include "Errors.h"
+
+#include <cerrno>
+#include <utility>
+
+namespace dayloom {
+
+Error::Error(QString text)
+    : text_(std::move(text))
+    , utf8_(text_.toUtf8())
+{
+}
+
+QString InOutError::messageFor(int code)
+{
+    switch (code) {
+    case 2: return QStringLiteral("File not found");
+    case 3: return QStringLiteral("Invalid filename");
+    case 4: return QStringLiteral("Too many open files");
+    case 5: return QStringLiteral("File access denied");
+    case 100: return QStringLiteral("Read beyond end of file");
+    case 101: return QStringLiteral("Disk full");
+    case 106: return QStringLiteral("Invalid numeric input");
+    default: return QStringLiteral("I/O error %1").arg(code);
+    }
+}
+
+InOutError::InOutError(int code)
+    : Error(messageFor(code))
+    , code_(code)
+{
+}
+
+FileOpenError::FileOpenError(QString fileName, QString reason)
+    : Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason))
+    , fileName_(std::move(fileName))
+{
+}
+
+ListError::ListError(int index)
+    : Error(QStringLiteral("List index out of bounds (%1)").arg(index))
+    , index_(index)
+{
+}
+
+ConversionError::ConversionError(const QString& text)
+    : Error(QStringLiteral("'%1' is not a valid integer value").arg(text))
+{
+}
+
+ResourceError::ResourceError(const QString& name)
+    : Error(QStringLiteral("Resource %1 not found").arg(name))
+{
+}
+
+int ioCodeFromErrno(int err)
+{
+    switch (err) {
+    case ENOENT:
+        return 2;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case ENOTDIR:
+    case EISDIR:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return 5;
+    case ENOSPC:
+    case EFBIG:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return 101;
+    default:
+        return err;
+    }
+}
+
+} // namespace dayloom

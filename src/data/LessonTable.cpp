@@ -1,0 +1,160 @@
+#include "LessonTable.h"
+
+#include "AtomicFile.h"
+#include "Errors.h"
+#include "TextCodec.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <QFile>
+
+namespace dayloom {
+
+namespace {
+
+// Counts line ends over data that may arrive in pieces; a CR LF pair split
+// between two pieces still counts once.
+class LineEndCounter {
+public:
+    // Returns the length of the prefix of chunk that completes line 63, or -1
+    // when chunk does not complete it.
+    qsizetype feed(QByteArrayView chunk)
+    {
+        const char* d = chunk.data();
+        const qsizetype n = chunk.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = d[i];
+            if (c == '\n') {
+                if (afterCr_) {
+                    afterCr_ = false;
+                    continue;
+                }
+                if (++complete_ == kLessonTableLines)
+                    return i + 1;
+            } else if (c == '\r') {
+                afterCr_ = true;
+                if (++complete_ == kLessonTableLines)
+                    return i + 1;
+            } else {
+                afterCr_ = false;
+            }
+        }
+        return -1;
+    }
+
+private:
+    int complete_ = 0;
+    bool afterCr_ = false;
+};
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    const QChar* d = text.constData();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n && lines.size() < kLessonTableLines; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(QString(d + start, i - start));
+        if (c == u'\r' && i + 1 < n && d[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n && lines.size() < kLessonTableLines)
+        lines.append(QString(d + start, n - start));
+    return lines;
+}
+
+QString systemReason(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace
+
+LessonTable LessonTable::fromBytes(QByteArrayView bytes)
+{
+    LineEndCounter counter;
+    const qsizetype kept = counter.feed(bytes);
+    LessonTable table;
+    table.lines_ = splitLines(decodeText(kept < 0 ? bytes : bytes.first(kept)));
+    return table;
+}
+
+LessonTable LessonTable::read(const QString& path)
+{
+    errno = 0;
+    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!f)
+        throw FileOpenError(path, systemReason(errno ? errno : ENOENT));
+
+    // Only lines 0..63 matter: reading stops at the end of line 63, so a huge
+    // file costs no more than a short one.
+    constexpr size_t kChunk = 8192;
+    LineEndCounter counter;
+    QByteArray data;
+    for (;;) {
+        const qsizetype have = data.size();
+        data.resize(have + qsizetype(kChunk));
+        const size_t got = std::fread(data.data() + have, 1, kChunk, f);
+        data.resize(have + qsizetype(got));
+        const qsizetype done = counter.feed(QByteArrayView(data).sliced(have));
+        if (done >= 0) {
+            data.truncate(have + done);
+            break;
+        }
+        if (got < kChunk) {
+            if (std::ferror(f)) {
+                const int err = errno ? errno : EIO;
+                std::fclose(f);
+                throw FileOpenError(path, systemReason(err));
+            }
+            break;
+        }
+    }
+    std::fclose(f);
+
+    LessonTable table;
+    table.lines_ = splitLines(decodeText(data));
+    return table;
+}
+
+const QString& LessonTable::line(int n) const
+{
+    if (n < 0 || n >= count())
+        throw ListError(n);
+    return lines_.at(n);
+}
+
+QByteArray lessonTableBytes(const LessonTableContent& content)
+{
+    QString text;
+    const auto addLine = [&text](const QString& line) {
+        text += line;
+        text += QLatin1String("\r\n");
+    };
+    const auto addDay = [&addLine](const QStringList& day) {
+        for (int i = 0; i < 5; ++i)
+            addLine(i < day.size() ? day.at(i) : QString());
+    };
+    for (int d = 0; d < 10; ++d)
+        addDay(content.days[d]);
+    addLine(content.caption1);
+    addLine(content.caption2);
+    addLine(QString());
+    addLine(QString());
+    addDay(content.days[10]);
+    addDay(content.days[11]);
+    return encodeText(text);
+}
+
+void writeLessonTable(const QString& path, const LessonTableContent& content)
+{
+    saveFileAtomically(path, lessonTableBytes(content));
+}
+
+} // namespace dayloom

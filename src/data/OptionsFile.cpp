@@ -1,0 +1,48 @@
+#include "OptionsFile.h"
+
+#include "AtomicFile.h"
+#include "TextCodec.h"
+
+namespace dayloom {
+
+QByteArray optionsBytes(const OptionsText& options)
+{
+    QString line;
+    for (qint32 colour : options.colours) {
+        line += QString::number(colour);
+        line += u' ';
+    }
+    line += options.interval;
+    for (qint32 value : {options.weekParity, options.opacity, options.weekend, options.autostart}) {
+        line += u' ';
+        line += QString::number(value);
+    }
+    return encodeText(line);
+}
+
+void writeOptions(const QString& path, const OptionsText& options)
+{
+    saveFileAtomically(path, optionsBytes(options));
+}
+
+QByteArray positionBytes(QStringView x, QStringView y)
+{
+    QString line;
+    line.reserve(x.size() + 1 + y.size());
+    line += x;
+    line += u' ';
+    line += y;
+    return encodeText(line);
+}
+
+void writePosition(const QString& path, QStringView x, QStringView y)
+{
+    saveFileAtomically(path, positionBytes(x, y));
+}
+
+void writePosition(const QString& path, qint32 left, qint32 top)
+{
+    writePosition(path, QString::number(left), QString::number(top));
+}
+
+} // namespace dayloom

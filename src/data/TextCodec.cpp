@@ -1,0 +1,53 @@
+#include "TextCodec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace dayloom {
+
+namespace {
+
+constexpr const char* kAnsiCodePage = "windows-1251";
+
+// The UTF-8 reading of bytes, or nothing when they are not valid UTF-8.
+std::optional<QString> asUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString fromAnsi(QByteArrayView bytes)
+{
+    QStringDecoder decoder(kAnsiCodePage, QStringDecoder::Flag::Stateless);
+    return decoder(bytes);
+}
+
+} // namespace
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    return asUtf8(bytes).has_value();
+}
+
+QString decodeText(QByteArrayView bytes)
+{
+    if (std::optional<QString> text = asUtf8(bytes))
+        return *std::move(text);
+    return fromAnsi(bytes);
+}
+
+QByteArray encodeText(QStringView text)
+{
+    QStringEncoder encoder(kAnsiCodePage, QStringEncoder::Flag::Stateless);
+    QByteArray bytes = encoder(text);
+    // The encoder may substitute a character it lacks (or a near look-alike)
+    // without saying so; only an exact round trip proves nothing was lost.
+    if (!encoder.hasError() && fromAnsi(bytes) == text)
+        return bytes;
+    return text.toUtf8();
+}
+
+} // namespace dayloom
