@@ -1,0 +1,82 @@
+#pragma once
+// A small walk through a RAR archive (RAR4 and RAR5) over libarchive:
+// open, read the next header, extract the entry just read, close. Every step
+// answers with the result codes the UnRAR library uses, because the install
+// step and its messages are built around them.
+//
+// Extraction is safe by construction: names that are absolute, that hold a
+// ".." part, that pass through a symbolic link, and links that lead outside
+// the destination are refused. A file is written to a temporary file in its
+// target folder and renamed over the old one, so the old file stays whole
+// until the new one is complete (a running program file can be replaced).
+
+#include <QString>
+
+#include <memory>
+
+struct archive;
+
+namespace dayloom::archive {
+
+// Result codes, numbered as the UnRAR library numbers them.
+inline constexpr int kEntryRead = 0;       // a header was read / an entry was written
+inline constexpr int kEndOfArchive = 10;   // no more entries
+inline constexpr int kBadData = 12;        // damaged header or entry data (also: data shorter than its size)
+inline constexpr int kBadArchive = 13;     // not a RAR archive (or one of a format we do not unpack)
+inline constexpr int kCannotOpen = 15;     // the archive file cannot be opened or read
+inline constexpr int kCannotCreate = 16;   // the entry cannot be written, or its name is refused
+inline constexpr int kUnknown = 21;        // anything else (an unsupported RAR feature, a call out of order)
+inline constexpr int kPasswordNeeded = 22; // encrypted entry or encrypted headers
+
+enum class EntryType { File, Directory, Symlink, Hardlink, Other };
+
+struct EntryInfo {
+    QString path;         // the name inside the archive, '/' between parts, as stored
+    EntryType type = EntryType::File;
+    qint64 size = -1;     // the size the header declares; -1 when it declares none
+    QString linkTarget;   // symbolic link: its target; hard link: the archive name it links to
+    bool hasUnixMode = false; // the entry carries Unix permission bits (made on a Unix host)
+    unsigned mode = 0;    // permission bits (07777) when hasUnixMode
+    bool encrypted = false;
+};
+
+class ArchiveWalk {
+public:
+    ArchiveWalk();
+    ~ArchiveWalk();
+    ArchiveWalk(const ArchiveWalk&) = delete;
+    ArchiveWalk& operator=(const ArchiveWalk&) = delete;
+
+    // kEntryRead when the archive was opened; kCannotOpen when the file cannot
+    // be opened or read, kBadArchive when it is not a RAR archive. Nothing is
+    // left open after a failure.
+    int open(const QString& archivePath);
+    bool isOpen() const;
+
+    // Reads the next header. kEntryRead with *info filled (info may be null),
+    // kEndOfArchive after the last entry, another code on an error. After an
+    // error that ended the archive every further call returns that code.
+    int readHeader(EntryInfo* info = nullptr);
+
+    // Writes the entry whose header was read last below destinationFolder,
+    // under its name inside the archive, creating folders as needed and
+    // replacing an existing file atomically. kEntryRead when the entry was
+    // written whole; otherwise nothing of it is left behind (an old file of
+    // the same name stays as it was) and the code says why:
+    // kCannotCreate (name refused or the file cannot be written), kBadData
+    // (data damaged or shorter than the size the header declares),
+    // kPasswordNeeded, kUnknown (no header read, or the archive already failed).
+    int extract(const QString& destinationFolder);
+
+    // Closes the archive; harmless when nothing is open.
+    void close();
+
+    // What went wrong last, in English, for logs and the release tool.
+    QString errorString() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+} // namespace dayloom::archive
