@@ -1,0 +1,333 @@
+#include "art.h"
+
+#include "Errors.h"
+
+#include <QColor>
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <array>
+#include <cmath>
+#include <mutex>
+
+// Outside any namespace: the resource initialiser of a static library has to be
+// referenced by name, or the linker drops the embedded pictures.
+static void initArtResources()
+{
+    Q_INIT_RESOURCE(dayloom_art);
+}
+
+namespace dayloom::art {
+namespace {
+
+void ensureResources()
+{
+    static std::once_flag once;
+    std::call_once(once, initArtResources);
+}
+
+// The two key colours of the windows these pictures are shown on.
+constexpr QRgb kSilver = 0xFFC0C0C0;
+constexpr QRgb kMagenta = 0xFFFF00FF;
+
+// Renders an SVG of the resources at the given size, straight alpha.
+QImage renderSvg(const QString& path, QSize size)
+{
+    ensureResources();
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        throw ResourceError(path);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Makes a picture fit for a colour-keyed window: each pixel fully opaque or
+// fully transparent (an edge pixel keeps the colour of the outline that
+// covers it, never a blend with whatever lies behind), and no opaque pixel in
+// a key colour, which would punch a hole into the window.
+QImage hardEdged(QImage image)
+{
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            if (qAlpha(p) < 128) {
+                line[x] = 0;
+                continue;
+            }
+            QRgb opaque = p | 0xFF000000u;
+            if (opaque == kSilver)
+                opaque = qRgb(196, 196, 196);
+            else if (opaque == kMagenta)
+                opaque = qRgb(250, 0, 250);
+            line[x] = opaque;
+        }
+    }
+    return image;
+}
+
+// Pictures drawn as SVG, rendered once and kept. Pixmaps belong to the GUI
+// thread; the cache is deliberately never destroyed, so no pixmap outlives the
+// application during static destruction.
+QPixmap cachedPixmap(const QString& key, const QString& path, QSize size, bool keyed)
+{
+    static auto* cache = new QHash<QString, QPixmap>();
+    auto it = cache->constFind(key);
+    if (it != cache->constEnd())
+        return *it;
+    QImage image = renderSvg(path, size);
+    if (keyed)
+        image = hardEdged(std::move(image));
+    QPixmap pixmap = QPixmap::fromImage(image);
+    cache->insert(key, pixmap);
+    return pixmap;
+}
+
+const std::array<const char*, 11> kMoodFiles = {
+    "happy", "laugh", "neutral", "sad", "angry", "surprised",
+    "sleepy", "cool", "star", "heart", "storm",
+};
+
+// ---- skins -----------------------------------------------------------------
+
+// The panel family: grey-violet body with a light upper-left rim and a darker
+// lower-right rim, so the panel reads as a slightly raised plate.
+constexpr QRgb kBody = 0xFF807F99;       // 128, 127, 153
+constexpr QRgb kBodyLight = 0xFF8C8BA6;  // upper part of the body
+constexpr QRgb kRimLight = 0xFFB3B2C8;
+constexpr QRgb kRimShade = 0xFF5E5D75;
+constexpr QRgb kRimDark = 0xFF4A495E;
+constexpr QRgb kBarLight = 0xFFC9C8DB;
+constexpr QRgb kBarShade = 0xFF9E9DB6;
+
+// A rounded panel occupying `panel` inside an image of `size`; everything
+// outside it is magenta. `top`/`bottom` say whether the panel's upper/lower
+// edge (rim and rounded corners) lies in this image; a strip without its
+// edge continues the body seamlessly.
+struct PanelSpec {
+    QSize size;
+    QRect panel;       // in the coordinates of the whole panel
+    int originY = 0;   // the image shows panel rows originY .. originY + height - 1
+    int radius = 8;
+};
+
+// Distance-based test of a pixel centre against a rounded rectangle; no
+// anti-aliasing, so the magenta boundary stays exact.
+bool insideRounded(const QRect& r, int radius, int x, int y)
+{
+    if (!r.contains(x, y))
+        return false;
+    const double px = x + 0.5, py = y + 0.5;
+    const double left = r.left() + radius, right = r.right() + 1 - radius;
+    const double top = r.top() + radius, bottom = r.bottom() + 1 - radius;
+    double dx = 0, dy = 0;
+    if (px < left) dx = left - px;
+    else if (px > right) dx = px - right;
+    if (py < top) dy = top - py;
+    else if (py > bottom) dy = py - bottom;
+    return dx * dx + dy * dy <= double(radius) * radius;
+}
+
+QImage panelImage(const PanelSpec& spec)
+{
+    QImage image(spec.size, QImage::Format_RGB32);
+    image.fill(kMagenta);
+    const QRect& r = spec.panel;
+    auto inside = [&](int x, int y) { return insideRounded(r, spec.radius, x, y); };
+    for (int iy = 0; iy < spec.size.height(); ++iy) {
+        const int y = iy + spec.originY;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(iy));
+        for (int x = 0; x < spec.size.width(); ++x) {
+            if (!inside(x, y))
+                continue;
+            // Rim: the outermost pixel ring, then a softer second ring.
+            const bool outerTopLeft = !inside(x - 1, y) || !inside(x, y - 1);
+            const bool outerBottomRight = !inside(x + 1, y) || !inside(x, y + 1);
+            QRgb c = (y - r.top() < 10) ? kBodyLight : kBody;
+            if (outerBottomRight)
+                c = kRimDark;
+            else if (outerTopLeft)
+                c = kRimLight;
+            else if (!inside(x + 2, y) || !inside(x, y + 2))
+                c = kRimShade;
+            line[x] = c;
+        }
+    }
+    return image;
+}
+
+// A light bar with a one-pixel shade beneath, as an engraved line.
+void drawBar(QImage& image, int x0, int x1, int y)
+{
+    auto* light = reinterpret_cast<QRgb*>(image.scanLine(y));
+    auto* shade = reinterpret_cast<QRgb*>(image.scanLine(y + 1));
+    for (int x = x0; x <= x1; ++x) {
+        light[x] = kBarLight;
+        shade[x] = kBarShade;
+    }
+}
+
+// A short vertical divider mark: light line with shade to its right.
+void drawDivider(QImage& image, int x, int y0, int y1)
+{
+    for (int y = y0; y <= y1; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        line[x] = kBarLight;
+        line[x + 1] = kBarShade;
+    }
+}
+
+QImage makeSkin(const QString& name)
+{
+    // Settings panel: 185 wide, body inset two pixels from each side.
+    const QRect settings(2, 0, 181, 535);
+    // Mood mark editor: 339 wide, inset one pixel from each side.
+    const QRect moods(1, 0, 337, 495);
+    const int moodDivider = 169;
+
+    if (name == QLatin1String("fon2up"))
+        return panelImage({QSize(185, 20), settings, 0});
+    if (name == QLatin1String("fon2"))
+        return panelImage({QSize(185, 1), settings, 20});
+    if (name == QLatin1String("fon2down"))
+        return panelImage({QSize(185, 20), settings, settings.bottom() - 19});
+    if (name == QLatin1String("fo2up")) {
+        QImage image = panelImage({QSize(339, 20), moods, 0});
+        drawDivider(image, moodDivider, 8, 19);
+        return image;
+    }
+    if (name == QLatin1String("fo2")) {
+        QImage image = panelImage({QSize(339, 1), moods, 20});
+        drawDivider(image, moodDivider, 0, 0);
+        return image;
+    }
+    if (name == QLatin1String("fo2down")) {
+        QImage image = panelImage({QSize(339, 20), moods, moods.bottom() - 19});
+        drawDivider(image, moodDivider, 0, 11);
+        return image;
+    }
+    if (name == QLatin1String("fon1")) {
+        QImage image = panelImage({QSize(191, 91), QRect(0, 0, 191, 91), 0});
+        drawBar(image, 10, 150, 6);
+        drawBar(image, 10, 180, 83);
+        return image;
+    }
+    if (name == QLatin1String("upgrade")) {
+        // The updater's window shows 185 x 148 of this picture: the panel
+        // fills exactly that part, so all four corners are seen rounded.
+        QImage image = panelImage({QSize(186, 151), QRect(0, 0, 185, 148), 0});
+        drawBar(image, 12, 172, 44);
+        return image;
+    }
+    throw ResourceError(name);
+}
+
+} // namespace
+
+QPixmap moodPicture(int n)
+{
+    if (n < 0 || n >= kMoodPictureCount)
+        throw ResourceError(QString::number(n));
+    if (n == kMoodPictureCount - 1) {
+        static auto* empty = new QPixmap([] {
+            QImage image(28, 28, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            return QPixmap::fromImage(image);
+        }());
+        return *empty;
+    }
+    const QString file = QString::fromLatin1(kMoodFiles[size_t(n)]);
+    return cachedPixmap(QStringLiteral("mood/") + file,
+                        QStringLiteral(":/dayloom/mood/%1.svg").arg(file), QSize(28, 28), true);
+}
+
+QIcon appIcon()
+{
+    QIcon icon;
+    icon.addPixmap(cachedPixmap(QStringLiteral("app16"), QStringLiteral(":/dayloom/icon/app16.svg"),
+                                QSize(16, 16), false));
+    icon.addPixmap(cachedPixmap(QStringLiteral("app32"), QStringLiteral(":/dayloom/icon/app.svg"),
+                                QSize(32, 32), false));
+    icon.addPixmap(cachedPixmap(QStringLiteral("app48"), QStringLiteral(":/dayloom/icon/app.svg"),
+                                QSize(48, 48), false));
+    return icon;
+}
+
+QIcon updaterIcon()
+{
+    QIcon icon;
+    icon.addPixmap(cachedPixmap(QStringLiteral("upd16"), QStringLiteral(":/dayloom/icon/updater16.svg"),
+                                QSize(16, 16), false));
+    icon.addPixmap(cachedPixmap(QStringLiteral("upd32"), QStringLiteral(":/dayloom/icon/updater.svg"),
+                                QSize(32, 32), false));
+    icon.addPixmap(cachedPixmap(QStringLiteral("upd48"), QStringLiteral(":/dayloom/icon/updater.svg"),
+                                QSize(48, 48), false));
+    return icon;
+}
+
+QPixmap menuPicture(const QString& item)
+{
+    static const QHash<QString, QString> files = {
+        {QStringLiteral("param1"), QStringLiteral("settings")},
+        {QStringLiteral("N6"), QStringLiteral("move")},
+        {QStringLiteral("N5"), QStringLiteral("lessons")},
+        {QStringLiteral("N4"), QStringLiteral("moods")},
+        {QStringLiteral("N3"), QStringLiteral("refresh")},
+        {QStringLiteral("N9"), QStringLiteral("update")},
+        {QStringLiteral("N2"), QStringLiteral("about")},
+        {QStringLiteral("N1"), QStringLiteral("close")},
+    };
+    const auto it = files.constFind(item);
+    if (it == files.constEnd())
+        throw ResourceError(item);
+    return cachedPixmap(QStringLiteral("menu/") + *it,
+                        QStringLiteral(":/dayloom/menu/%1.svg").arg(*it), QSize(16, 16), false);
+}
+
+QPixmap moveModePicture(int index)
+{
+    if (index != 0 && index != 1)
+        throw ResourceError(QString::number(index));
+    const QString file = index == 0 ? QStringLiteral("move-on") : QStringLiteral("move-off");
+    return cachedPixmap(QStringLiteral("menu/") + file,
+                        QStringLiteral(":/dayloom/menu/%1.svg").arg(file), QSize(16, 16), false);
+}
+
+QImage skin(const QString& name)
+{
+    static std::mutex mutex;
+    static auto* cache = new QHash<QString, QImage>();
+    std::lock_guard lock(mutex);
+    auto it = cache->constFind(name);
+    if (it != cache->constEnd())
+        return *it;
+    QImage image = makeSkin(name);
+    cache->insert(name, image);
+    return image;
+}
+
+QPixmap closePicture()
+{
+    return cachedPixmap(QStringLiteral("close"), QStringLiteral(":/dayloom/close.svg"),
+                        QSize(25, 25), true);
+}
+
+QPixmap tabPicture(int index)
+{
+    if (index != 0 && index != 1)
+        throw ResourceError(QString::number(index));
+    const QString file = index == 0 ? QStringLiteral("week1") : QStringLiteral("week2");
+    return cachedPixmap(QStringLiteral("tab/") + file,
+                        QStringLiteral(":/dayloom/tab/%1.svg").arg(file), QSize(16, 16), true);
+}
+
+} // namespace dayloom::art
