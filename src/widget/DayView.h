@@ -1,0 +1,101 @@
+#pragma once
+// What the widget shows for a given weekday and hour: the layout, headings,
+// week caption, the lessons and mood pictures of the upper and lower block,
+// the weekday outline, the week progress and whether the widget closes itself.
+//
+// Pure: no file, clock or window. The result is a list of outputs in the
+// order the widget applies them. Anything the list does not mention keeps what
+// it showed before. When the lesson table lacks a line the computation needs,
+// the list holds the outputs produced up to that point and `failure` holds the
+// ListError naming the line: the caller applies the outputs, then reports the
+// error, so what was shown before the failure stays on screen.
+
+#include "Errors.h"
+#include "LessonTable.h"
+#include "MoodMarks.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace dayloom {
+
+enum class Layout {
+    TwoDay,  // 6:00..13:59, today above and tomorrow below
+    NextDay, // the rest of the day, tomorrow only
+};
+
+enum class WeekendDisplay { Show, Close };
+
+enum class Block { Upper, Lower };
+
+namespace view {
+
+struct WeekCaption {
+    QString text;
+    bool operator==(const WeekCaption&) const = default;
+};
+struct LayoutChoice {
+    Layout layout;
+    bool operator==(const LayoutChoice&) const = default;
+};
+struct Heading {
+    Block block;
+    QString text;
+    bool operator==(const Heading&) const = default;
+};
+// The rounded outline around the weekday name; its right edge stays at 273.
+struct Outline {
+    int width;
+    int left;
+    bool operator==(const Outline&) const = default;
+};
+// Four lesson lines joined by CR (code 13), or "Выходной".
+struct Lessons {
+    Block block;
+    QString text;
+    bool operator==(const Lessons&) const = default;
+};
+// Mood marks of lesson slots 1..4, passed on as stored (any integer).
+struct Pictures {
+    Block block;
+    std::array<qint32, 4> marks;
+    bool operator==(const Pictures&) const = default;
+};
+struct Progress {
+    int position; // 0..100
+    bool operator==(const Progress&) const = default;
+};
+struct CloseRequest {
+    bool operator==(const CloseRequest&) const = default;
+};
+
+} // namespace view
+
+using DayOutput = std::variant<view::WeekCaption, view::LayoutChoice, view::Heading, view::Outline,
+                               view::Lessons, view::Pictures, view::Progress, view::CloseRequest>;
+
+struct DayViewInput {
+    QString weekday;   // lower-case Russian long name, e.g. "понедельник"
+    int hour = 0;      // 0..23
+    qint32 weekParity = 0; // 0 first week, anything else second week
+    WeekendDisplay weekend = WeekendDisplay::Show;
+};
+
+struct DayView {
+    std::vector<DayOutput> outputs;
+    std::optional<ListError> failure;
+};
+
+inline const QString kTodayHeading = QStringLiteral("Сегодня");
+inline const QString kTomorrowHeading = QStringLiteral("Завтра");
+inline const QString kDayOff = QStringLiteral("Выходной");
+
+// Recognised weekday names, compared exactly: "понедельник" .. "суббота"
+// give school days 0..5, "воскресенье" gives Sunday; anything else is an
+// unrecognised day, for which only the caption, layout and headings are given.
+DayView computeDayView(const DayViewInput& input, const LessonTable& table, const MoodMarks& marks);
+
+} // namespace dayloom
