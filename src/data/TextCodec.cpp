@@ -44,8 +44,10 @@ QByteArray encodeText(QStringView text)
     QStringEncoder encoder(kAnsiCodePage, QStringEncoder::Flag::Stateless);
     QByteArray bytes = encoder(text);
     // The encoder may substitute a character it lacks (or a near look-alike)
-    // without saying so; only an exact round trip proves nothing was lost.
-    if (!encoder.hasError() && fromAnsi(bytes) == text)
+    // without saying so, and a few letter pairs in CP1251 happen to form valid
+    // UTF-8, which a reader would take as such: only an exact round trip
+    // through the reader's own decision proves nothing is lost.
+    if (!encoder.hasError() && decodeText(bytes) == text)
         return bytes;
     return text.toUtf8();
 }

@@ -1,0 +1,157 @@
+#include "MoodMarks.h"
+#include "OptionsFile.h"
+
+#include "Errors.h"
+#include "TestFiles.h"
+#include "ValueReader.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace dayloom;
+
+namespace {
+
+MoodMarks filled(qint32 v)
+{
+    MoodMarks m;
+    m.fill(v);
+    return m;
+}
+
+int readCode(const QString& path, MoodMarks& marks)
+{
+    try {
+        readMoodMarks(path, marks);
+    } catch (const InOutError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(MoodMarksFile, BytesAreExact)
+{
+    MoodMarks marks{};
+    marks[0] = 3;
+    marks[1] = 0;
+    marks[2] = 11;
+    marks[3] = -1;
+    const QByteArray bytes = moodMarksBytes(marks);
+    EXPECT_EQ(bytes, "3 0 11 -1" + QByteArray(" 0").repeated(20));
+    EXPECT_EQ(bytes.size(), 49);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("smile.dat");
+    writeMoodMarks(path, marks);
+    EXPECT_EQ(test::readBytes(path), bytes);
+    MoodMarks back = filled(7);
+    readMoodMarks(path, back);
+    EXPECT_EQ(back, marks);
+}
+
+TEST(MoodMarksFile, ReadsWhatIsThere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("smile.dat");
+    MoodMarks sequence;
+    for (int k = 0; k < 24; ++k)
+        sequence[k] = k - 1;
+
+    QByteArray perLine;
+    for (qint32 v : sequence)
+        perLine += QByteArray::number(v) + "\r\n";
+    const std::pair<QByteArray, MoodMarks> cases[] = {
+        {"5", [] { MoodMarks m{}; m[0] = 5; return m; }()},
+        {"", MoodMarks{}},
+        {perLine, sequence},
+        {moodMarksBytes(sequence) + " 99 100", sequence},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        test::writeBytes(path, bytes);
+        MoodMarks marks = filled(7);
+        EXPECT_EQ(readCode(path, marks), 0);
+        EXPECT_EQ(marks, expected) << bytes.constData();
+    }
+}
+
+TEST(MoodMarksFile, FailureKeepsValuesReadBefore)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("smile.dat");
+    test::writeBytes(path, "1 2 x 4");
+    MoodMarks marks = filled(7);
+    EXPECT_EQ(readCode(path, marks), 106);
+    MoodMarks expected = filled(7);
+    expected[0] = 1;
+    expected[1] = 2;
+    EXPECT_EQ(marks, expected);
+
+    marks = filled(7);
+    EXPECT_EQ(readCode(dir.filePath("missing.dat"), marks), 2);
+    EXPECT_EQ(marks, filled(7));
+}
+
+TEST(MoodMarksFile, SharedSetStartsAtZero)
+{
+    EXPECT_EQ(sharedMoodMarks(), MoodMarks{});
+    EXPECT_EQ(&sharedMoodMarks(), &sharedMoodMarks());
+}
+
+namespace {
+
+OptionsText exampleOptions(const QString& interval)
+{
+    OptionsText o;
+    o.colours.fill(-2147483640);
+    o.interval = interval;
+    o.weekParity = 0;
+    o.opacity = 200;
+    o.weekend = 0;
+    o.autostart = 0;
+    return o;
+}
+
+} // namespace
+
+TEST(OptionsFile, LineIsExact)
+{
+    const QByteArray colours = QByteArray("-2147483640 ").repeated(6);
+    EXPECT_EQ(optionsBytes(exampleOptions("100")), colours + "100 0 200 0 0");
+    EXPECT_EQ(optionsBytes(exampleOptions("")), colours + " 0 200 0 0");
+    EXPECT_EQ(optionsBytes(exampleOptions(" 1 5 ")), colours + " 1 5  0 200 0 0");
+    EXPECT_EQ(optionsBytes(exampleOptions(QString::fromUtf8("сто"))), colours + "\xf1\xf2\xee 0 200 0 0");
+
+    OptionsText o;
+    o.colours = {255, 16711680, 0, -1, 1, -2147483647 - 1};
+    o.interval = "60";
+    o.weekParity = -1;
+    o.opacity = 300;
+    o.weekend = 2;
+    o.autostart = 1;
+    EXPECT_EQ(optionsBytes(o), "255 16711680 0 -1 1 -2147483648 60 -1 300 2 1");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("opt.dat");
+    writeOptions(path, o);
+    EXPECT_EQ(test::readBytes(path), optionsBytes(o));
+    ValueReader reader = ValueReader::open(path);
+    for (qint32 v : {255, 16711680, 0, -1, 1, -2147483647 - 1, 60, -1, 300, 2, 1})
+        EXPECT_EQ(reader.next(), v);
+}
+
+TEST(PositionFile, TextsAndNumbersAreExact)
+{
+    EXPECT_EQ(positionBytes(u"737", u"335"), "737 335");
+    EXPECT_EQ(positionBytes(u"", u""), " ");
+    EXPECT_EQ(positionBytes(u"abc", u" 10"), "abc  10");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("poz.cfg");
+    writePosition(path, -5, 2147483647);
+    EXPECT_EQ(test::readBytes(path), "-5 2147483647");
+    writePosition(path, u"1", u"000 500");
+    EXPECT_EQ(test::readBytes(path), "1 000 500");
+}
