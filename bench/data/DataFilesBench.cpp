@@ -1,0 +1,134 @@
+// The file work of one widget refresh: the four data files, with a lesson
+// table of the usual 64 lines and one of 100 MB, which must cost the same.
+
+#include "DataFiles.h"
+#include "LessonTable.h"
+#include "MoodMarks.h"
+#include "OptionsFile.h"
+#include "ValueReader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace dayloom;
+
+namespace {
+
+LessonTableContent sampleLessons()
+{
+    LessonTableContent content;
+    const QStringList lessons = {QString::fromUtf8("Математика, каб. 21"), QString::fromUtf8("Русский язык"),
+                                 QString::fromUtf8("Физика"), QString::fromUtf8("История")};
+    for (QStringList& day : content.days)
+        day = lessons;
+    content.caption1 = QString::fromUtf8("Первая неделя");
+    content.caption2 = QString::fromUtf8("Вторая неделя");
+    return content;
+}
+
+// One folder per run, made once: the program folder with the four files, and
+// a second folder whose "urok.dat" is 100 MB.
+class Folders {
+public:
+    Folders()
+    {
+        OptionsText options;
+        options.colours.fill(-2147483640);
+        options.interval = "100";
+        options.opacity = 200;
+        for (const QTemporaryDir* dir : {&small_, &huge_}) {
+            writeOptions(dir->filePath(files::kOptions), options);
+            writePosition(dir->filePath(files::kPosition), 737, 335);
+            MoodMarks marks{};
+            marks.fill(3);
+            writeMoodMarks(dir->filePath(files::kMoodMarks), marks);
+        }
+        const QByteArray lessons = lessonTableBytes(sampleLessons());
+        writeFile(small_.filePath(files::kLessons), lessons, 0);
+        writeFile(huge_.filePath(files::kLessons), lessons, 100 * 1024 * 1024);
+    }
+
+    QString small(const char* name) const { return small_.filePath(name); }
+    QString huge(const char* name) const { return huge_.filePath(name); }
+
+private:
+    static void writeFile(const QString& path, const QByteArray& head, qint64 total)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        f.write(head);
+        const QByteArray filler = QByteArray("lines no reader needs\r\n").repeated(4096);
+        while (f.size() < total)
+            f.write(filler);
+    }
+
+    QTemporaryDir small_;
+    QTemporaryDir huge_;
+};
+
+const Folders& folders()
+{
+    static const Folders instance;
+    return instance;
+}
+
+void BM_ReadOptions(benchmark::State& state)
+{
+    const QString path = folders().small(files::kOptions);
+    for (auto _ : state) {
+        ValueReader reader = ValueReader::open(path);
+        for (int i = 0; i < 10; ++i)
+            benchmark::DoNotOptimize(reader.next());
+    }
+}
+BENCHMARK(BM_ReadOptions);
+
+void readLessons(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        const LessonTable table = LessonTable::read(path);
+        benchmark::DoNotOptimize(table.line(62));
+    }
+}
+
+void BM_ReadLessonTable64Lines(benchmark::State& state) { readLessons(state, folders().small(files::kLessons)); }
+BENCHMARK(BM_ReadLessonTable64Lines);
+
+void BM_ReadLessonTable100MB(benchmark::State& state) { readLessons(state, folders().huge(files::kLessons)); }
+BENCHMARK(BM_ReadLessonTable100MB);
+
+// As the refresh reads them: mood marks, ten options, the position, the lessons.
+void refreshFiles(benchmark::State& state, bool huge)
+{
+    const auto path = [huge](const char* name) { return huge ? folders().huge(name) : folders().small(name); };
+    const QString marksPath = path(files::kMoodMarks);
+    const QString optionsPath = path(files::kOptions);
+    const QString positionPath = path(files::kPosition);
+    const QString lessonsPath = path(files::kLessons);
+    MoodMarks marks{};
+    for (auto _ : state) {
+        readMoodMarks(marksPath, marks);
+        ValueReader options = ValueReader::open(optionsPath);
+        for (int i = 0; i < 10; ++i)
+            benchmark::DoNotOptimize(options.next());
+        ValueReader position = ValueReader::open(positionPath);
+        benchmark::DoNotOptimize(position.next());
+        benchmark::DoNotOptimize(position.next());
+        const LessonTable table = LessonTable::read(lessonsPath);
+        benchmark::DoNotOptimize(table.line(62));
+        benchmark::DoNotOptimize(marks);
+    }
+}
+
+void BM_RefreshFiles(benchmark::State& state) { refreshFiles(state, false); }
+BENCHMARK(BM_RefreshFiles);
+
+void BM_RefreshFilesWith100MBLessons(benchmark::State& state) { refreshFiles(state, true); }
+BENCHMARK(BM_RefreshFilesWith100MBLessons);
+
+} // namespace
+
+BENCHMARK_MAIN();
