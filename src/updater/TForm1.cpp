@@ -1,0 +1,348 @@
+#include "TForm1.h"
+
+#include "ClickImage.h"
+#include "ColorKey.h"
+#include "DataFiles.h"
+#include "ErrorReporter.h"
+#include "Errors.h"
+#include "ReleaseSignature.h"
+#include "TDownLoader.h"
+#include "TextCodec.h"
+#include "Unpack.h"
+#include "UpdaterMessage.h"
+#include "VersionRule.h"
+#include "art.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace dayloom {
+
+namespace {
+
+const QColor kColorKey(255, 0, 255);
+
+QFont formFont(int pixelSize, bool bold = false)
+{
+    QFont f;
+    // Liberation Sans keeps the narrow metrics the layout was made for;
+    // DejaVu Sans covers Cyrillic wherever it is missing.
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+QString TForm1::refusalText(release::Verdict verdict)
+{
+    using release::Verdict;
+    const QString head = QStringLiteral("Обновление не установлено: ");
+    switch (verdict) {
+    case Verdict::Ok:
+        return {};
+    case Verdict::NoKey:
+        return head + QStringLiteral("в программу не встроен ключ издателя, и подлинность обновления "
+                                     "проверить нельзя.");
+    case Verdict::BadKey:
+        return head + QStringLiteral("встроенный ключ издателя повреждён.");
+    case Verdict::Unsigned:
+        return head + QStringLiteral("обновление не подписано издателем.");
+    case Verdict::Malformed:
+        return head + QStringLiteral("подпись обновления повреждена.");
+    case Verdict::HashMismatch:
+        return head + QStringLiteral("архив не совпадает с подписанным описанием версии "
+                                     "(архив повреждён или подменён).");
+    case Verdict::BadSignature:
+        return head + QStringLiteral("подпись обновления неверна.");
+    case Verdict::NoArchive:
+        return head + QStringLiteral("архив обновления не найден.");
+    }
+    return head + QStringLiteral("проверка подписи не удалась.");
+}
+
+TForm1::TForm1(Settings settings, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), settings_(std::move(settings))
+{
+    while (settings_.baseAddress.endsWith(u'/'))
+        settings_.baseAddress.chop(1);
+
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Upgrade"));
+    setFixedSize(185, 148);
+    setFont(formFont(11));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kColorKey);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    buildControls();
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
+    }
+
+    FormCreate();
+    refreshShape();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildControls()
+{
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(0, 0, 186, 151);
+    Image2->setPixmap(QPixmap::fromImage(art::skin(QStringLiteral("upgrade"))));
+
+    // The greeting and the verdict are centred across the panel.
+    Label5 = new QLabel(QStringLiteral("???"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setFont(formFont(13, true));
+    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label5->setGeometry(21, 12, 143, 36);
+
+    Label2 = makeLabel(this, "Label2", QStringLiteral("Текущая версия:"), 39, 54);
+    Label1 = makeLabel(this, "Label1", QStringLiteral("1.5.1"), 129, 54);
+    Label3 = makeLabel(this, "Label3", QStringLiteral("Свежая версия:"), 46, 75);
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label4 = makeLabel(this, "Label4", QStringLiteral("???"), 129, 75);
+
+    Label6 = new QLabel(this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label6->setGeometry(21, 96, 143, 16);
+
+    Button2 = new QPushButton(QStringLiteral("Проверить"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(18, 114, 151, 25);
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+
+    Image1 = new ClickImage(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(159, 0, 28, 28);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(art::closePicture());
+    Image1->setCursor(Qt::PointingHandCursor);
+    connect(Image1, &ClickImage::clicked, this, [this] { Image1Click(); });
+}
+
+void TForm1::setTransferTimeouts(long connectSeconds, long lowSpeedSeconds)
+{
+    connectTimeout_ = connectSeconds;
+    lowSpeedTime_ = lowSpeedSeconds;
+}
+
+void TForm1::setLabelText(QLabel* label, const QString& text)
+{
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    if (label != Label5 && label != Label6)
+        label->adjustSize();
+    shapeDirty_ = true;
+}
+
+void TForm1::refreshShape()
+{
+    shapeDirty_ = false;
+    applyColorKeyShape(this, kColorKey);
+}
+
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The start-up steps run again after every repaint, but not inside it: a
+    // report box or a new shape must not be made while the window paints.
+    if (formCreateQueued_)
+        return;
+    formCreateQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        formCreateQueued_ = false;
+        FormCreate();
+    }, Qt::QueuedConnection);
+}
+
+void TForm1::FormCreate()
+{
+    guarded([this] {
+        QByteArray stamp;
+        try {
+            stamp = version::readFirstLine(QString::fromLatin1(files::kVersionStamp));
+        } catch (const Error&) {
+            if (stampFailureReported_)
+                return;
+            stampFailureReported_ = true;
+            throw;
+        }
+        stampFailureReported_ = false;
+        InstalledVersion = stamp;
+        setLabelText(Label1, decodeText(InstalledVersion));
+        setLabelText(Label5, QStringLiteral("Вас приветствует\nмастер обновления"));
+        UpdaterFolder = version::updaterFolderOf(settings_.programFilePath);
+    });
+    if (shapeDirty_)
+        refreshShape();
+}
+
+void TForm1::setBusy(bool on)
+{
+    busy_ = on;
+    if (on)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void TForm1::Button2Click()
+{
+    // Until a start-up run has got as far as the folder, there is nowhere to
+    // put a download; while a transfer or an install runs, a second one would
+    // meet it at the same file.
+    if (busy_ || UpdaterFolder.isEmpty())
+        return;
+    if (UpdateOffered == 0)
+        startDownload(QString::fromLatin1(version::kVersionFile), &TForm1::VersionDownloaded);
+    else
+        startDownload(QString::fromLatin1(version::kArchiveFile), &TForm1::UpdateDownloaded);
+}
+
+void TForm1::startDownload(const QString& name, void (TForm1::*handler)(TDownLoader*, bool))
+{
+    auto* worker = new TDownLoader;
+    worker->URL = settings_.baseAddress + u'/' + name;
+    worker->TargetFile = UpdaterFolder + name;
+    worker->ConnectTimeoutSeconds = connectTimeout_;
+    worker->LowSpeedSeconds = lowSpeedTime_;
+    QPointer<TForm1> self(this);
+    worker->OnTerminate = [self, handler](TDownLoader* sender, bool succeeded) {
+        if (self)
+            (self.data()->*handler)(sender, succeeded);
+    };
+    setBusy(true);
+    worker->start();
+}
+
+void TForm1::VersionDownloaded(TDownLoader*, bool succeeded)
+{
+    setBusy(false);
+    guarded([this, succeeded] {
+        if (!succeeded) {
+            setLabelText(Label6, QStringLiteral("Нет связи с сервером"));
+            return;
+        }
+        const QByteArray latest =
+            version::readFirstLine(UpdaterFolder + QString::fromLatin1(version::kVersionFile));
+        setLabelText(Label4, decodeText(latest));
+        if (version::updateRecommended(InstalledVersion, latest)) {
+            setLabelText(Label6, QStringLiteral("Рекомендуется обновить"));
+            Button2->setText(QStringLiteral("Обновить"));
+            UpdateOffered = 1;
+        } else {
+            setLabelText(Label6, QStringLiteral("Обновление не требуется"));
+        }
+    });
+    if (shapeDirty_)
+        refreshShape();
+}
+
+void TForm1::UpdateDownloaded(TDownLoader*, bool succeeded)
+{
+    // Busy until the last message of the install has been closed: the button
+    // stays dead for the whole step.
+    struct EndOfStep {
+        TForm1* form;
+        ~EndOfStep() { form->setBusy(false); }
+    } endOfStep{this};
+
+    guarded([this, succeeded] {
+        if (!succeeded) {
+            updater::showMessage(QStringLiteral("Не удалось загрузить обновление: нет связи с сервером "
+                                                "или загрузка прервалась. Ничего не установлено."));
+            return;
+        }
+        installRelease();
+    });
+}
+
+void TForm1::installRelease()
+{
+    const QString archivePath = UpdaterFolder + QString::fromLatin1(version::kArchiveFile);
+    const QString verPath = UpdaterFolder + QString::fromLatin1(version::kVersionFile);
+
+    // Nothing is unpacked before the release has been proved to be the
+    // publisher's: ver.txt (kept from the check) must be signed by the key and
+    // name exactly this archive.
+    QByteArray verBytes;
+    try {
+        verBytes = version::readWholeFile(verPath);
+    } catch (const Error& e) {
+        updater::showMessage(QStringLiteral("Обновление не установлено: не удалось прочитать файл %1 (%2).")
+                                 .arg(verPath, e.text()));
+        return;
+    }
+    const release::Verdict verdict = release::verifyRelease(settings_.publicKeyBase64, verBytes, archivePath);
+    if (verdict != release::Verdict::Ok) {
+        updater::showMessage(refusalText(verdict));
+        return;
+    }
+
+    const auto keepWindowAlive = [] { QCoreApplication::processEvents(); };
+
+    const archive::UnpackResult trial =
+        archive::unpackArchive(archivePath, UpdaterFolder + QString::fromLatin1(version::kUnpackFolder), keepWindowAlive);
+    if (!trial.clean()) {
+        updater::showMessage(trial.message(archivePath)
+                             + QStringLiteral("\n\nОбновление не установлено: файлы программы не изменены."));
+        return;
+    }
+    if (trial.entriesWritten == 0) {
+        updater::showMessage(QStringLiteral("Архив обновления пуст. Ничего не установлено."));
+        return;
+    }
+
+    const archive::UnpackResult install = archive::unpackArchive(archivePath, UpdaterFolder, keepWindowAlive);
+    if (!install.clean()) {
+        updater::showMessage(install.message(archivePath)
+                             + QStringLiteral("\n\nОбновление установлено не полностью: записано %1 из %2 "
+                                              "элементов архива, остальные файлы программы остались прежними.")
+                                   .arg(install.entriesWritten)
+                                   .arg(trial.entriesWritten));
+        return;
+    }
+
+    errno = 0;
+    const int removed = std::remove(QFile::encodeName(archivePath).constData());
+    const int removeError = errno;
+    updater::showMessage(QStringLiteral("Обновлено"));
+    if (removed != 0)
+        throw InOutError(ioCodeFromErrno(removeError ? removeError : EIO));
+}
+
+void TForm1::Image1Click()
+{
+    for (int alpha = 255; alpha >= 2; --alpha)
+        setOpacity255(this, alpha);
+    close();
+}
+
+} // namespace dayloom

@@ -1,0 +1,45 @@
+// upgrade: the updater of Dayloom. Started from the widget's tray menu with
+// the program folder as its current directory; reads no arguments.
+
+#include "ErrorReporter.h"
+#include "TDownLoader.h"
+#include "TForm1.h"
+#include "art.h"
+
+#include <QApplication>
+
+#include <curl/curl.h>
+
+#ifndef DAYLOOM_UPDATE_URL
+#error "DAYLOOM_UPDATE_URL must be set by the build"
+#endif
+#ifndef DAYLOOM_UPDATE_PUBKEY
+#error "DAYLOOM_UPDATE_PUBKEY must be set by the build"
+#endif
+
+int main(int argc, char** argv)
+{
+    // Once, before any thread exists: libcurl's global set-up is not thread-safe.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("upgrade"));
+        // The caption of every message box and of the error reports.
+        QApplication::setApplicationDisplayName(QStringLiteral("Upgrader For DL"));
+        QApplication::setApplicationVersion(QStringLiteral("1.2.1.0"));
+        QApplication::setWindowIcon(dayloom::art::updaterIcon());
+
+        dayloom::TForm1 form({QStringLiteral(DAYLOOM_UPDATE_URL), QByteArrayLiteral(DAYLOOM_UPDATE_PUBKEY),
+                              QCoreApplication::applicationFilePath()});
+        form.show();
+        status = app.exec();
+    }
+
+    // Closing the window abandons a running transfer; its temporary file goes,
+    // whatever the target held before stays.
+    if (dayloom::TDownLoader::abandonAll(3000))
+        curl_global_cleanup();
+    return status;
+}
