@@ -102,12 +102,25 @@ const std::array<const char*, 11> kMoodFiles = {
 // The panel family: grey-violet body with a light upper-left rim and a darker
 // lower-right rim, so the panel reads as a slightly raised plate.
 constexpr QRgb kBody = 0xFF807F99;       // 128, 127, 153
-constexpr QRgb kBodyLight = 0xFF8C8BA6;  // upper part of the body
 constexpr QRgb kRimLight = 0xFFB3B2C8;
 constexpr QRgb kRimShade = 0xFF5E5D75;
 constexpr QRgb kRimDark = 0xFF4A495E;
 constexpr QRgb kBarLight = 0xFFC9C8DB;
 constexpr QRgb kBarShade = 0xFF9E9DB6;
+
+// The body is flat (so opaque controls filled with the panel colour sit on
+// it without a seam), with a soft bevel of a few rows along the upper and
+// lower edge.
+QRgb bodyShade(int fromTop, int fromBottom)
+{
+    constexpr int kBevel = 7;
+    int delta = 0;
+    if (fromTop < kBevel)
+        delta = (kBevel - fromTop) * 3;
+    else if (fromBottom < kBevel)
+        delta = -(kBevel - fromBottom) * 3;
+    return qRgb(qRed(kBody) + delta, qGreen(kBody) + delta, qBlue(kBody) + delta);
+}
 
 // A rounded panel occupying `panel` inside an image of `size`; everything
 // outside it is magenta. `top`/`bottom` say whether the panel's upper/lower
@@ -152,7 +165,7 @@ QImage panelImage(const PanelSpec& spec)
             // Rim: the outermost pixel ring, then a softer second ring.
             const bool outerTopLeft = !inside(x - 1, y) || !inside(x, y - 1);
             const bool outerBottomRight = !inside(x + 1, y) || !inside(x, y + 1);
-            QRgb c = (y - r.top() < 10) ? kBodyLight : kBody;
+            QRgb c = bodyShade(y - r.top(), r.bottom() - y);
             if (outerBottomRight)
                 c = kRimDark;
             else if (outerTopLeft)
@@ -225,7 +238,7 @@ QImage makeSkin(const QString& name)
         // The updater's window shows 185 x 148 of this picture: the panel
         // fills exactly that part, so all four corners are seen rounded.
         QImage image = panelImage({QSize(186, 151), QRect(0, 0, 185, 148), 0});
-        drawBar(image, 12, 172, 44);
+        drawBar(image, 12, 172, 48);
         return image;
     }
     throw ResourceError(name);
