@@ -5,6 +5,8 @@
 #include "LessonTable.h"
 #include "TextCodec.h"
 
+#include <QStringDecoder>
+
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -19,7 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Independent split of the raw bytes into at most 64 lines.
     std::vector<QByteArrayView> raw;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size() && raw.size() < 64; ++i) {
+    qsizetype keptEnd = bytes.size();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (raw.size() == 64) {
+            keptEnd = i;
+            break;
+        }
         if (bytes[i] != '\r' && bytes[i] != '\n')
             continue;
         raw.push_back(bytes.sliced(start, i - start));
@@ -32,10 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (table.count() != int(raw.size()))
         std::abort();
-    // Every kept line is exactly one raw line decoded (both in the same
-    // encoding, so compare lengths when the file is not UTF-8 throughout).
+    // Every kept line is its raw line decoded, in the one encoding chosen for
+    // the bytes kept (a UTF-8 byte order mark at the start is dropped).
+    const bool utf8 = isValidUtf8(bytes.first(keptEnd));
     for (int i = 0; i < table.count(); ++i) {
-        if (table.line(i).contains(u'\r') || table.line(i).contains(u'\n'))
+        QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+                                      : QStringDecoder("windows-1251");
+        QString expected = decoder(raw[i]);
+        if (i == 0 && utf8 && raw[0].startsWith("\xef\xbb\xbf"))
+            expected = QString::fromUtf8(raw[0].sliced(3));
+        if (table.line(i) != expected)
             std::abort();
     }
     try {
