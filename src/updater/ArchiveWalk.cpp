@@ -1,0 +1,568 @@
+#include "ArchiveWalk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dayloom::archive {
+namespace {
+
+// libarchive converts entry names through the current locale: without a UTF-8
+// one, RAR4 Unicode names and RAR5 link targets are lost. The walk switches
+// its own thread to C.UTF-8 for every call into libarchive and leaves the
+// process locale alone.
+class Utf8LocaleScope {
+public:
+    Utf8LocaleScope()
+    {
+        static const locale_t utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", locale_t(nullptr));
+        if (utf8)
+            previous_ = uselocale(utf8);
+    }
+    ~Utf8LocaleScope()
+    {
+        if (previous_)
+            uselocale(previous_);
+    }
+    Utf8LocaleScope(const Utf8LocaleScope&) = delete;
+    Utf8LocaleScope& operator=(const Utf8LocaleScope&) = delete;
+
+private:
+    locale_t previous_ = locale_t(nullptr);
+};
+
+constexpr size_t kReadBlock = 1 << 20;
+
+// libarchive's own error numbers (not in its public header).
+constexpr int kFormatErrno = EILSEQ;    // ARCHIVE_ERRNO_FILE_FORMAT
+constexpr int kProgrammerErrno = EINVAL; // ARCHIVE_ERRNO_PROGRAMMER
+constexpr int kMiscErrno = -1;          // ARCHIVE_ERRNO_MISC
+
+bool mentions(const char* message, const char* word)
+{
+    return message && QByteArray(message).toLower().contains(word);
+}
+
+// What a failure of libarchive means in the codes of the walk.
+int codeForFailure(struct archive* a)
+{
+    const char* message = archive_error_string(a);
+    if (mentions(message, "encrypt") || mentions(message, "password"))
+        return kPasswordNeeded;
+    if (mentions(message, "support unavailable") || mentions(message, "not supported"))
+        return kUnknown;
+    if (archive_errno(a) == kProgrammerErrno)
+        return kUnknown;
+    return kBadData;
+}
+
+// libarchive makes up a mode for entries made on Windows (0644 for every
+// file), which would take the execute bit from an installed program. So the
+// walk reads the host system of the entry's own header: from the position
+// libarchive reports, past the signature and any main or service blocks, to
+// the first file block. std::nullopt when the layout is not the expected one.
+class HostPeek {
+public:
+    explicit HostPeek(const QString& path) : file_(path) { file_.open(QIODevice::ReadOnly); }
+
+    std::optional<bool> unixHostAt(qint64 position, bool rar5)
+    {
+        if (!file_.isOpen() || !file_.seek(position))
+            return std::nullopt;
+        return rar5 ? rar5Host() : rar4Host();
+    }
+
+private:
+    QFile file_;
+
+    bool skipSignature(const QByteArray& signature)
+    {
+        const qint64 at = file_.pos();
+        if (file_.peek(signature.size()) == signature)
+            return file_.seek(at + signature.size());
+        return true;
+    }
+
+    static bool vint(const QByteArray& b, int& at, quint64& value)
+    {
+        value = 0;
+        for (int shift = 0; at < b.size() && shift < 64; shift += 7) {
+            const auto byte = static_cast<quint8>(b[at++]);
+            value |= quint64(byte & 0x7f) << shift;
+            if (!(byte & 0x80))
+                return true;
+        }
+        return false;
+    }
+
+    std::optional<bool> rar5Host()
+    {
+        skipSignature(QByteArray("Rar!\x1a\x07\x01\x00", 8));
+        for (int blocks = 0; blocks < 64; ++blocks) {
+            const qint64 start = file_.pos();
+            const QByteArray head = file_.read(4 + 3);
+            int at = 4;
+            quint64 size = 0;
+            if (!vint(head, at, size) || size > (2u << 20))
+                return std::nullopt;
+            if (!file_.seek(start + at))
+                return std::nullopt;
+            const QByteArray h = file_.read(static_cast<qint64>(size));
+            if (h.size() != static_cast<qsizetype>(size))
+                return std::nullopt;
+            int p = 0;
+            quint64 type = 0, flags = 0, extra = 0, data = 0;
+            if (!vint(h, p, type) || !vint(h, p, flags))
+                return std::nullopt;
+            if ((flags & 0x01) && !vint(h, p, extra))
+                return std::nullopt;
+            if ((flags & 0x02) && !vint(h, p, data))
+                return std::nullopt;
+            if (type == 2) {
+                quint64 fileFlags = 0, unpacked = 0, attributes = 0, compression = 0, host = 0;
+                if (!vint(h, p, fileFlags) || !vint(h, p, unpacked) || !vint(h, p, attributes))
+                    return std::nullopt;
+                p += (fileFlags & 0x02) ? 4 : 0;
+                p += (fileFlags & 0x04) ? 4 : 0;
+                if (!vint(h, p, compression) || !vint(h, p, host))
+                    return std::nullopt;
+                return host == 1;
+            }
+            if (type == 5 || !file_.seek(start + at + static_cast<qint64>(size + data)))
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<bool> rar4Host()
+    {
+        skipSignature(QByteArray("Rar!\x1a\x07\x00", 7));
+        for (int blocks = 0; blocks < 64; ++blocks) {
+            const qint64 start = file_.pos();
+            const QByteArray h = file_.read(16);
+            if (h.size() < 7)
+                return std::nullopt;
+            auto u16 = [&](int at) { return quint32(quint8(h[at])) | quint32(quint8(h[at + 1])) << 8; };
+            const auto type = static_cast<quint8>(h[2]);
+            const quint32 flags = u16(3);
+            const quint32 size = u16(5);
+            if (type == 0x74)
+                return h.size() == 16 ? std::optional<bool>(quint8(h[15]) == 3) : std::nullopt;
+            quint64 add = 0;
+            if (flags & 0x8000) {
+                if (h.size() < 11)
+                    return std::nullopt;
+                add = u16(7) | quint64(u16(9)) << 16;
+            }
+            if (type == 0x7b || size < 7 || !file_.seek(start + size + static_cast<qint64>(add)))
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+};
+
+// The parts of an entry name, or std::nullopt when the name must be refused:
+// empty, absolute (a leading separator or a drive), or with a ".." part.
+// Both separators count, so a name made on Windows cannot slip a ".." past.
+std::optional<QStringList> safeParts(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u'\\'))
+        return std::nullopt;
+    if (name.size() >= 2 && name[1] == u':')
+        return std::nullopt;
+    QStringList parts;
+    for (const QString& part : name.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts)) {
+        if (part == u"..")
+            return std::nullopt;
+        if (part != u".")
+            parts << part;
+    }
+    return parts;
+}
+
+bool insideFolder(const QString& folder, const QString& path)
+{
+    const QString root = QDir::cleanPath(folder);
+    const QString clean = QDir::cleanPath(path);
+    return clean == root || clean.startsWith(root.endsWith(u'/') ? root : root + u'/');
+}
+
+} // namespace
+
+struct ArchiveWalk::State {
+    struct archive* a = nullptr;
+    QString archivePath;
+    bool rar5 = false;
+    std::optional<HostPeek> peek;
+    int failedCode = 0;        // after a failure that ended the archive
+    bool headerPending = false; // a header was read and not yet extracted
+    struct archive_entry* entry = nullptr;
+    EntryInfo info;
+    QString error;
+
+    int fail(int code, const QString& why)
+    {
+        error = why;
+        return code;
+    }
+    QString libError() const
+    {
+        const char* message = archive_error_string(a);
+        return message ? QString::fromUtf8(message) : QStringLiteral("unknown error");
+    }
+
+    // Creates the folders of parts[0..count) below destination; refuses to
+    // pass through a symbolic link or something that is not a folder.
+    int makeFolders(const QString& destination, const QStringList& parts, qsizetype count, QString* folder);
+    int writeFile(const QString& target);
+    int writeDirectory(const QString& target);
+    int writeSymlink(const QString& target, const QStringList& parts);
+    int writeHardlink(const QString& target, const QString& destination);
+    int replaceWithTemporary(const QString& target, const std::function<bool(const QString&)>& make);
+};
+
+ArchiveWalk::ArchiveWalk() : d(std::make_unique<State>()) {}
+
+ArchiveWalk::~ArchiveWalk()
+{
+    close();
+}
+
+bool ArchiveWalk::isOpen() const
+{
+    return d->a != nullptr;
+}
+
+QString ArchiveWalk::errorString() const
+{
+    return d->error;
+}
+
+int ArchiveWalk::open(const QString& archivePath)
+{
+    close();
+    Utf8LocaleScope locale;
+    d->a = archive_read_new();
+    // The updater fetches "day.rar": RAR4 and RAR5, nothing else.
+    archive_read_support_format_rar(d->a);
+    archive_read_support_format_rar5(d->a);
+    const QByteArray native = QFile::encodeName(archivePath);
+    if (archive_read_open_filename(d->a, native.constData(), kReadBlock) != ARCHIVE_OK) {
+        const int err = archive_errno(d->a);
+        const QString why = d->libError();
+        archive_read_free(d->a);
+        d->a = nullptr;
+        // A system error number: the file itself could not be opened or read.
+        if (err > 0 && err != kFormatErrno && err != kMiscErrno)
+            return d->fail(kCannotOpen, why);
+        return d->fail(kBadArchive, why);
+    }
+    d->archivePath = archivePath;
+    d->failedCode = 0;
+    d->headerPending = false;
+    d->error.clear();
+    return kEntryRead;
+}
+
+void ArchiveWalk::close()
+{
+    if (d->a) {
+        archive_read_free(d->a);
+        d->a = nullptr;
+    }
+    d->peek.reset();
+    d->entry = nullptr;
+    d->headerPending = false;
+}
+
+int ArchiveWalk::readHeader(EntryInfo* info)
+{
+    if (!d->a)
+        return d->fail(kUnknown, QStringLiteral("no archive is open"));
+    if (d->failedCode)
+        return d->failedCode;
+    Utf8LocaleScope locale;
+    d->headerPending = false;
+    const int r = archive_read_next_header(d->a, &d->entry);
+    if (r == ARCHIVE_EOF)
+        return kEndOfArchive;
+    if (r == ARCHIVE_FATAL) {
+        d->failedCode = codeForFailure(d->a);
+        return d->fail(d->failedCode, d->libError());
+    }
+    if (r == ARCHIVE_FAILED || r == ARCHIVE_RETRY)
+        return d->fail(codeForFailure(d->a), d->libError());
+
+    // The format is known only once the first header was read.
+    d->rar5 = archive_format(d->a) == ARCHIVE_FORMAT_RAR_V5;
+    if (!d->peek)
+        d->peek.emplace(d->archivePath);
+
+    EntryInfo& e = d->info;
+    e = EntryInfo{};
+    const char* name = archive_entry_pathname_utf8(d->entry);
+    e.path = name ? QString::fromUtf8(name) : QString();
+    const mode_t type = archive_entry_filetype(d->entry);
+    const char* symlink = archive_entry_symlink_utf8(d->entry);
+    const char* hardlink = archive_entry_hardlink_utf8(d->entry);
+    if (hardlink) {
+        e.type = EntryType::Hardlink;
+        e.linkTarget = QString::fromUtf8(hardlink);
+    } else if (type == AE_IFLNK || symlink) {
+        e.type = EntryType::Symlink;
+        e.linkTarget = symlink ? QString::fromUtf8(symlink) : QString();
+    } else if (type == AE_IFDIR) {
+        e.type = EntryType::Directory;
+    } else if (type == AE_IFREG) {
+        e.type = EntryType::File;
+    } else {
+        e.type = EntryType::Other;
+    }
+    e.size = archive_entry_size_is_set(d->entry) ? archive_entry_size(d->entry) : -1;
+    e.encrypted = archive_entry_is_encrypted(d->entry);
+    const std::optional<bool> unixHost = d->peek->unixHostAt(archive_read_header_position(d->a), d->rar5);
+    e.hasUnixMode = unixHost.value_or(true);
+    e.mode = archive_entry_perm(d->entry) & 07777;
+    if (info)
+        *info = e;
+    d->headerPending = true;
+    d->error.clear();
+    return kEntryRead;
+}
+
+int ArchiveWalk::State::makeFolders(const QString& destination, const QStringList& parts, qsizetype count,
+                                    QString* folder)
+{
+    QString path = destination;
+    for (qsizetype i = 0; i < count; ++i) {
+        path += u'/' + parts[i];
+        const QFileInfo fi(path);
+        if (fi.isSymLink())
+            return fail(kCannotCreate, QStringLiteral("%1: passes through a symbolic link").arg(path));
+        if (fi.exists()) {
+            if (!fi.isDir())
+                return fail(kCannotCreate, QStringLiteral("%1: not a folder").arg(path));
+            continue;
+        }
+        if (!QDir().mkdir(path))
+            return fail(kCannotCreate, QStringLiteral("%1: cannot create the folder").arg(path));
+    }
+    *folder = path;
+    return kEntryRead;
+}
+
+// Makes the new object under a temporary name beside target and renames it
+// over target: the old object stays whole until the new one is complete.
+int ArchiveWalk::State::replaceWithTemporary(const QString& target,
+                                             const std::function<bool(const QString&)>& make)
+{
+    const QFileInfo fi(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString temporary = fi.absolutePath() + QStringLiteral("/.%1.%2.new")
+                                      .arg(fi.fileName()).arg(::getpid() * 100 + attempt);
+        if (QFileInfo(temporary).isSymLink() || QFileInfo::exists(temporary))
+            continue;
+        if (!make(temporary))
+            return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
+        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+            const QString why = QString::fromLocal8Bit(strerror(errno));
+            QFile::remove(temporary);
+            return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, why));
+        }
+        return kEntryRead;
+    }
+    return fail(kCannotCreate, QStringLiteral("%1: no free temporary name").arg(target));
+}
+
+int ArchiveWalk::State::writeDirectory(const QString& target)
+{
+    const QFileInfo fi(target);
+    if (fi.isSymLink() && !QFile::remove(target))
+        return fail(kCannotCreate, QStringLiteral("%1: cannot replace the symbolic link").arg(target));
+    if (fi.exists() && !fi.isSymLink() && !fi.isDir())
+        return fail(kCannotCreate, QStringLiteral("%1: a file stands where the folder goes").arg(target));
+    if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
+        return fail(kCannotCreate, QStringLiteral("%1: cannot create the folder").arg(target));
+    if (info.hasUnixMode)
+        ::chmod(QFile::encodeName(target).constData(), (info.mode & 0777) | 0700);
+    return kEntryRead;
+}
+
+int ArchiveWalk::State::writeSymlink(const QString& target, const QStringList& parts)
+{
+    // The link must lead to a place inside the destination, read from the
+    // folder the link lies in.
+    const QString& to = info.linkTarget;
+    if (to.isEmpty() || to.startsWith(u'/') || to.startsWith(u'\\') || (to.size() >= 2 && to[1] == u':'))
+        return fail(kCannotCreate, QStringLiteral("%1: link leads outside the folder").arg(info.path));
+    qsizetype depth = parts.size() - 1;
+    for (const QString& part : to.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts)) {
+        if (part == u"..")
+            --depth;
+        else if (part != u".")
+            ++depth;
+        if (depth < 0)
+            return fail(kCannotCreate, QStringLiteral("%1: link leads outside the folder").arg(info.path));
+    }
+    const QByteArray linkTo = to.toUtf8();
+    if (QFileInfo(target).isDir() && !QFileInfo(target).isSymLink())
+        return fail(kCannotCreate, QStringLiteral("%1: a folder stands where the link goes").arg(target));
+    return replaceWithTemporary(target, [&](const QString& temporary) {
+        return ::symlink(linkTo.constData(), QFile::encodeName(temporary).constData()) == 0;
+    });
+}
+
+int ArchiveWalk::State::writeHardlink(const QString& target, const QString& destination)
+{
+    const std::optional<QStringList> sourceParts = safeParts(info.linkTarget);
+    if (!sourceParts || sourceParts->isEmpty())
+        return fail(kCannotCreate, QStringLiteral("%1: link leads outside the folder").arg(info.path));
+    QString sourceFolder;
+    if (const int code = makeFolders(destination, *sourceParts, sourceParts->size() - 1, &sourceFolder))
+        return code;
+    const QString source = sourceFolder + u'/' + sourceParts->last();
+    const QFileInfo fi(source);
+    if (fi.isSymLink() || !fi.isFile())
+        return fail(kCannotCreate, QStringLiteral("%1: link target is not a file here").arg(info.path));
+    const QByteArray nativeSource = QFile::encodeName(source);
+    return replaceWithTemporary(target, [&](const QString& temporary) {
+        return ::link(nativeSource.constData(), QFile::encodeName(temporary).constData()) == 0;
+    });
+}
+
+int ArchiveWalk::State::writeFile(const QString& target)
+{
+    const QFileInfo existing(target);
+    if (existing.isDir() && !existing.isSymLink())
+        return fail(kCannotCreate, QStringLiteral("%1: a folder stands where the file goes").arg(target));
+    // QSaveFile would write through a symbolic link; the link itself is what
+    // gets replaced, as a fresh extraction would do.
+    if (existing.isSymLink() && !QFile::remove(target))
+        return fail(kCannotCreate, QStringLiteral("%1: cannot replace the symbolic link").arg(target));
+
+    // An entry made on Windows carries no Unix mode: an installed program
+    // keeps its execute bit. Set-id and sticky bits are never taken over.
+    mode_t mode = 0644;
+    if (info.hasUnixMode) {
+        mode = info.mode & 0777;
+    } else {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            mode = st.st_mode & 0777;
+    }
+
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, out.errorString()));
+
+    qint64 written = 0;
+    for (;;) {
+        const void* buffer = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int r = archive_read_data_block(a, &buffer, &size, &offset);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r != ARCHIVE_OK) {
+            out.cancelWriting();
+            const int code = codeForFailure(a);
+            if (r == ARCHIVE_FATAL)
+                failedCode = code;
+            return fail(code, QStringLiteral("%1: %2").arg(info.path, libError()));
+        }
+        if (offset > written) {
+            // A hole: the skipped bytes read as zeros.
+            const QByteArray zeros(static_cast<qsizetype>(offset - written), '\0');
+            if (out.write(zeros) != zeros.size()) {
+                out.cancelWriting();
+                return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, out.errorString()));
+            }
+            written = offset;
+        } else if (offset < written) {
+            out.cancelWriting();
+            return fail(kBadData, QStringLiteral("%1: data out of order").arg(info.path));
+        }
+        if (out.write(static_cast<const char*>(buffer), static_cast<qint64>(size)) != static_cast<qint64>(size)) {
+            out.cancelWriting();
+            return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, out.errorString()));
+        }
+        written += static_cast<qint64>(size);
+    }
+    // libarchive can end a damaged RAR5 entry early without a word: the data
+    // must come to exactly the size the header declares.
+    if (info.size >= 0 && written != info.size) {
+        out.cancelWriting();
+        return fail(kBadData, QStringLiteral("%1: data ends after %2 of %3 bytes")
+                                  .arg(info.path).arg(written).arg(info.size));
+    }
+    if (::fchmod(out.handle(), mode) != 0) {
+        out.cancelWriting();
+        return fail(kCannotCreate, QStringLiteral("%1: cannot set the permissions").arg(target));
+    }
+    if (!out.commit())
+        return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, out.errorString()));
+    return kEntryRead;
+}
+
+int ArchiveWalk::extract(const QString& destinationFolder)
+{
+    if (!d->a)
+        return d->fail(kUnknown, QStringLiteral("no archive is open"));
+    if (d->failedCode)
+        return d->failedCode;
+    if (!d->headerPending)
+        return d->fail(kUnknown, QStringLiteral("no header was read"));
+    d->headerPending = false;
+    Utf8LocaleScope locale;
+    const EntryInfo& e = d->info;
+
+    if (e.encrypted)
+        return d->fail(kPasswordNeeded, QStringLiteral("%1: encrypted").arg(e.path));
+    const std::optional<QStringList> parts = safeParts(e.path);
+    if (!parts)
+        return d->fail(kCannotCreate, QStringLiteral("%1: name refused (empty, absolute or with \"..\")").arg(e.path));
+
+    const QString destination = QDir::cleanPath(QDir(destinationFolder).absolutePath());
+    if (!QFileInfo(destination).isDir() && !QDir().mkpath(destination))
+        return d->fail(kCannotCreate, QStringLiteral("%1: cannot create the folder").arg(destination));
+    if (parts->isEmpty()) // "." names the destination itself
+        return e.type == EntryType::Directory ? kEntryRead
+                                              : d->fail(kCannotCreate, QStringLiteral("%1: name refused").arg(e.path));
+
+    QString folder;
+    if (const int code = d->makeFolders(destination, *parts, parts->size() - 1, &folder))
+        return code;
+    const QString target = folder + u'/' + parts->last();
+    if (!insideFolder(destination, target))
+        return d->fail(kCannotCreate, QStringLiteral("%1: leads outside the folder").arg(e.path));
+
+    switch (e.type) {
+    case EntryType::Directory:
+        return d->writeDirectory(target);
+    case EntryType::Symlink:
+        return d->writeSymlink(target, *parts);
+    case EntryType::Hardlink:
+        return d->writeHardlink(target, destination);
+    case EntryType::File:
+        return d->writeFile(target);
+    case EntryType::Other:
+        break;
+    }
+    return d->fail(kCannotCreate, QStringLiteral("%1: not a file, folder or link").arg(e.path));
+}
+
+} // namespace dayloom::archive

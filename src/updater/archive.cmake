@@ -1,0 +1,12 @@
+# The archive walk over libarchive, the unpacking of an update, and release
+# signatures (libsodium Ed25519): used by upgrade and by dayloom-release.
+add_library(dayloom_archive STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ArchiveWalk.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unpack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReleaseSignature.cpp
+)
+target_include_directories(dayloom_archive PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(dayloom_archive
+  PUBLIC dayloom_data Qt6::Core
+  PRIVATE PkgConfig::LIBARCHIVE PkgConfig::SODIUM)
+target_compile_options(dayloom_archive PRIVATE ${DAYLOOM_WARNINGS})

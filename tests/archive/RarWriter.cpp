@@ -1,0 +1,260 @@
+#include "RarWriter.h"
+
+#include <QFile>
+
+#include <zlib.h>
+
+namespace dayloom::testing {
+namespace {
+
+// A fixed modification time (2024-01-01 12:00 UTC) so fixtures are repeatable.
+constexpr quint32 kUnixTime = 1704110400;
+// The same moment as a DOS date and time: date (2024-1980)<<9 | 1<<5 | 1, time 12<<11.
+constexpr quint32 kDosTime = ((((2024 - 1980) << 9) | (1 << 5) | 1) << 16) | (12 << 11);
+
+quint32 crc32Of(const QByteArray& bytes)
+{
+    return static_cast<quint32>(
+        ::crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uInt>(bytes.size())));
+}
+
+void putLe(QByteArray& out, quint64 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// RAR5 variable-length integer: 7 bits a byte, low bits first, high bit = more.
+void putVint(QByteArray& out, quint64 value)
+{
+    do {
+        quint8 byte = value & 0x7f;
+        value >>= 7;
+        if (value)
+            byte |= 0x80;
+        out.append(static_cast<char>(byte));
+    } while (value);
+}
+
+qint64 declared(const RarEntry& e)
+{
+    return e.declaredSize >= 0 ? e.declaredSize : e.data.size();
+}
+
+// ---- RAR5 ------------------------------------------------------------------
+
+// A block: CRC32 of (size vint + header), size vint, header.
+QByteArray rar5Block(const QByteArray& header, bool damage)
+{
+    QByteArray sized;
+    putVint(sized, static_cast<quint64>(header.size()));
+    sized += header;
+    quint32 crc = crc32Of(sized);
+    if (damage)
+        crc ^= 0x00010000;
+    QByteArray block;
+    putLe(block, crc, 4);
+    return block + sized;
+}
+
+QByteArray rar5FileBlock(const RarEntry& e, bool damage)
+{
+    const bool isDir = e.kind == RarEntry::Kind::Directory;
+    const bool isLink = e.kind == RarEntry::Kind::Symlink;
+    const QByteArray data = (isDir || isLink) ? QByteArray() : e.data;
+    const QByteArray name = e.name.toUtf8();
+    const bool windows = e.unixMode < 0;
+
+    QByteArray extra;
+    if (isLink) {
+        QByteArray record;
+        putVint(record, 5);              // file system redirection
+        putVint(record, windows ? 2 : 1); // Windows or Unix symbolic link
+        putVint(record, 0);              // flags
+        const QByteArray target = e.linkTarget.toUtf8();
+        putVint(record, static_cast<quint64>(target.size()));
+        record += target;
+        putVint(extra, static_cast<quint64>(record.size()));
+        extra += record;
+    }
+
+    quint64 attributes;
+    if (windows)
+        attributes = (isDir ? 0x10 : 0x20) | (e.windowsReadOnly ? 0x01 : 0);
+    else
+        attributes = (isDir ? 0040000 : isLink ? 0120000 : 0100000) | (e.unixMode & 07777);
+
+    QByteArray h;
+    putVint(h, 2); // file header
+    quint64 flags = 0x02; // a data area follows
+    if (!extra.isEmpty())
+        flags |= 0x01;
+    putVint(h, flags);
+    if (!extra.isEmpty())
+        putVint(h, static_cast<quint64>(extra.size()));
+    putVint(h, static_cast<quint64>(data.size()));
+    putVint(h, (isDir ? 0x01 : 0) | 0x02 | 0x04); // directory, mtime, CRC32
+    putVint(h, static_cast<quint64>(isDir || isLink ? 0 : declared(e)));
+    putVint(h, attributes);
+    putLe(h, kUnixTime, 4);
+    putLe(h, crc32Of(data), 4);
+    putVint(h, 0); // compression: stored, no dictionary
+    putVint(h, windows ? 0 : 1);
+    putVint(h, static_cast<quint64>(name.size()));
+    h += name;
+    h += extra;
+    return rar5Block(h, damage) + data;
+}
+
+QByteArray makeRar5(const std::vector<RarEntry>& entries, const RarOptions& options)
+{
+    QByteArray out("Rar!\x1a\x07\x01\x00", 8);
+    QByteArray main;
+    putVint(main, 1); // main header
+    putVint(main, 0); // no extra area, no data
+    putVint(main, 0); // archive flags
+    out += rar5Block(main, false);
+    for (size_t i = 0; i < entries.size(); ++i)
+        out += rar5FileBlock(entries[i], options.damagedHeader == static_cast<int>(i));
+    if (!options.withoutEnd) {
+        QByteArray end;
+        putVint(end, 5); // end of archive
+        putVint(end, 0);
+        putVint(end, 0); // last volume
+        out += rar5Block(end, false);
+    }
+    return out;
+}
+
+// ---- RAR4 ------------------------------------------------------------------
+
+// A block: CRC16 (the low half of the CRC32 of everything after it), then the rest.
+QByteArray rar4Block(const QByteArray& afterCrc, bool damage)
+{
+    quint32 crc = crc32Of(afterCrc) & 0xffff;
+    if (damage)
+        crc ^= 0x0100;
+    QByteArray block;
+    putLe(block, crc, 2);
+    return block + afterCrc;
+}
+
+QByteArray rar4FileBlock(const RarEntry& e, bool damage)
+{
+    const bool isDir = e.kind == RarEntry::Kind::Directory;
+    const bool isLink = e.kind == RarEntry::Kind::Symlink;
+    const bool windows = e.unixMode < 0;
+    // A Unix symbolic link keeps its target as its data.
+    const QByteArray data = isDir ? QByteArray() : isLink ? e.linkTarget.toUtf8() : e.data;
+
+    QString stored = e.name;
+    stored.replace(u'/', u'\\');
+    const QByteArray name = stored.toUtf8();
+    bool ascii = true;
+    for (char c : name)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+
+    quint32 flags = 0x8000; // the pack size follows the header
+    if (isDir)
+        flags |= 0x00e0;
+    if (!ascii)
+        flags |= 0x0200; // the name is UTF-8 (no NUL: no legacy name before it)
+
+    quint32 attributes;
+    if (windows)
+        attributes = (isDir ? 0x10 : 0x20) | (e.windowsReadOnly ? 0x01 : 0);
+    else
+        attributes = (isDir ? 0040000 : isLink ? 0120000 : 0100000) | (e.unixMode & 07777);
+
+    QByteArray h;
+    h.append(static_cast<char>(0x74));
+    putLe(h, flags, 2);
+    putLe(h, 32 + name.size(), 2);
+    putLe(h, static_cast<quint64>(data.size()), 4);
+    putLe(h, static_cast<quint64>(isDir ? 0 : isLink ? data.size() : declared(e)), 4);
+    h.append(static_cast<char>(windows ? 2 : 3)); // Win32 or Unix
+    putLe(h, crc32Of(data), 4);
+    putLe(h, kDosTime, 4);
+    h.append(static_cast<char>(20)); // version needed: 2.0
+    h.append(static_cast<char>(0x30)); // stored
+    putLe(h, static_cast<quint64>(name.size()), 2);
+    putLe(h, attributes, 4);
+    h += name;
+    return rar4Block(h, damage) + data;
+}
+
+QByteArray makeRar4(const std::vector<RarEntry>& entries, const RarOptions& options)
+{
+    QByteArray out("Rar!\x1a\x07\x00", 7);
+    QByteArray main;
+    main.append(static_cast<char>(0x73));
+    putLe(main, 0, 2);  // flags
+    putLe(main, 13, 2); // header size
+    putLe(main, 0, 2);  // reserved
+    putLe(main, 0, 4);  // reserved
+    out += rar4Block(main, false);
+    for (size_t i = 0; i < entries.size(); ++i)
+        out += rar4FileBlock(entries[i], options.damagedHeader == static_cast<int>(i));
+    if (!options.withoutEnd) {
+        QByteArray end;
+        end.append(static_cast<char>(0x7b));
+        putLe(end, 0x4000, 2);
+        putLe(end, 7, 2);
+        out += rar4Block(end, false);
+    }
+    return out;
+}
+
+} // namespace
+
+RarEntry RarEntry::file(const QString& name, const QByteArray& data, int unixMode)
+{
+    RarEntry e;
+    e.name = name;
+    e.data = data;
+    e.unixMode = unixMode;
+    return e;
+}
+
+RarEntry RarEntry::directory(const QString& name, int unixMode)
+{
+    RarEntry e;
+    e.name = name;
+    e.kind = Kind::Directory;
+    e.unixMode = unixMode;
+    return e;
+}
+
+RarEntry RarEntry::symlink(const QString& name, const QString& target)
+{
+    RarEntry e;
+    e.name = name;
+    e.kind = Kind::Symlink;
+    e.linkTarget = target;
+    e.unixMode = 0777;
+    return e;
+}
+
+RarEntry RarEntry::truncated(const QString& name, const QByteArray& data, qint64 declaredSize)
+{
+    RarEntry e = file(name, data);
+    e.declaredSize = declaredSize;
+    return e;
+}
+
+QByteArray makeRar(RarFormat format, const std::vector<RarEntry>& entries, const RarOptions& options)
+{
+    return format == RarFormat::Rar5 ? makeRar5(entries, options) : makeRar4(entries, options);
+}
+
+bool writeRar(const QString& path, RarFormat format, const std::vector<RarEntry>& entries,
+              const RarOptions& options)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = makeRar(format, entries, options);
+    return f.write(bytes) == bytes.size() && f.flush();
+}
+
+} // namespace dayloom::testing

@@ -1,0 +1,133 @@
+#include "RarWriter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using dayloom::testing::RarEntry;
+using dayloom::testing::RarFormat;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun release(const QStringList& arguments)
+{
+    static int argc = 1;
+    static char name[] = "archive_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+
+    QProcess p;
+    p.start(QStringLiteral(DAYLOOM_RELEASE_TOOL), arguments);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+TEST(ReleaseTool, BadArgumentsGiveOneLineOfUsage)
+{
+    for (const QStringList& args : {QStringList{}, QStringList{"publish"}, QStringList{"keygen"},
+                                    QStringList{"sign", "a", "b"}, QStringList{"extract", "a"},
+                                    QStringList{"list", "a", "b"}}) {
+        const ToolRun r = release(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("usage: dayloom-release"));
+        EXPECT_EQ(r.err.count('\n'), 1);
+    }
+}
+
+TEST(ReleaseTool, PublishesAndChecksASignedRelease)
+{
+    QTemporaryDir tmp;
+    const QString key = tmp.filePath("secret.key");
+    const QString archive = tmp.filePath("day.rar");
+    const QString ver = tmp.filePath("ver.txt");
+    ASSERT_TRUE(dayloom::testing::writeRar(archive, RarFormat::Rar5,
+        {RarEntry::file("Dayloom", "program", 0755), RarEntry::file("art/a.png", "png")}));
+
+    const ToolRun keygen = release({"keygen", key});
+    ASSERT_EQ(keygen.exitCode, 0) << keygen.err.constData();
+    const QByteArray publicKey = keygen.out.trimmed();
+    EXPECT_EQ(QByteArray::fromBase64(publicKey).size(), 32);
+    QFile keyFile(key);
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QByteArray secret = keyFile.readAll().trimmed();
+    EXPECT_FALSE(keygen.out.contains(secret));
+    EXPECT_FALSE(keygen.err.contains(secret));
+    EXPECT_EQ(release({"keygen", key}).exitCode, 1); // never overwrites
+
+    const ToolRun sign = release({"sign", key, "2.0.0", archive});
+    ASSERT_EQ(sign.exitCode, 0) << sign.err.constData();
+    EXPECT_TRUE(sign.out.startsWith("2.0.0\nsha256 "));
+    EXPECT_EQ(sign.out.count('\n'), 3);
+    EXPECT_FALSE(sign.out.contains(secret));
+    {
+        QFile f(ver);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sign.out);
+    }
+    EXPECT_EQ(release({"sign", key, "2.0.0", tmp.filePath("none.rar")}).exitCode, 1);
+
+    EXPECT_EQ(release({"verify", publicKey, ver, archive}).exitCode, 0);
+    const ToolRun wrongKey = release({"verify", QByteArray(32, 'x').toBase64(), ver, archive});
+    EXPECT_EQ(wrongKey.exitCode, 1);
+    EXPECT_TRUE(wrongKey.err.contains("signature")) << wrongKey.err.constData();
+
+    const ToolRun list = release({"list", archive});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, "Dayloom\nart/a.png\n");
+
+    const ToolRun extract = release({"extract", archive, tmp.filePath("program")});
+    EXPECT_EQ(extract.exitCode, 0) << extract.err.constData();
+    EXPECT_TRUE(QFileInfo(tmp.filePath("program/art/a.png")).isFile());
+
+    // A tampered archive no longer verifies.
+    {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("x");
+    }
+    const ToolRun tampered = release({"verify", publicKey, ver, archive});
+    EXPECT_EQ(tampered.exitCode, 1);
+    EXPECT_TRUE(tampered.err.contains("hash")) << tampered.err.constData();
+}
+
+TEST(ReleaseTool, FailedWalksExitWithTheUpdatersMessage)
+{
+    QTemporaryDir tmp;
+    const QString damaged = tmp.filePath("damaged.rar");
+    ASSERT_TRUE(dayloom::testing::writeRar(damaged, RarFormat::Rar4,
+        {RarEntry::file("a", "a"), RarEntry::file("b", "b"), RarEntry::file("c", "c")}, {.damagedHeader = 2}));
+    const QString escaping = tmp.filePath("escaping.rar");
+    ASSERT_TRUE(dayloom::testing::writeRar(escaping, RarFormat::Rar5, {RarEntry::file("../a", "a")}));
+
+    const ToolRun list = release({"list", damaged});
+    EXPECT_EQ(list.exitCode, 1);
+    EXPECT_EQ(list.out, "a\nb\n");
+
+    const ToolRun walk = release({"extract", damaged, tmp.filePath("out")});
+    EXPECT_EQ(walk.exitCode, 1);
+    EXPECT_TRUE(walk.err.contains(QString::fromUtf8("Ошибка распаковки Код:12\n\rФайл:").toUtf8() + damaged.toUtf8()))
+        << walk.err.constData();
+
+    const ToolRun refused = release({"extract", escaping, tmp.filePath("out2")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("../a"));
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("a")));
+
+    const ToolRun missing = release({"extract", tmp.filePath("none.rar"), tmp.filePath("out3")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QString::fromUtf8("Нет Файла ").toUtf8()));
+}
+
+} // namespace

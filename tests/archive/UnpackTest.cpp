@@ -1,0 +1,286 @@
+#include "ArchiveWalk.h"
+#include "QtPrinters.h"
+#include "RarWriter.h"
+#include "Unpack.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace dayloom::archive;
+using dayloom::testing::RarEntry;
+using dayloom::testing::RarFormat;
+using dayloom::testing::RarOptions;
+using Outcome = UnpackResult::Outcome;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+unsigned modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
+}
+
+// Every path below folder, relative, sorted: shows stray and temporary files.
+QStringList tree(const QString& folder)
+{
+    QStringList all;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        all << QDir(folder).relativeFilePath(it.next());
+    all.sort();
+    return all;
+}
+
+class UnpackTest : public ::testing::TestWithParam<RarFormat> {
+protected:
+    QTemporaryDir tmp;
+    QString archive = tmp.filePath("day.rar");
+    QString dest = tmp.filePath("rar/unpack");
+
+    UnpackResult unpack(const std::vector<RarEntry>& entries, const RarOptions& options = {})
+    {
+        EXPECT_TRUE(dayloom::testing::writeRar(archive, GetParam(), entries, options));
+        return unpackArchive(archive, dest);
+    }
+};
+
+TEST_P(UnpackTest, WritesEveryEntryCreatingSubFolders)
+{
+    ASSERT_TRUE(dayloom::testing::writeRar(archive, GetParam(),
+        {RarEntry::file("Dayloom", "program", 0755), RarEntry::file("art/about.png", "picture"),
+         RarEntry::file(QString::fromUtf8("заметки.txt"), "text")}));
+    int calls = 0;
+    const UnpackResult r = unpackArchive(archive, dest, [&] { ++calls; });
+
+    EXPECT_TRUE(r.clean());
+    EXPECT_EQ(r.code, kEndOfArchive);
+    EXPECT_EQ(r.entriesWritten, 3);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(r.message(archive), QString());
+    EXPECT_EQ(readAll(dest + "/Dayloom"), "program");
+    EXPECT_EQ(readAll(dest + "/art/about.png"), "picture");
+    EXPECT_EQ(readAll(dest + QString::fromUtf8("/заметки.txt")), "text");
+    EXPECT_EQ(tree(dest), (QStringList{"Dayloom", "art", "art/about.png", QString::fromUtf8("заметки.txt")}));
+}
+
+TEST_P(UnpackTest, ReplacesAnExistingFileByRenamingOverIt)
+{
+    writeAll(dest + "/Dayloom", "old program");
+    // A second name for the old file: writing in place would change it too.
+    ASSERT_EQ(::link(QFile::encodeName(dest + "/Dayloom").constData(),
+                     QFile::encodeName(tmp.filePath("old-copy")).constData()), 0);
+
+    const UnpackResult r = unpack({RarEntry::file("Dayloom", "new program", 0755)});
+
+    EXPECT_TRUE(r.clean());
+    EXPECT_EQ(readAll(dest + "/Dayloom"), "new program");
+    EXPECT_EQ(readAll(tmp.filePath("old-copy")), "old program");
+    EXPECT_EQ(tree(dest), QStringList{"Dayloom"});
+}
+
+TEST_P(UnpackTest, EmptyArchiveWritesNothingAndSaysNothing)
+{
+    int calls = 0;
+    ASSERT_TRUE(dayloom::testing::writeRar(archive, GetParam(), {}));
+    const UnpackResult r = unpackArchive(archive, dest, [&] { ++calls; });
+
+    EXPECT_TRUE(r.clean());
+    EXPECT_EQ(r.code, kEndOfArchive);
+    EXPECT_EQ(r.entriesWritten, 0);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(r.message(archive), QString());
+    EXPECT_TRUE(tree(dest).isEmpty());
+}
+
+TEST_P(UnpackTest, DamagedThirdHeaderKeepsTheFirstTwoAndReportsTheCode)
+{
+    const UnpackResult r = unpack({RarEntry::file("one", "1"), RarEntry::file("sub/two", "2"),
+                                   RarEntry::file("three", "3"), RarEntry::file("four", "4")},
+                                  RarOptions{.damagedHeader = 2});
+
+    EXPECT_EQ(r.outcome, Outcome::WalkFailed);
+    EXPECT_EQ(r.code, kBadData);
+    EXPECT_EQ(r.entriesWritten, 2);
+    EXPECT_EQ(r.message(archive), QString::fromUtf8("Ошибка распаковки Код:12\n\rФайл:") + archive);
+    EXPECT_EQ(tree(dest), (QStringList{"one", "sub", "sub/two"}));
+}
+
+TEST_P(UnpackTest, TruncatedEntryFailsAndTheOldFileStays)
+{
+    writeAll(dest + "/two", "old two");
+    const UnpackResult r = unpack({RarEntry::file("one", "1"),
+                                   RarEntry::truncated("two", QByteArray(1000, 'x'), 5000),
+                                   RarEntry::file("three", "3")});
+
+    EXPECT_FALSE(r.clean());
+    EXPECT_EQ(r.outcome, Outcome::EntriesFailed);
+    EXPECT_EQ(r.code, kEndOfArchive);
+    EXPECT_EQ(r.entriesWritten, 2);
+    EXPECT_EQ(r.failedEntries, QStringList{"two"});
+    EXPECT_EQ(r.message(archive),
+              QString::fromUtf8("Ошибка распаковки Не записан файл:two\n\rФайл:") + archive);
+    EXPECT_EQ(readAll(dest + "/two"), "old two");
+    EXPECT_EQ(tree(dest), (QStringList{"one", "three", "two"})); // no temporary file left
+}
+
+TEST_P(UnpackTest, NamesLeadingOutsideAreRefusedAndNothingIsWrittenOutside)
+{
+    const QString outside = tmp.filePath("outside");
+    QDir().mkpath(outside);
+    const UnpackResult r = unpack({
+        RarEntry::file("../evil", "x"),
+        RarEntry::file("sub/../../evil", "x"),
+        RarEntry::file(outside + "/evil", "x"),   // absolute
+        RarEntry::symlink("up", "../outside"),    // a link that leads outside
+        RarEntry::symlink("root", "/etc"),
+        RarEntry::file("up/evil", "x"),           // "up" was refused: an ordinary folder inside
+        RarEntry::symlink("fine", "sub/inside"),  // a link that stays inside
+        RarEntry::file("sub/inside", "kept"),
+    });
+
+    EXPECT_EQ(r.outcome, Outcome::EntriesFailed);
+    EXPECT_EQ(r.code, kEndOfArchive);
+    EXPECT_EQ(r.failedEntries, (QStringList{"../evil", "sub/../../evil", outside + "/evil", "up", "root"}));
+    EXPECT_EQ(r.message(archive),
+              QString::fromUtf8("Ошибка распаковки Не записан файл:../evil и ещё 4\n\rФайл:") + archive);
+    EXPECT_TRUE(tree(outside).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("evil")));
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("rar/evil")));
+    EXPECT_EQ(readAll(dest + "/up/evil"), "x");
+    EXPECT_EQ(QFileInfo(dest + "/fine").symLinkTarget(), QFileInfo(dest + "/sub/inside").absoluteFilePath());
+    EXPECT_EQ(readAll(dest + "/fine"), "kept");
+}
+
+TEST_P(UnpackTest, LinksAlreadyInTheDestinationAreNotFollowed)
+{
+    const QString outside = tmp.filePath("outside");
+    writeAll(outside + "/target", "outside file");
+    QDir().mkpath(dest);
+    ASSERT_TRUE(QFile::link(outside, dest + "/sub"));
+    ASSERT_TRUE(QFile::link(outside + "/target", dest + "/file"));
+
+    const UnpackResult r = unpack({RarEntry::file("sub/new", "x"), RarEntry::file("file", "replaced")});
+
+    EXPECT_EQ(r.failedEntries, QStringList{"sub/new"});
+    EXPECT_EQ(tree(outside), QStringList{"target"});
+    EXPECT_EQ(readAll(outside + "/target"), "outside file");
+    // The link itself was replaced by the entry.
+    EXPECT_FALSE(QFileInfo(dest + "/file").isSymLink());
+    EXPECT_EQ(readAll(dest + "/file"), "replaced");
+}
+
+TEST_P(UnpackTest, PermissionsComeFromTheEntryWithoutSpecialBits)
+{
+    writeAll(dest + "/Dayloom", "old");
+    ::chmod(QFile::encodeName(dest + "/Dayloom").constData(), 0755);
+    RarEntry windowsProgram = RarEntry::file("Dayloom", "new");
+    windowsProgram.unixMode = -1; // made on Windows: no Unix mode
+    RarEntry windowsNew = RarEntry::file("readme.txt", "new");
+    windowsNew.unixMode = -1;
+
+    const UnpackResult r = unpack({windowsProgram, windowsNew, RarEntry::file("setuid", "x", 04755),
+                                   RarEntry::file("private", "x", 0600), RarEntry::directory("data", 02770)});
+
+    EXPECT_TRUE(r.clean());
+    EXPECT_EQ(modeOf(dest + "/Dayloom"), 0755u); // keeps the installed program's mode
+    EXPECT_EQ(modeOf(dest + "/readme.txt"), 0644u);
+    EXPECT_EQ(modeOf(dest + "/setuid"), 0755u);
+    EXPECT_EQ(modeOf(dest + "/private"), 0600u);
+    EXPECT_EQ(modeOf(dest + "/data"), 0770u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, UnpackTest, ::testing::Values(RarFormat::Rar4, RarFormat::Rar5),
+                         [](const auto& info) { return info.param == RarFormat::Rar4 ? "Rar4" : "Rar5"; });
+
+TEST(UnpackFailures, MissingArchiveOpensNothing)
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("day.rar");
+    const UnpackResult r = unpackArchive(archive, tmp.filePath("unpack"));
+
+    EXPECT_EQ(r.outcome, Outcome::NoArchive);
+    EXPECT_EQ(r.message(archive), QString::fromUtf8("Нет Файла ") + archive);
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("unpack")));
+}
+
+TEST(UnpackFailures, FileThatIsNoRarArchiveFailsToOpen)
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("day.rar");
+    for (const QByteArray& content : {QByteArray(), QByteArray("<html>404</html>"), QByteArray("Rar!\x1a\x07", 6)}) {
+        writeAll(archive, content);
+        const UnpackResult r = unpackArchive(archive, tmp.filePath("unpack"));
+
+        EXPECT_EQ(r.outcome, Outcome::OpenFailed) << content.constData();
+        EXPECT_EQ(r.code, kBadArchive);
+        EXPECT_EQ(r.message(archive), QString::fromUtf8("Ошибка распаковки Код:13\n\rФайл:") + archive);
+        EXPECT_FALSE(QFileInfo::exists(tmp.filePath("unpack")));
+    }
+}
+
+TEST(UnpackFailures, ArchiveThatCannotBeReadIsReportedAsSuch)
+{
+    QTemporaryDir tmp;
+    ArchiveWalk walk;
+    EXPECT_EQ(walk.open(tmp.path()), kCannotOpen); // a folder: exists, but reads fail
+    EXPECT_FALSE(walk.isOpen());
+    EXPECT_FALSE(walk.errorString().isEmpty());
+}
+
+TEST(ArchiveWalkTest, ReadsHeadersWithoutExtractingAndRefusesCallsOutOfOrder)
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("day.rar");
+    RarEntry windows = RarEntry::file("win.txt", "w");
+    windows.unixMode = -1;
+    ASSERT_TRUE(dayloom::testing::writeRar(archive, RarFormat::Rar5,
+        {RarEntry::directory("dir"), RarEntry::file("dir/a", "abc", 0640), RarEntry::symlink("l", "dir/a"), windows}));
+
+    ArchiveWalk walk;
+    EXPECT_EQ(walk.extract(tmp.path()), kUnknown);
+    ASSERT_EQ(walk.open(archive), kEntryRead);
+    EXPECT_EQ(walk.extract(tmp.path()), kUnknown); // no header read yet
+    EntryInfo e;
+    ASSERT_EQ(walk.readHeader(&e), kEntryRead);
+    EXPECT_EQ(e.path, "dir");
+    EXPECT_EQ(e.type, EntryType::Directory);
+    ASSERT_EQ(walk.readHeader(&e), kEntryRead);
+    EXPECT_EQ(e.path, "dir/a");
+    EXPECT_EQ(e.type, EntryType::File);
+    EXPECT_EQ(e.size, 3);
+    EXPECT_TRUE(e.hasUnixMode);
+    EXPECT_EQ(e.mode, 0640u);
+    ASSERT_EQ(walk.readHeader(&e), kEntryRead);
+    EXPECT_EQ(e.type, EntryType::Symlink);
+    EXPECT_EQ(e.linkTarget, "dir/a");
+    ASSERT_EQ(walk.readHeader(&e), kEntryRead);
+    EXPECT_FALSE(e.hasUnixMode);
+    EXPECT_EQ(walk.readHeader(&e), kEndOfArchive);
+    walk.close();
+    EXPECT_EQ(walk.readHeader(&e), kUnknown);
+}
+
+} // namespace
