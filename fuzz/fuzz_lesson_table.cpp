@@ -18,37 +18,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const LessonTable table = LessonTable::fromBytes(bytes);
 
-    // Independent split of the raw bytes into at most 64 lines.
-    std::vector<QByteArrayView> raw;
-    qsizetype start = 0;
-    qsizetype keptEnd = bytes.size();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (raw.size() == 64) {
-            keptEnd = i;
-            break;
+    // Independent split of raw bytes into at most 64 lines; keptEnd is where
+    // the 64th line ends.
+    const auto split = [](QByteArrayView text, qsizetype& keptEnd) {
+        std::vector<QByteArrayView> lines;
+        qsizetype start = 0;
+        keptEnd = text.size();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (lines.size() == 64) {
+                keptEnd = i;
+                break;
+            }
+            if (text[i] != '\r' && text[i] != '\n')
+                continue;
+            lines.push_back(text.sliced(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
         }
-        if (bytes[i] != '\r' && bytes[i] != '\n')
-            continue;
-        raw.push_back(bytes.sliced(start, i - start));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size() && raw.size() < 64)
-        raw.push_back(bytes.sliced(start));
+        if (start < text.size() && lines.size() < 64)
+            lines.push_back(text.sliced(start));
+        return lines;
+    };
+    qsizetype keptEnd = 0;
+    std::vector<QByteArrayView> raw = split(bytes, keptEnd);
+    // One encoding for the bytes kept; a UTF-8 byte order mark is no text.
+    const bool utf8 = isValidUtf8(bytes.first(keptEnd));
+    if (utf8 && bytes.startsWith("\xef\xbb\xbf"))
+        raw = split(bytes.sliced(3), keptEnd);
 
     if (table.count() != int(raw.size()))
         std::abort();
-    // Every kept line is its raw line decoded, in the one encoding chosen for
-    // the bytes kept (a UTF-8 byte order mark at the start is dropped).
-    const bool utf8 = isValidUtf8(bytes.first(keptEnd));
     for (int i = 0; i < table.count(); ++i) {
         QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
                                       : QStringDecoder("windows-1251");
-        QString expected = decoder(raw[i]);
-        if (i == 0 && utf8 && raw[0].startsWith("\xef\xbb\xbf"))
-            expected = QString::fromUtf8(raw[0].sliced(3));
-        if (table.line(i) != expected)
+        if (table.line(i) != QString(decoder(raw[i])))
             std::abort();
     }
     try {

@@ -139,6 +139,7 @@ TEST_F(LessonTableFile, ReadsCp1251AndUtf8Files)
     EXPECT_EQ(readBoth(monday.toUtf8() + "\r\n").value(0), monday);
     // An editor's byte order mark is not part of the first lesson.
     EXPECT_EQ(readBoth("\xef\xbb\xbf" + monday.toUtf8() + "\r\n\xef\xbb\xbfx").value(0), monday);
+    EXPECT_EQ(readBoth("\xef\xbb\xbf"), QStringList());
 
     // The choice rests on the lines kept: bytes after line 63 cannot turn a
     // UTF-8 file into CP1251.
