@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     curl_global_init(CURL_GLOBAL_DEFAULT);
 
     int status = 0;
+    bool transfersEnded = true;
     {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("upgrade"));
@@ -35,11 +36,12 @@ int main(int argc, char** argv)
                               QCoreApplication::applicationFilePath()});
         form.show();
         status = app.exec();
-    }
 
-    // Closing the window abandons a running transfer; its temporary file goes,
-    // whatever the target held before stays.
-    if (dayloom::TDownLoader::abandonAll(3000))
+        // Closing the window abandons a running transfer; its temporary file
+        // goes, whatever the target held before stays.
+        transfersEnded = dayloom::TDownLoader::abandonAll(3000);
+    }
+    if (transfersEnded)
         curl_global_cleanup();
     return status;
 }

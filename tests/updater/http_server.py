@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""A small HTTP server on 127.0.0.1 for the updater's tests and benchmark.
+
+Usage: http_server.py ROOT [LOG]
+
+Prints the port it listens on (an ephemeral one) as the first line of its
+output. Every request's path and User-Agent are appended to LOG, one
+tab-separated line each. Paths:
+
+  /NAME             the file ROOT/NAME, or 404
+  /redirect/NAME    302 to /NAME
+  /broken/NAME      200 announcing twice the file's length, half the file, then the connection closes
+  /slow/NAME        200 with the whole file, sent in ten pieces a fifth of a second apart
+  /stall/NAME       200 announcing the file, one byte, then nothing for a minute
+"""
+
+import http.server
+import os
+import sys
+import time
+
+ROOT = os.path.abspath(sys.argv[1])
+LOG = sys.argv[2] if len(sys.argv) > 2 else None
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def record(self):
+        if LOG:
+            with open(LOG, "a", encoding="utf-8") as f:
+                f.write("%s\t%s\n" % (self.path, self.headers.get("User-Agent", "")))
+
+    def file_for(self, name):
+        path = os.path.realpath(os.path.join(ROOT, name.lstrip("/")))
+        if not path.startswith(ROOT + os.sep) or not os.path.isfile(path):
+            return None
+        return path
+
+    def send_plain(self, status, body, extra=()):
+        self.send_response(status)
+        for key, value in extra:
+            self.send_header(key, value)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        self.record()
+        kind, _, rest = self.path.lstrip("/").partition("/")
+        if kind == "redirect":
+            self.send_plain(302, b"moved\n", [("Location", "/" + rest)])
+            return
+        if kind not in ("broken", "slow", "stall"):
+            kind, rest = "plain", self.path
+        path = self.file_for(rest)
+        if path is None:
+            self.send_plain(404, b"not found\n")
+            return
+        size = os.path.getsize(path)
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(2 * size + 2 if kind == "broken" else size))
+        self.end_headers()
+        with open(path, "rb") as f:
+            if kind == "plain":
+                if size:
+                    self.connection.sendfile(f)
+            elif kind == "broken":
+                self.wfile.write(f.read(size // 2 + 1))
+                self.close_connection = True
+            elif kind == "slow":
+                data = f.read()
+                step = max(1, len(data) // 10 + 1)
+                for i in range(0, len(data), step):
+                    time.sleep(0.2)
+                    self.wfile.write(data[i:i + step])
+            else:
+                self.wfile.write(f.read(1))
+                time.sleep(60)
+                self.close_connection = True
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def main():
+    server = Server(("127.0.0.1", 0), Handler)
+    print(server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()
