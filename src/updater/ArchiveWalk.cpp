@@ -4,16 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <optional>
 
+#include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -194,6 +195,33 @@ std::optional<QStringList> safeParts(const QString& name)
     return parts;
 }
 
+// A name for a temporary file beside target, hidden, not yet taken.
+QString temporaryBeside(const QString& target)
+{
+    const QFileInfo fi(target);
+    static std::atomic<unsigned> counter{0};
+    for (;;) {
+        const QString name = fi.absolutePath()
+                             + QStringLiteral("/.%1.%2-%3.new").arg(fi.fileName()).arg(::getpid()).arg(counter++);
+        if (!QFileInfo(name).isSymLink() && !QFileInfo::exists(name))
+            return name;
+    }
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool insideFolder(const QString& folder, const QString& path)
 {
     const QString root = QDir::cleanPath(folder);
@@ -370,22 +398,15 @@ int ArchiveWalk::State::makeFolders(const QString& destination, const QStringLis
 int ArchiveWalk::State::replaceWithTemporary(const QString& target,
                                              const std::function<bool(const QString&)>& make)
 {
-    const QFileInfo fi(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString temporary = fi.absolutePath() + QStringLiteral("/.%1.%2.new")
-                                      .arg(fi.fileName()).arg(::getpid() * 100 + attempt);
-        if (QFileInfo(temporary).isSymLink() || QFileInfo::exists(temporary))
-            continue;
-        if (!make(temporary))
-            return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
-        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-            const QString why = QString::fromLocal8Bit(strerror(errno));
-            QFile::remove(temporary);
-            return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, why));
-        }
-        return kEntryRead;
+    const QString temporary = temporaryBeside(target);
+    if (!make(temporary))
+        return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(strerror(errno));
+        QFile::remove(temporary);
+        return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, why));
     }
-    return fail(kCannotCreate, QStringLiteral("%1: no free temporary name").arg(target));
+    return kEntryRead;
 }
 
 int ArchiveWalk::State::writeDirectory(const QString& target)
@@ -449,11 +470,6 @@ int ArchiveWalk::State::writeFile(const QString& target)
     const QFileInfo existing(target);
     if (existing.isDir() && !existing.isSymLink())
         return fail(kCannotCreate, QStringLiteral("%1: a folder stands where the file goes").arg(target));
-    // QSaveFile would write through a symbolic link; the link itself is what
-    // gets replaced, as a fresh extraction would do.
-    if (existing.isSymLink() && !QFile::remove(target))
-        return fail(kCannotCreate, QStringLiteral("%1: cannot replace the symbolic link").arg(target));
-
     // An entry made on Windows carries no Unix mode: an installed program
     // keeps its execute bit. Set-id and sticky bits are never taken over.
     mode_t mode = 0644;
@@ -465,9 +481,18 @@ int ArchiveWalk::State::writeFile(const QString& target)
             mode = st.st_mode & 0777;
     }
 
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, out.errorString()));
+    const QString temporary = temporaryBeside(target);
+    const QByteArray nativeTemporary = QFile::encodeName(temporary);
+    const int fd = ::open(nativeTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fail(kCannotCreate, QStringLiteral("%1: %2").arg(temporary, QString::fromLocal8Bit(strerror(errno))));
+    // Whatever goes wrong, the temporary file goes and the old file stays.
+    auto abandon = [&](int code, const QString& why) {
+        ::close(fd);
+        ::unlink(nativeTemporary.constData());
+        return fail(code, why);
+    };
+    auto systemError = [&] { return QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))); };
 
     qint64 written = 0;
     for (;;) {
@@ -478,43 +503,39 @@ int ArchiveWalk::State::writeFile(const QString& target)
         if (r == ARCHIVE_EOF)
             break;
         if (r != ARCHIVE_OK) {
-            out.cancelWriting();
             const int code = codeForFailure(a);
             if (r == ARCHIVE_FATAL)
                 failedCode = code;
-            return fail(code, QStringLiteral("%1: %2").arg(info.path, libError()));
+            return abandon(code, QStringLiteral("%1: %2").arg(info.path, libError()));
         }
-        if (offset > written) {
-            // A hole: the skipped bytes read as zeros.
-            const QByteArray zeros(static_cast<qsizetype>(offset - written), '\0');
-            if (out.write(zeros) != zeros.size()) {
-                out.cancelWriting();
-                return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, out.errorString()));
-            }
-            written = offset;
-        } else if (offset < written) {
-            out.cancelWriting();
-            return fail(kBadData, QStringLiteral("%1: data out of order").arg(info.path));
-        }
-        if (out.write(static_cast<const char*>(buffer), static_cast<qint64>(size)) != static_cast<qint64>(size)) {
-            out.cancelWriting();
-            return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, out.errorString()));
-        }
-        written += static_cast<qint64>(size);
+        if (offset < written)
+            return abandon(kBadData, QStringLiteral("%1: data out of order").arg(info.path));
+        // A hole (offset past the end) reads as zeros once the file is extended.
+        if (offset > written && ::lseek(fd, offset, SEEK_SET) < 0)
+            return abandon(kCannotCreate, systemError());
+        if (!writeAll(fd, static_cast<const char*>(buffer), size))
+            return abandon(kCannotCreate, systemError());
+        written = offset + static_cast<qint64>(size);
     }
     // libarchive can end a damaged RAR5 entry early without a word: the data
     // must come to exactly the size the header declares.
-    if (info.size >= 0 && written != info.size) {
-        out.cancelWriting();
-        return fail(kBadData, QStringLiteral("%1: data ends after %2 of %3 bytes")
-                                  .arg(info.path).arg(written).arg(info.size));
+    if (info.size >= 0 && written != info.size)
+        return abandon(kBadData, QStringLiteral("%1: data ends after %2 of %3 bytes")
+                                     .arg(info.path).arg(written).arg(info.size));
+    if (::ftruncate(fd, written) != 0 || ::fchmod(fd, mode) != 0)
+        return abandon(kCannotCreate, systemError());
+    if (::close(fd) != 0) {
+        const QString why = systemError();
+        ::unlink(nativeTemporary.constData());
+        return fail(kCannotCreate, why);
     }
-    if (::fchmod(out.handle(), mode) != 0) {
-        out.cancelWriting();
-        return fail(kCannotCreate, QStringLiteral("%1: cannot set the permissions").arg(target));
+    // The rename replaces the old file (or a link standing in its place) in
+    // one step; a running program keeps its old image.
+    if (::rename(nativeTemporary.constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString why = systemError();
+        ::unlink(nativeTemporary.constData());
+        return fail(kCannotCreate, why);
     }
-    if (!out.commit())
-        return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, out.errorString()));
     return kEntryRead;
 }
 

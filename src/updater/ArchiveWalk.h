@@ -9,6 +9,8 @@
 // the destination are refused. A file is written to a temporary file in its
 // target folder and renamed over the old one, so the old file stays whole
 // until the new one is complete (a running program file can be replaced).
+// Files are not synced to disk one by one: the rename is what keeps an old
+// file whole, and a sync per file would double the time of an install.
 
 #include <QString>
 
@@ -65,7 +67,8 @@ public:
     // the same name stays as it was) and the code says why:
     // kCannotCreate (name refused or the file cannot be written), kBadData
     // (data damaged or shorter than the size the header declares),
-    // kPasswordNeeded, kUnknown (no header read, or the archive already failed).
+    // kPasswordNeeded, kUnknown (no header read since the last extract).
+    // After a failure that ended the archive, that failure's code.
     int extract(const QString& destinationFolder);
 
     // Closes the archive; harmless when nothing is open.
