@@ -195,14 +195,14 @@ std::optional<QStringList> safeParts(const QString& name)
     return parts;
 }
 
-// A name for a temporary file beside target, hidden, not yet taken.
+// A name for a temporary file beside target, hidden, not yet taken. Short,
+// so that an entry whose name is near the length limit still fits.
 QString temporaryBeside(const QString& target)
 {
-    const QFileInfo fi(target);
+    const QString folder = QFileInfo(target).absolutePath();
     static std::atomic<unsigned> counter{0};
     for (;;) {
-        const QString name = fi.absolutePath()
-                             + QStringLiteral("/.%1.%2-%3.new").arg(fi.fileName()).arg(::getpid()).arg(counter++);
+        const QString name = folder + QStringLiteral("/.dayloom-%1-%2.new").arg(::getpid()).arg(counter++);
         if (!QFileInfo(name).isSymLink() && !QFileInfo::exists(name))
             return name;
     }

@@ -159,6 +159,8 @@ QByteArray rar4FileBlock(const RarEntry& e, bool damage)
         flags |= 0x00e0;
     if (!ascii)
         flags |= 0x0200; // the name is UTF-8 (no NUL: no legacy name before it)
+    if (e.encrypted)
+        flags |= 0x0004;
 
     quint32 attributes;
     if (windows)

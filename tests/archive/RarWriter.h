@@ -26,6 +26,8 @@ struct RarEntry {
     // When >= 0 the header declares this size instead of data.size(): a larger
     // value makes a truncated entry whose data ends short of its size.
     qint64 declaredSize = -1;
+    // RAR4 only: the header says the data is encrypted (the data stays plain).
+    bool encrypted = false;
 
     static RarEntry file(const QString& name, const QByteArray& data, int unixMode = 0644);
     static RarEntry directory(const QString& name, int unixMode = 0755);

@@ -283,4 +283,23 @@ TEST(ArchiveWalkTest, ReadsHeadersWithoutExtractingAndRefusesCallsOutOfOrder)
     EXPECT_EQ(walk.readHeader(&e), kUnknown);
 }
 
+TEST(ArchiveWalkTest, EncryptedEntryNeedsAPasswordAndTheWalkGoesOn)
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("day.rar");
+    RarEntry secret = RarEntry::file("secret", "s");
+    secret.encrypted = true;
+    ASSERT_TRUE(dayloom::testing::writeRar(archive, RarFormat::Rar4, {secret, RarEntry::file("plain", "p")}));
+
+    const UnpackResult r = unpackArchive(archive, tmp.filePath("out"));
+    EXPECT_EQ(r.outcome, Outcome::EntriesFailed);
+    EXPECT_EQ(r.failedEntries, QStringList{"secret"});
+    EXPECT_EQ(tree(tmp.filePath("out")), QStringList{"plain"});
+
+    ArchiveWalk walk;
+    ASSERT_EQ(walk.open(archive), kEntryRead);
+    ASSERT_EQ(walk.readHeader(), kEntryRead);
+    EXPECT_EQ(walk.extract(tmp.filePath("out2")), kPasswordNeeded);
+}
+
 } // namespace
