@@ -1,0 +1,21 @@
+#pragma once
+// Small pieces the dialogs build their controls from.
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace dayloom {
+
+// An opaque label: it fills its rectangle with background. A text wider than
+// the rectangle widens it to the right, as a label that sizes itself does.
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect,
+                  const QFont& font, const QColor& background);
+
+void setLabelColors(QLabel* label, const QColor& text, const QColor& background);
+
+} // namespace dayloom

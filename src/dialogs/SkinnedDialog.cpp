@@ -1,0 +1,180 @@
+#include "SkinnedDialog.h"
+
+#include "ColorKey.h"
+#include "Colors.h"
+#include "ErrorReporter.h"
+#include "art.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace dayloom {
+
+QFont dialogFont(int pixelSize, bool bold, bool hardEdges)
+{
+    QFont font;
+    // Liberation Sans keeps the metrics the control sizes were made for;
+    // DejaVu Sans stands in where it is missing. Both carry Cyrillic.
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    if (hardEdges)
+        font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+SkinnedDialog::SkinnedDialog(const DialogLook& look, QTimer* widgetTimer,
+                             std::function<void()> refresh, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , look_(look)
+    , widgetTimer_(widgetTimer)
+    , refresh_(std::move(refresh))
+{
+    setFixedSize(look_.clientSize);
+    setFont(dialogFont(11));
+    formColor_ = look_.keyedForm ? kDialogKeyColor : colorFromStored(kButtonFaceColor);
+    if (!look_.toolTip.isEmpty())
+        setToolTip(look_.toolTip);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(look_.closeBox);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setCursor(Qt::PointingHandCursor);
+    guarded([this] { Image1->setPixmap(art::closePicture()); });
+    Image1->installEventFilter(this);
+}
+
+bool SkinnedDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && Image1->rect().contains(mouse->position().toPoint())) {
+            Image1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void SkinnedDialog::Image1Click()
+{
+    // 254 down to 0 without a pause; the close asked for at level 2 takes
+    // effect once the click has been handled, when the window is already at 0.
+    int level = 255;
+    for (int step = 0; step < 255; ++step) {
+        --level;
+        setOpacity255(this, level);
+        if (level == 2)
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void SkinnedDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    FormCreate(painter);
+}
+
+void SkinnedDialog::FormCreate(QPainter& painter)
+{
+    painter.fillRect(rect(), formColor_);
+    if (!picturesLoaded_) {
+        // Loaded once and kept: painting again and again costs no new pictures.
+        picturesLoaded_ = true;
+        guarded([this] {
+            if (!look_.wholePicture.isEmpty())
+                whole_ = QPixmap::fromImage(art::skin(look_.wholePicture));
+            if (!look_.topPicture.isEmpty()) {
+                top_ = QPixmap::fromImage(art::skin(look_.topPicture));
+                middle_ = QPixmap::fromImage(art::skin(look_.middlePicture));
+                bottom_ = QPixmap::fromImage(art::skin(look_.bottomPicture));
+            }
+        });
+    }
+    if (!whole_.isNull())
+        painter.drawPixmap(0, 0, whole_);
+    if (!top_.isNull()) {
+        const int h = height();
+        painter.drawPixmap(0, 0, top_);
+        if (!middle_.isNull()) {
+            // The body row from y = 20 down to h - 20; drawn as one stretch
+            // of the same row, which is what drawing it row by row gives.
+            if (h - 20 >= 20)
+                painter.drawTiledPixmap(QRect(0, 20, middle_.width(), h - 20 - 20 + 1), middle_);
+        }
+        painter.drawPixmap(0, h - 20, bottom_);
+    }
+}
+
+void SkinnedDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!placed_) {
+        placed_ = true;
+        if (QScreen* s = screen()) {
+            const QRect g = s->geometry();
+            move(g.x() + qMax(0, (g.width() - width()) / 2), g.y() + qMax(0, (g.height() - height()) / 2));
+        }
+    }
+    open_ = true;
+    loadedThisOpening_ = false;
+    FormShow();
+    updateShape();
+    activateWindow();
+}
+
+void SkinnedDialog::FormShow()
+{
+    if (widgetTimer_)
+        widgetTimer_->stop();
+}
+
+bool SkinnedDialog::event(QEvent* event)
+{
+    // Coming back from a colour chooser or a message box the dialog opened is
+    // no new opening: the load runs at the first activation after a show only.
+    if (event->type() == QEvent::WindowActivate && open_ && !loadedThisOpening_) {
+        loadedThisOpening_ = true;
+        const bool result = QDialog::event(event);
+        guarded([this] { loadOnActivation(); });
+        return result;
+    }
+    return QDialog::event(event);
+}
+
+void SkinnedDialog::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous() || !open_)
+        return;
+    open_ = false;
+    FormClose();
+}
+
+void SkinnedDialog::FormClose()
+{
+    if (!pausesWidget())
+        return;
+    if (widgetTimer_)
+        widgetTimer_->start();
+    // The refresh may fail on a data file of its own; the dialog has closed
+    // all the same, and the widget's timer already runs again.
+    if (refresh_)
+        guarded(refresh_);
+}
+
+void SkinnedDialog::updateShape()
+{
+    applyColorKeyShape(this, kDialogKeyColor);
+}
+
+} // namespace dayloom

@@ -1,0 +1,88 @@
+#pragma once
+// The frame every dialog of the widget shares: a borderless window whose
+// magenta parts are see-through and let clicks pass, a background painted from
+// the skin pictures, the close picture with its fade-out, and for the dialogs
+// that edit data the pause of the widget's refresh while open, one refresh as
+// soon as it closes, and a load of the data at every opening.
+
+#include <QColor>
+#include <QDialog>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QTimer;
+
+namespace dayloom {
+
+inline const QColor kDialogKeyColor(255, 0, 255);
+
+// The interface font at a pixel size; hard-edged glyphs where text is drawn
+// straight onto a colour-keyed surface.
+QFont dialogFont(int pixelSize, bool bold = false, bool hardEdges = false);
+
+struct DialogLook {
+    QSize clientSize;
+    // The form colour is the key itself: only the controls show.
+    bool keyedForm = false;
+    // Either one picture for the whole window ...
+    QString wholePicture;
+    // ... or a top strip, a one-row body repeated down the window and a bottom strip.
+    QString topPicture;
+    QString middlePicture;
+    QString bottomPicture;
+    // Box of the close picture; the picture sits at its top left, unscaled.
+    QRect closeBox;
+    QString toolTip;
+};
+
+class SkinnedDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // widgetTimer and refresh are the widget's refresh timer and its refresh;
+    // a dialog given neither leaves the widget alone (the about box).
+    SkinnedDialog(const DialogLook& look, QTimer* widgetTimer, std::function<void()> refresh,
+                  QWidget* parent);
+
+    QLabel* Image1 = nullptr;
+
+    // The fade-out close of the close picture.
+    void Image1Click();
+
+    // Takes the shape from what the window shows now; call after anything
+    // that changes which pixels are the key colour.
+    void updateShape();
+
+protected:
+    // The dialog's load; runs once per opening, when the window is first activated.
+    virtual void loadOnActivation() {}
+
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    bool pausesWidget() const { return widgetTimer_ != nullptr || bool(refresh_); }
+
+private:
+    void FormCreate(QPainter& painter);
+    void FormShow();
+    void FormClose();
+
+    DialogLook look_;
+    QTimer* widgetTimer_;
+    std::function<void()> refresh_;
+    QColor formColor_;
+    QPixmap whole_, top_, middle_, bottom_;
+    bool picturesLoaded_ = false;
+    bool placed_ = false;
+    bool open_ = false;
+    bool loadedThisOpening_ = false;
+};
+
+} // namespace dayloom

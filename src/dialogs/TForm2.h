@@ -1,0 +1,78 @@
+#pragma once
+// The settings dialog: the widget's six colours, refresh interval, week,
+// opacity, weekend display, autostart and position, kept in "opt.dat" and
+// "poz.cfg" in the current directory.
+
+#include "SkinnedDialog.h"
+
+#include <QColor>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace dayloom {
+
+class RadioGroup;
+class UpDownArrows;
+
+class TForm2 : public SkinnedDialog {
+    Q_OBJECT
+
+public:
+    TForm2(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
+
+    // The colour labels in file order: Label1, Label7, Label11, Label2, Label10, Label3.
+    QLabel* colourLabel(int i) const { return colourLabels_[size_t(i)]; }
+    // The stored value each colour label stands for, kept exactly as loaded or chosen.
+    qint32 colourValue(int i) const { return colourValues_[size_t(i)]; }
+
+    QLabel* Label1;
+    QLabel* Label7;
+    QLabel* Label11;
+    QLabel* Label2;
+    QLabel* Label10;
+    QLabel* Label3;
+    QLabel* Label12;
+    QScrollBar* ScrollBar1;
+    RadioGroup* RadioGroup2;
+    RadioGroup* RadioGroup1;
+    QLabel* Label8;
+    QLineEdit* Edit3;
+    QLabel* Label9;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLineEdit* Edit1;
+    UpDownArrows* UpDown2;
+    QLineEdit* Edit2;
+    UpDownArrows* UpDown1;
+    RadioGroup* RadioGroup3;
+    QPushButton* Button2;
+    QPushButton* Button3;
+
+    void Button3Click(); // load
+    void Button2Click(); // save
+    void colourLabelClick(int i);
+    void RadioGroup1Click();
+    void RadioGroup3Click();
+    void Edit1Change();
+    void Edit2Change();
+
+protected:
+    void loadOnActivation() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setColourValue(int i, qint32 value);
+
+    std::array<QLabel*, 6> colourLabels_{};
+    std::array<qint32, 6> colourValues_{};
+    // What each colour chooser opens with: black until a colour is first
+    // confirmed in it, then the colour last confirmed.
+    std::array<QColor, 6> chooserColours_;
+};
+
+} // namespace dayloom

@@ -1,0 +1,20 @@
+#pragma once
+// The about box: the application's title, its version and a credit line.
+// It leaves the widget's refresh alone.
+
+#include "SkinnedDialog.h"
+
+namespace dayloom {
+
+class TForm3 : public SkinnedDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm3(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+};
+
+} // namespace dayloom

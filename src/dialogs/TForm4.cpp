@@ -1,0 +1,192 @@
+#include "TForm4.h"
+
+#include "Colors.h"
+#include "DataFiles.h"
+#include "DialogParts.h"
+#include "ErrorReporter.h"
+#include "LessonTable.h"
+#include "MoodComboBox.h"
+#include "MoodMarks.h"
+#include "ValueReader.h"
+#include "art.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
+namespace dayloom {
+
+namespace {
+
+DialogLook moodsLook()
+{
+    DialogLook look;
+    look.clientSize = QSize(339, 495);
+    look.topPicture = QStringLiteral("fo2up");
+    look.middlePicture = QStringLiteral("fo2");
+    look.bottomPicture = QStringLiteral("fo2down");
+    look.closeBox = QRect(314, -3, 37, 37);
+    return look;
+}
+
+struct Slot {
+    QPoint selector;
+    QPoint label; // only its top counts: the label ends 4 pixels left of the selector
+    int line;     // lesson table line shown beside the slot
+};
+
+constexpr Slot kSlots[24] = {
+    {{105, 26}, {48, 32}, 0},     {{105, 59}, {48, 65}, 1},     {{105, 93}, {48, 99}, 2},
+    {{105, 127}, {48, 131}, 3},   {{105, 173}, {48, 179}, 5},   {{105, 207}, {48, 213}, 6},
+    {{105, 241}, {48, 247}, 7},   {{105, 275}, {48, 281}, 8},   {{103, 326}, {46, 332}, 10},
+    {{103, 360}, {46, 366}, 11},  {{103, 394}, {46, 400}, 12},  {{103, 428}, {46, 434}, 13},
+    {{268, 26}, {211, 32}, 15},   {{268, 59}, {211, 65}, 16},   {{268, 93}, {211, 99}, 17},
+    {{268, 127}, {211, 131}, 18}, {{268, 173}, {211, 179}, 20}, {{268, 207}, {211, 213}, 21},
+    {{268, 241}, {211, 247}, 22}, {{268, 275}, {211, 281}, 23}, {{268, 328}, {211, 334}, 54},
+    {{268, 362}, {211, 368}, 55}, {{268, 396}, {211, 402}, 56}, {{268, 430}, {211, 436}, 57},
+};
+
+constexpr int kSelectorWidth = 58;
+constexpr int kSelectorHeight = 30;
+constexpr int kLabelHeight = 13;
+// A lesson label grows to the left; past this it would run under the
+// selectors of the left column, so longer texts are shortened with an ellipsis.
+constexpr int kLabelRoom = 96;
+
+struct DayCaption {
+    const char* name;
+    const char* text;
+    QPoint at;
+};
+constexpr DayCaption kDayCaptions[6] = {
+    {"Label21", "Понедельник", {105, 15}}, {"Label22", "Вторник", {105, 161}},
+    {"Label23", "Среда", {103, 314}},      {"Label24", "Четверг", {268, 14}},
+    {"Label25", "Пятница", {268, 159}},    {"Label30", "Суббота", {268, 314}},
+};
+
+QString labelName(int k)
+{
+    return QStringLiteral("Label%1").arg(k <= 20 ? k : k + 5);
+}
+
+} // namespace
+
+TForm4::TForm4(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
+    : SkinnedDialog(moodsLook(), widgetTimer, std::move(refresh), parent)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Смайлы"));
+    const QColor face = colorFromStored(kButtonFaceColor);
+    const QFont font = dialogFont(11);
+
+    // The day captions lie on the painted panel and take its colour, so that
+    // their white text reads on it.
+    QColor panel(128, 127, 153);
+    guarded([&] {
+        const QImage body = art::skin(QStringLiteral("fo2"));
+        if (!body.isNull())
+            panel = body.pixelColor(40, 0);
+    });
+    for (const DayCaption& c : kDayCaptions) {
+        QLabel* label = makeLabel(this, c.name, QString::fromUtf8(c.text), {c.at.x(), c.at.y(), 0, kLabelHeight},
+                                  font, panel);
+        setLabelColors(label, Qt::white, panel);
+    }
+
+    const QColor selectorColor = colorFromStored(kScrollBarColor);
+    for (int k = 1; k <= 24; ++k) {
+        const Slot& s = kSlots[k - 1];
+        auto* box = new MoodComboBox(this);
+        box->setObjectName(QStringLiteral("ComboBox%1").arg(k));
+        box->setGeometry(s.selector.x(), s.selector.y(), kSelectorWidth, kSelectorHeight);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, selectorColor);
+        p.setColor(QPalette::Button, selectorColor);
+        box->setPalette(p);
+        box->view()->setPalette(p);
+        selectors_[size_t(k - 1)] = box;
+
+        QLabel* label = makeLabel(this, labelName(k), QString(), {0, s.label.y(), 0, kLabelHeight}, font, face);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        lessonLabels_[size_t(k - 1)] = label;
+        labelRight_[size_t(k - 1)] = s.selector.x() - 4;
+        setLessonText(k, QStringLiteral("Не задано"));
+    }
+
+    Button1 = new QPushButton("Save", this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(208, 458, 55, 25);
+    Button2 = new QPushButton("load", this);
+    Button2->setObjectName("Button2");
+    Button2->setGeometry(271, 458, 52, 25);
+    for (QPushButton* b : {Button1, Button2})
+        b->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+
+    QWidget* previous = nullptr;
+    const auto chain = [&previous, this](QWidget* w) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    };
+    for (int k = 1; k <= 12; ++k)
+        chain(selector(k));
+    chain(Button1);
+    chain(Button2);
+    for (int k = 13; k <= 24; ++k)
+        chain(selector(k));
+
+    Image1->raise();
+}
+
+QString TForm4::lessonText(int k) const
+{
+    return lessonLabel(k)->property("lessonText").toString();
+}
+
+void TForm4::setLessonText(int k, const QString& text)
+{
+    QLabel* label = lessonLabel(k);
+    label->setProperty("lessonText", text);
+    const QFontMetrics fm(label->font());
+    const QString shown = fm.elidedText(text, Qt::ElideRight, kLabelRoom);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+    const int width = fm.horizontalAdvance(shown);
+    const int right = labelRight_[size_t(k - 1)];
+    label->setGeometry(right - width, label->y(), width, kLabelHeight);
+}
+
+void TForm4::loadOnActivation()
+{
+    Button2Click();
+}
+
+void TForm4::Button2Click()
+{
+    ValueReader marks = ValueReader::open(QString::fromLatin1(files::kMoodMarks));
+    MoodMarks& shared = sharedMoodMarks();
+    for (int k = 1; k <= 24; ++k) {
+        const qint32 value = marks.next();
+        shared[size_t(k - 1)] = value;
+        selector(k)->setCurrentIndex(value >= 0 && value < art::kMoodPictureCount ? int(value) : -1);
+    }
+    // The lesson table is read only after the marks: a failure above leaves the labels.
+    const LessonTable table = LessonTable::read(QString::fromLatin1(files::kLessons));
+    for (int k = 1; k <= 24; ++k)
+        setLessonText(k, table.line(kSlots[k - 1].line));
+    if (isVisible())
+        updateShape();
+}
+
+void TForm4::Button1Click()
+{
+    MoodMarks marks{};
+    for (int k = 1; k <= 24; ++k)
+        marks[size_t(k - 1)] = selector(k)->currentIndex(); // -1 without a choice
+    writeMoodMarks(QString::fromLatin1(files::kMoodMarks), marks);
+}
+
+} // namespace dayloom

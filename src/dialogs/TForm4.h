@@ -1,0 +1,47 @@
+#pragma once
+// The mood mark editor: a picture for each lesson slot of the six school
+// days, kept in "smile.dat" in the current directory, with the first week's
+// lessons from "urok.dat" shown beside the slots.
+
+#include "SkinnedDialog.h"
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+namespace dayloom {
+
+class MoodComboBox;
+
+class TForm4 : public SkinnedDialog {
+    Q_OBJECT
+
+public:
+    TForm4(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
+
+    // Slot k = 1 .. 24 in file order: ComboBox k and its lesson label
+    // (Label1 .. Label20, then Label26 .. Label29 for Saturday).
+    MoodComboBox* selector(int k) const { return selectors_[size_t(k - 1)]; }
+    QLabel* lessonLabel(int k) const { return lessonLabels_[size_t(k - 1)]; }
+    // The text a lesson label was given, before any shortening for room.
+    QString lessonText(int k) const;
+
+    QPushButton* Button1; // Save
+    QPushButton* Button2; // load
+
+    void Button2Click(); // load
+    void Button1Click(); // save
+
+protected:
+    void loadOnActivation() override;
+
+private:
+    void setLessonText(int k, const QString& text);
+
+    std::array<MoodComboBox*, 24> selectors_{};
+    std::array<QLabel*, 24> lessonLabels_{};
+    std::array<int, 24> labelRight_{};
+};
+
+} // namespace dayloom

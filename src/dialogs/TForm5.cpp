@@ -1,0 +1,203 @@
+#include "TForm5.h"
+
+#include "Colors.h"
+#include "DataFiles.h"
+#include "DialogParts.h"
+#include "ErrorReporter.h"
+#include "MemoLines.h"
+#include "art.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace dayloom {
+
+namespace {
+
+DialogLook lessonsLook()
+{
+    DialogLook look;
+    look.clientSize = QSize(458, 494);
+    look.keyedForm = true;
+    look.closeBox = QRect(391, 0, 31, 31);
+    return look;
+}
+
+// Day order on a tab: Monday .. Saturday.
+constexpr QPoint kMemoPlaces[6] = {{5, 20}, {5, 135}, {5, 250}, {195, 20}, {195, 135}, {195, 250}};
+const char* const kDayNames[6] = {"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота"};
+constexpr int kMemoWidth = 185;
+constexpr int kMemoHeight = 89;
+
+QStringList firstFive(QStringList lines)
+{
+    while (lines.size() < 5)
+        lines.append(QString());
+    return lines.mid(0, 5);
+}
+
+// Appends the table's lines first .. first + count - 1 to an empty memo, one
+// memo line per file line; a missing line ends the filling there, and the
+// memo keeps the lines it got before it.
+void fillMemo(QPlainTextEdit* memo, const LessonTable& table, int first, int count)
+{
+    QStringList lines;
+    const auto show = [&] {
+        if (!lines.isEmpty())
+            memo->setPlainText(lines.join(u'\n'));
+    };
+    try {
+        for (int i = 0; i < count; ++i)
+            lines.append(table.line(first + i));
+    } catch (...) {
+        show();
+        throw;
+    }
+    show();
+}
+
+} // namespace
+
+TForm5::TForm5(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
+    : SkinnedDialog(lessonsLook(), widgetTimer, std::move(refresh), parent)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Занятия"));
+    const QColor face = colorFromStored(kButtonFaceColor);
+    const QFont font = dialogFont(11);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->setTabPosition(QTabWidget::West);
+    PageControl1->setDocumentMode(false);
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setIconSize(QSize(16, 16));
+
+    TabSheet1 = new QWidget;
+    TabSheet2 = new QWidget;
+    TabSheet1->setObjectName("TabSheet1");
+    TabSheet2->setObjectName("TabSheet2");
+    QIcon pictureI, pictureII;
+    guarded([&] {
+        pictureI = QIcon(art::tabPicture(0));
+        pictureII = QIcon(art::tabPicture(1));
+    });
+    PageControl1->addTab(TabSheet1, pictureI, "Неделя");
+    PageControl1->addTab(TabSheet2, pictureII, "Неделя");
+
+    // Memo numbers per tab, Monday .. Saturday.
+    const int memoNumbers[2][6] = {{1, 2, 3, 4, 5, 11}, {6, 7, 8, 9, 10, 12}};
+    QLineEdit* captions[2] = {};
+    for (int tab = 0; tab < 2; ++tab) {
+        QWidget* sheet = tab == 0 ? TabSheet1 : TabSheet2;
+        sheet->setAutoFillBackground(true);
+        QPalette p = sheet->palette();
+        p.setColor(QPalette::Window, face);
+        sheet->setPalette(p);
+        for (int day = 0; day < 6; ++day) {
+            const QPoint at = kMemoPlaces[day];
+            makeLabel(sheet, QStringLiteral("Label%1").arg(3 + 6 * tab + day), QString::fromUtf8(kDayNames[day]),
+                      {at.x(), at.y() - 15, 0, 13}, font, face);
+            const int number = memoNumbers[tab][day];
+            auto* memo = new QPlainTextEdit(sheet);
+            memo->setObjectName(QStringLiteral("Memo%1").arg(number));
+            memo->setGeometry(at.x(), at.y(), kMemoWidth, kMemoHeight);
+            memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            memo->setTabChangesFocus(true);
+            memo->document()->setDocumentMargin(2);
+            memos_[size_t(number - 1)] = memo;
+        }
+        makeLabel(sheet, QStringLiteral("Label%1").arg(1 + tab), "Надпись", {10, 352, 0, 13}, font, face);
+        auto* caption = new QLineEdit(QStringLiteral("Edit%1").arg(1 + tab), sheet);
+        caption->setObjectName(QStringLiteral("Edit%1").arg(1 + tab));
+        caption->setGeometry(60, 348, 131, 21);
+        captions[tab] = caption;
+    }
+    Edit1 = captions[0];
+    Edit2 = captions[1];
+
+    Button2 = new QPushButton("load", TabSheet1);
+    Button2->setObjectName("Button2");
+    Button2->setGeometry(2, 378, 133, 25);
+    Button1 = new QPushButton("save", TabSheet1);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(138, 378, 118, 25);
+    Button3 = new QPushButton("1 To 2", TabSheet1);
+    Button3->setObjectName("Button3");
+    Button3->setGeometry(257, 378, 112, 25);
+    for (QPushButton* b : {Button1, Button2, Button3})
+        b->setAutoDefault(false);
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+
+    QWidget* chain1[] = {memo(1), memo(2), memo(3), memo(4), memo(5), memo(11), Edit1, Button1, Button2, Button3};
+    for (size_t i = 1; i < std::size(chain1); ++i)
+        setTabOrder(chain1[i - 1], chain1[i]);
+    QWidget* chain2[] = {memo(6), memo(7), memo(8), memo(9), memo(10), memo(12), Edit2};
+    for (size_t i = 1; i < std::size(chain2); ++i)
+        setTabOrder(chain2[i - 1], chain2[i]);
+
+    // The page must hold the right column of memos whole: the tab strip's
+    // width decides how wide the control has to be for that.
+    const int tabStrip = PageControl1->tabBar()->sizeHint().width();
+    const int pageWidth = kMemoPlaces[3].x() + kMemoWidth + 6;
+    PageControl1->setGeometry(0, 25, qMax(396, tabStrip + pageWidth + 4), 411);
+    PageControl1->setCurrentIndex(0);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (isVisible())
+            updateShape();
+    });
+
+    Image1->raise();
+}
+
+void TForm5::loadOnActivation()
+{
+    Button2Click();
+}
+
+void TForm5::Button2Click()
+{
+    for (QPlainTextEdit* m : memos_)
+        m->clear();
+    // The old table goes first, so that a failed read leaves none.
+    loaded_ = LessonTable();
+    loaded_ = LessonTable::read(QString::fromLatin1(files::kLessons));
+    for (int n = 1; n <= 10; ++n)
+        fillMemo(memo(n), loaded_, 5 * (n - 1), 5);
+    Edit1->setText(loaded_.line(50));
+    Edit2->setText(loaded_.line(51));
+    fillMemo(memo(11), loaded_, 54, 4);
+    fillMemo(memo(12), loaded_, 59, 4);
+}
+
+void TForm5::Button1Click()
+{
+    LessonTableContent content;
+    for (int n = 1; n <= 12; ++n)
+        content.days[size_t(n - 1)] = firstFive(displayedLines(memo(n)));
+    content.caption1 = Edit1->text();
+    content.caption2 = Edit2->text();
+    writeLessonTable(QString::fromLatin1(files::kLessons), content);
+}
+
+void TForm5::Button3Click()
+{
+    for (int n : {6, 7, 8, 9, 10, 12})
+        memo(n)->clear();
+    memo(6)->setPlainText(firstFive(displayedLines(memo(1))).join(u'\n'));
+    // Tuesday to Saturday come from the file as last loaded, not from the memos.
+    for (int n = 7; n <= 10; ++n)
+        fillMemo(memo(n), loaded_, 5 * (n - 6), 5);
+    fillMemo(memo(12), loaded_, 54, 4);
+}
+
+} // namespace dayloom

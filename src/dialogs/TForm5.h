@@ -1,0 +1,49 @@
+#pragma once
+// The lesson editor: the lessons of both weeks, six days each, and the two
+// week captions, kept in "urok.dat" in the current directory.
+
+#include "LessonTable.h"
+#include "SkinnedDialog.h"
+
+#include <array>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace dayloom {
+
+class TForm5 : public SkinnedDialog {
+    Q_OBJECT
+
+public:
+    TForm5(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
+
+    // Memo1 .. Memo12 at 1 .. 12; memo(0) does not exist.
+    QPlainTextEdit* memo(int number) const { return memos_[size_t(number - 1)]; }
+    // The table as the last load read it; empty after a failed read.
+    const LessonTable& loadedTable() const { return loaded_; }
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QPushButton* Button1; // save
+    QPushButton* Button2; // load
+    QPushButton* Button3; // 1 To 2
+
+    void Button2Click(); // load
+    void Button1Click(); // save
+    void Button3Click(); // copy week 1 to week 2
+
+protected:
+    void loadOnActivation() override;
+
+private:
+    std::array<QPlainTextEdit*, 12> memos_{};
+    LessonTable loaded_;
+};
+
+} // namespace dayloom

@@ -1,0 +1,86 @@
+#pragma once
+// What every dialog test needs: a fresh temporary folder as the current
+// directory and as XDG_CONFIG_HOME, the error reports collected instead of
+// shown, and small file helpers.
+
+#include "ErrorReporter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+// The offscreen platform has no window shapes or opacity; the dialogs set
+// them all the same, and the notes about it say nothing a test needs.
+inline void quietOffscreenNotes()
+{
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.startsWith(QLatin1String("This plugin does not support")))
+                return;
+            if (previous)
+                previous(type, context, text);
+        });
+}
+
+class DialogTestBase : public QObject {
+    Q_OBJECT
+
+protected:
+    void setUpFolder()
+    {
+        quietOffscreenNotes();
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        previous_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder_->path()));
+        qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
+        errors.clear();
+        dayloom::ErrorReporter::setSinkForTests([this](const QString& text) { errors.append(text); });
+    }
+
+    void tearDownFolder()
+    {
+        dayloom::ErrorReporter::setSinkForTests({});
+        QDir::setCurrent(previous_);
+        folder_.reset();
+    }
+
+    QString configHome() const { return QDir(folder_->path()).filePath(QStringLiteral("config")); }
+    QString path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
+
+    static void writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+
+    static QByteArray readFile(const QString& name)
+    {
+        QFile f(name);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray("<missing>");
+        return f.readAll();
+    }
+
+    // Shows the dialog as the tray menu does (without blocking) and waits for
+    // the activation that runs its load.
+    static bool open(QWidget* dialog)
+    {
+        dialog->show();
+        dialog->activateWindow();
+        return QTest::qWaitForWindowActive(dialog);
+    }
+
+    QStringList errors;
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString previous_;
+};

@@ -1,0 +1,215 @@
+// The shared frame: pause and resume of the widget, the refresh at every
+// close, the load once per opening, the fade-out, placement and the shape.
+
+#include "DialogTestBase.h"
+
+#include "ColorKey.h"
+#include "Errors.h"
+#include "MoodComboBox.h"
+#include "MoodMarks.h"
+#include "TForm2.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
+#include "art.h"
+
+#include <QColorDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTimer>
+
+using namespace dayloom;
+
+class FrameTest : public DialogTestBase {
+    Q_OBJECT
+
+    QTimer widgetTimer;
+    int refreshes = 0;
+    std::function<void()> refresh = [this] { ++refreshes; };
+
+    template <class Dialog>
+    std::unique_ptr<Dialog> make()
+    {
+        return std::make_unique<Dialog>(&widgetTimer, refresh);
+    }
+
+private slots:
+    void init()
+    {
+        setUpFolder();
+        widgetTimer.setInterval(60000);
+        widgetTimer.start();
+        refreshes = 0;
+        refresh = [this] { ++refreshes; };
+        writeFile("smile.dat", "1 2 3");
+        writeFile("urok.dat", QByteArray("x\r\n").repeated(64));
+        writeFile("opt.dat", "1 2 3 4 5 6 100 0 255 0 1");
+        writeFile("poz.cfg", "10 20");
+    }
+    void cleanup() { tearDownFolder(); }
+
+    void pausesWhileOpenAndRefreshesOnceAtEveryKindOfClose_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("close request") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("hide") << 2;
+    }
+    void pausesWhileOpenAndRefreshesOnceAtEveryKindOfClose()
+    {
+        QFETCH(int, how);
+        std::unique_ptr<SkinnedDialog> dialogs[] = {make<TForm2>(), make<TForm4>(), make<TForm5>()};
+        for (auto& d : dialogs) {
+            refreshes = 0;
+            QVERIFY(open(d.get()));
+            QVERIFY(!widgetTimer.isActive());
+            QCOMPARE(refreshes, 0);
+            if (how == 0)
+                d->close();
+            else if (how == 1)
+                QTest::keyClick(d.get(), Qt::Key_Escape);
+            else
+                d->hide();
+            QVERIFY(!d->isVisible());
+            QVERIFY(widgetTimer.isActive());
+            QCOMPARE(refreshes, 1);
+        }
+    }
+
+    void closePictureFadesOutThenCloses()
+    {
+        auto dialog = make<TForm5>();
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(dialog->Image1->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(dialog->Image1, Qt::LeftButton, {}, QPoint(5, 5));
+        // The close takes effect after the click: the window is at 0 by then.
+        QCOMPARE(dialog->windowOpacity(), 0.0);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(refreshes, 1);
+        QVERIFY(widgetTimer.isActive());
+
+        // The opener makes it opaque again for the next opening.
+        setOpacity255(dialog.get(), 255);
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(dialog->windowOpacity(), 1.0);
+    }
+
+    void aRefreshThatFailsStillLetsTheDialogClose()
+    {
+        refresh = [this] {
+            ++refreshes;
+            throw InOutError(2);
+        };
+        auto dialog = make<TForm4>();
+        QVERIFY(open(dialog.get()));
+        dialog->close();
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(widgetTimer.isActive());
+        QCOMPARE(errors, QStringList{"File not found"});
+    }
+
+    void aboutBoxLeavesTheWidgetAlone()
+    {
+        TForm3 about;
+        QVERIFY(open(&about));
+        QVERIFY(widgetTimer.isActive());
+        QCOMPARE(about.Label1->text(), QString("Расписание"));
+        QCOMPARE(about.Label2->text(), QString("v1.9.0"));
+        QVERIFY(about.Label3->fontMetrics().horizontalAdvance(about.Label3->text()) <= 184);
+        about.close();
+        QVERIFY(widgetTimer.isActive());
+        QCOMPARE(refreshes, 0);
+        QVERIFY(errors.isEmpty());
+    }
+
+    void loadsOncePerOpening()
+    {
+        auto dialog = make<TForm4>();
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(dialog->selector(1)->currentIndex(), 1);
+        dialog->selector(1)->setCurrentIndex(7);
+
+        // Another window takes the focus and gives it back: no new opening.
+        QWidget other;
+        QVERIFY(open(&other));
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QCOMPARE(dialog->selector(1)->currentIndex(), 7);
+
+        dialog->close();
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(dialog->selector(1)->currentIndex(), 1);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
+    }
+
+    void returningFromAColourChooserDoesNotLoad()
+    {
+        auto dialog = make<TForm2>();
+        QVERIFY(open(dialog.get()));
+        dialog->Edit3->setText("55");
+        QTimer::singleShot(0, [] {
+            QTRY_VERIFY(qobject_cast<QColorDialog*>(QApplication::activeModalWidget()));
+            QApplication::activeModalWidget()->close();
+        });
+        dialog->colourLabelClick(0);
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QCOMPARE(dialog->Edit3->text(), QString("55"));
+    }
+
+    void failedLoadKeepsTheDialogOpen()
+    {
+        QFile::remove("opt.dat");
+        auto dialog = make<TForm2>();
+        QVERIFY(open(dialog.get()));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(errors, QStringList{"File not found"});
+    }
+
+    void centredOnTheFirstShowingOnly()
+    {
+        auto dialog = make<TForm2>();
+        QVERIFY(open(dialog.get()));
+        const QRect screen = dialog->screen()->geometry();
+        QCOMPARE(dialog->pos(), screen.topLeft() + QPoint((screen.width() - 185) / 2, (screen.height() - 535) / 2));
+        dialog->close();
+        dialog->move(3, 4);
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(dialog->pos(), QPoint(3, 4));
+    }
+
+    void keyColouredPixelsAreOutsideTheShape()
+    {
+        auto lessons = make<TForm5>();
+        QVERIFY(open(lessons.get()));
+        const QRegion shape = lessons->mask();
+        // The keyed form colour around the page control is see-through; the
+        // memos and the close cross are not.
+        QVERIFY(!shape.contains(QPoint(450, 480)));
+        QVERIFY(shape.contains(lessons->memo(1)->mapTo(lessons.get(), QPoint(10, 10))));
+        const QImage shot = lessons->grab().toImage();
+        QCOMPARE(shot.pixelColor(450, 480), kDialogKeyColor);
+    }
+
+    void backgroundStripsAreDrawnAtTheirPlaces()
+    {
+        auto moods = make<TForm4>();
+        moods->resize(339, 495);
+        const QImage shot = moods->grab().toImage();
+        const QImage top = art::skin("fo2up");
+        const QImage row = art::skin("fo2");
+        const QImage bottom = art::skin("fo2down");
+        // Points clear of every control.
+        for (const QPoint p : {QPoint(2, 2), QPoint(190, 5)})
+            QCOMPARE(shot.pixelColor(p), top.pixelColor(p));
+        for (const int y : {20, 250, 474})
+            QCOMPARE(shot.pixelColor(190, y), row.pixelColor(190, 0));
+        for (const int y : {475, 494})
+            QCOMPARE(shot.pixelColor(2, y), bottom.pixelColor(2, y - 475));
+    }
+};
+
+QTEST_MAIN(FrameTest)
+#include "FrameTest.moc"

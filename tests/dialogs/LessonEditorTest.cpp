@@ -1,0 +1,199 @@
+// The lesson editor: load into the twelve memos, the 64-line save with lines
+// as the memos show them, "1 To 2" from the table last loaded, and the failures.
+
+#include "DialogTestBase.h"
+
+#include "LessonTable.h"
+#include "MemoLines.h"
+#include "TextCodec.h"
+#include "TForm5.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace dayloom;
+
+namespace {
+
+// A table whose line n reads "Ln" (64 lines, CR LF each), cut to `lines` lines.
+QByteArray numberedTable(int lines = 64)
+{
+    QByteArray bytes;
+    for (int n = 0; n < lines; ++n)
+        bytes += "L" + QByteArray::number(n) + "\r\n";
+    return bytes;
+}
+
+QString numberedLines(int first, int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("L%1").arg(first + i);
+    return lines.join('\n');
+}
+
+QByteArray crlfLines(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& l : lines)
+        out += l.toUtf8() + "\r\n";
+    return out;
+}
+
+} // namespace
+
+class LessonEditorTest : public DialogTestBase {
+    Q_OBJECT
+
+    QTimer widgetTimer;
+    std::unique_ptr<TForm5> dialog;
+
+private slots:
+    void init()
+    {
+        setUpFolder();
+        dialog = std::make_unique<TForm5>(&widgetTimer, [] {});
+    }
+    void cleanup()
+    {
+        dialog.reset();
+        tearDownFolder();
+    }
+
+    void loadFillsEveryFieldFromItsLines()
+    {
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        QVERIFY(errors.isEmpty());
+        for (int n = 1; n <= 10; ++n)
+            QCOMPARE(dialog->memo(n)->toPlainText(), numberedLines(5 * (n - 1), 5));
+        QCOMPARE(dialog->memo(11)->toPlainText(), numberedLines(54, 4));
+        QCOMPARE(dialog->memo(12)->toPlainText(), numberedLines(59, 4));
+        QCOMPARE(dialog->Edit1->text(), QString("L50"));
+        QCOMPARE(dialog->Edit2->text(), QString("L51"));
+        QCOMPARE(dialog->PageControl1->tabPosition(), QTabWidget::West);
+        QCOMPARE(dialog->PageControl1->count(), 2);
+        QCOMPARE(dialog->PageControl1->tabText(1), QString("Неделя"));
+    }
+
+    void saveWritesSixtyFourLinesAsTheMemosShowThem()
+    {
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        dialog->memo(1)->setPlainText("Математика\nФизика"); // two lines
+        dialog->memo(2)->setPlainText("1\n2\n3\n4\n5\n6\n7");  // seven lines
+        dialog->memo(11)->setPlainText("a\nb\nc\nd\ne");       // a fifth Saturday line
+        // A line too long for the memo shows as several lines and is saved so.
+        const QString longLine = QString("Обществознание ").repeated(4).trimmed();
+        dialog->memo(3)->setPlainText(longLine + "\nИстория");
+        const QStringList shown = displayedLines(dialog->memo(3));
+        QVERIFY(shown.size() >= 3);
+        QCOMPARE(shown.mid(0, shown.size() - 1).join(' '), longLine);
+        QCOMPARE(shown.last(), QString("История"));
+        dialog->Edit2->setText("Вторая");
+        dialog->Button1->click();
+        QVERIFY(errors.isEmpty());
+
+        QStringList expected;
+        expected << "Математика" << "Физика" << "" << "" << "";
+        expected << "1" << "2" << "3" << "4" << "5";
+        expected << (shown + QStringList(5, QString())).mid(0, 5);
+        for (int n = 15; n < 50; ++n)
+            expected << QStringLiteral("L%1").arg(n);
+        expected << "L50" << "Вторая" << "" << "";
+        expected << "a" << "b" << "c" << "d" << "e";
+        expected << "L59" << "L60" << "L61" << "L62" << "";
+        QCOMPARE(expected.size(), 64);
+        const QByteArray written = readFile("urok.dat");
+        QCOMPARE(written, encodeText(QString::fromUtf8(crlfLines(expected))));
+        // Russian text goes out in the traditional single-byte encoding.
+        QVERIFY(written.startsWith("\xcc\xe0\xf2\xe5\xec\xe0\xf2\xe8\xea\xe0\r\n"));
+
+        // Saturday's fifth line is not loaded back.
+        dialog->Button2->click();
+        QCOMPARE(dialog->memo(11)->toPlainText(), QString("a\nb\nc\nd"));
+        QCOMPARE(dialog->memo(2)->toPlainText(), QString("1\n2\n3\n4\n5"));
+    }
+
+    void emptyFieldsStillGiveTheWholeFile()
+    {
+        QVERIFY(open(dialog.get())); // no file yet
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors[0].contains("urok.dat"));
+        for (int n = 1; n <= 12; ++n)
+            QVERIFY(dialog->memo(n)->toPlainText().isEmpty());
+        QCOMPARE(dialog->Edit1->text(), QString("Edit1"));
+        QCOMPARE(dialog->loadedTable().count(), 0);
+        dialog->Edit1->clear();
+        dialog->Edit2->clear();
+        dialog->Button1->click();
+        QCOMPARE(readFile("urok.dat"), QByteArray("\r\n").repeated(64));
+    }
+
+    void aShortFileFillsUpToItsLastLine()
+    {
+        writeFile("urok.dat", numberedTable(51)); // lines 0..50
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(errors, QStringList{"List index out of bounds (51)"});
+        QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(45, 5));
+        QCOMPARE(dialog->Edit1->text(), QString("L50"));
+        QCOMPARE(dialog->Edit2->text(), QString("Edit2"));
+        QVERIFY(dialog->memo(11)->toPlainText().isEmpty());
+
+        errors.clear();
+        writeFile("urok.dat", numberedTable(3));
+        dialog->Button2->click();
+        QCOMPARE(errors, QStringList{"List index out of bounds (3)"});
+        QCOMPARE(dialog->memo(1)->toPlainText(), numberedLines(0, 3));
+        QVERIFY(dialog->memo(2)->toPlainText().isEmpty());
+    }
+
+    void copyTakesMondayFromTheMemoAndTheRestFromTheLastLoad()
+    {
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        dialog->memo(1)->setPlainText("Пн1\nПн2");
+        dialog->memo(2)->setPlainText("edited Tuesday");
+        dialog->memo(11)->setPlainText("edited Saturday");
+        dialog->Edit2->setText("mine");
+        dialog->Button1->click(); // saving does not change what was loaded
+        dialog->Button3->click();
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(dialog->memo(6)->toPlainText(), QString("Пн1\nПн2\n\n\n"));
+        QCOMPARE(dialog->memo(7)->toPlainText(), numberedLines(5, 5));
+        QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(20, 5));
+        QCOMPARE(dialog->memo(12)->toPlainText(), numberedLines(54, 4));
+        QCOMPARE(dialog->memo(11)->toPlainText(), QString("edited Saturday"));
+        QCOMPARE(dialog->Edit2->text(), QString("mine"));
+    }
+
+    void copyWithAShortTableStopsAtTheMissingLine()
+    {
+        QVERIFY(open(dialog.get())); // no file: nothing loaded
+        errors.clear();
+        dialog->memo(1)->setPlainText("Пн");
+        dialog->memo(8)->setPlainText("old");
+        dialog->Button3->click();
+        QCOMPARE(errors, QStringList{"List index out of bounds (5)"});
+        QCOMPARE(dialog->memo(6)->toPlainText(), QString("Пн\n\n\n\n"));
+        QVERIFY(dialog->memo(7)->toPlainText().isEmpty());
+        QVERIFY(dialog->memo(8)->toPlainText().isEmpty());
+    }
+
+    void aFailedSaveIsReported()
+    {
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        QVERIFY(QFile::remove("urok.dat"));
+        QVERIFY(QDir().mkdir("urok.dat"));
+        dialog->Button1->click();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(QFileInfo("urok.dat").isDir());
+    }
+};
+
+QTEST_MAIN(LessonEditorTest)
+#include "LessonEditorTest.moc"

@@ -1,0 +1,261 @@
+// The settings dialog: load with its clamping, the save exactly as the
+// controls stand, the colour choosers, the position edits and their arrows,
+// and the autostart choice acting through the load.
+
+#include "DialogTestBase.h"
+
+#include "Autostart.h"
+#include "Colors.h"
+#include "RadioGroup.h"
+#include "TForm2.h"
+#include "UpDownArrows.h"
+
+#include <QColorDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace dayloom;
+
+class SettingsTest : public DialogTestBase {
+    Q_OBJECT
+
+    QTimer widgetTimer;
+    std::unique_ptr<TForm2> dialog;
+
+    QStringList colourValues() const
+    {
+        QStringList v;
+        for (int i = 0; i < 6; ++i)
+            v << QString::number(dialog->colourValue(i));
+        return v;
+    }
+
+    // Answers the colour chooser that is about to open.
+    static void answerChooser(const QColor& pick, bool confirm, QColor* shownWith = nullptr)
+    {
+        QTimer::singleShot(0, [=] {
+            QColorDialog* chooser = nullptr;
+            QTRY_VERIFY((chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())));
+            if (shownWith)
+                *shownWith = chooser->currentColor();
+            chooser->setCurrentColor(pick);
+            confirm ? chooser->accept() : chooser->reject();
+        });
+    }
+
+private slots:
+    void init()
+    {
+        setUpFolder();
+        dialog = std::make_unique<TForm2>(&widgetTimer, [] {});
+    }
+    void cleanup()
+    {
+        dialog.reset();
+        tearDownFolder();
+    }
+
+    void startsWithItsDesignValues()
+    {
+        QCOMPARE(dialog->Label8->text(), QString("ккк"));
+        QCOMPARE(dialog->Edit3->text(), QString("100"));
+        QCOMPARE(dialog->RadioGroup1->itemIndex(), 0);
+        QCOMPARE(dialog->RadioGroup2->itemIndex(), 0);
+        QCOMPARE(dialog->RadioGroup3->itemIndex(), 0);
+        QCOMPARE(colourValues(), QStringList(6, "-2147483640"));
+        QCOMPARE(dialog->Label1->geometry(), QRect(23, 14, 112, 20));
+        QCOMPARE(dialog->Edit1->geometry(), QRect(29, 418, 33, 21));
+        QCOMPARE(dialog->toolTip(), QString("Закрыть"));
+    }
+
+    void loadShowsTheFilesAndSaveWritesThemBack()
+    {
+        const QByteArray options = "255 16711680 -2147483640 65280 0 -2147483633 250 1 200 1 1";
+        writeFile("opt.dat", options);
+        writeFile("poz.cfg", "737 335");
+        QVERIFY(open(dialog.get()));
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(colourValues(), QString(options).split(' ').mid(0, 6));
+        QCOMPARE(dialog->Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(dialog->Label7->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(dialog->Label8->text(), QString("Интервал\nобновления\n(Реком.>100)"));
+        QCOMPARE(dialog->Edit3->text(), QString("250"));
+        QCOMPARE(dialog->RadioGroup1->itemIndex(), 1);
+        QCOMPARE(dialog->ScrollBar1->value(), 200);
+        QCOMPARE(dialog->RadioGroup2->itemIndex(), 1);
+        QCOMPARE(dialog->RadioGroup3->itemIndex(), 1);
+        QCOMPARE(dialog->Edit1->text(), QString("737"));
+        QCOMPARE(dialog->Edit2->text(), QString("335"));
+
+        QFile::remove("opt.dat");
+        QFile::remove("poz.cfg");
+        dialog->Button2->click();
+        QCOMPARE(readFile("opt.dat"), options);
+        QCOMPARE(readFile("poz.cfg"), QByteArray("737 335"));
+    }
+
+    void loadClampsAndSaveWritesWhatIsShown()
+    {
+        writeFile("opt.dat", "1 2 3 4 5 6 7 5 300 -3 0");
+        writeFile("poz.cfg", "1");
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(dialog->RadioGroup1->itemIndex(), 1);
+        QCOMPARE(dialog->ScrollBar1->value(), 255);
+        QCOMPARE(dialog->RadioGroup2->itemIndex(), -1);
+        QVERIFY(!dialog->RadioGroup2->button(0)->isChecked());
+        QVERIFY(!dialog->RadioGroup2->button(1)->isChecked());
+        dialog->Edit3->clear();
+        dialog->Edit1->setText("2500");
+        dialog->Edit2->setText("a b");
+        dialog->Button2->click();
+        QCOMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6  1 255 -1 0"));
+        QCOMPARE(readFile("poz.cfg"), QByteArray("2500 a b"));
+    }
+
+    void aMissingOrBadFileStopsTheLoadWhereItFails()
+    {
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(errors, QStringList{"File not found"});
+        QCOMPARE(dialog->Label8->text(), QString("ккк"));
+        QCOMPARE(dialog->Edit1->text(), QString("0"));
+
+        errors.clear();
+        writeFile("opt.dat", "1 2 3 4 5 6 42 1 abc 1 1");
+        writeFile("poz.cfg", "5 6");
+        dialog->Button3->click();
+        QCOMPARE(errors, QStringList{"Invalid numeric input"});
+        QCOMPARE(dialog->colourValue(5), 6);
+        QCOMPARE(dialog->Edit3->text(), QString("42"));
+        QCOMPARE(dialog->RadioGroup1->itemIndex(), 1);
+        QCOMPARE(dialog->ScrollBar1->value(), 0);
+        QCOMPARE(dialog->RadioGroup2->itemIndex(), 0);
+        QCOMPARE(dialog->Edit1->text(), QString("0"));
+
+        errors.clear();
+        writeFile("opt.dat", "1 2 3 4 5 6 42 1 9 1 0");
+        QFile::remove("poz.cfg");
+        dialog->Button3->click();
+        QCOMPARE(errors, QStringList{"File not found"});
+        QCOMPARE(dialog->ScrollBar1->value(), 9);
+        QCOMPARE(dialog->Edit1->text(), QString("0"));
+    }
+
+    void aFailedOptionsSaveWritesNoPosition()
+    {
+        QVERIFY(QDir().mkdir("opt.dat"));
+        dialog->Button2->click();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(!QFile::exists("poz.cfg"));
+    }
+
+    void coloursChosenOrCancelled()
+    {
+        // A chooser never confirmed turns its label black on cancel.
+        QColor shownWith;
+        answerChooser(Qt::red, false, &shownWith);
+        dialog->colourLabelClick(2);
+        QCOMPARE(shownWith, QColor(Qt::black));
+        QCOMPARE(dialog->colourValue(2), 0);
+
+        answerChooser(QColor(10, 20, 30), true);
+        dialog->colourLabelClick(0);
+        QCOMPARE(dialog->colourValue(0), 10 | 20 << 8 | 30 << 16);
+        QCOMPARE(dialog->Label1->palette().color(QPalette::WindowText), QColor(10, 20, 30));
+
+        // Afterwards the chooser opens with, and falls back to, the colour last confirmed.
+        answerChooser(Qt::green, false, &shownWith);
+        dialog->colourLabelClick(0);
+        QCOMPARE(shownWith, QColor(10, 20, 30));
+        QCOMPARE(dialog->colourValue(0), 10 | 20 << 8 | 30 << 16);
+        // Each label has its own chooser.
+        QCOMPARE(dialog->colourValue(1), kWindowTextColor);
+
+        dialog->Button2->click();
+        QVERIFY(readFile("opt.dat").startsWith("1971210 -2147483640 0 -2147483640"));
+    }
+
+    void positionEditsReportTextsThatAreNoInteger()
+    {
+        dialog->Edit1->setText("12");
+        QVERIFY(errors.isEmpty());
+        dialog->Edit1->clear();
+        dialog->Edit2->setText("12 ");
+        dialog->Edit2->setText("x1");
+        QCOMPARE(errors, (QStringList{"'' is not a valid integer value", "'12 ' is not a valid integer value",
+                                      "'x1' is not a valid integer value"}));
+        QCOMPARE(dialog->Edit2->text(), QString("x1"));
+    }
+
+    void arrowsStepWithinTheirRange()
+    {
+        dialog->Edit1->setText("1999");
+        dialog->UpDown2->increaseButton()->click();
+        dialog->UpDown2->increaseButton()->click();
+        QCOMPARE(dialog->Edit1->text(), QString("2000"));
+        dialog->Edit2->setText("1");
+        QTest::keyClick(dialog->Edit2, Qt::Key_Down);
+        QTest::keyClick(dialog->Edit2, Qt::Key_Down);
+        QCOMPARE(dialog->Edit2->text(), QString("0"));
+        QTest::keyClick(dialog->Edit2, Qt::Key_Up);
+        QCOMPARE(dialog->Edit2->text(), QString("1"));
+        dialog->Edit1->setText("1500");
+        dialog->UpDown2->decreaseButton()->click();
+        QCOMPARE(dialog->Edit1->text(), QString("1499"));
+        QVERIFY(errors.isEmpty());
+    }
+
+    void autostartFollowsTheChoice()
+    {
+        const QString entry = autostartLocation();
+        QVERIFY(entry.startsWith(configHome()));
+
+        // The stored choice is the one already shown: nothing runs.
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 0");
+        writeFile("poz.cfg", "1 2");
+        QVERIFY(open(dialog.get()));
+        QVERIFY(!QFile::exists(entry));
+
+        dialog->RadioGroup3->button(1)->click();
+        QVERIFY(!QFile::exists(entry));
+        QVERIFY(errors.isEmpty()); // nothing to remove is no error
+        dialog->RadioGroup3->button(0)->click();
+        QVERIFY(QFile::exists(entry));
+        QVERIFY(readFile(entry).contains("Dayloom\" Dayloom\n"));
+
+        // A load that changes the choice acts on it at once.
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 1");
+        dialog->Button3->click();
+        QVERIFY(!QFile::exists(entry));
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 -1");
+        dialog->Button3->click();
+        QCOMPARE(dialog->RadioGroup3->itemIndex(), -1);
+        QVERIFY(!QFile::exists(entry));
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 0");
+        dialog->Button3->click();
+        QVERIFY(QFile::exists(entry));
+        QVERIFY(errors.isEmpty());
+    }
+
+    void tabOrderFollowsTheForm()
+    {
+        QWidget* expected[] = {dialog->RadioGroup1->button(0), dialog->RadioGroup1->button(1), dialog->Edit1,
+                               dialog->Edit2, dialog->Edit3, dialog->Button2, dialog->Button3,
+                               dialog->ScrollBar1};
+        const auto nextStop = [](QWidget* w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus));
+            return w;
+        };
+        for (size_t i = 1; i < std::size(expected); ++i)
+            QCOMPARE(nextStop(expected[i - 1]), expected[i]);
+    }
+};
+
+QTEST_MAIN(SettingsTest)
+#include "SettingsTest.moc"

@@ -1,0 +1,93 @@
+// Opens one dialog with sample data files, for looking at it on a desktop:
+//   dialog_preview settings|about|lessons|moods [--open-selector]
+// Works in a fresh temporary folder and never touches the user's files.
+
+#include "LessonTable.h"
+#include "MoodComboBox.h"
+#include "MoodMarks.h"
+#include "OptionsFile.h"
+#include "TForm2.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
+
+#include "ColorKey.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace dayloom;
+
+namespace {
+
+void writeSamples()
+{
+    OptionsText options;
+    options.colours = {255, 0x00404040, 0x00FFFFFF, 0x0000C0FF, 0x00FFFFFF, 0x00FFD27F};
+    options.interval = QStringLiteral("100");
+    options.weekParity = 1;
+    options.opacity = 230;
+    options.weekend = 0;
+    options.autostart = 1;
+    writeOptions(QStringLiteral("opt.dat"), options);
+    writePosition(QStringLiteral("poz.cfg"), QStringLiteral("737"), QStringLiteral("335"));
+
+    LessonTableContent t;
+    const QStringList week1[6] = {
+        {"Математика", "Русский язык", "История", "Физкультура"},
+        {"Физика", "Литература", "Английский язык", "Информатика"},
+        {"Химия", "Алгебра", "Геометрия", "Биология"},
+        {"География", "Обществознание и право", "Музыка", "Технология"},
+        {"Английский язык", "Физика", "Литература", ""},
+        {"ОБЖ", "Черчение", "", ""},
+    };
+    for (int d = 0; d < 5; ++d) {
+        t.days[size_t(d)] = week1[d];
+        t.days[size_t(d + 5)] = week1[(d + 1) % 5];
+    }
+    t.days[10] = week1[5];
+    t.days[11] = {"Классный час", "ОБЖ"};
+    t.caption1 = QStringLiteral("Первая неделя");
+    t.caption2 = QStringLiteral("Вторая неделя");
+    writeLessonTable(QStringLiteral("urok.dat"), t);
+
+    MoodMarks marks;
+    for (int k = 0; k < 24; ++k)
+        marks[size_t(k)] = k % 13 == 12 ? -1 : k % 12;
+    writeMoodMarks(QStringLiteral("smile.dat"), marks);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    qputenv("XDG_CONFIG_HOME", QDir(dir.path()).filePath(QStringLiteral("config")).toLocal8Bit());
+    writeSamples();
+
+    const QString which = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("settings");
+    const bool openSelector = argc > 2 && QByteArray(argv[2]) == "--open-selector";
+    QTimer widgetTimer;
+    const auto refresh = [] {};
+    SkinnedDialog* dialog = nullptr;
+    if (which == QLatin1String("about"))
+        dialog = new TForm3;
+    else if (which == QLatin1String("lessons"))
+        dialog = new TForm5(&widgetTimer, refresh);
+    else if (which == QLatin1String("moods"))
+        dialog = new TForm4(&widgetTimer, refresh);
+    else
+        dialog = new TForm2(&widgetTimer, refresh);
+
+    if (auto* moods = qobject_cast<TForm4*>(dialog); moods && openSelector)
+        QTimer::singleShot(800, moods, [moods] { moods->selector(14)->showPopup(); });
+    setOpacity255(dialog, 255);
+    dialog->exec();
+    delete dialog;
+    return 0;
+}
