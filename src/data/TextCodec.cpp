@@ -49,6 +49,10 @@ QByteArray encodeText(QStringView text)
     // through the reader's own decision proves nothing is lost.
     if (!encoder.hasError() && decodeText(bytes) == text)
         return bytes;
+    // A reader drops one byte order mark at the start, so a text that itself
+    // begins with U+FEFF needs one more to keep it.
+    if (text.startsWith(QChar(QChar::ByteOrderMark)))
+        return "\xef\xbb\xbf" + text.toUtf8();
     return text.toUtf8();
 }
 

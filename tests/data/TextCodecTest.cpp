@@ -44,4 +44,7 @@ TEST(TextCodec, FallsBackToUtf8SoNothingIsLost)
         EXPECT_EQ(encodeText(text), text.toUtf8()) << text.toStdString();
         EXPECT_EQ(decodeText(encodeText(text)), text) << text.toStdString();
     }
+    // A leading U+FEFF survives although readers drop a byte order mark.
+    const QString marked = QString(QChar(QChar::ByteOrderMark)) + "a";
+    EXPECT_EQ(decodeText(encodeText(marked)), marked);
 }
