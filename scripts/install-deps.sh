@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool
+  hsetroot
   fonts-dejavu-core fonts-liberation
 )
 
