@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -29,6 +30,7 @@ namespace dayloom {
 namespace {
 
 const QColor kColorKey(255, 0, 255);
+constexpr int kCaptionsEnd = 125;
 
 QFont formFont(int pixelSize, bool bold = false)
 {
@@ -89,10 +91,6 @@ TForm1::TForm1(Settings settings, QWidget* parent)
     setWindowTitle(QStringLiteral("Upgrade"));
     setFixedSize(185, 148);
     setFont(formFont(11));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kColorKey);
-    setPalette(pal);
-    setAutoFillBackground(true);
 
     buildControls();
 
@@ -121,10 +119,14 @@ void TForm1::buildControls()
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label5->setGeometry(21, 12, 143, 36);
 
+    // The two captions end together just before the values, whatever the
+    // width of the font's letters.
     Label2 = makeLabel(this, "Label2", QStringLiteral("Текущая версия:"), 39, 54);
+    Label2->move(kCaptionsEnd - Label2->width(), 54);
     Label1 = makeLabel(this, "Label1", QStringLiteral("1.5.1"), 129, 54);
     Label3 = makeLabel(this, "Label3", QStringLiteral("Свежая версия:"), 46, 75);
     Label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label3->move(kCaptionsEnd - Label3->width(), 75);
     Label4 = makeLabel(this, "Label4", QStringLiteral("???"), 129, 75);
 
     Label6 = new QLabel(this);
@@ -168,9 +170,11 @@ void TForm1::refreshShape()
     applyColorKeyShape(this, kColorKey);
 }
 
-void TForm1::paintEvent(QPaintEvent* event)
+void TForm1::paintEvent(QPaintEvent*)
 {
-    QWidget::paintEvent(event);
+    // The key colour wherever the panel does not reach. Painted rather than
+    // set in the palette, which the button would take its frame colour from.
+    QPainter(this).fillRect(rect(), kColorKey);
     // The start-up steps run again after every repaint, but not inside it: a
     // report box or a new shape must not be made while the window paints.
     if (formCreateQueued_)
