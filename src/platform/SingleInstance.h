@@ -1,0 +1,38 @@
+#pragma once
+// One running program per program folder. The first start holds a lock and
+// listens; a later start finds the lock, sends the running one a request and
+// exits. The request lets a desktop without a tray still reach the tray menu.
+
+#include <QLockFile>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+
+namespace dayloom {
+
+class SingleInstance {
+public:
+    // programName and folder together pick the lock: another folder, or another
+    // program in the same folder, runs independently.
+    SingleInstance(const QString& programName, const QString& folder);
+    ~SingleInstance();
+
+    // True for the first start: from now on it holds the lock and calls
+    // onRequest for every request a later start sends.
+    bool acquire(std::function<void()> onRequest);
+
+    // For a later start: tells the running program that it was started again.
+    // False when nobody answered within the timeout.
+    bool notifyRunning(int timeoutMs = 1000) const;
+
+    QString serverName() const { return name_; }
+
+private:
+    QString name_;
+    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLocalServer> server_;
+};
+
+} // namespace dayloom
