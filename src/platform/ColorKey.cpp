@@ -15,7 +15,7 @@ namespace dayloom {
 void applyColorKeyShape(QWidget* window, const QColor& key)
 {
     const QImage image = window->grab().toImage();
-    const QImage mask = image.createMaskFromColor(key.rgb(), Qt::MaskOutColor);
+    const QImage mask = image.createMaskFromColor(key.rgb(), Qt::MaskInColor);
     window->setMask(QBitmap::fromImage(mask));
     flushWindowSystem();
 }
