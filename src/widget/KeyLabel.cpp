@@ -1,0 +1,83 @@
+#include "KeyLabel.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace dayloom {
+
+KeyLabel::KeyLabel(const QString& name, const QRect& design, const QFont& font, const QColor& color,
+                   const QString& caption, QWidget* parent)
+    : QWidget(parent), color_(color), right_(design.x() + design.width())
+{
+    setObjectName(name);
+    setFont(font);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    lineStep_ = QFontMetrics(font).height();
+    move(design.topLeft());
+    caption_ = caption;
+    lines_ = caption.split(QChar(u'\r'));
+    fit();
+}
+
+QFont KeyLabel::keyedFont(int pixelSize, bool underline, int stretch)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setPixelSize(pixelSize);
+    f.setBold(true);
+    f.setUnderline(underline);
+    f.setStretch(stretch);
+    f.setStyleStrategy(QFont::NoAntialias);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    return f;
+}
+
+bool KeyLabel::setCaption(const QString& caption)
+{
+    if (caption == caption_)
+        return false;
+    caption_ = caption;
+    lines_ = caption.split(QChar(u'\r'));
+    fit();
+    update();
+    return true;
+}
+
+bool KeyLabel::setColor(const QColor& color)
+{
+    if (color == color_)
+        return false;
+    color_ = color;
+    update();
+    return true;
+}
+
+void KeyLabel::setLineStep(int pixels)
+{
+    lineStep_ = pixels;
+    fit();
+}
+
+void KeyLabel::fit()
+{
+    const QFontMetrics fm(font());
+    int width = 0;
+    for (const QString& line : lines_)
+        width = std::max(width, fm.horizontalAdvance(line));
+    const int height = fm.height() + lineStep_ * int(lines_.size() - 1);
+    setGeometry(right_ - width, y(), width, height);
+}
+
+void KeyLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(color_);
+    const QFontMetrics fm(font());
+    for (int i = 0; i < lines_.size(); ++i) {
+        const QRect line(0, i * lineStep_, width(), fm.height());
+        p.drawText(line, Qt::AlignRight | Qt::AlignTop, lines_[i]);
+    }
+}
+
+} // namespace dayloom

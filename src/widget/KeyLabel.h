@@ -1,0 +1,46 @@
+#pragma once
+// A caption on the colour-keyed widget: right-aligned, sized to its text and
+// keeping its right edge when the text changes. A CR in the caption starts a
+// new line. Drawn without anti-aliasing, so no pixel blends with the key colour.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+namespace dayloom {
+
+class KeyLabel : public QWidget {
+public:
+    // The design place gives the right edge (left + width) and the top.
+    KeyLabel(const QString& name, const QRect& design, const QFont& font, const QColor& color,
+             const QString& caption, QWidget* parent);
+
+    // Both return whether anything visible changed.
+    bool setCaption(const QString& caption);
+    bool setColor(const QColor& color);
+
+    const QString& caption() const { return caption_; }
+    const QColor& color() const { return color_; }
+    // Distance between the tops of two lines; the font's own line height by default.
+    void setLineStep(int pixels);
+    int rightEdge() const { return right_; }
+
+    // The fonts of the widget: Liberation Sans (metrics close to the classic
+    // sans serif the layout was made for), bold, hard-edged.
+    static QFont keyedFont(int pixelSize, bool underline = false, int stretch = 100);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void fit();
+
+    QString caption_;
+    QStringList lines_;
+    QColor color_;
+    int right_;
+    int lineStep_;
+};
+
+} // namespace dayloom

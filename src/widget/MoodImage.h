@@ -1,0 +1,29 @@
+#pragma once
+// One mood picture beside a lesson line: 28 x 24, see-through where the
+// picture is transparent.
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace dayloom {
+
+class MoodImage : public QWidget {
+public:
+    static constexpr int kNone = -1;
+
+    MoodImage(const QString& name, const QPoint& place, QWidget* parent);
+
+    // mark names the picture (kNone: no picture); returns whether anything visible changed.
+    bool setPicture(int mark, const QPixmap& picture);
+    int mark() const { return mark_; }
+    bool hasPicture() const { return !picture_.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    int mark_ = kNone;
+    QPixmap picture_;
+};
+
+} // namespace dayloom

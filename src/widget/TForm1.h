@@ -1,0 +1,185 @@
+#pragma once
+// The widget window: a frameless, colour-keyed panel on the desktop showing
+// the weekday, the week caption, the lessons of today and tomorrow with their
+// mood pictures and the week progress. It lives in the tray; the tray menu
+// opens the dialogs, refreshes, switches move mode, starts the updater and
+// closes the program.
+//
+// Every handler runs through the error reporter: a failure is shown in a
+// message box and the program goes on.
+
+#include "DayView.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QAction;
+class QDialog;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace dayloom {
+
+class KeyLabel;
+class MoodImage;
+class OutlineShape;
+class ProgressCyl;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    static inline const QColor kKeyColor{192, 192, 192}; // silver: see-through and click-through
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The folder the refresh and the position saver read and write, and where
+    // the updater is started from; ends with '/'. Defaults to the folder of
+    // the running program.
+    void setProgramFolder(const QString& folder);
+    const QString& programFolder() const { return folder_; }
+
+    // The four dialogs, created after this window. A null dialog leaves its
+    // menu item disabled. The widget neither owns nor deletes them.
+    void setDialogs(QDialog* settings, QDialog* about, QDialog* moodEditor, QDialog* lessonEditor);
+
+    // Shows the tray menu at the mouse pointer: for desktops without a tray,
+    // where a second start of the program asks for it.
+    void popUpMenuAtPointer();
+
+    // Controls, named as the window's design names them.
+    KeyLabel* Label1; // weekday
+    KeyLabel* Label2; // upper lessons (the hour until the day view replaces it)
+    KeyLabel* Label3; // caption of the progress bar
+    KeyLabel* Label4; // upper heading
+    KeyLabel* Label5; // week caption
+    KeyLabel* Label6; // lower lessons
+    KeyLabel* Label7; // lower heading
+    OutlineShape* Shape1;
+    MoodImage* Image1;
+    MoodImage* Image2;
+    MoodImage* Image3;
+    MoodImage* Image4;
+    MoodImage* Image5;
+    MoodImage* Image6;
+    MoodImage* Image7;
+    MoodImage* Image8;
+    ProgressCyl* progressbar1;
+    // The refresh timer. Dialogs pause it with stop() and resume it with start().
+    QTimer* Timer1;
+    QTimer* Timer2; // the position saver of move mode
+    QSystemTrayIcon* FWTrayIcon1;
+    QMenu* PopupMenu1;
+    QAction* param1;
+    QAction* N6;
+    QAction* N5;
+    QAction* N4;
+    QAction* N3;
+    QAction* N9;
+    QAction* N2;
+    QAction* N1;
+
+    // The refresh: clock, the four data files, options, position, day view.
+    void Timer1Timer();
+    // The position saver: one save of poz.cfg per tick while in move mode.
+    void Timer2Timer();
+    // Runs at creation and after every paint of the window.
+    void FormCreate();
+
+    void paramClick();
+    void N6Click();
+    void N5Click();
+    void N4Click();
+    void N3Click();
+    void N9Click();
+    void N2Click();
+    void N1Click();
+
+    // Module state that outlives a refresh.
+    int moveMode() const { return moveMode_; }
+    int positionSaveCount() const { return saveCount_; }
+    qint32 weekParity() const { return weekParity_; }
+    WeekendDisplay weekendDisplay() const { return weekend_; }
+    // The refresh interval last applied in milliseconds; 0 or less: no periodic refresh.
+    qint32 refreshInterval() const { return intervalMs_; }
+    Layout layout() const { return layout_; }
+
+Q_SIGNALS:
+    // The window was closed (fade-out or weekend): the program ends.
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    // What the window shows. The refresh writes here step by step; present()
+    // then brings the controls in line, so a value that changes and changes
+    // back within one refresh (the hour in Label2, the top in the next-day
+    // layout) costs no repaint and no new shape.
+    struct Look {
+        std::array<QString, 8> captions;   // [1..7] for Label1..Label7
+        std::array<QColor, 8> colors;      // [1..7]
+        QColor outlineColor;
+        int outlineWidth = 138;
+        int outlineLeft = 135;
+        std::array<int, 9> marks{};        // [1..8] for Image1..Image8
+        std::array<QPixmap, 9> pictures;
+        bool lowerBlockShown = true;
+        int progress = 0;
+        QPoint place;
+        int height = 358;
+        int opacity = 255;
+    };
+
+    void buildControls();
+    void buildMenu();
+    void refreshSteps();
+    void applyOptions();
+    void applyPosition();
+    void apply(const DayOutput& output);
+    void setPictures(Block block, const std::array<qint32, 4>& marks);
+    void setInterval(qint32 value);
+    void present();
+    void updateShape();
+    void setInputTransparent(bool on);
+    void openPausing(QDialog* dialog);
+    void toggleShown();
+    KeyLabel* label(int n) const;
+    MoodImage* image(int n) const;
+
+    Look look_;
+    QString folder_;
+    QDialog* settings_ = nullptr;
+    QDialog* about_ = nullptr;
+    QDialog* moodEditor_ = nullptr;
+    QDialog* lessonEditor_ = nullptr;
+
+    qint32 weekParity_ = 0;
+    WeekendDisplay weekend_ = WeekendDisplay::Show;
+    int hour_ = 0;
+    QString weekday_;
+    qint32 intervalMs_ = 1000;
+    Layout layout_ = Layout::TwoDay;
+    int positionTop_ = 0;
+    bool closeRequested_ = false;
+
+    int moveMode_ = 0;
+    int saveCount_ = 0;
+    QPoint pressPos_;
+
+    bool grabbing_ = false;
+    bool formCreateQueued_ = false;
+};
+
+} // namespace dayloom
