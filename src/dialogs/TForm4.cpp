@@ -50,9 +50,11 @@ constexpr Slot kSlots[24] = {
 constexpr int kSelectorWidth = 58;
 constexpr int kSelectorHeight = 30;
 constexpr int kLabelHeight = 13;
-// A lesson label grows to the left; past this it would run under the
-// selectors of the left column, so longer texts are shortened with an ellipsis.
-constexpr int kLabelRoom = 96;
+// A lesson label grows to the left up to its column's edge (the window's
+// left edge, or the panel's middle divider); a longer text is shortened with
+// an ellipsis rather than run under the controls of the other column.
+constexpr int kLeftColumnEdge = 2;
+constexpr int kRightColumnEdge = 173;
 
 struct DayCaption {
     const char* name;
@@ -151,11 +153,12 @@ void TForm4::setLessonText(int k, const QString& text)
     QLabel* label = lessonLabel(k);
     label->setProperty("lessonText", text);
     const QFontMetrics fm(label->font());
-    const QString shown = fm.elidedText(text, Qt::ElideRight, kLabelRoom);
+    const int right = labelRight_[size_t(k - 1)];
+    const int room = right - (right > kRightColumnEdge ? kRightColumnEdge : kLeftColumnEdge);
+    const QString shown = fm.elidedText(text, Qt::ElideRight, room);
     label->setText(shown);
     label->setToolTip(shown == text ? QString() : text);
     const int width = fm.horizontalAdvance(shown);
-    const int right = labelRight_[size_t(k - 1)];
     label->setGeometry(right - width, label->y(), width, kLabelHeight);
 }
 

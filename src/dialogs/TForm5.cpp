@@ -76,6 +76,14 @@ TForm5::TForm5(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
     PageControl1->setDocumentMode(false);
     PageControl1->setUsesScrollButtons(false);
     PageControl1->setIconSize(QSize(16, 16));
+    // Solid one-pixel edges only: a soft shadow at the rim would blend with
+    // the key colour around the control and show as a pink seam.
+    PageControl1->setStyleSheet(QStringLiteral(
+        "QTabWidget::pane { border: 1px solid #7a7a86; background: %1; }"
+        "QTabBar::tab { background: %2; color: #202020; border: 1px solid #7a7a86; border-right: none;"
+        "  padding: 10px 3px 10px 3px; margin: 2px 0px 0px 3px; }"
+        "QTabBar::tab:selected { background: %1; margin-left: 0px; margin-right: -1px; }")
+        .arg(face.name(), face.darker(112).name()));
 
     TabSheet1 = new QWidget;
     TabSheet2 = new QWidget;
@@ -111,6 +119,7 @@ TForm5::TForm5(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             memo->setTabChangesFocus(true);
+            memo->setFont(font); // the page's style sheet would otherwise bring its own
             memo->document()->setDocumentMargin(2);
             memos_[size_t(number - 1)] = memo;
         }
@@ -118,6 +127,7 @@ TForm5::TForm5(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
         auto* caption = new QLineEdit(QStringLiteral("Edit%1").arg(1 + tab), sheet);
         caption->setObjectName(QStringLiteral("Edit%1").arg(1 + tab));
         caption->setGeometry(60, 348, 131, 21);
+        caption->setFont(font);
         captions[tab] = caption;
     }
     Edit1 = captions[0];
@@ -132,8 +142,10 @@ TForm5::TForm5(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
     Button3 = new QPushButton("1 To 2", TabSheet1);
     Button3->setObjectName("Button3");
     Button3->setGeometry(257, 378, 112, 25);
-    for (QPushButton* b : {Button1, Button2, Button3})
+    for (QPushButton* b : {Button1, Button2, Button3}) {
         b->setAutoDefault(false);
+        b->setFont(font);
+    }
     connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });

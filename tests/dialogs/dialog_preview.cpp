@@ -25,7 +25,7 @@ namespace {
 void writeSamples()
 {
     OptionsText options;
-    options.colours = {255, 0x00404040, 0x00FFFFFF, 0x0000C0FF, 0x00FFFFFF, 0x00FFD27F};
+    options.colours = {0x000000D8, 0x00404040, 0x00800000, 0x000064C8, 0x00006E00, 0x00A05A00};
     options.interval = QStringLiteral("100");
     options.weekParity = 1;
     options.opacity = 230;
