@@ -3,6 +3,10 @@
 
 #include "SingleInstance.h"
 #include "TForm1.h"
+#include "TForm2.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -36,6 +40,12 @@ int main(int argc, char* argv[])
     // The settings dialog, the about box, the mood mark editor and the lesson
     // editor are created here, hidden, after the widget, and handed over with
     // widget.setDialogs(settings, about, moodEditor, lessonEditor).
+    const auto refresh = [&widget] { widget.Timer1Timer(); };
+    dayloom::TForm2 settings(widget.Timer1, refresh);
+    dayloom::TForm3 about;
+    dayloom::TForm4 moodEditor(widget.Timer1, refresh);
+    dayloom::TForm5 lessonEditor(widget.Timer1, refresh);
+    widget.setDialogs(&settings, &about, &moodEditor, &lessonEditor);
     // ---------------------------------------------------------------------------
 
     widget.show();
