@@ -202,7 +202,10 @@ void WindowTest::startUpReadsTheStampAtEveryRepaint()
 
 void WindowTest::missingStampIsReportedOnce()
 {
-    QFile::remove(program("ver.v"));
+    // The stamp is looked for in the current directory only, never beside the program.
+    const QString elsewhere = dir_->filePath("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QDir::setCurrent(elsewhere));
     makeForm(server_->base());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -220,13 +223,13 @@ void WindowTest::missingStampIsReportedOnce()
     QTest::qWait(100);
     QVERIFY(server_->requests().isEmpty());
 
-    QVERIFY(writeFile(program("ver.v"), "1.9.0"));
+    QVERIFY(writeFile(elsewhere + "/ver.v", "1.9.0"));
     form_->repaint();
     QTRY_COMPARE(form_->Label1->text(), QString("1.9.0"));
     QCOMPARE(form_->UpdaterFolder, programFolder_ + '/');
 
     // Once it has been read, losing it again is a new failure worth a report.
-    QFile::remove(program("ver.v"));
+    QVERIFY(QFile::remove(elsewhere + "/ver.v"));
     form_->repaint();
     QTRY_COMPARE(reports_.size(), 2);
     QTest::qWait(50);
