@@ -25,9 +25,11 @@ void setSkipTaskbar(QWidget* window)
     if (!x11 || !window || !window->windowHandle())
         return;
     xcb_connection_t* c = x11->connection();
+    if (!c)
+        return;
     const xcb_window_t w = xcb_window_t(window->winId());
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!c || !w || !screen)
+    if (!w || !screen)
         return;
 
     // The standard request to the window manager: _NET_WM_STATE_ADD (1) of two states.

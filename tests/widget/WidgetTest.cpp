@@ -1,0 +1,654 @@
+// The widget window under the offscreen platform: each test function gets a
+// fresh window, its own program folder, its own current directory and a clock
+// that says what the test needs.
+
+#include "Clock.h"
+#include "ErrorReporter.h"
+#include "Errors.h"
+#include "KeyLabel.h"
+#include "MoodImage.h"
+#include "OutlineShape.h"
+#include "ProgressCyl.h"
+#include "TForm1.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace dayloom;
+
+namespace {
+
+const QDateTime kMonday10(QDate(2024, 1, 1), QTime(10, 0));
+const QDateTime kTuesday20(QDate(2024, 1, 2), QTime(20, 0));
+const QDateTime kFriday10(QDate(2024, 1, 5), QTime(10, 0));
+const QDateTime kFriday15(QDate(2024, 1, 5), QTime(15, 0));
+const QDateTime kFriday20(QDate(2024, 1, 5), QTime(20, 0));
+const QDateTime kSaturday09(QDate(2024, 1, 6), QTime(9, 0));
+const QDateTime kSunday07(QDate(2024, 1, 7), QTime(7, 0));
+const QDateTime kSunday23(QDate(2024, 1, 7), QTime(23, 0));
+
+// Line n of the test timetable reads "n:<n>".
+QString lessons(int first)
+{
+    return QStringLiteral("n:%1\rn:%2\rn:%3\rn:%4").arg(first).arg(first + 1).arg(first + 2).arg(first + 3);
+}
+
+QByteArray numberedTable(int lines)
+{
+    QByteArray bytes;
+    for (int n = 0; n < lines; ++n)
+        bytes += "n:" + QByteArray::number(n) + "\r\n";
+    return bytes;
+}
+
+// Mark k is (k - 1) mod 12, except Monday slot 2, which has no picture.
+QByteArray marksFile(int overrideSlot = -1, int overrideValue = 0)
+{
+    QByteArrayList values;
+    for (int k = 1; k <= 24; ++k) {
+        int v = k == 2 ? -1 : (k - 1) % 12;
+        if (k == overrideSlot)
+            v = overrideValue;
+        values << QByteArray::number(v);
+    }
+    return values.join(' ');
+}
+
+// Colours as stored: 0x00BBGGRR.
+QByteArray optionsFile(const QByteArray& interval = "60", int parity = 0, int opacity = 230, int weekend = 0)
+{
+    return "255 65280 16711680 65535 16777215 8421504 " + interval + ' ' + QByteArray::number(parity) + ' ' +
+           QByteArray::number(opacity) + ' ' + QByteArray::number(weekend) + " 1";
+}
+
+class MarkingDialog : public QDialog {
+public:
+    explicit MarkingDialog(TForm1* form) : form_(form) {}
+    bool timerRanWhileOpen = false;
+    qreal opacityWhenOpen = -1;
+    int openings = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QDialog::showEvent(e);
+        ++openings;
+        timerRanWhileOpen = form_->Timer1->isActive();
+        opacityWhenOpen = windowOpacity();
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+
+private:
+    TForm1* form_;
+};
+
+} // namespace
+
+class WidgetTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QTemporaryDir> cwd_;
+    std::unique_ptr<TForm1> form_;
+    FixedClock* clock_ = nullptr;
+    QStringList reports_;
+
+    QString path(const char* name) const { return folder_->filePath(QString::fromLatin1(name)); }
+
+    void write(const char* name, const QByteArray& bytes) const
+    {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    QByteArray read(const QString& file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    void refreshAt(const QDateTime& at)
+    {
+        clock_->setTime(at);
+        form_->Timer1Timer();
+    }
+
+    std::array<int, 4> marks(Block block) const
+    {
+        if (block == Block::Upper)
+            return {form_->Image1->mark(), form_->Image2->mark(), form_->Image3->mark(), form_->Image4->mark()};
+        return {form_->Image6->mark(), form_->Image5->mark(), form_->Image7->mark(), form_->Image8->mark()};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The offscreen platform warns at every opacity, mask and stacking change
+        // (the fade-out alone makes 256) and has no tray; those lines would bury the real output.
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.startsWith(QLatin1String("This plugin does not support"))
+                || text.contains(QLatin1String("systemTrayWindowChanged")))
+                return;
+            previous(type, context, text);
+        });
+    }
+
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        cwd_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid() && cwd_->isValid());
+        QVERIFY(QDir::setCurrent(cwd_->path()));
+        write("opt.dat", optionsFile());
+        write("poz.cfg", "100 50");
+        write("smile.dat", marksFile());
+        write("urok.dat", numberedTable(64));
+        clock_ = new FixedClock(kMonday10);
+        Clock::setInstance(clock_);
+        reports_.clear();
+        ErrorReporter::setSinkForTests([this](const QString& text) { reports_ << text; });
+        form_ = std::make_unique<TForm1>();
+        form_->setProgramFolder(folder_->path());
+    }
+
+    void cleanup()
+    {
+        form_.reset();
+        ErrorReporter::setSinkForTests({});
+        Clock::resetInstance();
+        QDir::setCurrent(QDir::tempPath());
+        cwd_.reset();
+        folder_.reset();
+    }
+
+    void refreshShowsTheDay_data()
+    {
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<int>("parity");
+        QTest::addColumn<QString>("weekday");
+        QTest::addColumn<QString>("upperHeading");
+        QTest::addColumn<QString>("upperLessons");
+        QTest::addColumn<QString>("lowerLessons"); // empty: lower block hidden
+        QTest::addColumn<int>("outlineWidth");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<QList<int>>("upperMarks");
+
+        const QList<int> none{-1, -1, -1, -1};
+        QTest::newRow("Monday 10:00") << kMonday10 << 0 << "понедельник" << "Сегодня" << lessons(0) << lessons(5)
+                                      << 201 << 5 << QList<int>{0, -1, 2, 3};
+        QTest::newRow("Friday 15:00, parity 1") << kFriday15 << 1 << "пятница" << "Завтра" << lessons(59) << ""
+                                                << 129 << 65 << QList<int>{8, 9, 10, 11};
+        QTest::newRow("Friday 10:00, parity -1") << kFriday10 << -1 << "пятница" << "Сегодня" << lessons(45)
+                                                 << lessons(59) << 129 << 65 << QList<int>{4, 5, 6, 7};
+        QTest::newRow("Saturday 09:00") << kSaturday09 << 0 << "суббота" << "Сегодня" << lessons(54) << "Выходной"
+                                        << 137 << 80 << QList<int>{8, 9, 10, 11};
+        QTest::newRow("Sunday 07:00") << kSunday07 << 0 << "воскресенье" << "Сегодня" << "Выходной" << lessons(0)
+                                      << 201 << 85 << none;
+        QTest::newRow("Sunday 23:00, parity 2") << kSunday23 << 2 << "воскресенье" << "Завтра" << lessons(25) << ""
+                                                << 201 << 100 << QList<int>{0, -1, 2, 3};
+    }
+
+    void refreshShowsTheDay()
+    {
+        QFETCH(QDateTime, at);
+        QFETCH(int, parity);
+        write("opt.dat", optionsFile("60", parity));
+        refreshAt(at);
+        QVERIFY2(reports_.isEmpty(), qPrintable(reports_.join('\n')));
+
+        QFETCH(QString, weekday);
+        QFETCH(QString, upperHeading);
+        QFETCH(QString, upperLessons);
+        QFETCH(QString, lowerLessons);
+        QFETCH(int, outlineWidth);
+        QFETCH(int, progress);
+        QFETCH(QList<int>, upperMarks);
+        const bool twoDay = !lowerLessons.isEmpty();
+
+        QCOMPARE(form_->Label1->caption(), weekday);
+        QCOMPARE(form_->Label5->caption(), QStringLiteral("n:%1").arg(parity == 0 ? 50 : 51));
+        QCOMPARE(form_->Label4->caption(), upperHeading);
+        QCOMPARE(form_->Label2->caption(), upperLessons);
+        QCOMPARE(form_->Label6->isHidden(), !twoDay);
+        QCOMPARE(form_->Image8->isHidden(), !twoDay);
+        if (twoDay) {
+            QCOMPARE(form_->Label6->caption(), lowerLessons);
+            QCOMPARE(form_->Label7->caption(), QStringLiteral("Завтра"));
+        }
+        const std::array<int, 4> shown = marks(Block::Upper);
+        QCOMPARE(QList<int>(shown.begin(), shown.end()), upperMarks);
+        QCOMPARE(form_->Image2->hasPicture(), upperMarks[1] >= 0);
+        QCOMPARE(form_->Shape1->geometry(), QRect(273 - outlineWidth, 0, outlineWidth, 41));
+        QCOMPARE(form_->progressbar1->position(), progress);
+
+        // Window: 392 high at the stored place, or 257 high and 135 lower.
+        QCOMPARE(form_->geometry(), twoDay ? QRect(100, 50, 273, 392) : QRect(100, 185, 273, 257));
+        QCOMPARE(form_->layout(), twoDay ? Layout::TwoDay : Layout::NextDay);
+        QCOMPARE(form_->progressbar1->geometry().bottom(), form_->height() - 2);
+        QCOMPARE(form_->Label3->geometry().bottom(), form_->height() - 25);
+        QCOMPARE(qRound(form_->windowOpacity() * 255), 230);
+
+        // Labels keep their right edge; each CR-separated lesson takes a line of its own.
+        QCOMPARE(form_->Label2->x() + form_->Label2->width(), 240);
+        QCOMPARE(form_->Label1->x() + form_->Label1->width(), 268);
+        QCOMPARE(form_->Label2->height() > 4 * 18, upperLessons.count('\r') == 3);
+        QCOMPARE(form_->Label1->color(), QColor(255, 0, 0));
+        QCOMPARE(form_->Shape1->penColor(), QColor(0, 255, 0));
+        QCOMPARE(form_->Label5->color(), QColor(0, 0, 255));
+        QCOMPARE(form_->Label7->color(), QColor(255, 255, 0));
+        QCOMPARE(form_->Label6->color(), QColor(255, 255, 255));
+        QCOMPARE(form_->Label3->color(), QColor(128, 128, 128));
+
+        // Silver is see-through: the empty left part of the window is outside its shape.
+        QVERIFY(!form_->mask().isEmpty());
+        QVERIFY(!form_->mask().contains(QPoint(5, 120)));
+        QVERIFY(form_->mask().intersects(form_->progressbar1->geometry()));
+    }
+
+    void dayOffKeepsEarlierPictures()
+    {
+        // Friday then Saturday 09:00: the lower block says "Выходной" and keeps Saturday's marks from Friday.
+        refreshAt(kFriday10);
+        refreshAt(kSaturday09);
+        QCOMPARE(form_->Label6->caption(), QStringLiteral("Выходной"));
+        const std::array<int, 4> lower = marks(Block::Lower);
+        QCOMPARE(QList<int>(lower.begin(), lower.end()), (QList<int>{8, 9, 10, 11}));
+    }
+
+    void weekendCloseClosesAfterApplyingTheRest()
+    {
+        QSignalSpy closed(form_.get(), &TForm1::closed);
+        form_->show();
+        write("opt.dat", optionsFile("60", 0, 230, 1));
+        refreshAt(kSaturday09);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(form_->Label2->caption(), lessons(54)); // the upper block came after the close request
+        QVERIFY(reports_.isEmpty());
+    }
+
+    void failureKeepsWhatWasApplied_data()
+    {
+        QTest::addColumn<int>("scenario");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("label5");
+        QTest::addColumn<QString>("label2");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<int>("opacity");
+        QTest::addColumn<QColor>("weekdayColor");
+        QTest::addColumn<int>("progress");
+
+        // Before each failure the window shows Monday 10:00 (caption n:50, at 100,50, opacity 230).
+        // The failing refresh runs at Tuesday 20:00 with opacity 100, place 300,60 and weekday colour blue.
+        const QRect before(100, 50, 273, 392);
+        const QColor red(255, 0, 0), blue(0, 0, 255);
+        QTest::newRow("smile.dat missing") << 1 << "File not found" << "n:50" << "20" << before << 230 << red << 5;
+        QTest::newRow("opt.dat missing") << 2 << "File not found" << "n:50" << "20" << before << 230 << red << 5;
+        QTest::newRow("opt.dat bad third colour") << 3 << "Invalid numeric input" << "n:50" << "20" << before << 230
+                                                  << blue << 5;
+        QTest::newRow("poz.cfg missing") << 4 << "File not found" << "n:50" << "20" << before << 100 << blue << 5;
+        QTest::newRow("poz.cfg bad top") << 5 << "Invalid numeric input" << "n:50" << "20"
+                                         << QRect(300, 50, 273, 392) << 100 << blue << 5;
+        QTest::newRow("urok.dat missing") << 6 << "urok.dat" << "n:50" << "20" << QRect(300, 60, 273, 392) << 100
+                                          << blue << 5;
+        QTest::newRow("urok.dat of 52 lines, Saturday needed")
+            << 7 << ListError(59).text() << "n:51" << "20" << QRect(300, 195, 273, 257) << 100 << blue << 5;
+        QTest::newRow("mark 12 on Wednesday slot 3")
+            << 8 << ResourceError("12").text() << "n:50" << lessons(10) << QRect(300, 195, 273, 257) << 100 << blue
+            << 5;
+    }
+
+    void failureKeepsWhatWasApplied()
+    {
+        QFETCH(int, scenario);
+        QFETCH(QString, report);
+        refreshAt(kMonday10);
+        QVERIFY(reports_.isEmpty());
+        const std::array<int, 4> mondayMarks = marks(Block::Upper);
+
+        write("opt.dat", "16711680 0 0 0 0 0 60 " + QByteArray(scenario == 7 ? "1" : "0") + " 100 0 1");
+        write("poz.cfg", "300 60");
+        switch (scenario) {
+        case 1: QFile::remove(path("smile.dat")); break;
+        case 2: QFile::remove(path("opt.dat")); break;
+        case 3: write("opt.dat", "16711680 0 abc 0 0 0 60 0 100 0 1"); break;
+        case 4: QFile::remove(path("poz.cfg")); break;
+        case 5: write("poz.cfg", "300 6O"); break;
+        case 6: QFile::remove(path("urok.dat")); break;
+        case 7: write("urok.dat", numberedTable(52)); break;
+        case 8: write("smile.dat", marksFile(11, 12)); break;
+        }
+        const QDateTime at = scenario == 7 ? kFriday20 : kTuesday20;
+        refreshAt(at);
+
+        QCOMPARE(reports_.size(), 1);
+        QVERIFY2(reports_[0].contains(report), qPrintable(reports_[0]));
+        QFETCH(QString, label5);
+        QFETCH(QString, label2);
+        QFETCH(QRect, geometry);
+        QFETCH(int, opacity);
+        QFETCH(QColor, weekdayColor);
+        QFETCH(int, progress);
+        QCOMPARE(form_->Label1->caption(), QLocale(QLocale::Russian).toString(at.date(), "dddd"));
+        QCOMPARE(form_->Label2->caption(), label2);
+        QCOMPARE(form_->Label5->caption(), label5);
+        QCOMPARE(form_->geometry(), geometry);
+        QCOMPARE(qRound(form_->windowOpacity() * 255), opacity);
+        QCOMPARE(form_->Label1->color(), weekdayColor);
+        QCOMPARE(form_->progressbar1->position(), progress);
+        if (scenario == 8) {
+            // Wednesday's first two pictures were set before mark 12 failed; the rest stayed.
+            QCOMPARE(form_->Image1->mark(), 8);
+            QCOMPARE(form_->Image2->mark(), 9);
+            QCOMPARE(form_->Image3->mark(), mondayMarks[2]);
+            QCOMPARE(form_->Image4->mark(), mondayMarks[3]);
+        }
+
+        // The timer goes on, and the next refresh with good files shows everything again.
+        QVERIFY(form_->Timer1->isActive());
+        write("smile.dat", marksFile());
+        write("opt.dat", optionsFile());
+        write("poz.cfg", "100 50");
+        write("urok.dat", numberedTable(64));
+        refreshAt(kMonday10);
+        QCOMPARE(reports_.size(), 1);
+        QCOMPARE(form_->Label2->caption(), lessons(0));
+    }
+
+    void opacityTakesTheLowEightBits_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("applied");
+        QTest::newRow("256") << 256 << 0;
+        QTest::newRow("511") << 511 << 255;
+        QTest::newRow("300") << 300 << 44;
+        QTest::newRow("-1") << -1 << 255;
+    }
+
+    void opacityTakesTheLowEightBits()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, applied);
+        write("opt.dat", optionsFile("60", 0, stored));
+        refreshAt(kMonday10);
+        QCOMPARE(qRound(form_->windowOpacity() * 255), applied);
+    }
+
+    void refreshInterval()
+    {
+        form_->Timer1->setTimerType(Qt::PreciseTimer); // so the countdown can be read to the millisecond
+        write("opt.dat", optionsFile("100"));
+        refreshAt(kMonday10);
+        QCOMPARE(form_->refreshInterval(), 100000);
+        QCOMPARE(form_->Timer1->interval(), 100000);
+        QVERIFY(form_->Timer1->isActive());
+
+        // The same value again leaves the countdown running.
+        QTest::qWait(60);
+        const int remaining = form_->Timer1->remainingTime();
+        QVERIFY(remaining <= 100000 - 40);
+        refreshAt(kMonday10);
+        QVERIFY(form_->Timer1->remainingTime() <= remaining);
+
+        // 0: no periodic refresh, not even after a pause and resume.
+        write("opt.dat", optionsFile("0"));
+        refreshAt(kMonday10);
+        QCOMPARE(form_->refreshInterval(), 0);
+        form_->Timer1->stop();
+        form_->FormCreate();
+        QVERIFY(!form_->Timer1->isActive() || form_->Timer1->remainingTime() > 24 * 3600 * 1000);
+
+        // A value whose milliseconds overflow 32 bits wraps; a negative product stops the refresh too.
+        write("opt.dat", optionsFile("3000000"));
+        refreshAt(kMonday10);
+        QCOMPARE(form_->refreshInterval(), qint32(quint32(3000000) * 1000u));
+        QVERIFY(form_->Timer1->remainingTime() > 24 * 3600 * 1000);
+
+        write("opt.dat", optionsFile("5"));
+        refreshAt(kMonday10);
+        QCOMPARE(form_->Timer1->interval(), 5000);
+        QVERIFY(form_->Timer1->isActive());
+    }
+
+    void weekendDisplayOtherValuesKeepTheLastOne()
+    {
+        QSignalSpy closed(form_.get(), &TForm1::closed);
+        write("opt.dat", optionsFile("60", 0, 230, 2));
+        refreshAt(kSaturday09);
+        QCOMPARE(form_->weekendDisplay(), WeekendDisplay::Show);
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(form_->Label6->caption(), QStringLiteral("Выходной"));
+
+        write("opt.dat", optionsFile("60", 0, 230, 1));
+        refreshAt(kSaturday09);
+        QCOMPARE(closed.count(), 1);
+        write("opt.dat", optionsFile("60", 0, 230, 2));
+        refreshAt(kSaturday09);
+        QCOMPARE(form_->weekendDisplay(), WeekendDisplay::Close);
+        QCOMPARE(closed.count(), 2);
+    }
+
+    void shortFilesReadAsZero()
+    {
+        // One number in poz.cfg: top 0 (135 in the next-day layout); an options file of colours only.
+        write("poz.cfg", "300");
+        refreshAt(kMonday10);
+        QCOMPARE(form_->pos(), QPoint(300, 0));
+        refreshAt(kTuesday20);
+        QCOMPARE(form_->pos(), QPoint(300, 135));
+        write("opt.dat", "255 255 255 255 255 255");
+        refreshAt(kTuesday20);
+        QVERIFY(reports_.isEmpty());
+        QCOMPARE(form_->refreshInterval(), 0);
+        QCOMPARE(qRound(form_->windowOpacity() * 255), 0);
+    }
+
+    void unchangedRefreshDoesNotRepaint()
+    {
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        refreshAt(kMonday10);
+        QCoreApplication::processEvents();
+        int paints = 0;
+        struct Counter : QObject {
+            int* n;
+            explicit Counter(int* count) : n(count) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++*n;
+                return false;
+            }
+        } counter(&paints);
+        form_->installEventFilter(&counter);
+        refreshAt(kMonday10);
+        QTest::qWait(20);
+        QCOMPARE(paints, 0);
+        refreshAt(kTuesday20);
+        QTRY_VERIFY(paints > 0);
+        form_->removeEventFilter(&counter);
+    }
+
+    void moveMode()
+    {
+        QCOMPARE(form_->N6->text(), QStringLiteral("Переместить: ВЫКЛ"));
+        form_->N6Click();
+        QCOMPARE(form_->moveMode(), 1);
+        QCOMPARE(form_->N6->text(), QStringLiteral("Переместить: ВКЛ"));
+        QVERIFY(form_->N6->isChecked());
+        QVERIFY(form_->Timer2->isActive());
+        form_->N6Click();
+        QCOMPARE(form_->moveMode(), 0);
+        QCOMPARE(form_->N6->text(), QStringLiteral("Переместить: ВЫКЛ"));
+        QVERIFY(!form_->N6->isChecked());
+        QVERIFY(!form_->Timer2->isActive());
+
+        // A repaint's FormCreate stops the saver but leaves the item as it was.
+        form_->N6Click();
+        form_->FormCreate();
+        QVERIFY(!form_->Timer2->isActive());
+        QCOMPARE(form_->moveMode(), 1);
+        QCOMPARE(form_->N6->text(), QStringLiteral("Переместить: ВКЛ"));
+    }
+
+    void positionSaverEndsMoveModeAtTheSixtiethSave()
+    {
+        refreshAt(kTuesday20); // next-day layout: the window hangs 135 below the stored top
+        QCOMPARE(form_->pos(), QPoint(100, 185));
+        form_->N6Click();
+        form_->move(400, 335);
+        for (int i = 0; i < 59; ++i)
+            form_->Timer2Timer();
+        QCOMPARE(form_->moveMode(), 1);
+        QCOMPARE(read(path("poz.cfg")), QByteArray("400 200"));
+        form_->Timer2Timer();
+        QCOMPARE(form_->positionSaveCount(), 60);
+        QCOMPARE(form_->moveMode(), 0);
+        QVERIFY(!form_->Timer2->isActive());
+
+        // The next refresh puts the window back where it was dropped.
+        refreshAt(kTuesday20);
+        QCOMPARE(form_->pos(), QPoint(400, 335));
+        QVERIFY(reports_.isEmpty());
+    }
+
+    void failedPositionSaveIsReportedAndNotCounted()
+    {
+        form_->N6Click();
+        QFile::remove(path("poz.cfg"));
+        QVERIFY(QDir(folder_->path()).mkdir("poz.cfg")); // a folder cannot be replaced by the save
+        form_->Timer2Timer();
+        QCOMPARE(reports_.size(), 1);
+        QCOMPARE(form_->positionSaveCount(), 0);
+        QCOMPARE(form_->moveMode(), 1);
+    }
+
+    void fadeOutCloses()
+    {
+        QSignalSpy closed(form_.get(), &TForm1::closed);
+        write("opt.dat", optionsFile("60", 0, 100));
+        refreshAt(kMonday10);
+        form_->show();
+        form_->N1Click();
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(form_->windowOpacity(), 1.0);
+    }
+
+    void versionStamp()
+    {
+        const QString stamp = QDir(cwd_->path()).filePath("ver.v");
+        QCOMPARE(read(stamp), QByteArray("1.9.0")); // written at creation, in the current directory
+        QVERIFY(!QFile::exists(path("ver.v")));
+
+        QFile f(stamp);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1.8.0\n");
+        f.close();
+        form_->FormCreate();
+        QCOMPARE(read(stamp), QByteArray("1.9.0"));
+
+        // A stamp that cannot be written is reported; the steps before it took effect.
+        QVERIFY(QFile::remove(stamp));
+        QVERIFY(QDir(cwd_->path()).mkdir("ver.v"));
+        form_->Timer1->stop();
+        form_->N6Click();
+        form_->FormCreate();
+        QCOMPARE(reports_.size(), 1);
+        QVERIFY(form_->Timer1->isActive());
+        QVERIFY(!form_->Timer2->isActive());
+    }
+
+    void updaterStartsFromTheProgramFolderInOurDirectory()
+    {
+        const QString script = path("upgrade");
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\npwd -P >> \"$(dirname \"$0\")/started-in\"\necho \"$#\" >> \"$(dirname \"$0\")/arguments\"\n");
+        f.close();
+        QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+
+        form_->N9Click();
+        form_->N9Click();
+        QTRY_COMPARE(read(path("started-in")).count('\n'), 2);
+        const QByteArray expected = QDir(cwd_->path()).canonicalPath().toUtf8() + '\n';
+        QCOMPARE(read(path("started-in")), expected + expected);
+        QCOMPARE(read(path("arguments")), QByteArray("0\n0\n"));
+
+        QFile::remove(script);
+        form_->N9Click(); // a missing updater is not reported
+        QVERIFY(reports_.isEmpty());
+    }
+
+    void trayMenu()
+    {
+        QStringList names, captions;
+        for (QAction* a : form_->PopupMenu1->actions()) {
+            names << a->objectName();
+            captions << a->text();
+        }
+        QCOMPARE(names, (QStringList{"param1", "N6", "N5", "N4", "N3", "N9", "N2", "N1"}));
+        QCOMPARE(captions, (QStringList{"&Настройки", "Переместить: ВЫКЛ", "Занятия", "Смайлы", "Обновить время",
+                                        "Проверить обновления", "О программе", "Закрыть"}));
+        QCOMPARE(form_->PopupMenu1->defaultAction(), form_->param1);
+        QVERIFY(form_->param1->font().bold());
+        for (QAction* a : form_->PopupMenu1->actions())
+            QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+        QCOMPARE(form_->FWTrayIcon1->contextMenu(), form_->PopupMenu1);
+
+        // Dialog items wait for their dialogs.
+        QVERIFY(!form_->param1->isEnabled() && !form_->N5->isEnabled() && !form_->N4->isEnabled()
+                && !form_->N2->isEnabled());
+        QVERIFY(form_->N3->isEnabled() && form_->N6->isEnabled() && form_->N9->isEnabled() && form_->N1->isEnabled());
+
+        // "Обновить время" refreshes at once without touching the countdown.
+        refreshAt(kMonday10);
+        form_->Label2->setCaption(QString());
+        QTest::qWait(30);
+        const int remaining = form_->Timer1->remainingTime();
+        form_->N3->trigger();
+        QCOMPARE(form_->Label2->caption(), lessons(0));
+        QVERIFY(form_->Timer1->remainingTime() <= remaining);
+    }
+
+    void dialogsPauseTheRefreshExceptTheAboutBox()
+    {
+        MarkingDialog settings(form_.get()), about(form_.get()), mood(form_.get()), lessonsDialog(form_.get());
+        form_->setDialogs(&settings, &about, &mood, &lessonsDialog);
+        QVERIFY(form_->param1->isEnabled() && form_->N2->isEnabled() && form_->N4->isEnabled()
+                && form_->N5->isEnabled());
+        for (MarkingDialog* d : {&settings, &about, &mood, &lessonsDialog})
+            d->setWindowOpacity(0.0); // as a fade-out close leaves it
+
+        form_->paramClick();
+        form_->N5Click();
+        form_->N4Click();
+        for (MarkingDialog* d : {&settings, &mood, &lessonsDialog}) {
+            QCOMPARE(d->openings, 1);
+            QVERIFY(!d->timerRanWhileOpen);
+            QCOMPARE(d->opacityWhenOpen, 1.0);
+        }
+        form_->Timer1->start();
+        form_->N2Click();
+        QCOMPARE(about.openings, 1);
+        QVERIFY(about.timerRanWhileOpen);
+        QCOMPARE(about.opacityWhenOpen, 1.0);
+        form_->setDialogs(nullptr, nullptr, nullptr, nullptr);
+    }
+};
+
+QTEST_MAIN(WidgetTest)
+#include "WidgetTest.moc"
