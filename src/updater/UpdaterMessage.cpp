@@ -21,6 +21,8 @@ void showMessage(const QString& text)
     // No parent: the box is centred on the screen, not on the small window.
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
                     QMessageBox::Ok);
+    // A one-word message would make a box too narrow for its own caption.
+    box.setStyleSheet(QStringLiteral("QLabel { min-width: 200px; }"));
     box.exec();
 }
 
