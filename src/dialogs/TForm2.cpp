@@ -9,6 +9,7 @@
 #include "RadioGroup.h"
 #include "UpDownArrows.h"
 #include "ValueReader.h"
+#include "art.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -76,12 +77,21 @@ TForm2::TForm2(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
     const QColor face = colorFromStored(kButtonFaceColor);
     const QFont bold16 = dialogFont(16, true);
 
+    // The colour labels preview colours meant for text on the desktop, often
+    // white or yellow: they take the panel's own mid-tone, on which light and
+    // dark colours both read. The first keeps its silver.
+    QColor panel(128, 127, 153);
+    guarded([&] {
+        const QImage body = art::skin(QStringLiteral("fon2"));
+        if (!body.isNull())
+            panel = body.pixelColor(40, 0);
+    });
     Label1 = makeLabel(this, "Label1", "День недели", {23, 14, 112, 20}, bold16, QColor(192, 192, 192));
-    Label7 = makeLabel(this, "Label7", "Цвет обводки", {23, 47, 120, 20}, bold16, face);
-    Label11 = makeLabel(this, "Label11", "№ Недели", {24, 81, 88, 20}, bold16, face);
-    Label2 = makeLabel(this, "Label2", "Сегодня/завтра", {23, 113, 137, 20}, bold16, face);
-    Label10 = makeLabel(this, "Label10", "Расписание", {24, 147, 100, 20}, bold16, face);
-    Label3 = makeLabel(this, "Label3", "\"До окончания...\"", {23, 179, 127, 16}, dialogFont(13, true), face);
+    Label7 = makeLabel(this, "Label7", "Цвет обводки", {23, 47, 120, 20}, bold16, panel);
+    Label11 = makeLabel(this, "Label11", "№ Недели", {24, 81, 88, 20}, bold16, panel);
+    Label2 = makeLabel(this, "Label2", "Сегодня/завтра", {23, 113, 137, 20}, bold16, panel);
+    Label10 = makeLabel(this, "Label10", "Расписание", {24, 147, 100, 20}, bold16, panel);
+    Label3 = makeLabel(this, "Label3", "\"До окончания...\"", {23, 179, 127, 16}, dialogFont(13, true), panel);
     colourLabels_ = {Label1, Label7, Label11, Label2, Label10, Label3};
     for (size_t i = 0; i < colourLabels_.size(); ++i) {
         colourLabels_[i]->setCursor(Qt::PointingHandCursor);

@@ -25,7 +25,7 @@ namespace {
 void writeSamples()
 {
     OptionsText options;
-    options.colours = {0x000000D8, 0x00404040, 0x00800000, 0x000064C8, 0x00006E00, 0x00A05A00};
+    options.colours = {0x004060FF, 0x004060FF, 0x00FFFFFF, 0x005AD7FF, 0x00FFFFFF, 0x00FFFFFF};
     options.interval = QStringLiteral("100");
     options.weekParity = 1;
     options.opacity = 230;
