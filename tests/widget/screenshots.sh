@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Screenshots of the widget on a virtual desktop (Xvfb, openbox, picom, trayer)
+# at fixed moments: both layouts, a weekend, and the tray menu open.
+#   tests/widget/screenshots.sh [BUILD_DIR] [OUT_DIR] [DISPLAY_NUMBER]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+out=${2:-docs}
+num=${3:-21}
+shot="$build/tests/widget/widget_shot"
+[ -x "$shot" ] || { echo "build the widget_shot target first" >&2; exit 1; }
+mkdir -p "$out"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export DISPLAY=":$num"
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -noreset >"$work/xvfb.log" 2>&1 & pids+=($!)
+sleep 1
+hsetroot -add "#1e3c58" -add "#3f7f8f" -gradient 160 >/dev/null 2>&1 || true
+openbox >"$work/openbox.log" 2>&1 & pids+=($!)
+sleep 0.5
+picom --backend xrender >"$work/picom.log" 2>&1 & pids+=($!)
+trayer --edge bottom --align right --widthtype request --height 28 --tint 0x202020 \
+  --transparent true --alpha 40 >"$work/trayer.log" 2>&1 & pids+=($!)
+sleep 1
+
+folder="$work/Dayloom"
+mkdir -p "$folder"
+cp resources/defaults/* "$folder/"
+# A few pictures chosen, as a student would have them.
+printf '%s' "3 0 8 -1 4 1 9 2 6 0 1 5 7 3 -1 10 2 8 0 4 1 9 -1 -1" >"$folder/smile.dat"
+
+# shoot NAME TIME [menu]
+shoot() {
+  local name=$1 at=$2 mode=${3:-}
+  "$shot" "$folder" "$at" >"$work/$name.log" 2>&1 &
+  local pid=$!
+  sleep 3
+  if [ "$mode" = menu ]; then
+    # Right click on the tray icon, as a user opens the menu.
+    local icon
+    icon=$(xdotool search --classname widget_shot 2>/dev/null | while read -r w; do
+      geo=$(xdotool getwindowgeometry "$w" 2>/dev/null | awk '/Geometry/{print $2}')
+      [ "$geo" = "22x26" ] || [ "$geo" = "24x24" ] || [ "$geo" = "22x22" ] && echo "$w" && break
+    done || true)
+    if [ -n "$icon" ]; then
+      eval "$(xdotool getwindowgeometry --shell "$icon")"
+      xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+    fi
+    sleep 1.5
+  fi
+  import -window root "$work/$name-full.png"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+shoot twoday 2024-01-03T10:15
+convert "$work/twoday-full.png" -crop 470x470+640+300 +repage "$out/widget-twoday.png"
+shoot nextday 2024-01-04T17:40
+convert "$work/nextday-full.png" -crop 470x470+640+300 +repage "$out/widget-nextday.png"
+shoot weekend 2024-01-07T10:30
+convert "$work/weekend-full.png" -crop 470x470+640+300 +repage "$out/widget-weekend.png"
+shoot tray 2024-01-03T10:15 menu
+convert "$work/tray-full.png" -crop 640x500+640+300 +repage "$out/widget-tray-menu.png"
+echo "screenshots in $out: widget-twoday.png widget-nextday.png widget-weekend.png widget-tray-menu.png"
