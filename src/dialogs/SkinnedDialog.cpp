@@ -41,7 +41,13 @@ SkinnedDialog::SkinnedDialog(const DialogLook& look, QTimer* widgetTimer,
     formColor_ = look_.keyedForm ? kDialogKeyColor : colorFromStored(kButtonFaceColor);
     if (!look_.toolTip.isEmpty())
         setToolTip(look_.toolTip);
+}
 
+void SkinnedDialog::ensureBuilt()
+{
+    if (built_)
+        return;
+    built_ = true;
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(look_.closeBox);
@@ -49,6 +55,15 @@ SkinnedDialog::SkinnedDialog(const DialogLook& look, QTimer* widgetTimer,
     Image1->setCursor(Qt::PointingHandCursor);
     guarded([this] { Image1->setPixmap(art::closePicture()); });
     Image1->installEventFilter(this);
+    buildControls();
+    Image1->raise();
+}
+
+void SkinnedDialog::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
 }
 
 bool SkinnedDialog::eventFilter(QObject* watched, QEvent* event)

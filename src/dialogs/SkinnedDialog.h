@@ -50,6 +50,11 @@ public:
 
     QLabel* Image1 = nullptr;
 
+    // The controls are made at the first showing (or here, when asked
+    // earlier): a widget whose dialogs are never opened carries none of them.
+    void ensureBuilt();
+    void setVisible(bool visible) override;
+
     // The fade-out close of the close picture.
     void Image1Click();
 
@@ -58,6 +63,8 @@ public:
     void updateShape();
 
 protected:
+    // Makes the dialog's own controls; runs once.
+    virtual void buildControls() = 0;
     // The dialog's load; runs once per opening, when the window is first activated.
     virtual void loadOnActivation() {}
 
@@ -80,6 +87,7 @@ private:
     QColor formColor_;
     QPixmap whole_, top_, middle_, bottom_;
     bool picturesLoaded_ = false;
+    bool built_ = false;
     bool placed_ = false;
     bool open_ = false;
     bool loadedThisOpening_ = false;

@@ -74,6 +74,10 @@ TForm2::TForm2(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Настройки"));
+}
+
+void TForm2::buildControls()
+{
     const QColor face = colorFromStored(kButtonFaceColor);
     const QFont bold16 = dialogFont(16, true);
 
@@ -157,7 +161,6 @@ TForm2::TForm2(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
     for (size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 
-    Image1->raise();
 }
 
 void TForm2::setColourValue(int i, qint32 value)

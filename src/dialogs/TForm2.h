@@ -29,29 +29,29 @@ public:
     // The stored value each colour label stands for, kept exactly as loaded or chosen.
     qint32 colourValue(int i) const { return colourValues_[size_t(i)]; }
 
-    QLabel* Label1;
-    QLabel* Label7;
-    QLabel* Label11;
-    QLabel* Label2;
-    QLabel* Label10;
-    QLabel* Label3;
-    QLabel* Label12;
-    QScrollBar* ScrollBar1;
-    RadioGroup* RadioGroup2;
-    RadioGroup* RadioGroup1;
-    QLabel* Label8;
-    QLineEdit* Edit3;
-    QLabel* Label9;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLineEdit* Edit1;
-    UpDownArrows* UpDown2;
-    QLineEdit* Edit2;
-    UpDownArrows* UpDown1;
-    RadioGroup* RadioGroup3;
-    QPushButton* Button2;
-    QPushButton* Button3;
+    QLabel* Label1 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label12 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+    RadioGroup* RadioGroup2 = nullptr;
+    RadioGroup* RadioGroup1 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    UpDownArrows* UpDown2 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    UpDownArrows* UpDown1 = nullptr;
+    RadioGroup* RadioGroup3 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
 
     void Button3Click(); // load
     void Button2Click(); // save
@@ -62,6 +62,7 @@ public:
     void Edit2Change();
 
 protected:
+    void buildControls() override;
     void loadOnActivation() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

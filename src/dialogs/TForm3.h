@@ -12,9 +12,12 @@ class TForm3 : public SkinnedDialog {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+
+protected:
+    void buildControls() override;
 };
 
 } // namespace dayloom

@@ -79,6 +79,10 @@ TForm4::TForm4(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Смайлы"));
+}
+
+void TForm4::buildControls()
+{
     const QColor face = colorFromStored(kButtonFaceColor);
     const QFont font = dialogFont(11);
 
@@ -140,7 +144,6 @@ TForm4::TForm4(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
     for (int k = 13; k <= 24; ++k)
         chain(selector(k));
 
-    Image1->raise();
 }
 
 QString TForm4::lessonText(int k) const

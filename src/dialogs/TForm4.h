@@ -27,13 +27,14 @@ public:
     // The text a lesson label was given, before any shortening for room.
     QString lessonText(int k) const;
 
-    QPushButton* Button1; // Save
-    QPushButton* Button2; // load
+    QPushButton* Button1 = nullptr; // Save
+    QPushButton* Button2 = nullptr; // load
 
     void Button2Click(); // load
     void Button1Click(); // save
 
 protected:
+    void buildControls() override;
     void loadOnActivation() override;
 
 private:

@@ -67,6 +67,10 @@ TForm5::TForm5(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Занятия"));
+}
+
+void TForm5::buildControls()
+{
     const QColor face = colorFromStored(kButtonFaceColor);
     const QFont font = dialogFont(11);
 
@@ -168,7 +172,6 @@ TForm5::TForm5(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
             updateShape();
     });
 
-    Image1->raise();
 }
 
 void TForm5::loadOnActivation()

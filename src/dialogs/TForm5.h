@@ -25,20 +25,21 @@ public:
     // The table as the last load read it; empty after a failed read.
     const LessonTable& loadedTable() const { return loaded_; }
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QWidget* TabSheet2;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QPushButton* Button1; // save
-    QPushButton* Button2; // load
-    QPushButton* Button3; // 1 To 2
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QPushButton* Button1 = nullptr; // save
+    QPushButton* Button2 = nullptr; // load
+    QPushButton* Button3 = nullptr; // 1 To 2
 
     void Button2Click(); // load
     void Button1Click(); // save
     void Button3Click(); // copy week 1 to week 2
 
 protected:
+    void buildControls() override;
     void loadOnActivation() override;
 
 private:

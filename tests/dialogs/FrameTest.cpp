@@ -124,6 +124,15 @@ private slots:
         QVERIFY(errors.isEmpty());
     }
 
+    void controlsAreMadeAtTheFirstShowing()
+    {
+        auto dialog = make<TForm5>();
+        QVERIFY(dialog->findChildren<QWidget*>().isEmpty());
+        QVERIFY(open(dialog.get()));
+        QVERIFY(dialog->memo(12));
+        QCOMPARE(dialog->memo(1)->parentWidget(), dialog->TabSheet1);
+    }
+
     void loadsOncePerOpening()
     {
         auto dialog = make<TForm4>();
@@ -196,7 +205,7 @@ private slots:
     void backgroundStripsAreDrawnAtTheirPlaces()
     {
         auto moods = make<TForm4>();
-        moods->resize(339, 495);
+        moods->ensureBuilt();
         const QImage shot = moods->grab().toImage();
         const QImage top = art::skin("fo2up");
         const QImage row = art::skin("fo2");

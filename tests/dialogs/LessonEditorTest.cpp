@@ -56,6 +56,7 @@ private slots:
     {
         setUpFolder();
         dialog = std::make_unique<TForm5>(&widgetTimer, [] {});
+        dialog->ensureBuilt();
     }
     void cleanup()
     {

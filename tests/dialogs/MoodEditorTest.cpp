@@ -56,6 +56,7 @@ private slots:
         setUpFolder();
         sharedMoodMarks().fill(0);
         dialog = std::make_unique<TForm4>(&widgetTimer, [] {});
+        dialog->ensureBuilt();
     }
     void cleanup()
     {

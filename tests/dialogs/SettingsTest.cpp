@@ -53,6 +53,7 @@ private slots:
     {
         setUpFolder();
         dialog = std::make_unique<TForm2>(&widgetTimer, [] {});
+        dialog->ensureBuilt();
     }
     void cleanup()
     {
