@@ -1,13 +1,15 @@
-// Shows the widget at a chosen moment, for screenshots and for looking at it
-// by hand: widget_shot PROGRAM_FOLDER YYYY-MM-DDTHH:MM [menu]
-// With "menu" the tray menu opens at the pointer after two seconds.
+// Shows the widget at a chosen moment, with its dialogs attached as the
+// program attaches them, for screenshots and for looking at it by hand:
+//   widget_shot PROGRAM_FOLDER YYYY-MM-DDTHH:MM
 #include "Clock.h"
 #include "TForm1.h"
+#include "TForm2.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMenu>
-#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -16,7 +18,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: widget_shot PROGRAM_FOLDER YYYY-MM-DDTHH:MM [menu]\n");
+        std::fprintf(stderr, "usage: widget_shot PROGRAM_FOLDER YYYY-MM-DDTHH:MM\n");
         return 2;
     }
     const QDateTime at = QDateTime::fromString(QString::fromLocal8Bit(argv[2]), Qt::ISODate);
@@ -31,9 +33,13 @@ int main(int argc, char* argv[])
     dayloom::TForm1 widget;
     widget.setProgramFolder(folder);
     QObject::connect(&widget, &dayloom::TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    const auto refresh = [&widget] { widget.Timer1Timer(); };
+    dayloom::TForm2 settings(widget.Timer1, refresh);
+    dayloom::TForm3 about;
+    dayloom::TForm4 moodEditor(widget.Timer1, refresh);
+    dayloom::TForm5 lessonEditor(widget.Timer1, refresh);
+    widget.setDialogs(&settings, &about, &moodEditor, &lessonEditor);
     widget.show();
     widget.Timer1Timer();
-    if (argc > 3 && QByteArray(argv[3]) == "menu")
-        QTimer::singleShot(2000, &widget, [&widget] { widget.popUpMenuAtPointer(); });
     return app.exec();
 }
