@@ -16,7 +16,7 @@
 
 namespace dayloom {
 
-QFont dialogFont(int pixelSize, bool bold, bool hardEdges)
+QFont dialogFont(int pixelSize, bool bold)
 {
     QFont font;
     // Liberation Sans keeps the metrics the control sizes were made for;
@@ -24,8 +24,6 @@ QFont dialogFont(int pixelSize, bool bold, bool hardEdges)
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(pixelSize);
     font.setBold(bold);
-    if (hardEdges)
-        font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 

@@ -20,9 +20,9 @@ namespace dayloom {
 
 inline const QColor kDialogKeyColor(255, 0, 255);
 
-// The interface font at a pixel size; hard-edged glyphs where text is drawn
-// straight onto a colour-keyed surface.
-QFont dialogFont(int pixelSize, bool bold = false, bool hardEdges = false);
+// The interface font at a pixel size. Every text of the dialogs lies on an
+// opaque control, so glyphs may be smoothed: none blends with the key colour.
+QFont dialogFont(int pixelSize, bool bold = false);
 
 struct DialogLook {
     QSize clientSize;

@@ -118,7 +118,8 @@ void TForm2::buildControls()
                             {21, 255, 150, 52}, kScrollBarColor);
     RadioGroup1 = makeGroup(this, "RadioGroup1", "Неделя", {"Первая", "Вторая"},
                             {21, 315, 81, 61}, kScrollBarColor);
-    connect(RadioGroup1, &RadioGroup::clicked, this, [this] { guarded([this] { RadioGroup1Click(); }); });
+    // Choosing a week changes nothing outside the dialog: the widget reads the
+    // week from the file, so it follows a save.
 
     Label8 = makeLabel(this, "Label8", "ккк", {103, 311, 0, 0}, font11, face);
     Label8->adjustSize();
@@ -222,11 +223,6 @@ void TForm2::colourLabelClick(int i)
     // Confirmed or not, the label previews the chooser's colour.
     setColourValue(i, storedFromColor(chooserColours_[size_t(i)]));
     updateShape();
-}
-
-void TForm2::RadioGroup1Click()
-{
-    // The week shown here reaches the widget only through a save.
 }
 
 void TForm2::RadioGroup3Click()

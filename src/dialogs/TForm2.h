@@ -56,7 +56,6 @@ public:
     void Button3Click(); // load
     void Button2Click(); // save
     void colourLabelClick(int i);
-    void RadioGroup1Click();
     void RadioGroup3Click();
     void Edit1Change();
     void Edit2Change();
