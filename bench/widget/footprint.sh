@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Start to first painted frame and memory of the widget on a virtual desktop
+# (Xvfb, openbox, picom, trayer), next to a bare Qt window with a label and a
+# tray icon.   bench/widget/footprint.sh [BUILD_DIR] [DISPLAY_NUMBER]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+num=${2:-24}
+bin="$build/bench/widget/widget_footprint"
+[ -x "$bin" ] || { echo "build the widget_footprint target first" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=":$num"
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -noreset >/dev/null 2>&1 & pids+=($!)
+sleep 1
+openbox >/dev/null 2>&1 & pids+=($!)
+picom --backend xrender >/dev/null 2>&1 & pids+=($!)
+trayer --edge bottom --align right --widthtype request --height 28 >/dev/null 2>&1 & pids+=($!)
+sleep 1
+mkdir -p "$work/folder"
+cp resources/defaults/* "$work/folder/"
+
+echo "start to first painted frame (ms), 10 runs:"
+for _ in $(seq 10); do
+  t0=$(date +%s%N)
+  t1=$("$bin" start "$work/folder" 2>/dev/null | awk '/first_paint_ns/{print $2}')
+  echo "  $(( (t1 - t0) / 1000 )) us" | awk '{printf "  %.1f\n", $1/1000}'
+done
+"$bin" rss "$work/folder" 10000 2>/dev/null
+"$bin" baseline 2>/dev/null
