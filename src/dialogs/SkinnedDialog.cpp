@@ -6,6 +6,7 @@
 #include "art.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -74,6 +75,17 @@ bool SkinnedDialog::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void SkinnedDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape would close the dialog and drop what was typed; the dialogs
+    // close only by their close picture or the window system.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SkinnedDialog::Image1Click()

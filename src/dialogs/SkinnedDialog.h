@@ -73,6 +73,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     bool pausesWidget() const { return widgetTimer_ != nullptr || bool(refresh_); }
 

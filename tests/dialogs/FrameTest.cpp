@@ -54,7 +54,7 @@ private slots:
     {
         QTest::addColumn<int>("how");
         QTest::newRow("close request") << 0;
-        QTest::newRow("Escape") << 1;
+        QTest::newRow("reject") << 1;
         QTest::newRow("hide") << 2;
     }
     void pausesWhileOpenAndRefreshesOnceAtEveryKindOfClose()
@@ -69,13 +69,22 @@ private slots:
             if (how == 0)
                 d->close();
             else if (how == 1)
-                QTest::keyClick(d.get(), Qt::Key_Escape);
+                d->reject();
             else
                 d->hide();
             QVERIFY(!d->isVisible());
             QVERIFY(widgetTimer.isActive());
             QCOMPARE(refreshes, 1);
         }
+    }
+
+    void escapeDoesNotClose()
+    {
+        auto dialog = make<TForm5>();
+        QVERIFY(open(dialog.get()));
+        QTest::keyClick(dialog->memo(1), Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(refreshes, 0);
     }
 
     void closePictureFadesOutThenCloses()
