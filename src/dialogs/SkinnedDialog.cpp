@@ -152,9 +152,25 @@ void SkinnedDialog::showEvent(QShowEvent* event)
     }
     open_ = true;
     loadedThisOpening_ = false;
+    ++opening_;
     FormShow();
     updateShape();
-    activateWindow();
+    if (!testAttribute(Qt::WA_ShowWithoutActivating))
+        activateWindow();
+    // A window manager that does not activate the dialog must not leave it
+    // showing the values of an earlier opening, which a save would then write.
+    QTimer::singleShot(kActivationWait, this, [this, opening = opening_] {
+        if (opening == opening_)
+            loadOnce();
+    });
+}
+
+void SkinnedDialog::loadOnce()
+{
+    if (!open_ || loadedThisOpening_)
+        return;
+    loadedThisOpening_ = true;
+    guarded([this] { loadOnActivation(); });
 }
 
 void SkinnedDialog::FormShow()
@@ -168,9 +184,8 @@ bool SkinnedDialog::event(QEvent* event)
     // Coming back from a colour chooser or a message box the dialog opened is
     // no new opening: the load runs at the first activation after a show only.
     if (event->type() == QEvent::WindowActivate && open_ && !loadedThisOpening_) {
-        loadedThisOpening_ = true;
         const bool result = QDialog::event(event);
-        guarded([this] { loadOnActivation(); });
+        loadOnce();
         return result;
     }
     return QDialog::event(event);

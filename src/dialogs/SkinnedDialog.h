@@ -78,6 +78,7 @@ protected:
     bool pausesWidget() const { return widgetTimer_ != nullptr || bool(refresh_); }
 
 private:
+    void loadOnce();
     void FormCreate(QPainter& painter);
     void FormShow();
     void FormClose();
@@ -92,6 +93,9 @@ private:
     bool placed_ = false;
     bool open_ = false;
     bool loadedThisOpening_ = false;
+    int opening_ = 0;
+    // How long a shown dialog waits for its activation before it loads anyway.
+    static constexpr int kActivationWait = 400;
 };
 
 } // namespace dayloom

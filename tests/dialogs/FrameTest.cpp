@@ -162,6 +162,26 @@ private slots:
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
     }
 
+    void loadsEvenWhenNeverActivated()
+    {
+        // A window manager that never activates the dialog.
+        struct NoActivation : QObject {
+            bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
+        } noActivation;
+        auto dialog = make<TForm4>();
+        dialog->installEventFilter(&noActivation);
+        dialog->show();
+        QTRY_COMPARE(dialog->selector(1)->currentIndex(), 1);
+        dialog->selector(1)->setCurrentIndex(7);
+        // A late activation is no second load.
+        dialog->removeEventFilter(&noActivation);
+        QWidget other;
+        QVERIFY(open(&other));
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QCOMPARE(dialog->selector(1)->currentIndex(), 7);
+    }
+
     void returningFromAColourChooserDoesNotLoad()
     {
         auto dialog = make<TForm2>();
