@@ -7,27 +7,28 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include <array>
+
 namespace dayloom {
 
 namespace {
 
-// The pictures once per process; every item of every selector draws from them.
+// The pictures once per process; every item of every selector draws from
+// them. Kept to the end of the process, past the application object.
 const QPixmap& picture(int n)
 {
-    static QPixmap pictures[art::kMoodPictureCount];
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
+    static const auto* pictures = [] {
+        auto* loaded = new std::array<QPixmap, art::kMoodPictureCount + 1>();
         for (int i = 0; i < art::kMoodPictureCount; ++i) {
             try {
-                pictures[i] = art::moodPicture(i);
+                (*loaded)[size_t(i)] = art::moodPicture(i);
             } catch (...) {
                 // A picture that cannot be had leaves its item blank.
             }
         }
-    }
-    static const QPixmap none;
-    return n >= 0 && n < art::kMoodPictureCount ? pictures[n] : none;
+        return loaded;
+    }();
+    return (*pictures)[n >= 0 && n < art::kMoodPictureCount ? size_t(n) : size_t(art::kMoodPictureCount)];
 }
 
 } // namespace
