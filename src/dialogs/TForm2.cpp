@@ -143,7 +143,17 @@ void TForm2::buildControls()
 
     RadioGroup3 = makeGroup(this, "RadioGroup3", "Автозапуск", {"Да", "Нет"},
                             {24, 444, 147, 52}, kActiveBorderColor);
-    connect(RadioGroup3, &RadioGroup::clicked, this, [this] { guarded([this] { RadioGroup3Click(); }); });
+    connect(RadioGroup3, &RadioGroup::clicked, this, [this] {
+        if (!autostartFailure_) {
+            guarded([this] { RadioGroup3Click(); });
+            return;
+        }
+        try {
+            RadioGroup3Click();
+        } catch (...) {
+            *autostartFailure_ = std::current_exception();
+        }
+    });
 
     Button2 = new QPushButton("save", this);
     Button2->setObjectName("Button2");
@@ -191,11 +201,23 @@ void TForm2::Button3Click()
         RadioGroup1->setItemIndex(options.next());
         ScrollBar1->setValue(options.next());
         RadioGroup2->setItemIndex(options.next());
-        RadioGroup3->setItemIndex(options.next());
+        selectAutostartFromLoad(options.next());
     }
     ValueReader position = ValueReader::open(QString::fromLatin1(files::kPosition));
     Edit1->setText(QString::number(position.next()));
     Edit2->setText(QString::number(position.next()));
+}
+
+void TForm2::selectAutostartFromLoad(int index)
+{
+    // The registration runs inside the load, as a click does; when it fails,
+    // the load ends there and the position is not read.
+    std::exception_ptr failure;
+    autostartFailure_ = &failure;
+    RadioGroup3->setItemIndex(index);
+    autostartFailure_ = nullptr;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TForm2::Button2Click()

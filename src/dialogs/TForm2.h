@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <array>
+#include <exception>
 
 class QLabel;
 class QLineEdit;
@@ -67,12 +68,16 @@ protected:
 
 private:
     void setColourValue(int i, qint32 value);
+    void selectAutostartFromLoad(int index);
 
     std::array<QLabel*, 6> colourLabels_{};
     std::array<qint32, 6> colourValues_{};
     // What each colour chooser opens with: black until a colour is first
     // confirmed in it, then the colour last confirmed.
     std::array<QColor, 6> chooserColours_;
+    // Set while the load selects the autostart choice: a registration that
+    // fails there is kept here and ends the load.
+    std::exception_ptr* autostartFailure_ = nullptr;
 };
 
 } // namespace dayloom

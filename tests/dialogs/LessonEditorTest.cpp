@@ -119,6 +119,24 @@ private slots:
         QCOMPARE(dialog->memo(2)->toPlainText(), QString("1\n2\n3\n4\n5"));
     }
 
+    void aWrappedLineOnTheOtherWeeksTabCountsAsShownThere()
+    {
+        QStringList lines;
+        for (int n = 0; n < 64; ++n)
+            lines << QStringLiteral("L%1").arg(n);
+        lines[25] = QString("Обществознание ").repeated(4).trimmed(); // second week, Monday
+        writeFile("urok.dat", crlfLines(lines));
+        QVERIFY(open(dialog.get())); // the second week's tab has not been shown
+        dialog->Button1->click();
+        const QStringList saved = decodeText(readFile("urok.dat")).split("\r\n");
+
+        dialog->PageControl1->setCurrentIndex(1);
+        QTRY_VERIFY(dialog->memo(6)->isVisible());
+        const QStringList shown = displayedLines(dialog->memo(6));
+        QVERIFY(shown.size() > 5);
+        QCOMPARE(saved.mid(25, 5), shown.mid(0, 5));
+    }
+
     void emptyFieldsStillGiveTheWholeFile()
     {
         QVERIFY(open(dialog.get())); // no file yet

@@ -242,6 +242,29 @@ private slots:
         QVERIFY(errors.isEmpty());
     }
 
+    void aRegistrationThatFailsEndsTheLoad()
+    {
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 1");
+        writeFile("poz.cfg", "5 6");
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(dialog->Edit1->text(), QString("5"));
+
+        writeFile(configHome(), "x"); // no folder for the entry can be made
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 0");
+        writeFile("poz.cfg", "7 8");
+        dialog->Button3->click();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors[0].contains(autostartLocation()));
+        QCOMPARE(dialog->RadioGroup3->itemIndex(), 0);
+        QCOMPARE(dialog->Edit1->text(), QString("5"));
+
+        // A click of the user's reports its own failure.
+        errors.clear();
+        dialog->RadioGroup3->button(1)->click();
+        dialog->RadioGroup3->button(0)->click();
+        QCOMPARE(errors.size(), 1);
+    }
+
     void tabOrderFollowsTheForm()
     {
         QWidget* expected[] = {dialog->RadioGroup1->button(0), dialog->RadioGroup1->button(1), dialog->Edit1,
