@@ -20,26 +20,16 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 # No display: a virtual one with a window manager, a compositor and a tray.
-num=90
-while [ -e "/tmp/.X11-unix/X$num" ] || [ -e "/tmp/.X$num-lock" ]; do num=$((num + 1)); done
-export DISPLAY=":$num"
-logs=$(mktemp -d)
-pids=()
+. "$repo/scripts/virtual-desktop.sh"
+app=
 stop() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; fi
+  vd_stop
 }
 trap stop EXIT
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -noreset >"$logs/xvfb.log" 2>&1 & pids+=($!)
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$num" ] && break; sleep 0.1; done
-hsetroot -add "#1e3c58" -add "#3f7f8f" -gradient 160 >/dev/null 2>&1 || true
-openbox >"$logs/openbox.log" 2>&1 & pids+=($!)
-sleep 0.5
-picom --backend xrender >"$logs/picom.log" 2>&1 & pids+=($!)
-trayer --edge bottom --align right --widthtype request --height 28 --tint 0x202020 \
-  --transparent true --alpha 40 >"$logs/trayer.log" 2>&1 & pids+=($!)
-sleep 1
-./Dayloom >"$logs/dayloom.log" 2>&1 & pids+=($!)
+vd_start >/dev/null
+./Dayloom >"$repo/$build/dayloom.log" 2>&1 &
+app=$!
 sleep 4
 shot="$repo/$build/dayloom-screenshot.png"
 import -window root "$shot"

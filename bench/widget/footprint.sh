@@ -5,25 +5,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
-num=${2:-24}
+num=${2:-}
 bin="$build/bench/widget/widget_footprint"
 [ -x "$bin" ] || { echo "build the widget_footprint target first" >&2; exit 1; }
 
 work=$(mktemp -d)
-pids=()
+. scripts/virtual-desktop.sh
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  vd_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=":$num"
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -noreset >/dev/null 2>&1 & pids+=($!)
-sleep 1
-openbox >/dev/null 2>&1 & pids+=($!)
-picom --backend xrender >/dev/null 2>&1 & pids+=($!)
-trayer --edge bottom --align right --widthtype request --height 28 >/dev/null 2>&1 & pids+=($!)
-sleep 1
+vd_start "$num" >/dev/null
 mkdir -p "$work/folder"
 cp resources/defaults/* "$work/folder/"
 

@@ -2,34 +2,24 @@
 # Screenshots of the widget on a virtual desktop (Xvfb, openbox, picom, trayer)
 # at fixed moments: both layouts, a weekend, and the tray menu open.
 #   tests/widget/screenshots.sh [BUILD_DIR] [OUT_DIR] [DISPLAY_NUMBER]
+# (without a display number the first free one from 90 is taken)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
 out=${2:-docs}
-num=${3:-21}
+num=${3:-}
 shot="$build/tests/widget/widget_shot"
 [ -x "$shot" ] || { echo "build the widget_shot target first" >&2; exit 1; }
 mkdir -p "$out"
 
 work=$(mktemp -d)
-pids=()
+. scripts/virtual-desktop.sh
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  vd_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-export DISPLAY=":$num"
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -noreset >"$work/xvfb.log" 2>&1 & pids+=($!)
-sleep 1
-hsetroot -add "#1e3c58" -add "#3f7f8f" -gradient 160 >/dev/null 2>&1 || true
-openbox >"$work/openbox.log" 2>&1 & pids+=($!)
-sleep 0.5
-picom --backend xrender >"$work/picom.log" 2>&1 & pids+=($!)
-trayer --edge bottom --align right --widthtype request --height 28 --tint 0x202020 \
-  --transparent true --alpha 40 >"$work/trayer.log" 2>&1 & pids+=($!)
-sleep 1
+vd_start "$num" >/dev/null
 
 folder="$work/Dayloom"
 mkdir -p "$folder"
