@@ -3,10 +3,7 @@
 
 #include "SingleInstance.h"
 #include "TForm1.h"
-#include "TForm2.h"
-#include "TForm3.h"
-#include "TForm4.h"
-#include "TForm5.h"
+#include "WidgetDialogs.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -36,17 +33,8 @@ int main(int argc, char* argv[])
     form = &widget;
     QObject::connect(&widget, &dayloom::TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    // ---- dialogs ------------------------------------------------------------
-    // The settings dialog, the about box, the mood mark editor and the lesson
-    // editor are created here, hidden, after the widget, and handed over with
-    // widget.setDialogs(settings, about, moodEditor, lessonEditor).
-    const auto refresh = [&widget] { widget.Timer1Timer(); };
-    dayloom::TForm2 settings(widget.Timer1, refresh);
-    dayloom::TForm3 about;
-    dayloom::TForm4 moodEditor(widget.Timer1, refresh);
-    dayloom::TForm5 lessonEditor(widget.Timer1, refresh);
-    widget.setDialogs(&settings, &about, &moodEditor, &lessonEditor);
-    // ---------------------------------------------------------------------------
+    // The settings dialog, the about box and the two editors, hidden until the tray menu opens them.
+    dayloom::WidgetDialogs dialogs(widget);
 
     widget.show();
     return app.exec();

@@ -3,10 +3,7 @@
 //   widget_shot PROGRAM_FOLDER YYYY-MM-DDTHH:MM
 #include "Clock.h"
 #include "TForm1.h"
-#include "TForm2.h"
-#include "TForm3.h"
-#include "TForm4.h"
-#include "TForm5.h"
+#include "WidgetDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,12 +30,7 @@ int main(int argc, char* argv[])
     dayloom::TForm1 widget;
     widget.setProgramFolder(folder);
     QObject::connect(&widget, &dayloom::TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    const auto refresh = [&widget] { widget.Timer1Timer(); };
-    dayloom::TForm2 settings(widget.Timer1, refresh);
-    dayloom::TForm3 about;
-    dayloom::TForm4 moodEditor(widget.Timer1, refresh);
-    dayloom::TForm5 lessonEditor(widget.Timer1, refresh);
-    widget.setDialogs(&settings, &about, &moodEditor, &lessonEditor);
+    dayloom::WidgetDialogs dialogs(widget);
     widget.show();
     widget.Timer1Timer();
     return app.exec();
