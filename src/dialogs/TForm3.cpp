@@ -1,7 +1,8 @@
 #include "TForm3.h"
 
-#include "Colors.h"
 #include "DialogParts.h"
+#include "ErrorReporter.h"
+#include "art.h"
 
 #include <QLabel>
 
@@ -29,11 +30,21 @@ TForm3::TForm3(QWidget* parent)
 
 void TForm3::buildControls()
 {
-    const QColor face = colorFromStored(kButtonFaceColor);
-    Label1 = makeLabel(this, "Label1", "Расписание", {41, 16, 100, 20}, dialogFont(16, true), face);
-    Label2 = makeLabel(this, "Label2", "v1.9.0", {8, 40, 34, 16}, dialogFont(13), face);
+    // The labels lie on the painted panel; light boxes of the button face
+    // there look like holes in it, so they take the panel's own colour.
+    QColor panel(128, 127, 153);
+    guarded([&] {
+        const QImage whole = art::skin(QStringLiteral("fon1"));
+        if (!whole.isNull())
+            panel = whole.pixelColor(20, 50);
+    });
+    const QColor text(24, 22, 40);
+    Label1 = makeLabel(this, "Label1", "Расписание", {41, 16, 100, 20}, dialogFont(16, true), panel);
+    Label2 = makeLabel(this, "Label2", "v1.9.0", {8, 40, 34, 16}, dialogFont(13), panel);
     Label3 = makeLabel(this, "Label3", "Сделано с заботой об учениках", {3, 64, 184, 13},
-                       dialogFont(11), face);
+                       dialogFont(11), panel);
+    for (QLabel* label : {Label1, Label2, Label3})
+        setLabelColors(label, text, panel);
 }
 
 } // namespace dayloom
