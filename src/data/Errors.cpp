@@ -77,6 +77,12 @@ int ioCodeFromErrno(int err)
 #endif
         return 101;
     default:
+        break;
+    }
+    switch (err) {
+    case 2: case 3: case 4: case 5: case 100: case 101: case 106:
+        return err + 1000;
+    default:
         return err;
     }
 }

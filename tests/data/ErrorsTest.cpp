@@ -40,7 +40,12 @@ TEST(Errors, ErrnoMapping)
         {ENOENT, 2}, {ENAMETOOLONG, 3}, {EINVAL, 3}, {ENOTDIR, 3}, {EISDIR, 3},
         {EMFILE, 4}, {ENFILE, 4}, {EACCES, 5}, {EPERM, 5}, {EROFS, 5},
         {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101}, {ELOOP, ELOOP},
+        // Numbers that mean something else here than the texts of their own:
+        // never shown as "File access denied" or "Too many open files".
+        {EIO, EIO == 5 ? 1005 : EIO}, {EINTR, EINTR == 4 ? 1004 : EINTR},
     };
     for (const auto& [err, code] : cases)
         EXPECT_EQ(ioCodeFromErrno(err), code) << err;
+    EXPECT_EQ(InOutError(ioCodeFromErrno(EIO)).text(), QStringLiteral("I/O error %1").arg(ioCodeFromErrno(EIO)));
+    EXPECT_EQ(InOutError(ioCodeFromErrno(EINTR)).text(), QStringLiteral("I/O error %1").arg(ioCodeFromErrno(EINTR)));
 }
