@@ -167,7 +167,15 @@ void TDownLoader::Execute()
     curl_easy_cleanup(curl);
 
     if (code == CURLE_OK && isSuccess(httpStatus_) && t.flush()) {
+        // QFile keeps the last small piece in a buffer of its own and writes
+        // it out at the flush or the close: a failure there (disk full) means
+        // the file is short, and a short file must not take the target's place.
+        const bool written = file.flush();
         file.close();
+        if (!written || file.error() != QFileDevice::NoError) {
+            failure_ = file.errorString();
+            return;
+        }
         // Replaces an existing target in one step.
         std::error_code error;
         std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),

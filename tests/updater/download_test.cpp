@@ -12,6 +12,9 @@
 
 #include <curl/curl.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace dayloom;
 using dayloom::testing::TestServer;
 
@@ -52,6 +55,7 @@ private slots:
     void failedTransferLeavesTheOldFile();
     void stalledServerIsGivenUp();
     void unwritableFolderFails();
+    void bodyNotWrittenWholeFails();
     void createsMissingFolders();
     void otherProtocolsAreRefused();
 
@@ -203,6 +207,28 @@ void DownloadTest::unwritableFolderFails()
     QCOMPARE(o.calls, 1);
     QVERIFY(!o.succeeded);
     QCOMPARE(contentOf(dir_->filePath("blocked")), QByteArray("a file, not a folder"));
+}
+
+void DownloadTest::bodyNotWrittenWholeFails()
+{
+    // A file size limit stands in for a full disk: the small body sits in the
+    // file's own buffer until the end, and only writing it out there fails.
+    writeFile(served_ + "/ver.txt", QByteArray("2.0.0\n") + QByteArray(5000, 'x'));
+    writeFile(target_, "1.9.0 old");
+    rlimit saved {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const Outcome o = download(server_->base() + "/ver.txt", target_);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(o.calls, 1);
+    QVERIFY(!o.succeeded);
+    QCOMPARE(contentOf(target_), QByteArray("1.9.0 old"));
+    QVERIFY(!leftoverFiles(dir_->filePath("program")));
 }
 
 void DownloadTest::createsMissingFolders()
