@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -292,6 +293,15 @@ void TForm1::installRelease()
 {
     const QString archivePath = UpdaterFolder + QString::fromLatin1(version::kArchiveFile);
     const QString verPath = UpdaterFolder + QString::fromLatin1(version::kVersionFile);
+
+    // The archive went missing after its download: say so as the unpacking
+    // itself would, rather than as a refused release.
+    if (!QFileInfo(archivePath).isFile()) {
+        archive::UnpackResult missing;
+        missing.outcome = archive::UnpackResult::Outcome::NoArchive;
+        updater::showMessage(missing.message(archivePath));
+        return;
+    }
 
     // Nothing is unpacked before the release has been proved to be the
     // publisher's: ver.txt (kept from the check) must be signed by the key and

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using dayloom::testing::RarEntry;
 using dayloom::testing::RarFormat;
 
@@ -64,6 +66,9 @@ TEST(ReleaseTool, PublishesAndChecksASignedRelease)
     const QByteArray secret = keyFile.readAll().trimmed();
     EXPECT_FALSE(keygen.out.contains(secret));
     EXPECT_FALSE(keygen.err.contains(secret));
+    struct stat keyStat {};
+    ASSERT_EQ(::stat(QFile::encodeName(key).constData(), &keyStat), 0);
+    EXPECT_EQ(keyStat.st_mode & 07777, 0600u);
     EXPECT_EQ(release({"keygen", key}).exitCode, 1); // never overwrites
 
     const ToolRun sign = release({"sign", key, "2.0.0", archive});

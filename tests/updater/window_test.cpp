@@ -71,6 +71,7 @@ private slots:
     void damagedArchiveInstallsNothing();
     void failedUpdateDownloadInstallsNothing_data();
     void failedUpdateDownloadInstallsNothing();
+    void missingArchiveIsNamed();
     void pressesDuringATransferOrAnInstallAreIgnored();
     void closePictureFadesAndCloses();
 
@@ -456,6 +457,21 @@ void WindowTest::failedUpdateDownloadInstallsNothing()
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
     QVERIFY(!QFile::exists(program("day.rar")));
     QVERIFY(!QDir(program("rar")).exists());
+}
+
+void WindowTest::missingArchiveIsNamed()
+{
+    // The archive vanished between its download and the install step.
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
+    QVERIFY(QFile::copy(served_ + "/ver.txt", program("ver.txt")));
+    makeForm(server_->base());
+    form_->UpdateOffered = 1;
+
+    form_->UpdateDownloaded(nullptr, true);
+    QCOMPARE(messages_, QStringList{"Нет Файла " + program("day.rar")});
+    QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
+    QVERIFY(!QDir(program("rar")).exists());
+    QVERIFY(reports_.isEmpty());
 }
 
 void WindowTest::pressesDuringATransferOrAnInstallAreIgnored()
