@@ -426,16 +426,23 @@ int ArchiveWalk::State::writeDirectory(const QString& target)
 int ArchiveWalk::State::writeSymlink(const QString& target, const QStringList& parts)
 {
     // The link must lead to a place inside the destination, read from the
-    // folder the link lies in.
+    // folder the link lies in. Its ".." parts come first: one after a name
+    // would climb from wherever that name leads, and a name may be a link
+    // itself ("a" -> ".", then "a/a/.." is the destination's parent).
     const QString& to = info.linkTarget;
     if (to.isEmpty() || to.startsWith(u'/') || to.startsWith(u'\\') || (to.size() >= 2 && to[1] == u':'))
         return fail(kCannotCreate, QStringLiteral("%1: link leads outside the folder").arg(info.path));
     qsizetype depth = parts.size() - 1;
+    bool descended = false;
     for (const QString& part : to.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts)) {
-        if (part == u"..")
+        if (part == u"..") {
             --depth;
-        else if (part != u".")
+            if (descended)
+                return fail(kCannotCreate, QStringLiteral("%1: link climbs back after a name").arg(info.path));
+        } else if (part != u".") {
             ++depth;
+            descended = true;
+        }
         if (depth < 0)
             return fail(kCannotCreate, QStringLiteral("%1: link leads outside the folder").arg(info.path));
     }

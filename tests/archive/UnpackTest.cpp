@@ -156,6 +156,8 @@ TEST_P(UnpackTest, NamesLeadingOutsideAreRefusedAndNothingIsWrittenOutside)
         RarEntry::file(outside + "/evil", "x"),   // absolute
         RarEntry::symlink("up", "../outside"),    // a link that leads outside
         RarEntry::symlink("root", "/etc"),
+        RarEntry::symlink("climb", "self/self/.."), // inside by its letters, outside once "self" -> "."
+        RarEntry::symlink("self", "."),
         RarEntry::file("up/evil", "x"),           // "up" was refused: an ordinary folder inside
         RarEntry::symlink("fine", "sub/inside"),  // a link that stays inside
         RarEntry::file("sub/inside", "kept"),
@@ -163,9 +165,10 @@ TEST_P(UnpackTest, NamesLeadingOutsideAreRefusedAndNothingIsWrittenOutside)
 
     EXPECT_EQ(r.outcome, Outcome::EntriesFailed);
     EXPECT_EQ(r.code, kEndOfArchive);
-    EXPECT_EQ(r.failedEntries, (QStringList{"../evil", "sub/../../evil", outside + "/evil", "up", "root"}));
+    EXPECT_EQ(r.failedEntries, (QStringList{"../evil", "sub/../../evil", outside + "/evil", "up", "root", "climb"}));
     EXPECT_EQ(r.message(archive),
-              QString::fromUtf8("Ошибка распаковки Не записан файл:../evil и ещё 4\n\rФайл:") + archive);
+              QString::fromUtf8("Ошибка распаковки Не записан файл:../evil и ещё 5\n\rФайл:") + archive);
+    EXPECT_FALSE(QFileInfo(dest + "/climb").isSymLink());
     EXPECT_TRUE(tree(outside).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("evil")));
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("rar/evil")));
