@@ -468,16 +468,25 @@ void TForm1::setInputTransparent(bool on)
 void TForm1::mousePressEvent(QMouseEvent* e)
 {
     pressPos_ = e->globalPosition().toPoint();
+    dragArmed_ = e->button() == Qt::LeftButton;
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent*)
+{
+    dragArmed_ = false;
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* e)
 {
     // Started from a move, not from the press: a plain click must not leave
-    // the window manager in a move.
-    if (!(e->buttons() & Qt::LeftButton))
+    // the window manager in a move. One move per press: the window manager
+    // takes the release of a move, so the button still reads as held
+    // afterwards, and a later motion must not start another move.
+    if (!dragArmed_ || !(e->buttons() & Qt::LeftButton))
         return;
     if ((e->globalPosition().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
         return;
+    dragArmed_ = false;
     if (QWindow* w = windowHandle())
         w->startSystemMove();
 }

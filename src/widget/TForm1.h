@@ -121,6 +121,7 @@ protected:
     void closeEvent(QCloseEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
     // What the window shows. The refresh writes here step by step; present()
@@ -177,6 +178,7 @@ private:
     int moveMode_ = 0;
     int saveCount_ = 0;
     QPoint pressPos_;
+    bool dragArmed_ = false;
 
     bool grabbing_ = false;
     bool formCreateQueued_ = false;
