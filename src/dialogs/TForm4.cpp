@@ -83,7 +83,6 @@ TForm4::TForm4(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
 
 void TForm4::buildControls()
 {
-    const QColor face = colorFromStored(kButtonFaceColor);
     const QFont font = dialogFont(11);
 
     // The day captions lie on the painted panel and take its colour, so that
@@ -113,7 +112,10 @@ void TForm4::buildControls()
         box->view()->setPalette(p);
         selectors_[size_t(k - 1)] = box;
 
-        QLabel* label = makeLabel(this, labelName(k), QString(), {0, s.label.y(), 0, kLabelHeight}, font, face);
+        // Lesson names on the panel too, dark so they read: light boxes of
+        // different widths down the panel looked like pasted-on slips.
+        QLabel* label = makeLabel(this, labelName(k), QString(), {0, s.label.y(), 0, kLabelHeight}, font, panel);
+        setLabelColors(label, QColor(24, 22, 40), panel);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         lessonLabels_[size_t(k - 1)] = label;
         labelRight_[size_t(k - 1)] = s.selector.x() - 4;
