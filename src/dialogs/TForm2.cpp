@@ -78,7 +78,6 @@ TForm2::TForm2(QTimer* widgetTimer, std::function<void()> refresh, QWidget* pare
 
 void TForm2::buildControls()
 {
-    const QColor face = colorFromStored(kButtonFaceColor);
     const QFont bold16 = dialogFont(16, true);
 
     // The colour labels preview colours meant for text on the desktop, often
@@ -104,7 +103,7 @@ void TForm2::buildControls()
     }
 
     const QFont font11 = dialogFont(11);
-    Label12 = makeLabel(this, "Label12", "Прозрачность", {21, 213, 72, 13}, font11, face);
+    Label12 = makeLabel(this, "Label12", "Прозрачность", {21, 213, 72, 13}, font11, panel);
 
     ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
     ScrollBar1->setObjectName("ScrollBar1");
@@ -121,14 +120,17 @@ void TForm2::buildControls()
     // Choosing a week changes nothing outside the dialog: the widget reads the
     // week from the file, so it follows a save.
 
-    Label8 = makeLabel(this, "Label8", "ккк", {103, 311, 0, 0}, font11, face);
+    Label8 = makeLabel(this, "Label8", "ккк", {103, 311, 0, 0}, font11, panel);
     Label8->adjustSize();
 
     Edit3 = makeEdit(this, "Edit3", "100", {106, 354, 39, 21});
-    Label9 = makeLabel(this, "Label9", "Сек.", {147, 360, 22, 13}, font11, face);
-    Label4 = makeLabel(this, "Label4", "Позиция", {69, 384, 44, 13}, font11, face);
-    Label5 = makeLabel(this, "Label5", "X", {45, 392, 11, 20}, dialogFont(16), face);
-    Label6 = makeLabel(this, "Label6", "Y", {125, 392, 11, 20}, dialogFont(16), face);
+    Label9 = makeLabel(this, "Label9", "Сек.", {147, 360, 22, 13}, font11, panel);
+    Label4 = makeLabel(this, "Label4", "Позиция", {69, 384, 44, 13}, font11, panel);
+    Label5 = makeLabel(this, "Label5", "X", {45, 392, 11, 20}, dialogFont(16), panel);
+    Label6 = makeLabel(this, "Label6", "Y", {125, 392, 11, 20}, dialogFont(16), panel);
+    // The captions sit on the panel as well, in dark text.
+    for (QLabel* l : {Label12, Label8, Label9, Label4, Label5, Label6})
+        setLabelColors(l, QColor(24, 22, 40), panel);
 
     Edit1 = makeEdit(this, "Edit1", "0", {29, 418, 33, 21});
     UpDown2 = new UpDownArrows(Qt::Horizontal, Edit1, 0, 2000, this);
