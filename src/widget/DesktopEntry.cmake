@@ -3,7 +3,9 @@
 # as its current directory. The entry is ours, not user data: it is replaced.
 # Expects DAYLOOM_DESKTOP_ICON: the icon's file name in the folder, or empty.
 
-get_filename_component(folder "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+# cmake_path keeps a backslash in a name (get_filename_component would make it a separator).
+set(folder "${CMAKE_INSTALL_PREFIX}")
+cmake_path(ABSOLUTE_PATH folder)
 
 # A string value of a desktop entry: backslash and control characters escaped.
 function(desktop_escape out value)

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""The desktop entry the install writes: read back as a desktop would read it,
+it starts the program folder's Dayloom in that folder, whatever characters the
+folder's path holds; an existing entry is replaced.
+   desktop_entry_test.py CMAKE DESKTOP_ENTRY_SCRIPT"""
+import os
+import subprocess
+import sys
+import tempfile
+
+cmake, script = sys.argv[1], sys.argv[2]
+
+
+def unescape_string(value):
+    """A string value: \\s \\n \\t \\r \\\\ stand for their characters."""
+    out, i = [], 0
+    codes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+    while i < len(value):
+        if value[i] == "\\" and i + 1 < len(value) and value[i + 1] in codes:
+            out.append(codes[value[i + 1]])
+            i += 2
+        else:
+            out.append(value[i])
+            i += 1
+    return "".join(out)
+
+
+def exec_arguments(value):
+    """Splits an Exec value (already string-unescaped) into its arguments."""
+    args, cur, i, quoted, started = [], [], 0, False, False
+    while i < len(value):
+        c = value[i]
+        if quoted:
+            if c == "\\" and i + 1 < len(value) and value[i + 1] in '"`$\\':
+                cur.append(value[i + 1])
+                i += 2
+                continue
+            assert c not in "`$\\", f"unescaped {c!r} inside quotes in {value!r}"
+            if c == '"':
+                quoted = False
+            else:
+                cur.append(c)
+        elif c == '"':
+            quoted, started = True, True
+        elif c == " ":
+            if cur or started:
+                args.append("".join(cur))
+            cur, started = [], False
+        else:
+            assert c not in '\\`$<>|&;*?#()\'~', f"reserved character {c!r} outside quotes in {value!r}"
+            cur.append(c)
+        i += 1
+    assert not quoted, f"unclosed quote in {value!r}"
+    if cur or started:
+        args.append("".join(cur))
+    out = []
+    for a in args:
+        assert "%" not in a.replace("%%", ""), f"field code in {a!r}"
+        out.append(a.replace("%%", "%"))
+    return out
+
+
+def install(prefix):
+    subprocess.run([cmake, f"-DCMAKE_INSTALL_PREFIX={prefix}", "-DDAYLOOM_DESKTOP_ICON=Dayloom.png",
+                    "-P", script], check=True, stdout=subprocess.DEVNULL)
+    entry = {}
+    with open(os.path.join(prefix, "Dayloom.desktop"), encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    assert lines[0] == "[Desktop Entry]", lines[0]
+    for line in lines[1:]:
+        if line:
+            key, _, value = line.partition("=")
+            assert key not in entry, f"{key} twice"
+            entry[key] = value
+    return entry
+
+
+failures = 0
+with tempfile.TemporaryDirectory() as tmp:
+    for name in ["Dayloom", "my programs/Dayloom", 'a"b`c$d%e\\f g\tTab', "Расписание 100%"]:
+        prefix = os.path.join(tmp, name)
+        os.makedirs(prefix)
+        with open(os.path.join(prefix, "Dayloom.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nName=old\n")
+        try:
+            e = install(prefix)
+            assert e["Type"] == "Application" and e["Terminal"] == "false", e
+            assert e["Name"] == "Dayloom" and e["Name[ru]"] == "Расписание", e
+            assert exec_arguments(unescape_string(e["Exec"])) == [os.path.join(prefix, "Dayloom")], e["Exec"]
+            assert unescape_string(e["Path"]) == prefix, e["Path"]
+            assert unescape_string(e["Icon"]) == os.path.join(prefix, "Dayloom.png"), e["Icon"]
+            assert not os.path.exists(os.path.join(prefix, "Dayloom.desktop.tmp"))
+            print(f"ok: {name!r}")
+        except AssertionError as err:
+            failures += 1
+            print(f"FAIL: {name!r}: {err}")
+sys.exit(1 if failures else 0)
