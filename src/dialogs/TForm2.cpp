@@ -277,8 +277,10 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         for (size_t i = 0; i < colourLabels_.size(); ++i) {
-            if (watched == colourLabels_[i]) {
+            // A press dragged off the label and let go elsewhere is no click.
+            if (watched == colourLabels_[i] && colourLabels_[i]->rect().contains(at)) {
                 guarded([this, i] { colourLabelClick(int(i)); });
                 return true;
             }

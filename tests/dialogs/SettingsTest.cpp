@@ -180,6 +180,25 @@ private slots:
         QVERIFY(readFile("opt.dat").startsWith("1971210 -2147483640 0 -2147483640"));
     }
 
+    void aColourLabelOpensItsChooserOnAClickOnly()
+    {
+        QVERIFY(open(dialog.get()));
+        int opened = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+                ++opened;
+                chooser->reject();
+            }
+        });
+        closer.start(10);
+        QTest::mousePress(dialog->Label7, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(dialog->Label7, Qt::LeftButton, {}, QPoint(5, 200)); // let go elsewhere
+        QCOMPARE(opened, 0);
+        QTest::mouseClick(dialog->Label7, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(opened, 1);
+    }
+
     void positionEditsReportTextsThatAreNoInteger()
     {
         dialog->Edit1->setText("12");
