@@ -1,5 +1,6 @@
 #include "UpdaterMessage.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -21,8 +22,12 @@ void showMessage(const QString& text)
     // No parent: the box is centred on the screen, not on the small window.
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
                     QMessageBox::Ok);
-    // A one-word message would make a box too narrow for its own caption.
-    box.setStyleSheet(QStringLiteral("QLabel { min-width: 200px; }"));
+    // A one-word message would make a box too narrow for its own caption. A
+    // spacer widens it; a minimum width on the text label would instead keep
+    // the box from wrapping a long text, which would then be cut off.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(200, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     box.exec();
 }
 

@@ -14,9 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <curl/curl.h>
 
@@ -74,6 +76,8 @@ private slots:
     void missingArchiveIsNamed();
     void pressesDuringATransferOrAnInstallAreIgnored();
     void closePictureFadesAndCloses();
+    void messageBoxShowsItsWholeText_data();
+    void messageBoxShowsItsWholeText();
 
 private:
     void makeForm(const QString& base, const QByteArray& key);
@@ -509,6 +513,45 @@ void WindowTest::closePictureFadesAndCloses()
     QTest::mouseClick(form_->Image1, Qt::LeftButton, {}, QPoint(12, 12));
     QVERIFY(!form_->isVisible());
     QVERIFY(form_->windowOpacity() < 0.01);
+}
+
+void WindowTest::messageBoxShowsItsWholeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one word") << "Обновлено";
+    QTest::newRow("refusal") << TForm1::refusalText(release::Verdict::NoKey);
+    QTest::newRow("unpack failure") << "Ошибка распаковки Код:12\n\rФайл:" + program("day.rar")
+                                           + "\n\nОбновление не установлено: файлы программы не изменены.";
+}
+
+void WindowTest::messageBoxShowsItsWholeText()
+{
+    QFETCH(QString, text);
+    updater::setMessageSinkForTests({});
+    QString shown;
+    int boxWidth = 0;
+    int labelHeight = 0;
+    int neededHeight = -1;
+    bool fitsAcross = false;
+    QTimer::singleShot(200, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+            shown = label->text();
+            labelHeight = label->height();
+            // All of it: wrapped into lines the label has room for, or on one line that fits.
+            neededHeight = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            fitsAcross = label->wordWrap() || label->width() >= label->sizeHint().width();
+        }
+        boxWidth = box->width();
+        box->accept();
+    });
+    updater::showMessage(text);
+    QCOMPARE(shown, text);
+    QVERIFY(fitsAcross);
+    QVERIFY2(labelHeight >= neededHeight, qPrintable(QString("%1 < %2").arg(labelHeight).arg(neededHeight)));
+    QVERIFY(boxWidth >= 200);
 }
 
 int main(int argc, char** argv)
