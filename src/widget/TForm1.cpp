@@ -487,8 +487,13 @@ void TForm1::mouseMoveEvent(QMouseEvent* e)
     if ((e->globalPosition().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
         return;
     dragArmed_ = false;
-    if (QWindow* w = windowHandle())
-        w->startSystemMove();
+    startSystemMove();
+}
+
+bool TForm1::startSystemMove()
+{
+    QWindow* w = windowHandle();
+    return w && w->startSystemMove();
 }
 
 void TForm1::N6Click()

@@ -122,6 +122,9 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    // Hands the drag to the window manager, which moves the window until the
+    // button is released.
+    virtual bool startSystemMove();
 
 private:
     // What the window shows. The refresh writes here step by step; present()

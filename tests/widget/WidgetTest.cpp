@@ -504,6 +504,35 @@ private Q_SLOTS:
         QCOMPARE(form_->N6->text(), QStringLiteral("Переместить: ВКЛ"));
     }
 
+    void dragStartsOneWindowManagerMovePerPress()
+    {
+        // The window manager takes the release that ends its move, so the
+        // widget still sees the button held; further motion must not start
+        // another move, or the window follows the pointer with no button down.
+        struct CountingForm : TForm1 {
+            int moves = 0;
+            bool startSystemMove() override
+            {
+                ++moves;
+                return true;
+            }
+        } form;
+        form.N6Click();
+        QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(200, 10));
+        QTest::mouseMove(&form, QPoint(201, 11)); // within the drag distance: still a click
+        QCOMPARE(form.moves, 0);
+        QTest::mouseMove(&form, QPoint(230, 30));
+        QCOMPARE(form.moves, 1);
+        QTest::mouseMove(&form, QPoint(100, 200));
+        QTest::mouseMove(&form, QPoint(20, 250));
+        QCOMPARE(form.moves, 1);
+
+        QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(200, 10));
+        QTest::mouseMove(&form, QPoint(240, 40));
+        QCOMPARE(form.moves, 2);
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(240, 40));
+    }
+
     void positionSaverEndsMoveModeAtTheSixtiethSave()
     {
         refreshAt(kTuesday20); // next-day layout: the window hangs 135 below the stored top
