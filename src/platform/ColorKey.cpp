@@ -14,7 +14,11 @@ namespace dayloom {
 
 void applyColorKeyShape(QWidget* window, const QColor& key)
 {
-    const QImage image = window->grab().toImage();
+    QImage image = window->grab().toImage();
+    // The shape is in the window's own coordinates; on a scaled screen grab()
+    // renders more pixels than that, so sample it back down first.
+    if (image.size() != window->size())
+        image = image.scaled(window->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const QImage mask = image.createMaskFromColor(key.rgb(), Qt::MaskInColor);
     window->setMask(QBitmap::fromImage(mask));
     flushWindowSystem();
