@@ -126,7 +126,7 @@ QRgb bodyShade(int fromTop, int fromBottom)
 // outside it is magenta. `top`/`bottom` say whether the panel's upper/lower
 // edge (rim and rounded corners) lies in this image; a strip without its
 // edge continues the body seamlessly.
-struct PanelSpec {
+struct PanelShape {
     QSize size;
     QRect panel;       // in the coordinates of the whole panel
     int originY = 0;   // the image shows panel rows originY .. originY + height - 1
@@ -150,16 +150,16 @@ bool insideRounded(const QRect& r, int radius, int x, int y)
     return dx * dx + dy * dy <= double(radius) * radius;
 }
 
-QImage panelImage(const PanelSpec& spec)
+QImage panelImage(const PanelShape& shape)
 {
-    QImage image(spec.size, QImage::Format_RGB32);
+    QImage image(shape.size, QImage::Format_RGB32);
     image.fill(kMagenta);
-    const QRect& r = spec.panel;
-    auto inside = [&](int x, int y) { return insideRounded(r, spec.radius, x, y); };
-    for (int iy = 0; iy < spec.size.height(); ++iy) {
-        const int y = iy + spec.originY;
+    const QRect& r = shape.panel;
+    auto inside = [&](int x, int y) { return insideRounded(r, shape.radius, x, y); };
+    for (int iy = 0; iy < shape.size.height(); ++iy) {
+        const int y = iy + shape.originY;
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(iy));
-        for (int x = 0; x < spec.size.width(); ++x) {
+        for (int x = 0; x < shape.size.width(); ++x) {
             if (!inside(x, y))
                 continue;
             // Rim: the outermost pixel ring, then a softer second ring.
