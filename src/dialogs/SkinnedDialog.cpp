@@ -92,13 +92,7 @@ void SkinnedDialog::Image1Click()
 {
     // 254 down to 0 without a pause; the close asked for at level 2 takes
     // effect once the click has been handled, when the window is already at 0.
-    int level = 255;
-    for (int step = 0; step < 255; ++step) {
-        --level;
-        setOpacity255(this, level);
-        if (level == 2)
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
+    fadeOut(this, [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
 }
 
 void SkinnedDialog::paintEvent(QPaintEvent*)

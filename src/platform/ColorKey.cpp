@@ -30,6 +30,15 @@ void setOpacity255(QWidget* window, int value)
     flushWindowSystem();
 }
 
+void fadeOut(QWidget* window, const std::function<void()>& atLevelTwo)
+{
+    for (int level = 254; level >= 0; --level) {
+        setOpacity255(window, level);
+        if (level == 2)
+            atLevelTwo();
+    }
+}
+
 void flushWindowSystem()
 {
 #ifdef DAYLOOM_HAVE_XCB

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <functional>
+
 class QWidget;
 
 namespace dayloom {
@@ -15,6 +17,11 @@ void applyColorKeyShape(QWidget* window, const QColor& key);
 
 // Whole-window opacity, 0 invisible .. 255 opaque; sent to the window system at once.
 void setOpacity255(QWidget* window, int value);
+
+// The fade-out of a closing window: opacity 254 down to 0 with no pause
+// between steps; atLevelTwo runs when the level reaches 2 (where the close is
+// asked for).
+void fadeOut(QWidget* window, const std::function<void()>& atLevelTwo);
 
 // Sends queued requests (shape, opacity) to the window system now.
 void flushWindowSystem();

@@ -579,13 +579,7 @@ void TForm1::N9Click()
 void TForm1::N1Click()
 {
     // 254 down to 0 with no pause, closing at 2; the program ends once this returns.
-    int opacity = 255;
-    for (int step = 1; step <= 255; ++step) {
-        --opacity;
-        setOpacity255(this, opacity);
-        if (opacity == 2)
-            close();
-    }
+    fadeOut(this, [this] { close(); });
     setOpacity255(this, 255);
 }
 

@@ -69,6 +69,15 @@ protected:
         return f.readAll();
     }
 
+    // A lesson table whose line n reads "Ln" (CR LF each), cut to `lines` lines.
+    static QByteArray numberedTable(int lines = 64)
+    {
+        QByteArray bytes;
+        for (int n = 0; n < lines; ++n)
+            bytes += "L" + QByteArray::number(n) + "\r\n";
+        return bytes;
+    }
+
     // Shows the dialog as the tray menu does (without blocking) and waits for
     // the activation that runs its load.
     static bool open(QWidget* dialog)

@@ -18,15 +18,6 @@ using namespace dayloom;
 
 namespace {
 
-// A table whose line n reads "Ln" (64 lines, CR LF each), cut to `lines` lines.
-QByteArray numberedTable(int lines = 64)
-{
-    QByteArray bytes;
-    for (int n = 0; n < lines; ++n)
-        bytes += "L" + QByteArray::number(n) + "\r\n";
-    return bytes;
-}
-
 QString numberedLines(int first, int count)
 {
     QStringList lines;

@@ -19,14 +19,6 @@ using namespace dayloom;
 
 namespace {
 
-QByteArray numberedTable(int lines = 64)
-{
-    QByteArray bytes;
-    for (int n = 0; n < lines; ++n)
-        bytes += "L" + QByteArray::number(n) + "\r\n";
-    return bytes;
-}
-
 // Lesson table line shown beside slot k.
 int lineOfSlot(int k)
 {
