@@ -1,5 +1,7 @@
 // The file work of one widget refresh: the four data files, with a lesson
-// table of the usual 64 lines and one of 100 MB, which must cost the same.
+// table of the usual 64 lines and one of 100 MB, which must cost the same, and
+// a mood mark file whose 24 values are followed by 300 MB of NUL bytes, which
+// must cost what the 24 values alone do.
 
 #include "DataFiles.h"
 #include "LessonTable.h"
@@ -11,6 +13,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 using namespace dayloom;
 
@@ -28,8 +32,9 @@ LessonTableContent sampleLessons()
     return content;
 }
 
-// One folder per run, made once: the program folder with the four files, and
-// a second folder whose "urok.dat" is 100 MB.
+// One folder per run, made once: the program folder with the four files, a
+// second folder whose "urok.dat" is 100 MB, and a third holding only a
+// "smile.dat" padded with 300 MB of NUL bytes.
 class Folders {
 public:
     Folders()
@@ -48,10 +53,23 @@ public:
         const QByteArray lessons = lessonTableBytes(sampleLessons());
         writeFile(small_.filePath(files::kLessons), lessons, 0);
         writeFile(huge_.filePath(files::kLessons), lessons, 100 * 1024 * 1024);
+
+        // Written out in full rather than left sparse, so that reading it
+        // costs what a real file of that size does.
+        MoodMarks marks{};
+        marks.fill(3);
+        writeMoodMarks(nul_.filePath(files::kMoodMarks), marks);
+        QFile padded(nul_.filePath(files::kMoodMarks));
+        if (!padded.open(QIODevice::WriteOnly | QIODevice::Append))
+            qFatal("cannot write %s", qPrintable(padded.fileName()));
+        const QByteArray zeros(1024 * 1024, '\0');
+        for (int i = 0; i < 300; ++i)
+            padded.write(zeros);
     }
 
     QString small(const char* name) const { return small_.filePath(name); }
     QString huge(const char* name) const { return huge_.filePath(name); }
+    QString nulPadded(const char* name) const { return nul_.filePath(name); }
 
 private:
     static void writeFile(const QString& path, const QByteArray& head, qint64 total)
@@ -67,6 +85,7 @@ private:
 
     QTemporaryDir small_;
     QTemporaryDir huge_;
+    QTemporaryDir nul_;
 };
 
 const Folders& folders()
@@ -85,6 +104,34 @@ void BM_ReadOptions(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadOptions);
+
+// Peak resident memory of the process so far, in MiB.
+double peakRssMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void readMarks(benchmark::State& state, const QString& path)
+{
+    MoodMarks marks{};
+    for (auto _ : state) {
+        readMoodMarks(path, marks);
+        benchmark::DoNotOptimize(marks);
+    }
+    if (marks[23] != 3)
+        state.SkipWithError("the marks did not read back");
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+}
+
+void BM_ReadMoodMarks(benchmark::State& state) { readMarks(state, folders().small(files::kMoodMarks)); }
+BENCHMARK(BM_ReadMoodMarks);
+
+// The peak memory counter is the process's: this case runs after the small
+// one, so a reader that takes the whole file shows here first.
+void BM_ReadMoodMarksBefore300MBOfNul(benchmark::State& state) { readMarks(state, folders().nulPadded(files::kMoodMarks)); }
+BENCHMARK(BM_ReadMoodMarksBefore300MBOfNul);
 
 void readLessons(benchmark::State& state, const QString& path)
 {

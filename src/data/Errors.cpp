@@ -61,7 +61,6 @@ int ioCodeFromErrno(int err)
     case ENAMETOOLONG:
     case EINVAL:
     case ENOTDIR:
-    case EISDIR:
         return 3;
     case EMFILE:
     case ENFILE:
@@ -69,6 +68,9 @@ int ioCodeFromErrno(int err)
     case EACCES:
     case EPERM:
     case EROFS:
+    // A folder where a file should be is refused access, as on the platform
+    // the file numbers come from.
+    case EISDIR:
         return 5;
     case ENOSPC:
     case EFBIG:

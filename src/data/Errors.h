@@ -68,8 +68,8 @@ public:
 };
 
 // Maps an errno value to the input/output error number above:
-// ENOENT 2; ENAMETOOLONG, EINVAL, ENOTDIR, EISDIR 3; EMFILE, ENFILE 4;
-// EACCES, EPERM, EROFS 5; ENOSPC, EDQUOT, EFBIG 101; anything else itself,
+// ENOENT 2; ENAMETOOLONG, EINVAL, ENOTDIR 3; EMFILE, ENFILE 4;
+// EACCES, EPERM, EROFS, EISDIR 5; ENOSPC, EDQUOT, EFBIG 101; anything else itself,
 // except an errno whose number happens to be one of those with a text of its
 // own (on Linux EIO is 5, EINTR 4, ESRCH 3, ENETDOWN 100, ...): it becomes
 // errno + 1000, so the user sees "I/O error 1005" for EIO rather than a

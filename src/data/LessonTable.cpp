@@ -49,6 +49,11 @@ private:
     bool afterCr_ = false;
 };
 
+// Lines end at CR and LF only, so that files already written keep their line
+// numbers. The other characters that end a line elsewhere (U+2028, U+2029,
+// U+0085) would show as a break inside a memo or a label and move a lesson to
+// the next line there; inside a line they are a blank, as a one-line field
+// shows them.
 QStringList splitLines(const QString& text)
 {
     QStringList lines;
@@ -59,13 +64,13 @@ QStringList splitLines(const QString& text)
         const char16_t c = d[i].unicode();
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(QString(d + start, i - start));
+        lines.append(breaksAsBlanks(QString(d + start, i - start)));
         if (c == u'\r' && i + 1 < n && d[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < n && lines.size() < kLessonTableLines)
-        lines.append(QString(d + start, n - start));
+        lines.append(breaksAsBlanks(QString(d + start, n - start)));
     return lines;
 }
 
@@ -133,8 +138,9 @@ const QString& LessonTable::line(int n) const
 QByteArray lessonTableBytes(const LessonTableContent& content)
 {
     QString text;
+    // A break inside a line would add a line and move every line after it.
     const auto addLine = [&text](const QString& line) {
-        text += line;
+        text += breaksAsBlanks(line);
         text += QLatin1String("\r\n");
     };
     const auto addDay = [&addLine](const QStringList& day) {

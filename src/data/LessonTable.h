@@ -24,7 +24,8 @@ public:
     LessonTable() = default;
 
     // Lines end at CR LF, lone CR or lone LF; a last line without an end still
-    // counts; an empty file has no lines. Only lines 0..63 are kept, and the
+    // counts; an empty file has no lines. U+2028, U+2029 and U+0085 inside a
+    // line read as a blank each. Only lines 0..63 are kept, and the
     // file is read no further than that. Throws FileOpenError for a missing or
     // unreadable file.
     static LessonTable read(const QString& path);
@@ -47,7 +48,8 @@ struct LessonTableContent {
     QString caption2;
 };
 
-// The 64 lines, CR LF after each.
+// The 64 lines, CR LF after each. A line break inside a given line is
+// written as a blank, so the file always has exactly 64 lines.
 QByteArray lessonTableBytes(const LessonTableContent& content);
 void writeLessonTable(const QString& path, const LessonTableContent& content);
 

@@ -12,7 +12,9 @@ QByteArray optionsBytes(const OptionsText& options)
         line += QString::number(colour);
         line += u' ';
     }
-    line += options.interval;
+    // The file is one line; a break typed or pasted into the interval must not
+    // end it.
+    line += breaksAsBlanks(options.interval);
     for (qint32 value : {options.weekParity, options.opacity, options.weekend, options.autostart}) {
         line += u' ';
         line += QString::number(value);
@@ -29,9 +31,9 @@ QByteArray positionBytes(QStringView x, QStringView y)
 {
     QString line;
     line.reserve(x.size() + 1 + y.size());
-    line += x;
+    line += breaksAsBlanks(x.toString());
     line += u' ';
-    line += y;
+    line += breaksAsBlanks(y.toString());
     return encodeText(line);
 }
 

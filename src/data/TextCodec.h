@@ -16,4 +16,12 @@ QString decodeText(QByteArrayView bytes);
 // no character is lost.
 QByteArray encodeText(QStringView text);
 
+// The characters some program or other takes as the end of a line: LF, CR,
+// U+2028 (line separator), U+2029 (paragraph separator), U+0085 (next line).
+bool isLineBreak(QChar c);
+
+// The text with every line break replaced by one blank, as a one-line field
+// shows it: a text that goes into one line of a file can never split it.
+QString breaksAsBlanks(QString text);
+
 } // namespace dayloom

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include <QFile>
 
@@ -12,8 +13,11 @@ namespace dayloom {
 
 namespace {
 
-constexpr char kEndOfFile = 26;
+constexpr quint8 kEndOfFile = 26;
 constexpr qsizetype kMaxRun = 32;
+// Small enough to cost nothing, large enough to hold a whole ordinary file.
+constexpr qsizetype kPiece = 4096;
+constexpr char kByteOrderMark[] = "\xef\xbb\xbf";
 
 int hexDigit(char c)
 {
@@ -29,12 +33,19 @@ int hexDigit(char c)
 } // namespace
 
 ValueReader::ValueReader(QByteArray bytes)
-    : bytes_(std::move(bytes))
+    : buffer_(std::move(bytes))
 {
-    // Everything from the first end-of-file mark on is not part of the data.
-    const qsizetype eof = bytes_.indexOf(kEndOfFile);
-    if (eof >= 0)
-        bytes_.truncate(eof);
+    if (buffer_.size() > kValueDataLimit)
+        buffer_.truncate(kValueDataLimit);
+    skipByteOrderMark();
+}
+
+ValueReader::ValueReader(std::FILE* file)
+    : file_(file)
+{
+    buffer_.reserve(kPiece);
+    refill();
+    skipByteOrderMark();
 }
 
 ValueReader ValueReader::open(const QString& path)
@@ -45,39 +56,83 @@ ValueReader ValueReader::open(const QString& path)
     std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!f)
         throw InOutError(ioCodeFromErrno(errno ? errno : ENOENT));
+    // The first piece is read here, so that a name that cannot be read (a
+    // folder, say) fails the open rather than the first value.
+    return ValueReader(f);
+}
 
-    QByteArray data;
-    char chunk[16384];
-    for (;;) {
-        const size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        data.append(chunk, qsizetype(n));
-        if (n < sizeof chunk) {
-            if (std::ferror(f)) {
-                const int err = errno ? errno : EIO;
-                std::fclose(f);
-                throw InOutError(ioCodeFromErrno(err));
-            }
-            break;
-        }
+void ValueReader::skipByteOrderMark()
+{
+    // A file saved by a modern editor may start with UTF-8's byte order mark.
+    if (buffer_.startsWith(kByteOrderMark))
+        pos_ = 3;
+}
+
+bool ValueReader::refill()
+{
+    if (!file_)
+        return false;
+    consumed_ += buffer_.size();
+    buffer_.clear();
+    pos_ = 0;
+    const qsizetype wanted = qMin(kPiece, kValueDataLimit - consumed_);
+    if (wanted <= 0) {
+        file_.reset();
+        return false;
     }
-    std::fclose(f);
-    return ValueReader(std::move(data));
+    buffer_.resize(wanted);
+    errno = 0;
+    const size_t got = std::fread(buffer_.data(), 1, size_t(wanted), file_.get());
+    buffer_.resize(qsizetype(got));
+    if (got < size_t(wanted)) {
+        if (std::ferror(file_.get())) {
+            const int err = errno ? errno : EIO;
+            file_.reset();
+            throw InOutError(ioCodeFromErrno(err));
+        }
+        // Nothing more will come; the file is done with.
+        file_.reset();
+    }
+    return got > 0;
+}
+
+int ValueReader::peek()
+{
+    if (ended_)
+        return -1;
+    if (pos_ >= buffer_.size() && !refill()) {
+        ended_ = true;
+        return -1;
+    }
+    const quint8 c = quint8(buffer_.at(pos_));
+    if (c == kEndOfFile) {
+        // Everything from the first end-of-file mark on is not part of the data.
+        ended_ = true;
+        file_.reset();
+        return -1;
+    }
+    return c;
 }
 
 qint32 ValueReader::next()
 {
-    const qsizetype size = bytes_.size();
-    const char* d = bytes_.constData();
-    while (pos_ < size && quint8(d[pos_]) <= 32)
+    int c = peek();
+    while (c >= 0 && c <= 32) {
         ++pos_;
-    if (pos_ >= size)
+        c = peek();
+    }
+    if (c < 0)
         return 0;
 
-    const qsizetype start = pos_;
-    while (pos_ < size && quint8(d[pos_]) > 32 && pos_ - start < kMaxRun)
+    char run[kMaxRun];
+    qsizetype length = 0;
+    while (c > 32 && length < kMaxRun) {
+        run[length++] = char(c);
         ++pos_;
+        c = peek();
+    }
 
-    const std::optional<qint32> value = convertRun(QByteArrayView(d + start, pos_ - start));
+    const std::optional<qint32> value = convertRun(QByteArrayView(run, length));
     if (!value)
         throw InOutError(106);
     return *value;

@@ -2,30 +2,59 @@
 // The reading rule shared by "opt.dat", "poz.cfg" and "smile.dat": values are
 // read one at a time, so a caller can apply each value as soon as it is read
 // and keep what was applied when a later value fails.
+//
+// The file is read in small pieces and only as far as the values taken: what
+// follows the last value a caller reads is never looked at, so neither time
+// nor memory grows with the size of the file. A file is looked at no further
+// than its first kValueDataLimit bytes; beyond them it counts as ended, so a
+// file without end (a link to /dev/zero) cannot hold up a reader either.
 
 #include <QByteArray>
 #include <QString>
+
+#include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace dayloom {
 
+// Far more than any number file holds: eleven values with blanks.
+inline constexpr qsizetype kValueDataLimit = 64 * 1024;
+
 class ValueReader {
 public:
+    // Reads values from bytes in memory, by the same rule as from a file.
     explicit ValueReader(QByteArray bytes);
 
-    // Reads the whole file. Throws InOutError (2 when missing, 5 when access
-    // is refused, ...) before any value is read.
+    // Opens the file and reads its first piece. Throws InOutError (2 when
+    // missing, 5 when access is refused or the name is a folder, ...) before
+    // any value is read. The file stays open until the reader is destroyed.
     static ValueReader open(const QString& path);
 
     // The next value: skips bytes <= 32; byte 26 or the end of the data gives
     // 0 without error (and every later call gives 0 too); otherwise takes a
     // run of at most 32 bytes > 32 (a longer run goes on as the next value)
-    // and converts it. Throws InOutError(106) when the run does not convert.
+    // and converts it. Throws InOutError(106) when the run does not convert,
+    // and the input/output error of a failed read of the file.
     qint32 next();
 
 private:
-    QByteArray bytes_;
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+
+    explicit ValueReader(std::FILE* file);
+    // The byte at pos_, reading the next piece of the file when needed; -1 at
+    // the end of the data.
+    int peek();
+    bool refill();
+    void skipByteOrderMark();
+
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    QByteArray buffer_;
     qsizetype pos_ = 0;
+    qsizetype consumed_ = 0; // bytes of the data before buffer_
+    bool ended_ = false;
 };
 
 // Converts one run as a whole: optional '+' or '-', then decimal digits, or

@@ -49,7 +49,8 @@ TEST_F(AtomicSave, ReplacesWholeFileAndLeavesNothingBehind)
 TEST_F(AtomicSave, FailuresMapToTheirNumbers)
 {
     EXPECT_EQ(saveCode(dir.filePath("no/such/folder/x.dat"), "x"), 2);
-    EXPECT_EQ(saveCode(dir.path(), "x"), 3);
+    // A folder where the file should be is refused access.
+    EXPECT_EQ(saveCode(dir.path(), "x"), 5);
     test::writeBytes(path, old);
     EXPECT_EQ(saveCode(path + "/x.dat", "x"), 3);
     EXPECT_EQ(test::readBytes(path), old);

@@ -37,8 +37,8 @@ TEST(Errors, OtherTexts)
 TEST(Errors, ErrnoMapping)
 {
     const std::pair<int, int> cases[] = {
-        {ENOENT, 2}, {ENAMETOOLONG, 3}, {EINVAL, 3}, {ENOTDIR, 3}, {EISDIR, 3},
-        {EMFILE, 4}, {ENFILE, 4}, {EACCES, 5}, {EPERM, 5}, {EROFS, 5},
+        {ENOENT, 2}, {ENAMETOOLONG, 3}, {EINVAL, 3}, {ENOTDIR, 3},
+        {EMFILE, 4}, {ENFILE, 4}, {EACCES, 5}, {EPERM, 5}, {EROFS, 5}, {EISDIR, 5},
         {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101}, {ELOOP, ELOOP},
         // Numbers that mean something else here than the texts of their own:
         // never shown as "File access denied" or "Too many open files".

@@ -188,6 +188,34 @@ TEST_F(LessonTableFile, WritesTheLineMap)
     EXPECT_EQ(table.line(53), "");
 }
 
+TEST_F(LessonTableFile, BreaksInsideALineAreBlanks)
+{
+    // Only CR and LF end a line of the file; the other line breaks would show
+    // as one in a memo or a label, so they read as blanks.
+    const QString odd = QString::fromUtf8("a\u2028b\u2029c\u0085d");
+    const QStringList lines = readBoth("L0\r\n" + odd.toUtf8() + "\r\nL2\n");
+    EXPECT_EQ(lines, QStringList({"L0", "a b c d", "L2"}));
+
+    // Whatever a line given to the writer holds, the file has 64 lines and
+    // every line stays at its number.
+    LessonTableContent content = sampleContent();
+    content.caption1 = QString::fromUtf8("Математика\nРусский язык\r\nИстория");
+    content.caption2 = QString::fromUtf8("x\ry\u2028z\u2029\u0085");
+    content.days[0][0] = QString::fromUtf8("1\n2");
+    content.days[11].append(QString::fromUtf8("last\n"));
+    const QByteArray bytes = lessonTableBytes(content);
+    EXPECT_EQ(bytes.count('\n'), 64);
+    EXPECT_EQ(bytes.count('\r'), 64);
+    const LessonTable table = LessonTable::fromBytes(bytes);
+    ASSERT_EQ(table.count(), 64);
+    EXPECT_EQ(table.line(0), "1 2");
+    EXPECT_EQ(table.line(1), content.days[0][1]);
+    EXPECT_EQ(table.line(50), QString::fromUtf8("Математика Русский язык  История"));
+    EXPECT_EQ(table.line(51), "x y z  ");
+    EXPECT_EQ(table.line(54), content.days[10][0]);
+    EXPECT_EQ(table.line(63), "last ");
+}
+
 TEST_F(LessonTableFile, RoundTripKeepsEveryCharacter)
 {
     LessonTableContent content = sampleContent();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 using namespace dayloom;
@@ -68,6 +69,11 @@ TEST(MoodMarksFile, ReadsWhatIsThere)
         {"", MoodMarks{}},
         {perLine, sequence},
         {moodMarksBytes(sequence) + " 99 100", sequence},
+        {"\xef\xbb\xbf" + moodMarksBytes(sequence), sequence},
+        // What follows the 24th value is never read: neither a bad value nor
+        // a long tail of NUL bytes matters.
+        {moodMarksBytes(sequence) + " x", sequence},
+        {moodMarksBytes(sequence) + QByteArray(3 * 1024 * 1024, '\0'), sequence},
     };
     for (const auto& [bytes, expected] : cases) {
         test::writeBytes(path, bytes);
@@ -91,6 +97,11 @@ TEST(MoodMarksFile, FailureKeepsValuesReadBefore)
 
     marks = filled(7);
     EXPECT_EQ(readCode(dir.filePath("missing.dat"), marks), 2);
+    EXPECT_EQ(marks, filled(7));
+
+    // A folder where the file should be.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    EXPECT_EQ(readCode(dir.filePath("folder"), marks), 5);
     EXPECT_EQ(marks, filled(7));
 }
 
@@ -123,6 +134,10 @@ TEST(OptionsFile, LineIsExact)
     EXPECT_EQ(optionsBytes(exampleOptions("")), colours + " 0 200 0 0");
     EXPECT_EQ(optionsBytes(exampleOptions(" 1 5 ")), colours + " 1 5  0 200 0 0");
     EXPECT_EQ(optionsBytes(exampleOptions(QString::fromUtf8("сто"))), colours + "\xf1\xf2\xee 0 200 0 0");
+    // The file is one line whatever the interval text holds: each line break
+    // is one blank, as the edit shows it.
+    EXPECT_EQ(optionsBytes(exampleOptions(QString::fromUtf8("1\n2\r3\u20284\u20295\u00856\r\n"))),
+              colours + "1 2 3 4 5 6   0 200 0 0");
 
     OptionsText o;
     o.colours = {255, 16711680, 0, -1, 1, -2147483647 - 1};
@@ -147,6 +162,7 @@ TEST(PositionFile, TextsAndNumbersAreExact)
     EXPECT_EQ(positionBytes(u"737", u"335"), "737 335");
     EXPECT_EQ(positionBytes(u"", u""), " ");
     EXPECT_EQ(positionBytes(u"abc", u" 10"), "abc  10");
+    EXPECT_EQ(positionBytes(u"7\n3\r", u"\u20281\u2029\u0085"), "7 3   1  ");
 
     QTemporaryDir dir;
     const QString path = dir.filePath("poz.cfg");

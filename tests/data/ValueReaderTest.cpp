@@ -76,6 +76,16 @@ std::vector<ReadCase> readCases()
         {"only the colours", colours().chopped(1), {c, c, c, c, c, c, 0, 0, 0, 0, 0}},
         {"position abc 10", "abc 10", {}, true},
         {"position 1 000 500", "1 000 500", {1, 0}},
+        // A modern editor's byte order mark at the start is no part of the data.
+        {"byte order mark first", "\xef\xbb\xbf" "5 6", {5, 6, 0}},
+        {"byte order mark alone", "\xef\xbb\xbf", {0, 0}},
+        {"byte order mark then a line end", "\xef\xbb\xbf\r\n-1", {-1}},
+        {"byte order mark later is a bad run", "5 \xef\xbb\xbf" "6", {5}, true},
+        {"two byte order marks", "\xef\xbb\xbf\xef\xbb\xbf" "5", {}, true},
+        // Only the first 64 KiB are data: a value beyond them is never reached.
+        {"value after 64 KiB of blanks", QByteArray(kValueDataLimit, ' ') + "7", {0, 0}},
+        {"value that ends at 64 KiB", QByteArray(kValueDataLimit - 2, ' ') + "42", {42, 0}},
+        {"run cut at 64 KiB", QByteArray(kValueDataLimit - 1, ' ') + "42", {4, 0}},
     };
 }
 
@@ -153,8 +163,58 @@ TEST(ValueReader, OpenReadsFileAndReportsFailures)
     EXPECT_EQ(reader.next(), 0);
 
     EXPECT_EQ(openCode(dir.filePath("missing.dat")), 2);
-    EXPECT_EQ(openCode(dir.path()), 3);
     EXPECT_EQ(openCode(dir.filePath("opt.dat/x")), 3);
+}
+
+TEST(ValueReader, AFolderInPlaceOfTheFileIsAccessDenied)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"opt.dat", "smile.dat", "poz.cfg"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+        try {
+            ValueReader::open(dir.filePath(name));
+            ADD_FAILURE() << "no error";
+        } catch (const InOutError& e) {
+            EXPECT_EQ(e.code(), 5);
+            EXPECT_EQ(e.text(), "File access denied");
+        }
+    }
+}
+
+TEST(ValueReader, FileReadsAsTheSameBytesInMemory)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("poz.cfg");
+    // Runs that cross the pieces the file is read in, a byte order mark, and
+    // data beyond what the reader looks at.
+    QByteArray bytes = "\xef\xbb\xbf" + QByteArray(4093, ' ') + "123 " + QByteArray(4094, '\n') + "-456789";
+    for (int i = 1; bytes.size() < kValueDataLimit + 100; ++i)
+        bytes += " " + QByteArray::number(i);
+    test::writeBytes(path, bytes);
+    ValueReader fromFile = ValueReader::open(path);
+    ValueReader fromMemory(bytes);
+    for (;;) {
+        const qint32 value = fromMemory.next();
+        ASSERT_EQ(fromFile.next(), value);
+        if (value == 0)
+            break;
+    }
+    EXPECT_EQ(fromFile.next(), 0);
+}
+
+// A file without end (a link to /dev/zero) reads as blanks up to the limit and
+// then as ended: the reader neither waits for its end nor holds it in memory.
+TEST(ValueReader, AFileWithoutEndReadsAsEnded)
+{
+    if (!QFile::exists("/dev/zero"))
+        GTEST_SKIP() << "no /dev/zero";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("poz.cfg");
+    ASSERT_TRUE(QFile::link("/dev/zero", path));
+    ValueReader reader = ValueReader::open(path);
+    EXPECT_EQ(reader.next(), 0);
+    EXPECT_EQ(reader.next(), 0);
 }
 
 TEST(ValueReader, UnreadableFileIsAccessDenied)
