@@ -1,9 +1,32 @@
 #include "DialogParts.h"
 
+#include "TextCodec.h"
+
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QValidator>
+
+#include <utility>
 
 namespace dayloom {
+
+namespace {
+
+// The edit runs every change of its text through its validator, which may
+// rewrite the text; a blank for a break keeps the length and so the cursor.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        input = breaksAsBlanks(std::move(input));
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect,
                   const QFont& font, const QColor& background)
@@ -30,6 +53,13 @@ void setLabelColors(QLabel* label, const QColor& text, const QColor& background)
     p.setColor(QPalette::WindowText, text);
     p.setColor(QPalette::Window, background);
     label->setPalette(p);
+}
+
+void keepOnOneLine(QLineEdit* edit)
+{
+    edit->setValidator(new OneLineValidator(edit));
+    // A text set before now has not been through it.
+    edit->setText(edit->text());
 }
 
 } // namespace dayloom

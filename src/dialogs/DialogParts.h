@@ -7,6 +7,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace dayloom {
@@ -17,5 +18,10 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
                   const QFont& font, const QColor& background);
 
 void setLabelColors(QLabel* label, const QColor& text, const QColor& background);
+
+// Makes a one-line edit hold what it shows: every line break that reaches it
+// (typed, pasted, dropped or set from code) becomes one blank, which is how
+// the edit displays a break. Its text then goes into a file as one line.
+void keepOnOneLine(QLineEdit* edit);
 
 } // namespace dayloom

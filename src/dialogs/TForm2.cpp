@@ -52,6 +52,8 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, const QString& text, c
     edit->setGeometry(rect);
     edit->setTextMargins(0, 0, 0, 0);
     setBaseColor(edit, colorFromStored(kScrollBarColor));
+    // Its text is written into a one-line file.
+    keepOnOneLine(edit);
     return edit;
 }
 

@@ -4,6 +4,7 @@
 #include "DataFiles.h"
 #include "DialogParts.h"
 #include "ErrorReporter.h"
+#include "LessonMemo.h"
 #include "MemoLines.h"
 #include "art.h"
 
@@ -48,7 +49,7 @@ void fillMemo(QPlainTextEdit* memo, const LessonTable& table, int first, int cou
     QStringList lines;
     const auto show = [&] {
         if (!lines.isEmpty())
-            memo->setPlainText(lines.join(u'\n'));
+            setMemoLines(memo, lines);
     };
     try {
         for (int i = 0; i < count; ++i)
@@ -115,7 +116,7 @@ void TForm5::buildControls()
             makeLabel(sheet, QStringLiteral("Label%1").arg(3 + 6 * tab + day), QString::fromUtf8(kDayNames[day]),
                       {at.x(), at.y() - 15, 0, 13}, font, face);
             const int number = memoNumbers[tab][day];
-            auto* memo = new QPlainTextEdit(sheet);
+            auto* memo = new LessonMemo(sheet);
             memo->setObjectName(QStringLiteral("Memo%1").arg(number));
             memo->setGeometry(at.x(), at.y(), kMemoWidth, kMemoHeight);
             memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -132,6 +133,7 @@ void TForm5::buildControls()
         caption->setObjectName(QStringLiteral("Edit%1").arg(1 + tab));
         caption->setGeometry(60, 348, 131, 21);
         caption->setFont(font);
+        keepOnOneLine(caption);
         captions[tab] = caption;
     }
     Edit1 = captions[0];
@@ -198,7 +200,7 @@ void TForm5::Button1Click()
 {
     LessonTableContent content;
     for (int n = 1; n <= 12; ++n)
-        content.days[size_t(n - 1)] = firstFive(displayedLines(memo(n)));
+        content.days[size_t(n - 1)] = firstFive(memoLines(memo(n)));
     content.caption1 = Edit1->text();
     content.caption2 = Edit2->text();
     writeLessonTable(QString::fromLatin1(files::kLessons), content);
@@ -208,7 +210,7 @@ void TForm5::Button3Click()
 {
     for (int n : {6, 7, 8, 9, 10, 12})
         memo(n)->clear();
-    memo(6)->setPlainText(firstFive(displayedLines(memo(1))).join(u'\n'));
+    setMemoLines(memo(6), firstFive(memoLines(memo(1))));
     // Tuesday to Saturday come from the file as last loaded, not from the memos.
     for (int n = 7; n <= 10; ++n)
         fillMemo(memo(n), loaded_, 5 * (n - 6), 5);

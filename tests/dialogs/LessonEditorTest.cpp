@@ -8,6 +8,7 @@
 #include "TextCodec.h"
 #include "TForm5.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -115,17 +116,129 @@ private slots:
         QStringList lines;
         for (int n = 0; n < 64; ++n)
             lines << QStringLiteral("L%1").arg(n);
-        lines[25] = QString("Обществознание ").repeated(4).trimmed(); // second week, Monday
+        const QString longLine = QString("Обществознание ").repeated(4).trimmed();
+        lines[25] = longLine; // second week, Monday
         writeFile("urok.dat", crlfLines(lines));
         QVERIFY(open(dialog.get())); // the second week's tab has not been shown
+        dialog->memo(7)->setPlainText(longLine + "\nИстория"); // typed there
         dialog->Button1->click();
         const QStringList saved = decodeText(readFile("urok.dat")).split("\r\n");
 
         dialog->PageControl1->setCurrentIndex(1);
         QTRY_VERIFY(dialog->memo(6)->isVisible());
-        const QStringList shown = displayedLines(dialog->memo(6));
-        QVERIFY(shown.size() > 5);
-        QCOMPARE(saved.mid(25, 5), shown.mid(0, 5));
+        // The line from the file wraps there but was not edited: it stays one line.
+        QVERIFY(displayedLines(dialog->memo(6)).size() > 5);
+        QCOMPARE(saved.mid(25, 5), lines.mid(25, 5));
+        // The typed one counts as shown.
+        const QStringList shown = displayedLines(dialog->memo(7));
+        QVERIFY(shown.size() > 2);
+        QCOMPARE(saved.mid(30, 5), (shown + QStringList(5, QString())).mid(0, 5));
+    }
+
+    void openAndSaveWithNoEditKeepsEveryLineInPlace()
+    {
+        // Lines of every kind the file may hold: breaks other than CR and LF
+        // inside a line, a line too long for the memo, blanks, empty lines,
+        // lone CR and LF line ends.
+        QStringList lines;
+        for (int n = 0; n < 64; ++n)
+            lines << QStringLiteral("L%1").arg(n);
+        lines[0] = QString::fromUtf8("Алгебра\u2028Геометрия");
+        lines[1] = QString::fromUtf8("a\u2029b\u0085c");
+        lines[2] = QString("Обществознание ").repeated(5).trimmed();
+        lines[3] = "  blanks  ";
+        lines[4] = "";
+        lines[50] = QString::fromUtf8("Неделя\u2028первая");
+        lines[56] = QString::fromUtf8("Суббота\u0085");
+        QByteArray bytes;
+        for (int n = 0; n < 64; ++n)
+            bytes += lines[n].toUtf8() + (n == 10 ? "\r" : n == 11 ? "\n" : "\r\n");
+        writeFile("urok.dat", bytes);
+
+        QVERIFY(open(dialog.get()));
+        QVERIFY(errors.isEmpty());
+        // Each of those breaks shows as a blank, in the memo and in the caption.
+        QCOMPARE(dialog->memo(1)->toPlainText(),
+                 QString::fromUtf8("Алгебра Геометрия\na b c\n") + lines[2] + "\n  blanks  \n");
+        QCOMPARE(dialog->Edit1->text(), QString::fromUtf8("Неделя первая"));
+        QCOMPARE(dialog->memo(11)->toPlainText(), QString::fromUtf8("L54\nL55\nСуббота \nL57"));
+        dialog->Button1->click();
+        QVERIFY(errors.isEmpty());
+
+        QStringList expected = lines;
+        for (QString& line : expected) {
+            for (QChar& c : line) {
+                if (c == QChar(0x2028) || c == QChar(0x2029) || c == QChar(0x85))
+                    c = u' ';
+            }
+        }
+        expected[52] = expected[53] = expected[58] = expected[63] = ""; // not loaded, written empty
+        const QByteArray first = readFile("urok.dat");
+        QCOMPARE(decodeText(first).split("\r\n"), expected + QStringList(""));
+
+        // And again: the second round changes nothing.
+        dialog->Button2->click();
+        dialog->Button1->click();
+        QCOMPARE(readFile("urok.dat"), first);
+    }
+
+    void captionsTurnLineBreaksIntoBlanks()
+    {
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        QApplication::clipboard()->setText(QString::fromUtf8("Математика\nРусский язык\r\nИстория\u2028"));
+        dialog->Edit1->selectAll();
+        QTest::keySequence(dialog->Edit1, QKeySequence::Paste);
+        QCOMPARE(dialog->Edit1->text(), QString::fromUtf8("Математика Русский язык  История "));
+        dialog->Edit2->setText(QString::fromUtf8("a\rb\u2029c\u0085"));
+        QCOMPARE(dialog->Edit2->text(), QString("a b c "));
+        dialog->Button1->click();
+        const QByteArray written = readFile("urok.dat");
+        QCOMPARE(written.count('\n'), 64);
+        QCOMPARE(written.count('\r'), 64);
+        dialog->Button2->click();
+        QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(45, 5));
+        QCOMPARE(dialog->Edit1->text(), QString::fromUtf8("Математика Русский язык  История "));
+        QCOMPARE(dialog->Edit2->text(), QString("a b c "));
+        QCOMPARE(dialog->memo(11)->toPlainText(), numberedLines(54, 4));
+    }
+
+    void shiftEnterInAMemoStartsANewLine()
+    {
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        QPlainTextEdit* monday = dialog->memo(1);
+        monday->clear();
+        monday->setFocus();
+        monday->insertPlainText("Математика");
+        QTest::keyClick(monday, Qt::Key_Return, Qt::ShiftModifier);
+        monday->insertPlainText("Физика");
+        QTest::keyClick(monday, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+        QTest::keyClicks(monday, "IT");
+        QCOMPARE(monday->toPlainText(), QString::fromUtf8("Математика\nФизика\nIT"));
+        QCOMPARE(monday->document()->blockCount(), 3);
+        dialog->Button1->click();
+        const QByteArray written = readFile("urok.dat");
+        // Still the traditional encoding: no line separator forced UTF-8.
+        QVERIFY(!isValidUtf8(written));
+        const QStringList saved = decodeText(written).split("\r\n");
+        QCOMPARE(saved.mid(0, 6), QString::fromUtf8("Математика,Физика,IT,,,L5").split(','));
+    }
+
+    void pastedLineBreaksStartNewLines()
+    {
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        QPlainTextEdit* tuesday = dialog->memo(2);
+        tuesday->clear();
+        tuesday->setFocus();
+        QApplication::clipboard()->setText(QString::fromUtf8("a\u2028b\u2029c\u0085d\re\r\nf\ng"));
+        QTest::keySequence(tuesday, QKeySequence::Paste);
+        QCOMPARE(tuesday->toPlainText(), QString("a\nb\nc\nd\ne\nf\ng"));
+        QCOMPARE(displayedLines(tuesday), QString("a,b,c,d,e,f,g").split(','));
+        dialog->Button1->click();
+        const QStringList saved = decodeText(readFile("urok.dat")).split("\r\n");
+        QCOMPARE(saved.mid(4, 7), QString("L4,a,b,c,d,e,L10").split(','));
     }
 
     void emptyFieldsStillGiveTheWholeFile()

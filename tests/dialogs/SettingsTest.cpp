@@ -10,6 +10,7 @@
 #include "TForm2.h"
 #include "UpDownArrows.h"
 
+#include <QClipboard>
 #include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,8 +151,34 @@ private slots:
     {
         QVERIFY(QDir().mkdir("opt.dat"));
         dialog->Button2->click();
-        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors, QStringList{"File access denied"});
         QVERIFY(!QFile::exists("poz.cfg"));
+    }
+
+    void aFolderInPlaceOfAFileIsAccessDenied()
+    {
+        QVERIFY(QDir().mkdir("opt.dat"));
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(errors, QStringList{"File access denied"});
+
+        errors.clear();
+        QVERIFY(QDir().rmdir("opt.dat"));
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 200 0 0");
+        QVERIFY(QDir().mkdir("poz.cfg"));
+        dialog->Button3->click();
+        QCOMPARE(errors, QStringList{"File access denied"});
+        QCOMPARE(dialog->ScrollBar1->value(), 200);
+    }
+
+    void aByteOrderMarkIsSkipped()
+    {
+        writeFile("opt.dat", "\xef\xbb\xbf" "1 2 3 4 5 6 250 1 200 1 0");
+        writeFile("poz.cfg", "\xef\xbb\xbf" "737 335");
+        QVERIFY(open(dialog.get()));
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(dialog->colourValue(0), 1);
+        QCOMPARE(dialog->Edit3->text(), QString("250"));
+        QCOMPARE(dialog->Edit1->text(), QString("737"));
     }
 
     void coloursChosenOrCancelled()
@@ -286,9 +313,10 @@ private slots:
 
     void tabOrderFollowsTheForm()
     {
-        QWidget* expected[] = {dialog->RadioGroup1->button(0), dialog->RadioGroup1->button(1), dialog->Edit1,
-                               dialog->Edit2, dialog->Edit3, dialog->Button2, dialog->Button3,
-                               dialog->ScrollBar1};
+        // Each radio group is one stop, at its selected item.
+        QWidget* expected[] = {dialog->RadioGroup1->button(0), dialog->Edit1, dialog->Edit2, dialog->Edit3,
+                               dialog->Button2, dialog->Button3, dialog->ScrollBar1,
+                               dialog->RadioGroup2->button(0), dialog->RadioGroup3->button(0)};
         const auto nextStop = [](QWidget* w) {
             do
                 w = w->nextInFocusChain();
@@ -297,6 +325,112 @@ private slots:
         };
         for (size_t i = 1; i < std::size(expected); ++i)
             QCOMPARE(nextStop(expected[i - 1]), expected[i]);
+    }
+
+    void tabEntersEachRadioGroupAtItsSelectedItem()
+    {
+        const QString entry = autostartLocation();
+        // Second week, weekend not shown, autostart off.
+        writeFile("opt.dat", "1 2 3 4 5 6 7 1 200 1 1");
+        writeFile("poz.cfg", "1 2");
+        QVERIFY(open(dialog.get()));
+        QVERIFY(errors.isEmpty());
+        const auto press = [](int key) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        };
+        const std::pair<int, QWidget*> walk[] = {
+            {Qt::Key_Tab, dialog->ScrollBar1},
+            {Qt::Key_Tab, dialog->RadioGroup2->button(1)},
+            {Qt::Key_Tab, dialog->RadioGroup3->button(1)},
+            {Qt::Key_Backtab, dialog->RadioGroup2->button(1)},
+            {Qt::Key_Backtab, dialog->ScrollBar1},
+        };
+        dialog->Button3->setFocus(Qt::TabFocusReason);
+        for (const auto& [key, next] : walk) {
+            press(key);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        dialog->Edit1->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), dialog->RadioGroup1->button(1));
+
+        // Space on the selected item chooses nothing new: autostart stays off.
+        dialog->RadioGroup3->button(1)->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Space);
+        QCOMPARE(dialog->RadioGroup3->itemIndex(), 1);
+        QVERIFY(!QFile::exists(entry));
+
+        // A group with nothing selected is entered at its first item.
+        writeFile("opt.dat", "1 2 3 4 5 6 7 1 200 -3 1");
+        dialog->Button3->click();
+        QCOMPARE(dialog->RadioGroup2->itemIndex(), -1);
+        dialog->ScrollBar1->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->RadioGroup2->button(0));
+        QVERIFY(errors.isEmpty());
+    }
+
+    void arrowKeysMoveInsideAGroupAndChoose()
+    {
+        const QString entry = autostartLocation();
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 200 0 1");
+        writeFile("poz.cfg", "1 2");
+        QVERIFY(open(dialog.get()));
+        dialog->RadioGroup3->button(1)->setFocus(Qt::TabFocusReason);
+        // Key, the item chosen after it, whether autostart is then registered.
+        const std::tuple<Qt::Key, int, bool> steps[] = {
+            {Qt::Key_Up, 0, true},
+            {Qt::Key_Up, 1, false},   // round past the first item
+            {Qt::Key_Right, 0, true}, // round past the last
+            {Qt::Key_Left, 1, false},
+            {Qt::Key_Down, 0, true},
+        };
+        for (const auto& [key, index, registered] : steps) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QCOMPARE(dialog->RadioGroup3->itemIndex(), index);
+            QCOMPARE(QApplication::focusWidget(), dialog->RadioGroup3->button(index));
+            QCOMPARE(QFile::exists(entry), registered);
+        }
+        // Tab then leaves the group, and comes back to the chosen item.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget()->parentWidget() != dialog->RadioGroup3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), dialog->RadioGroup3->button(0));
+        QVERIFY(errors.isEmpty());
+    }
+
+    void oneLineEditsTurnLineBreaksIntoBlanks()
+    {
+        // Each break is one blank, as the edit shows it, whether set, typed or pasted.
+        const std::pair<QString, QString> cases[] = {
+            {"1\n2", "1 2"}, {"1\r2", "1 2"}, {"1\r\n2", "1  2"},
+            {QString::fromUtf8("1\u20282"), "1 2"}, {QString::fromUtf8("1\u20292"), "1 2"},
+            {QString::fromUtf8("1\u00852"), "1 2"}, {"\n10\n", " 10 "},
+        };
+        for (QLineEdit* edit : {dialog->Edit3, dialog->Edit1, dialog->Edit2}) {
+            for (const auto& [given, shown] : cases) {
+                edit->setText(given);
+                QCOMPARE(edit->text(), shown);
+                edit->clear();
+                QApplication::clipboard()->setText(given);
+                edit->setFocus();
+                QTest::keySequence(edit, QKeySequence::Paste);
+                QCOMPARE(edit->text(), shown);
+            }
+        }
+        errors.clear();
+        QApplication::clipboard()->setText("1\n5");
+        dialog->Edit3->selectAll();
+        QTest::keySequence(dialog->Edit3, QKeySequence::Paste);
+        dialog->Edit1->setText(QString::fromUtf8("7\u2028"));
+        dialog->Edit2->clear();
+        QTest::keyClicks(dialog->Edit2, "3");
+        QApplication::clipboard()->setText("\r\n");
+        QTest::keySequence(dialog->Edit2, QKeySequence::Paste);
+        dialog->Button2->click();
+        QVERIFY(!readFile("opt.dat").contains('\n'));
+        QVERIFY(readFile("opt.dat").endsWith(" 1 5 0 0 0 0"));
+        QCOMPARE(readFile("poz.cfg"), QByteArray("7  3  "));
     }
 };
 
