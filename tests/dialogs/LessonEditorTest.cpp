@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 using namespace dayloom;
@@ -133,6 +135,17 @@ private slots:
         const QStringList shown = displayedLines(dialog->memo(7));
         QVERIFY(shown.size() > 2);
         QCOMPARE(saved.mid(30, 5), (shown + QStringList(5, QString())).mid(0, 5));
+
+        // Once edited, the line from the file counts as shown too.
+        QTextCursor cursor(dialog->memo(6)->document()->firstBlock());
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(" 5");
+        const QStringList edited = displayedLines(dialog->memo(6));
+        QVERIFY(edited.size() > 5);
+        dialog->Button1->click();
+        const QStringList resaved = decodeText(readFile("urok.dat")).split("\r\n");
+        QCOMPARE(resaved.mid(25, 5), edited.mid(0, 5));
+        QCOMPARE(resaved.mid(25, 5).join(' ').left(longLine.size() + 2), longLine + " 5");
     }
 
     void openAndSaveWithNoEditKeepsEveryLineInPlace()
