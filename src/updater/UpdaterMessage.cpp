@@ -92,13 +92,28 @@ QString refusalText(release::Verdict verdict)
     return QStringLiteral("Обновление не проверено");
 }
 
+namespace {
+
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 kib = 1024;
+    constexpr qint64 mib = 1024 * 1024;
+    if (bytes >= mib && bytes % mib == 0)
+        return QStringLiteral("%1 МиБ").arg(bytes / mib);
+    if (bytes >= kib && bytes % kib == 0)
+        return QStringLiteral("%1 КиБ").arg(bytes / kib);
+    return QStringLiteral("%1 байт").arg(bytes);
+}
+
+} // namespace
+
 QString archiveTransferFailureText(TDownLoader::Failure failure, long httpStatus, qint64 maxBytes)
 {
     using F = TDownLoader::Failure;
     QString why;
     switch (failure) {
     case F::TooLarge:
-        why = QStringLiteral("архив больше допустимых %1 МиБ").arg(maxBytes / (1024 * 1024));
+        why = QStringLiteral("архив больше допустимых %1").arg(sizeText(maxBytes));
         break;
     case F::None:
     case F::NoConnection:
