@@ -15,6 +15,7 @@ tab-separated line each. Paths:
   /trickle/NAME     200 announcing the file, then two bytes of it a second
   /endless/NAME     200 announcing no length: the file, then 'x' for ever (until the client leaves)
   /announce/NAME    200 announcing 3 GiB, then the file, then the connection closes
+  /unannounced/NAME 200 announcing no length: the file, then the connection closes
   /headers/NAME     200, then header lines for ever
   /status500/NAME   500
 """
@@ -66,7 +67,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if kind == "headers":
             self.endless_headers()
             return
-        if kind not in ("broken", "slow", "stall", "trickle", "endless", "announce"):
+        if kind not in ("broken", "slow", "stall", "trickle", "endless", "announce", "unannounced"):
             kind, rest = "plain", self.path
         path = self.file_for(rest)
         if path is None:
@@ -75,7 +76,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         size = os.path.getsize(path)
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
-        if kind == "endless":
+        if kind in ("endless", "unannounced"):
             self.send_header("Connection", "close")
             self.close_connection = True
         elif kind == "announce":
@@ -101,7 +102,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def send_body(self, kind, path, size):
         with open(path, "rb") as f:
-            if kind in ("plain", "announce"):
+            if kind in ("plain", "announce", "unannounced"):
                 if size:
                     self.connection.sendfile(f)
             elif kind == "broken":
