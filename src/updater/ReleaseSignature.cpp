@@ -264,8 +264,9 @@ Check checkRelease(const QByteArray& publicKeyBase64, QByteArrayView verFileByte
     Check check = checkSignatures(publicKeyBase64, verFileBytes);
     if (check.verdict != Verdict::Ok)
         return check;
-    // Fresh until the end of its day in UTC, wherever the user lives.
-    if (policy.now.toUTC().date() > check.info.expires)
+    // Fresh until the end of its day in UTC, wherever the user lives. No
+    // clock at all proves nothing fresh.
+    if (!policy.now.isValid() || policy.now.toUTC().date() > check.info.expires)
         check.verdict = Verdict::Expired;
     else if (policy.installedSerial && check.info.serial <= *policy.installedSerial)
         check.verdict = Verdict::NotNewer;

@@ -73,7 +73,7 @@ struct Check {
 
 // The freshness and order a release must have besides its signatures.
 struct Policy {
-    QDateTime now;                       // the local clock; compared in UTC
+    QDateTime now;                         // the local clock, compared in UTC; invalid: expired
     std::optional<qint64> installedSerial; // none: a fresh install, any serial will do
 };
 

@@ -185,6 +185,7 @@ TEST_F(SignedRelease, ExpiryEndsWithItsDayInUtcAndTheSerialMustGrow)
         {"older serial", kNoon, 101, Verdict::NotNewer},
         {"largest installed", kNoon, std::numeric_limits<qint64>::max(), Verdict::NotNewer},
         {"expired and older: expiry first", kNoon.addDays(1), 101, Verdict::Expired},
+        {"no clock", QDateTime(), std::nullopt, Verdict::Expired},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(checkRelease(publicKey, ver, {c.now, c.installed}).verdict, c.verdict) << c.what;
