@@ -177,6 +177,18 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return 0;
 }
 
+// Temporary files of earlier transfers of the same file that never ended (the
+// program was killed): only one updater runs per folder and one transfer at a
+// time, so none of them is still being written.
+void removeLeftovers(const QFileInfo& target)
+{
+    QDir folder(target.absolutePath());
+    const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".");
+    const QStringList names = folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names)
+        folder.remove(name);
+}
+
 } // namespace
 
 TDownLoader::TDownLoader(QObject* parent) : QThread(parent)
@@ -225,6 +237,7 @@ void TDownLoader::Execute()
 
     const QFileInfo target(TargetFile);
     QDir().mkpath(target.absolutePath());
+    removeLeftovers(target);
 
     // The body goes to a temporary file beside the target and replaces it
     // only when complete: a failed transfer leaves the old file as it was.

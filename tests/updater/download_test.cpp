@@ -152,6 +152,8 @@ void DownloadTest::fetchesTheBodyExactly()
     QFETCH(QByteArray, body);
     writeFile(served_ + "/ver.txt", body);
     writeFile(target_, "old content");
+    // What a transfer cut off by a killed program left behind.
+    writeFile(dir_->filePath("program/.ver.txt.Ab3dE9"), "part of an earlier body");
 
     const Outcome o = download(server_->base() + "/ver.txt", target_);
     QCOMPARE(o.calls, 1);
