@@ -77,6 +77,7 @@ private slots:
     void refusedAtTheCheck_data();
     void refusedAtTheCheck();
     void serverTextIsShownAsText();
+    void everyVerdictFitsTheWindow();
     void installsASignedRelease_data();
     void installsASignedRelease();
     void refusedReleaseChangesNothing_data();
@@ -483,6 +484,26 @@ void WindowTest::serverTextIsShownAsText()
         QCOMPARE(label->textFormat(), Qt::PlainText);
     // Drawn as text it is one long line, not a table.
     QVERIFY(form_->Label4->sizeHint().width() > 200);
+}
+
+void WindowTest::everyVerdictFitsTheWindow()
+{
+    makeForm(server_->base());
+    QStringList texts{"Рекомендуется обновить", "Обновление не требуется", "Повреждён файл release.txt"};
+    using F = TDownLoader::Failure;
+    for (F f : {F::NoConnection, F::HttpStatus, F::TooLarge, F::TooSlow, F::FolderNotWritable, F::DiskFull,
+                F::LocalError, F::Abandoned})
+        texts << updater::transferFailureText(f, 503);
+    using V = release::Verdict;
+    for (V v : {V::NoKey, V::BadKey, V::Unsigned, V::Malformed, V::HashMismatch, V::BadSignature, V::NoArchive,
+                V::Expired, V::NotNewer, V::TooLong})
+        texts << updater::refusalText(v);
+    QLabel* verdict = form_->Label6;
+    for (const QString& text : texts) {
+        QVERIFY(!text.isEmpty());
+        verdict->setText(text);
+        QVERIFY2(verdict->heightForWidth(verdict->width()) <= verdict->height(), qPrintable(text));
+    }
 }
 
 void WindowTest::installsASignedRelease_data()
