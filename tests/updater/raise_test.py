@@ -61,6 +61,8 @@ def main():
     wait_for("the window manager", lambda: "window id" in out(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env))
 
     with tempfile.TemporaryDirectory() as folder:
+        # The updater's lock and socket stay in this folder and go with it.
+        env["TMPDIR"] = folder
         program = os.path.join(folder, "upgrade")
         shutil.copy(upgrade, program)
         with open(os.path.join(folder, "ver.v"), "w") as f:

@@ -64,6 +64,9 @@ bool SingleInstanceTest::listening(const QString& folder)
 void SingleInstanceTest::secondStartInTheSameFolderLeaves()
 {
     QVERIFY(dir_.isValid());
+    // The locks and sockets go to the temporary folder: this test's own, for
+    // the programs it starts and for itself, so nothing is left behind.
+    qputenv("TMPDIR", QFile::encodeName(dir_.path()));
     const QString folder = makeProgramFolder("program");
     const QString other = makeProgramFolder("other");
 
