@@ -35,6 +35,12 @@ QByteArray fromBase64(QByteArrayView text, size_t size)
 {
     if (text.isEmpty() || !sodiumReady())
         return {};
+    // libsodium's decoder reads a byte with its top bit set as the character
+    // below it: one signature would have many spellings.
+    for (char c : text)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+              || c == '='))
+            return {};
     QByteArray out(static_cast<qsizetype>(size), '\0');
     size_t length = 0;
     const char* end = nullptr;

@@ -249,6 +249,23 @@ TEST_F(SignedRelease, EveryFaultIsRefusedWithItsReason)
     EXPECT_EQ(verifyRelease(publicKey, ver, archive), Verdict::NoArchive);
 }
 
+TEST_F(SignedRelease, NoChangedOrCutShortFileIsTaken)
+{
+    const QByteArray ver = makeVerFile(secretKey, "2.0.0", archive, nullptr, {7, QDate(2027, 3, 1)});
+    const Policy policy{kNoon, std::nullopt};
+    ASSERT_EQ(checkRelease(publicKey, ver, policy).verdict, Verdict::Ok);
+    // Only the final line feed may go.
+    for (qsizetype length = 0; length < ver.size() - 1; ++length)
+        EXPECT_NE(checkRelease(publicKey, ver.left(length), policy).verdict, Verdict::Ok) << length;
+    for (qsizetype i = 0; i < ver.size() - 1; ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+            QByteArray changed = ver;
+            changed[i] = char(changed[i] ^ (1 << bit));
+            EXPECT_NE(checkRelease(publicKey, changed, policy).verdict, Verdict::Ok) << i << " bit " << bit;
+        }
+    }
+}
+
 TEST_F(SignedRelease, SerialAndDateLinesAreStrict)
 {
     // Each one signed properly: only its form is wrong.
