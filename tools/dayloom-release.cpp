@@ -7,17 +7,19 @@
 #include "Unpack.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 constexpr int kUsageExit = 2;
 
 const char* const kUsage =
-    "usage: dayloom-release keygen SECRET_FILE | sign SECRET_FILE VERSION ARCHIVE | "
+    "usage: dayloom-release keygen SECRET_FILE | sign [--expires YYYY-MM-DD] SECRET_FILE VERSION SERIAL ARCHIVE | "
     "verify PUBLIC_KEY VER_FILE ARCHIVE | list ARCHIVE | extract ARCHIVE DIR\n";
 
 QString arg(char** argv, int i)
@@ -28,6 +30,35 @@ QString arg(char** argv, int i)
 void printError(const QString& text)
 {
     std::fprintf(stderr, "dayloom-release: %s\n", text.toLocal8Bit().constData());
+}
+
+// Standard output taken whole, or a failure said: a ver.txt cut short by a
+// full disk must not look like a signed one.
+bool writeOut(const QByteArray& bytes)
+{
+    return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout)
+               == static_cast<size_t>(bytes.size())
+           && std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+int outputFailed()
+{
+    printError(QStringLiteral("the output could not be written whole"));
+    return 1;
+}
+
+// A name from an archive, safe for a terminal: control characters (C0, DEL,
+// C1) and the backslash that introduces the escapes are written as \xHH.
+QByteArray printableName(const QString& name)
+{
+    QByteArray out;
+    for (const char32_t c : name.toUcs4()) {
+        if (c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) || c == u'\\')
+            out += QByteArray("\\x") + QByteArray::number(uint(c), 16).rightJustified(2, '0');
+        else
+            out += QString::fromUcs4(&c, 1).toLocal8Bit();
+    }
+    return out;
 }
 
 int keygen(const QString& secretFile)
@@ -42,38 +73,59 @@ int keygen(const QString& secretFile)
     return 0;
 }
 
-int sign(const QString& secretFile, const QByteArray& version, const QString& archive)
+int sign(const QString& secretFile, const QByteArray& version, const QByteArray& serialText,
+         const QString& archive, const QByteArray& expiresText)
 {
+    dayloom::release::SignOptions options;
+    const std::optional<qint64> serial = dayloom::release::parseSerial(serialText);
+    if (!serial) {
+        printError(QStringLiteral("the serial must be a whole number from 1 to 9223372036854775807, "
+                                  "without sign or leading zero"));
+        return 1;
+    }
+    options.serial = *serial;
+    if (!expiresText.isNull()) {
+        options.expires = dayloom::release::parseDate(expiresText);
+        if (!options.expires.isValid()) {
+            printError(QStringLiteral("the expiry date must be a real day written YYYY-MM-DD"));
+            return 1;
+        }
+    }
     QString error;
     QByteArray key = dayloom::release::readSecretKeyFile(secretFile, &error);
     if (key.isEmpty()) {
         printError(error);
         return 1;
     }
-    const QByteArray verFile = dayloom::release::makeVerFile(key, version, archive, &error);
+    const QByteArray verFile = dayloom::release::makeVerFile(key, version, archive, &error, options);
     key.fill('\0');
     if (verFile.isEmpty()) {
         printError(error);
         return 1;
     }
-    std::fwrite(verFile.constData(), 1, static_cast<size_t>(verFile.size()), stdout);
-    return 0;
+    return writeOut(verFile) ? 0 : outputFailed();
 }
 
 int verify(const QByteArray& publicKey, const QString& verFile, const QString& archive)
 {
+    using namespace dayloom::release;
     QFile file(verFile);
     if (!file.open(QIODevice::ReadOnly)) {
         printError(QStringLiteral("%1: %2").arg(verFile, file.errorString()));
         return 1;
     }
-    const auto verdict = dayloom::release::verifyRelease(publicKey, file.readAll(), archive);
-    if (verdict != dayloom::release::Verdict::Ok) {
-        printError(QString::fromLatin1(dayloom::release::describe(verdict)));
+    // No serial to compare with here: that is the installed program's business.
+    const QByteArray bytes = file.read(kMaxVerFileBytes + 1);
+    const Policy policy{QDateTime::currentDateTimeUtc(), std::nullopt};
+    const Verdict verdict = verifyRelease(publicKey, bytes, archive, policy);
+    if (verdict != Verdict::Ok) {
+        printError(QString::fromLatin1(describe(verdict)));
         return 1;
     }
-    std::printf("OK: %s\n", dayloom::release::describe(verdict));
-    return 0;
+    const Check check = checkSignatures(publicKey, bytes);
+    const QByteArray report = QByteArray("OK: ") + describe(verdict) + "\nserial " + QByteArray::number(check.info.serial)
+                              + "\nexpires " + check.info.expires.toString(Qt::ISODate).toLatin1() + "\n";
+    return writeOut(report) ? 0 : outputFailed();
 }
 
 int list(const QString& archive)
@@ -83,8 +135,12 @@ int list(const QString& archive)
     int code = walk.open(archive);
     if (code == kEntryRead) {
         EntryInfo entry;
-        while ((code = walk.readHeader(&entry)) == kEntryRead)
-            std::printf("%s\n", entry.path.toLocal8Bit().constData());
+        while ((code = walk.readHeader(&entry)) == kEntryRead) {
+            if (!writeOut(printableName(entry.path) + '\n')) {
+                walk.close();
+                return outputFailed();
+            }
+        }
     }
     if (code != kEndOfArchive) {
         printError(QStringLiteral("%1: code %2: %3").arg(archive).arg(code).arg(walk.errorString()));
@@ -113,8 +169,10 @@ int main(int argc, char** argv)
     const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (command == "keygen" && argc == 3)
         return keygen(arg(argv, 2));
-    if (command == "sign" && argc == 5)
-        return sign(arg(argv, 2), QByteArray(argv[3]), arg(argv, 4));
+    if (command == "sign" && argc == 6)
+        return sign(arg(argv, 2), QByteArray(argv[3]), QByteArray(argv[4]), arg(argv, 5), QByteArray());
+    if (command == "sign" && argc == 8 && QByteArray(argv[2]) == "--expires")
+        return sign(arg(argv, 4), QByteArray(argv[5]), QByteArray(argv[6]), arg(argv, 7), QByteArray(argv[3]));
     if (command == "verify" && argc == 5)
         return verify(QByteArray(argv[2]), arg(argv, 3), arg(argv, 4));
     if (command == "list" && argc == 3)

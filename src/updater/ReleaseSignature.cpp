@@ -1,11 +1,15 @@
 #include "ReleaseSignature.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QSaveFile>
 
 #include <sodium.h>
+
+#include <limits>
 
 namespace dayloom::release {
 namespace {
@@ -31,6 +35,12 @@ QByteArray fromBase64(QByteArrayView text, size_t size)
 {
     if (text.isEmpty() || !sodiumReady())
         return {};
+    // libsodium's decoder reads a byte with its top bit set as the character
+    // below it: one signature would have many spellings.
+    for (char c : text)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+              || c == '='))
+            return {};
     QByteArray out(static_cast<qsizetype>(size), '\0');
     size_t length = 0;
     const char* end = nullptr;
@@ -82,54 +92,223 @@ QString sha256Hex(const QString& filePath)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes,
-                      const QString& archivePath)
-{
-    const QByteArray keyText = publicKeyBase64.trimmed();
-    if (keyText.isEmpty())
-        return Verdict::NoKey;
-    const QByteArray key = fromBase64(keyText, crypto_sign_PUBLICKEYBYTES);
-    if (key.isEmpty())
-        return Verdict::BadKey;
+namespace {
 
-    const QByteArray version = firstLine(verFileBytes);
-    // The lines after the first: they start after its line feed, unless an
-    // end-of-file mark ended the text before it.
+const QByteArray kSerialPrefix = QByteArrayLiteral("serial ");
+const QByteArray kExpiresPrefix = QByteArrayLiteral("expires ");
+
+bool verifySignature(const QByteArray& signature, const QByteArray& message, const QByteArray& key)
+{
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
+                                       reinterpret_cast<const unsigned char*>(message.constData()),
+                                       static_cast<unsigned long long>(message.size()),
+                                       reinterpret_cast<const unsigned char*>(key.constData()))
+           == 0;
+}
+
+QByteArray signDetached(const QByteArray& message, const QByteArray& secretKey)
+{
+    unsigned char signature[crypto_sign_BYTES];
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message.constData()),
+                         static_cast<unsigned long long>(message.size()),
+                         reinterpret_cast<const unsigned char*>(secretKey.constData()));
+    return QByteArray(reinterpret_cast<const char*>(signature), sizeof signature);
+}
+
+// Lines 1 to 5 as the second signature covers them.
+QByteArray signedLines(const QByteArray& version, const QByteArray& hashHex, const QByteArray& firstSignatureBase64,
+                       qint64 serial, QDate expires)
+{
+    return version + '\n' + kHashPrefix + hashHex + '\n' + kSignaturePrefix + firstSignatureBase64 + '\n'
+           + kSerialPrefix + QByteArray::number(serial) + '\n' + kExpiresPrefix
+           + expires.toString(Qt::ISODate).toLatin1() + '\n';
+}
+
+// The lines after the first: they start after its line feed, unless an
+// end-of-file mark ended the text before it. A carriage return before a line
+// feed belongs to the line end.
+QList<QByteArray> laterLines(QByteArrayView bytes)
+{
     QList<QByteArray> lines;
-    const qsizetype lineFeed = verFileBytes.indexOf('\n');
-    const qsizetype endMark = verFileBytes.indexOf('\x1a');
-    if (lineFeed >= 0 && (endMark < 0 || lineFeed < endMark)) {
-        lines = verFileBytes.mid(lineFeed + 1).split('\n');
-        for (QByteArray& line : lines)
-            if (line.endsWith('\r'))
-                line.chop(1);
+    const qsizetype lineFeed = bytes.indexOf('\n');
+    const qsizetype endMark = bytes.indexOf('\x1a');
+    if (lineFeed < 0 || (endMark >= 0 && endMark < lineFeed))
+        return lines;
+    // Only the five signed lines are wanted; whatever follows is never looked at.
+    qsizetype from = lineFeed + 1;
+    while (lines.size() < 5 && from <= bytes.size()) {
+        qsizetype to = bytes.indexOf('\n', from);
+        if (to < 0)
+            to = bytes.size();
+        QByteArray line = bytes.sliced(from, to - from).toByteArray();
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines << line;
+        from = to + 1;
     }
+    return lines;
+}
+
+struct Parsed {
+    Verdict verdict = Verdict::Ok; // Ok: every line in its form
+    ReleaseInfo info;
+    QByteArray firstSignature;
+    QByteArray firstSignatureBase64;
+    QByteArray secondSignature;
+};
+
+Parsed parseVerFile(QByteArrayView bytes)
+{
+    Parsed p;
+    if (bytes.size() > kMaxVerFileBytes) {
+        p.verdict = Verdict::TooLong;
+        return p;
+    }
+    p.info.version = firstLine(bytes);
+    const QList<QByteArray> lines = laterLines(bytes);
     const QByteArray hashLine = lines.value(0);
     const QByteArray signatureLine = lines.value(1);
-    if (hashLine.isEmpty() && signatureLine.isEmpty())
-        return Verdict::Unsigned;
-    if (!hashLine.startsWith(kHashPrefix) || !signatureLine.startsWith(kSignaturePrefix))
-        return Verdict::Malformed;
-    const QByteArray hashHex = hashLine.mid(kHashPrefix.size());
-    const QByteArray signature = fromBase64(QByteArrayView(signatureLine).sliced(kSignaturePrefix.size()),
-                                            crypto_sign_BYTES);
-    if (!isLowerHex64(hashHex) || signature.isEmpty())
-        return Verdict::Malformed;
+    const QByteArray serialLine = lines.value(2);
+    const QByteArray expiresLine = lines.value(3);
+    const QByteArray secondLine = lines.value(4);
+    // A bare version, or a file from before serials (three lines): nothing in
+    // it vouches for its freshness.
+    if (serialLine.isEmpty() && expiresLine.isEmpty() && secondLine.isEmpty()) {
+        p.verdict = Verdict::Unsigned;
+        return p;
+    }
+    if (!hashLine.startsWith(kHashPrefix) || !signatureLine.startsWith(kSignaturePrefix)
+        || !serialLine.startsWith(kSerialPrefix) || !expiresLine.startsWith(kExpiresPrefix)
+        || !secondLine.startsWith(kSignaturePrefix)) {
+        p.verdict = Verdict::Malformed;
+        return p;
+    }
+    p.info.hashHex = hashLine.mid(kHashPrefix.size());
+    p.firstSignatureBase64 = signatureLine.mid(kSignaturePrefix.size());
+    p.firstSignature = fromBase64(p.firstSignatureBase64, crypto_sign_BYTES);
+    p.secondSignature = fromBase64(QByteArrayView(secondLine).sliced(kSignaturePrefix.size()), crypto_sign_BYTES);
+    const std::optional<qint64> serial = parseSerial(QByteArrayView(serialLine).sliced(kSerialPrefix.size()));
+    p.info.expires = parseDate(QByteArrayView(expiresLine).sliced(kExpiresPrefix.size()));
+    if (!isLowerHex64(p.info.hashHex) || p.firstSignature.isEmpty() || p.secondSignature.isEmpty() || !serial
+        || !p.info.expires.isValid()) {
+        p.verdict = Verdict::Malformed;
+        return p;
+    }
+    p.info.serial = *serial;
+    return p;
+}
 
-    const QByteArray message = signedMessage(version, hashHex);
-    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
-                                    reinterpret_cast<const unsigned char*>(message.constData()),
-                                    static_cast<unsigned long long>(message.size()),
-                                    reinterpret_cast<const unsigned char*>(key.constData()))
-        != 0)
-        return Verdict::BadSignature;
+} // namespace
 
+std::optional<qint64> parseSerial(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 19 || text.front() == '0')
+        return std::nullopt;
+    qint64 value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const int digit = c - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+QDate parseDate(QByteArrayView text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9')
+            return {};
+    auto number = [&](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    // QDate takes any day it can name; an impossible one (02-30) is invalid.
+    return QDate(number(0, 4), number(5, 2), number(8, 2));
+}
+
+Check checkSignatures(const QByteArray& publicKeyBase64, QByteArrayView verFileBytes)
+{
+    Check check;
+    const QByteArray keyText = publicKeyBase64.trimmed();
+    if (keyText.isEmpty()) {
+        check.verdict = Verdict::NoKey;
+        return check;
+    }
+    const QByteArray key = fromBase64(keyText, crypto_sign_PUBLICKEYBYTES);
+    if (key.isEmpty()) {
+        check.verdict = Verdict::BadKey;
+        return check;
+    }
+    const Parsed parsed = parseVerFile(verFileBytes);
+    if (parsed.verdict != Verdict::Ok) {
+        check.verdict = parsed.verdict;
+        return check;
+    }
+    const ReleaseInfo& info = parsed.info;
+    if (!verifySignature(parsed.firstSignature, signedMessage(info.version, info.hashHex), key)
+        || !verifySignature(parsed.secondSignature,
+                            signedLines(info.version, info.hashHex, parsed.firstSignatureBase64, info.serial,
+                                        info.expires),
+                            key)) {
+        check.verdict = Verdict::BadSignature;
+        return check;
+    }
+    check.verdict = Verdict::Ok;
+    check.info = info;
+    return check;
+}
+
+Check checkRelease(const QByteArray& publicKeyBase64, QByteArrayView verFileBytes, const Policy& policy)
+{
+    Check check = checkSignatures(publicKeyBase64, verFileBytes);
+    if (check.verdict != Verdict::Ok)
+        return check;
+    // Fresh until the end of its day in UTC, wherever the user lives. No
+    // clock at all proves nothing fresh.
+    if (!policy.now.isValid() || policy.now.toUTC().date() > check.info.expires)
+        check.verdict = Verdict::Expired;
+    else if (policy.installedSerial && check.info.serial <= *policy.installedSerial)
+        check.verdict = Verdict::NotNewer;
+    return check;
+}
+
+namespace {
+
+Verdict matchArchive(const QByteArray& hashHex, const QString& archivePath)
+{
     const QString actual = sha256Hex(archivePath);
     if (actual.isEmpty())
         return Verdict::NoArchive;
     if (actual.toLatin1() != hashHex)
         return Verdict::HashMismatch;
     return Verdict::Ok;
+}
+
+} // namespace
+
+Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes,
+                      const QString& archivePath)
+{
+    const Check check = checkSignatures(publicKeyBase64, verFileBytes);
+    if (check.verdict != Verdict::Ok)
+        return check.verdict;
+    return matchArchive(check.info.hashHex, archivePath);
+}
+
+Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes,
+                      const QString& archivePath, const Policy& policy)
+{
+    const Check check = checkRelease(publicKeyBase64, verFileBytes, policy);
+    if (check.verdict != Verdict::Ok)
+        return check.verdict;
+    return matchArchive(check.info.hashHex, archivePath);
 }
 
 const char* describe(Verdict verdict)
@@ -142,17 +321,59 @@ const char* describe(Verdict verdict)
     case Verdict::BadKey:
         return "the public key is not the base64 of a 32-byte Ed25519 key";
     case Verdict::Unsigned:
-        return "the version file carries no hash and no signature";
+        return "the version file lacks its signed lines (hash, signature, serial, expiry, second signature)";
     case Verdict::Malformed:
-        return "the hash or signature line of the version file is malformed";
+        return "a signed line of the version file is malformed";
     case Verdict::HashMismatch:
         return "the archive does not match the hash in the version file";
     case Verdict::BadSignature:
-        return "the signature does not match this key (or the version file was changed)";
+        return "a signature does not match this key (or the version file was changed)";
     case Verdict::NoArchive:
         return "the archive cannot be read";
+    case Verdict::Expired:
+        return "the version file has expired; sign the release again with a later expiry date";
+    case Verdict::NotNewer:
+        return "the serial is not above the installed release's";
+    case Verdict::TooLong:
+        return "the version file is longer than 64 KiB";
     }
     return "unknown verdict";
+}
+
+InstalledRelease readInstalledRelease(const QString& programFolder)
+{
+    InstalledRelease installed;
+    const QString path = QDir(programFolder).filePath(QString::fromLatin1(kInstalledReleaseFile));
+    QFile file(path);
+    if (!file.exists() && !QFileInfo(path).isSymLink())
+        return installed;
+    installed.state = InstalledRelease::State::Damaged;
+    if (!file.open(QIODevice::ReadOnly)) {
+        installed.problem = file.errorString();
+        return installed;
+    }
+    // Written from a verified ver.txt, so never longer than one.
+    const QByteArray bytes = file.read(kMaxVerFileBytes + 1);
+    const Parsed parsed = parseVerFile(bytes);
+    if (file.error() != QFileDevice::NoError || parsed.verdict != Verdict::Ok) {
+        installed.problem = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                 : QString::fromLatin1(describe(parsed.verdict));
+        return installed;
+    }
+    installed.state = InstalledRelease::State::Ok;
+    installed.serial = parsed.info.serial;
+    return installed;
+}
+
+bool writeInstalledRelease(const QString& programFolder, const QByteArray& verFileBytes, QString* error)
+{
+    QSaveFile file(QDir(programFolder).filePath(QString::fromLatin1(kInstalledReleaseFile)));
+    if (file.open(QIODevice::WriteOnly) && file.write(verFileBytes) == verFileBytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    file.cancelWriting();
+    return false;
 }
 
 bool generateKeyFile(const QString& secretKeyFile, QByteArray* publicKeyBase64, QString* error)
@@ -229,7 +450,7 @@ QByteArray readSecretKeyFile(const QString& secretKeyFile, QString* error)
 }
 
 QByteArray makeVerFile(const QByteArray& secretKey, const QByteArray& version, const QString& archivePath,
-                       QString* error)
+                       QString* error, const SignOptions& options)
 {
     auto failWith = [&](const QString& why) {
         if (error)
@@ -243,17 +464,20 @@ QByteArray makeVerFile(const QByteArray& secretKey, const QByteArray& version, c
     if (version.isEmpty() || version.contains('\n') || version.contains('\r') || version.contains('\x1a'))
         return failWith(QStringLiteral("the version must be one non-empty line "
                                        "(no line feed, carriage return or byte 26)"));
+    if (options.serial < 1)
+        return failWith(QStringLiteral("the serial must be a whole number from 1 to 9223372036854775807"));
+    const QDate expires = options.expires.isValid()
+                              ? options.expires
+                              : QDateTime::currentDateTimeUtc().date().addDays(kDefaultValidDays);
+    if (expires.year() < 1000 || expires.year() > 9999)
+        return failWith(QStringLiteral("the expiry date must have a four-digit year"));
     const QString hash = sha256Hex(archivePath);
     if (hash.isEmpty())
         return failWith(QStringLiteral("%1: cannot be read").arg(archivePath));
     const QByteArray hashHex = hash.toLatin1();
-    const QByteArray message = signedMessage(version, hashHex);
-    unsigned char signature[crypto_sign_BYTES];
-    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message.constData()),
-                         static_cast<unsigned long long>(message.size()),
-                         reinterpret_cast<const unsigned char*>(secretKey.constData()));
-    return version + '\n' + kHashPrefix + hashHex + '\n' + kSignaturePrefix
-           + toBase64(QByteArray(reinterpret_cast<const char*>(signature), sizeof signature)) + '\n';
+    const QByteArray first = toBase64(signDetached(signedMessage(version, hashHex), secretKey));
+    const QByteArray lines = signedLines(version, hashHex, first, options.serial, expires);
+    return lines + kSignaturePrefix + toBase64(signDetached(lines, secretKey)) + '\n';
 }
 
 } // namespace dayloom::release

@@ -4,9 +4,18 @@
 //   line 2: "sha256 " + the 64 lower-case hex digits of day.rar's SHA-256
 //   line 3: "ed25519 " + the standard base64 (with padding) of the Ed25519 signature
 //           of the bytes: line 1, a line feed, the 64 hex digits of line 2
+//   line 4: "serial " + a decimal integer 1..9223372036854775807 (no sign, no leading zero)
+//   line 5: "expires " + a UTC date YYYY-MM-DD
+//   line 6: "ed25519 " + the signature of lines 1 to 5, each followed by a line feed
 // each line ending in a line feed (a carriage return before it is accepted).
-// Lines after the third are ignored. The updater installs a release only when
-// verifyRelease() answers Ok with the publisher's public key.
+// Lines 1-3 are what updaters before serials read; they stop there. Lines after
+// the sixth are ignored.
+//
+// A release is taken only when both signatures hold with the publisher's key,
+// its expiry day has not ended (UTC) and its serial is above the installed
+// release's, which the program folder keeps as release.txt: the ver.txt of
+// the last installed release, byte for byte. A folder without release.txt (a
+// fresh install) takes any serial.
 //
 // Keys are libsodium's crypto_sign (Ed25519) keys. The secret key file holds the
 // standard base64 of the 64-byte secret key on one line, with mode 0600; the
@@ -14,9 +23,17 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace dayloom::release {
+
+// ver.txt is a few hundred bytes; anything longer than this is not one.
+inline constexpr qint64 kMaxVerFileBytes = 64 * 1024;
+inline constexpr const char* kInstalledReleaseFile = "release.txt";
 
 // The first line of a text file as the updater reads it: the bytes before the
 // first line feed (10) or end-of-file mark (26), or the whole text when neither
@@ -28,21 +45,80 @@ QByteArray firstLine(QByteArrayView text);
 QString sha256Hex(const QString& filePath);
 
 enum class Verdict {
-    Ok,           // intact and signed by the key
+    Ok,           // intact, signed by the key, fresh and newer than the installed release
     NoKey,        // no public key given (none built in)
     BadKey,       // the public key is not the base64 of 32 bytes
-    Unsigned,     // ver.txt has no hash line and no signature line
-    Malformed,    // a hash or signature line is there but not in its form
+    Unsigned,     // ver.txt lacks the signed lines (a bare version, or only the first signature)
+    Malformed,    // a signed line is there but not in its form
     HashMismatch, // the archive is not the one the ver.txt describes
-    BadSignature, // the signature does not match the version and hash with this key
+    BadSignature, // a signature does not match the lines it signs with this key
     NoArchive,    // the archive cannot be read
+    Expired,      // the expires day (UTC) has ended
+    NotNewer,     // the serial is not above the installed release's
+    TooLong,      // more than kMaxVerFileBytes: not a version file
 };
 
+// What a verified ver.txt says. Empty fields unless the form was read.
+struct ReleaseInfo {
+    QByteArray version; // line 1, as the version check reads it
+    QByteArray hashHex;
+    qint64 serial = 0;
+    QDate expires;
+};
+
+struct Check {
+    Verdict verdict = Verdict::Unsigned;
+    ReleaseInfo info; // filled once the lines were read, whatever the verdict after that
+};
+
+// The freshness and order a release must have besides its signatures.
+struct Policy {
+    QDateTime now;                         // the local clock, compared in UTC; invalid: expired
+    std::optional<qint64> installedSerial; // none: a fresh install, any serial will do
+};
+
+// Form and both signatures, nothing else.
+Check checkSignatures(const QByteArray& publicKeyBase64, QByteArrayView verFileBytes);
+
+// Form, both signatures, then expiry and serial by the policy. No archive is
+// needed: this is what the version check asks before it shows anything.
+Check checkRelease(const QByteArray& publicKeyBase64, QByteArrayView verFileBytes, const Policy& policy);
+
+// Form, both signatures and the archive's hash (no expiry, no serial).
 Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes,
                       const QString& archivePath);
 
+// All of it: form, signatures, expiry, serial and the archive's hash.
+Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes,
+                      const QString& archivePath, const Policy& policy);
+
 // A short English reason, for the release tool.
 const char* describe(Verdict verdict);
+
+// A serial as ver.txt writes it: decimal, 1..INT64_MAX, no sign, no leading
+// zero, nothing around it. Empty when the text is not one.
+std::optional<qint64> parseSerial(QByteArrayView text);
+// A date as ver.txt writes it: exactly YYYY-MM-DD, a real day. Invalid otherwise.
+QDate parseDate(QByteArrayView text);
+
+// The installed release, from release.txt in the program folder.
+struct InstalledRelease {
+    enum class State {
+        None,    // no release.txt: a fresh install
+        Ok,      // serial read
+        Damaged, // there, but no serial can be read from it (or it cannot be read at all)
+    };
+    State state = State::None;
+    qint64 serial = 0;
+    QString problem; // for Damaged: why
+};
+InstalledRelease readInstalledRelease(const QString& programFolder);
+
+// Keeps the installed release's verified ver.txt as release.txt in the program
+// folder: written to a temporary file beside it and renamed into place, so a
+// failure leaves the earlier one whole. False with the reason in *error.
+bool writeInstalledRelease(const QString& programFolder, const QByteArray& verFileBytes,
+                           QString* error = nullptr);
 
 // Key pair generation. The public key's base64 comes back in *publicKeyBase64.
 // Writes the secret key file (base64 line, mode 0600); refuses to replace an
@@ -53,11 +129,20 @@ bool generateKeyFile(const QString& secretKeyFile, QByteArray* publicKeyBase64, 
 // reason in *error.
 QByteArray readSecretKeyFile(const QString& secretKeyFile, QString* error);
 
-// The three-line ver.txt (each line ending in "\n") for the archive, signed
-// with the 64-byte secret key. Empty, with the reason in *error, when the key
-// is not 64 bytes, the version holds a line feed, carriage return or byte 26
-// (it would not read back as the same first line), or the archive cannot be read.
-QByteArray makeVerFile(const QByteArray& secretKey, const QByteArray& version,
-                       const QString& archivePath, QString* error = nullptr);
+// Days a signed file stays fresh when no expiry date is given.
+inline constexpr int kDefaultValidDays = 180;
+
+struct SignOptions {
+    qint64 serial = 1;
+    QDate expires; // invalid: kDefaultValidDays after today (UTC)
+};
+
+// The six-line ver.txt (each line ending in "\n") for the archive, signed with
+// the 64-byte secret key. Empty, with the reason in *error, when the key is not
+// 64 bytes, the version holds a line feed, carriage return or byte 26 (it would
+// not read back as the same first line), the serial is below 1, or the archive
+// cannot be read.
+QByteArray makeVerFile(const QByteArray& secretKey, const QByteArray& version, const QString& archivePath,
+                       QString* error = nullptr, const SignOptions& options = {});
 
 } // namespace dayloom::release

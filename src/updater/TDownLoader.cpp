@@ -2,13 +2,18 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <curl/curl.h>
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dayloom {
 
@@ -17,33 +22,91 @@ std::atomic<int> TDownLoader::running_{0};
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Large reads from the socket, and large writes to the file, keep the
 // per-piece overhead small on fast links. libcurl hands the body over in
-// pieces of 16 KiB; they are gathered up to kWriteBuffer before each write.
+// pieces of up to kReceiveBuffer; they are gathered up to kWriteBuffer
+// before each write.
 constexpr long kReceiveBuffer = 512 * 1024;
 constexpr qsizetype kWriteBuffer = 1024 * 1024;
-
-struct Transfer {
-    CURL* curl = nullptr;
-    QFile* file = nullptr;
-    QByteArray pending;
-    bool statusChecked = false;
-    bool refusedStatus = false;
-    bool writeFailed = false;
-
-    bool flush()
-    {
-        if (!pending.isEmpty() && file->write(pending) != pending.size())
-            writeFailed = true;
-        pending.resize(0);
-        return !writeFailed;
-    }
-};
+// Response headers are a few hundred bytes; an endless stream of them must
+// not pile up in memory.
+constexpr qint64 kMaxHeaderBytes = 64 * 1024;
 
 bool isSuccess(long status)
 {
     return status >= 200 && status < 300;
 }
+
+TDownLoader::Failure failureOfErrno(int error, bool creating)
+{
+    using F = TDownLoader::Failure;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return F::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return F::FolderNotWritable;
+    case ENOENT:
+    case ENOTDIR:
+        return creating ? F::FolderNotWritable : F::LocalError;
+    default:
+        return F::LocalError;
+    }
+}
+
+struct Transfer {
+    CURL* curl = nullptr;
+    int fd = -1;
+    QByteArray pending;
+    qint64 maxBytes = -1;
+    qint64 received = 0;
+    qint64 headerBytes = 0;
+    bool statusChecked = false;
+    bool refusedStatus = false;
+    bool tooLarge = false;
+    bool tooSlow = false;
+    bool abandoned = false;
+    int writeErrno = 0;
+
+    // Pace and duration, checked by the progress callback.
+    const std::atomic<bool>* abandon = nullptr;
+    Clock::time_point start;
+    Clock::duration totalLimit{};
+    Clock::duration window{};
+    qint64 minBytesPerWindow = 0;
+    Clock::time_point markTime;
+    qint64 markBytes = 0;
+
+    bool writeOut(const char* data, qsizetype size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(fd, data, size_t(size));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                writeErrno = errno;
+                return false;
+            }
+            data += n;
+            size -= n;
+        }
+        return true;
+    }
+
+    bool flush()
+    {
+        if (writeErrno)
+            return false;
+        const bool ok = writeOut(pending.constData(), pending.size());
+        pending.resize(0);
+        return ok;
+    }
+};
 
 size_t writeBody(char* data, size_t size, size_t count, void* user)
 {
@@ -60,22 +123,70 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
         }
     }
     const qsizetype bytes = qsizetype(size * count);
+    t->received += bytes;
+    if (t->maxBytes >= 0 && t->received > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;
+    }
     if (t->pending.size() + bytes > kWriteBuffer && !t->flush())
         return 0;
     if (bytes >= kWriteBuffer) {
-        if (t->file->write(data, bytes) != bytes) {
-            t->writeFailed = true;
+        if (!t->writeOut(data, bytes))
             return 0;
-        }
     } else {
         t->pending.append(data, bytes);
     }
     return size * count;
 }
 
-int progress(void* abandon, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+size_t countHeader(char*, size_t size, size_t count, void* user)
 {
-    return static_cast<std::atomic<bool>*>(abandon)->load() ? 1 : 0;
+    auto* t = static_cast<Transfer*>(user);
+    t->headerBytes += qint64(size * count);
+    if (t->headerBytes > kMaxHeaderBytes) {
+        t->tooLarge = true;
+        return 0;
+    }
+    return size * count;
+}
+
+// Called by libcurl about once a second even when nothing arrives.
+int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* t = static_cast<Transfer*>(user);
+    if (t->abandon->load()) {
+        t->abandoned = true;
+        return 1;
+    }
+    const Clock::time_point now = Clock::now();
+    if (t->totalLimit > Clock::duration::zero() && now - t->start > t->totalLimit) {
+        t->tooSlow = true;
+        return 1;
+    }
+    if (t->window > Clock::duration::zero()) {
+        // Each stretch of the window must bring its share; the stretch starts
+        // again once the share has come.
+        if (t->received - t->markBytes >= t->minBytesPerWindow) {
+            t->markBytes = t->received;
+            t->markTime = now;
+        } else if (now - t->markTime > t->window) {
+            t->tooSlow = true;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Temporary files of earlier transfers of the same file that never ended (the
+// program was killed): only one updater runs per folder and one transfer at a
+// time, so none of them is still being written.
+void removeLeftovers(const QFileInfo& target)
+{
+    QDir folder(target.absolutePath());
+    const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".");
+    const QStringList names = folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names)
+        folder.remove(name);
 }
 
 } // namespace
@@ -112,37 +223,72 @@ void TDownLoader::run()
     --running_;
 }
 
+void TDownLoader::fail(Failure failure, const QString& reason)
+{
+    failure_ = failure;
+    failureReason_ = reason;
+}
+
 void TDownLoader::Execute()
 {
     succeeded_ = false;
+    failure_ = Failure::None;
     httpStatus_ = 0;
 
     const QFileInfo target(TargetFile);
     QDir().mkpath(target.absolutePath());
+    removeLeftovers(target);
 
     // The body goes to a temporary file beside the target and replaces it
     // only when complete: a failed transfer leaves the old file as it was.
-    // (Not QSaveFile: its flush to disk costs a third of the time of a large
-    // download, and a download is checked before anything uses it anyway.)
-    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                        + QStringLiteral(".XXXXXX.part"));
-    if (!file.open()) {
-        failure_ = file.errorString();
+    // (No flush to disk: it costs a third of the time of a large download,
+    // and a download is checked before anything uses it anyway.)
+    QByteArray temporaryName = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                                                 + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporaryName.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        fail(failureOfErrno(error, true), QString::fromLocal8Bit(std::strerror(error)));
         return;
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
+    ::fchmod(fd, 0644);
+    // Removed on every way out but the rename.
+    struct TemporaryFile {
+        int fd;
+        const char* name;
+        bool keep = false;
+        ~TemporaryFile()
+        {
+            if (fd >= 0)
+                ::close(fd);
+            if (!keep)
+                ::unlink(name);
+        }
+        // Closing can report a write that failed late (a network file system).
+        int closeNow()
+        {
+            const int result = ::close(fd);
+            fd = -1;
+            return result == 0 ? 0 : errno;
+        }
+    } file{fd, temporaryName.constData()};
 
     CURL* curl = curl_easy_init();
     if (!curl) {
-        failure_ = QStringLiteral("cannot start the HTTP client");
+        fail(Failure::LocalError, QStringLiteral("cannot start the HTTP client"));
         return;
     }
 
     Transfer t;
     t.curl = curl;
-    t.file = &file;
+    t.fd = fd;
+    t.maxBytes = MaxBytes;
     t.pending.reserve(kWriteBuffer);
+    t.abandon = &abandon_;
+    t.start = t.markTime = Clock::now();
+    t.totalLimit = std::chrono::seconds(TotalSeconds);
+    t.window = std::chrono::seconds(LowSpeedSeconds);
+    t.minBytesPerWindow = MinBytesPerWindow;
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray url = URL.toUtf8();
 
@@ -152,48 +298,61 @@ void TDownLoader::Execute()
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, LowSpeedBytesPerSecond);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, LowSpeedSeconds);
+    // An announced length over the limit is refused before any of the body.
+    if (MaxBytes >= 0)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(MaxBytes));
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, countHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abandon_);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus_);
     curl_easy_cleanup(curl);
 
-    if (code == CURLE_OK && isSuccess(httpStatus_) && t.flush()) {
-        // QFile keeps the last small piece in a buffer of its own and writes
-        // it out at the flush or the close: a failure there (disk full) means
-        // the file is short, and a short file must not take the target's place.
-        const bool written = file.flush();
-        file.close();
-        if (!written || file.error() != QFileDevice::NoError) {
-            failure_ = file.errorString();
+    if (code == CURLE_OK && isSuccess(httpStatus_)) {
+        // The last pieces are still in the buffer: a failure to write them
+        // (disk full) means the file is short, and a short file must not take
+        // the target's place.
+        const int closeError = t.flush() ? file.closeNow() : t.writeErrno;
+        if (closeError) {
+            fail(failureOfErrno(closeError, false), QString::fromLocal8Bit(std::strerror(closeError)));
             return;
         }
         // Replaces an existing target in one step.
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
-                                QFile::encodeName(TargetFile).toStdString(), error);
-        if (!error) {
-            file.setAutoRemove(false);
+        if (std::rename(temporaryName.constData(), QFile::encodeName(TargetFile).constData()) == 0) {
+            file.keep = true;
             succeeded_ = true;
             return;
         }
-        failure_ = QString::fromLocal8Bit(error.message());
+        const int error = errno;
+        fail(failureOfErrno(error, true), QString::fromLocal8Bit(std::strerror(error)));
         return;
     }
-    if (t.refusedStatus || (code == CURLE_OK && !isSuccess(httpStatus_)))
-        failure_ = QStringLiteral("HTTP status %1").arg(httpStatus_);
-    else if (t.writeFailed)
-        failure_ = file.errorString();
+
+    const QString curlText = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+    if (t.abandoned)
+        fail(Failure::Abandoned, curlText);
+    else if (t.refusedStatus || (code == CURLE_OK && !isSuccess(httpStatus_)))
+        fail(Failure::HttpStatus, QStringLiteral("HTTP status %1").arg(httpStatus_));
+    else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        fail(Failure::TooLarge, QStringLiteral("more than %1 bytes").arg(t.headerBytes > kMaxHeaderBytes
+                                                                               ? kMaxHeaderBytes
+                                                                               : MaxBytes));
+    else if (t.tooSlow)
+        fail(Failure::TooSlow, QStringLiteral("too slow: %1 bytes in %2 s")
+                                   .arg(t.received)
+                                   .arg(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - t.start)
+                                            .count()));
+    else if (t.writeErrno)
+        fail(failureOfErrno(t.writeErrno, false), QString::fromLocal8Bit(std::strerror(t.writeErrno)));
     else
-        failure_ = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        fail(Failure::NoConnection, curlText);
 }
 
 bool TDownLoader::abandonAll(int timeoutMs)

@@ -5,9 +5,15 @@
 //
 // The body is streamed into a temporary file beside TargetFile and renamed over
 // it only after a complete transfer with a success status, so a broken or
-// refused transfer never replaces a file that was there before. The completion
-// handler runs on the thread that owns the worker (the window's thread), is told
-// whether the transfer succeeded, and the worker deletes itself after it.
+// refused transfer never replaces a file that was there before, and leaves no
+// part of itself behind. The completion handler runs on the thread that owns
+// the worker (the window's thread), is told whether the transfer succeeded, and
+// the worker deletes itself after it.
+//
+// Whatever the server sends, a transfer is bounded: in size (MaxBytes, counted
+// as the body arrives, and the announced length checked before), in time
+// (TotalSeconds), and in pace (at least MinBytesPerWindow in every
+// LowSpeedSeconds). Memory stays flat: the body goes to the file in pieces.
 
 #include <QString>
 #include <QThread>
@@ -22,6 +28,19 @@ class TDownLoader : public QThread {
 public:
     using CompletionHandler = std::function<void(TDownLoader* sender, bool succeeded)>;
 
+    // Why a transfer failed, in the terms the user is told.
+    enum class Failure {
+        None,
+        NoConnection,      // the server could not be reached, or the transfer broke off
+        HttpStatus,        // the server answered with a status that is not a success (httpStatus())
+        TooLarge,          // the body (or the headers) went over MaxBytes
+        TooSlow,           // under MinBytesPerWindow in LowSpeedSeconds, or longer than TotalSeconds
+        FolderNotWritable, // the temporary file could not be made, or renamed into place
+        DiskFull,          // the disk (or the file size the system allows) ran out while writing
+        LocalError,        // any other failure to write the file here (failureReason() says which)
+        Abandoned,         // the program is ending
+    };
+
     explicit TDownLoader(QObject* parent = nullptr);
     ~TDownLoader() override;
 
@@ -30,15 +49,22 @@ public:
     // Runs once on the owner's thread after Execute has ended; then the worker frees itself.
     CompletionHandler OnTerminate;
 
-    // A dead or stalled server must not hold a worker for ever.
     long ConnectTimeoutSeconds = 20;
-    long LowSpeedBytesPerSecond = 1;
+    // A trickling server gives up its hold: at least this many bytes must
+    // arrive in every stretch of LowSpeedSeconds.
+    qint64 MinBytesPerWindow = 1024;
     long LowSpeedSeconds = 30;
+    // The whole transfer, connection included; 0: no limit of its own.
+    long TotalSeconds = 0;
+    // The largest body taken; negative: no limit.
+    qint64 MaxBytes = -1;
 
     // The outcome, valid once Execute has ended.
     bool succeeded() const { return succeeded_; }
+    Failure failure() const { return failure_; }
     long httpStatus() const { return httpStatus_; }
-    const QString& failureReason() const { return failure_; }
+    // A technical account of the failure (system or libcurl text).
+    const QString& failureReason() const { return failureReason_; }
 
     // At program exit: makes every running transfer give up at its next chance
     // (its temporary file is removed, TargetFile left as it was) and waits for
@@ -54,10 +80,12 @@ protected:
 private:
     void Execute();
     void finishOnOwnerThread();
+    void fail(Failure failure, const QString& reason);
 
     bool succeeded_ = false;
+    Failure failure_ = Failure::None;
     long httpStatus_ = 0;
-    QString failure_;
+    QString failureReason_;
 
     static std::atomic<bool> abandon_;
     static std::atomic<int> running_;

@@ -26,6 +26,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#ifndef DAYLOOM_UPDATE_MAX_BYTES
+#error "DAYLOOM_UPDATE_MAX_BYTES must be set by the build"
+#endif
+
 namespace dayloom {
 
 namespace {
@@ -44,13 +48,42 @@ QFont formFont(int pixelSize, bool bold = false)
     return f;
 }
 
+// Some label texts come from outside (the server's version line): never markup.
+QLabel* plainLabel(QWidget* parent, const char* name, const QString& text = {})
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
+    QLabel* label = plainLabel(parent, name, text);
     label->move(left, top);
     label->adjustSize();
     return label;
+}
+
+// The whole file, when it is no longer than maxBytes; longer gives maxBytes + 1
+// bytes, which no verification takes. Throws InOutError when it cannot be read.
+QByteArray readBounded(const QString& path, qint64 maxBytes)
+{
+    errno = 0;
+    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!f)
+        throw InOutError(ioCodeFromErrno(errno ? errno : ENOENT));
+    QByteArray bytes(qsizetype(maxBytes + 1), Qt::Uninitialized);
+    errno = 0;
+    const size_t n = std::fread(bytes.data(), 1, size_t(bytes.size()), f);
+    const bool failed = std::ferror(f);
+    const int error = errno;
+    std::fclose(f);
+    if (failed)
+        throw InOutError(ioCodeFromErrno(error ? error : EIO));
+    bytes.resize(qsizetype(n));
+    return bytes;
 }
 
 } // namespace
@@ -78,6 +111,12 @@ QString TForm1::refusalText(release::Verdict verdict)
         return head + QStringLiteral("подпись обновления неверна.");
     case Verdict::NoArchive:
         return head + QStringLiteral("архив обновления не найден.");
+    case Verdict::Expired:
+        return head + QStringLiteral("срок действия описания версии на сервере истёк.");
+    case Verdict::NotNewer:
+        return head + QStringLiteral("версия на сервере не новее установленной.");
+    case Verdict::TooLong:
+        return head + QStringLiteral("файл описания версии слишком велик.");
     }
     return head + QStringLiteral("проверка подписи не удалась.");
 }
@@ -114,8 +153,7 @@ void TForm1::buildControls()
     Image2->setPixmap(QPixmap::fromImage(art::skin(QStringLiteral("upgrade"))));
 
     // The greeting and the verdict are centred across the panel.
-    Label5 = new QLabel(QStringLiteral("???"), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5 = plainLabel(this, "Label5", QStringLiteral("???"));
     Label5->setFont(formFont(13, true));
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label5->setGeometry(21, 12, 143, 36);
@@ -130,10 +168,12 @@ void TForm1::buildControls()
     Label3->move(kCaptionsEnd - Label3->width(), 75);
     Label4 = makeLabel(this, "Label4", QStringLiteral("???"), 129, 75);
 
-    Label6 = new QLabel(this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label6->setGeometry(21, 96, 143, 16);
+    // The verdict: one line where the versions end and the button begins, or
+    // two for a longer reason, which must be read whole.
+    Label6 = plainLabel(this, "Label6");
+    Label6->setAlignment(Qt::AlignCenter);
+    Label6->setWordWrap(true);
+    Label6->setGeometry(8, 88, 170, 26);
 
     Button2 = new QPushButton(QStringLiteral("Проверить"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
@@ -149,10 +189,16 @@ void TForm1::buildControls()
     connect(Image1, &ClickImage::clicked, this, [this] { Image1Click(); });
 }
 
+TForm1::TransferLimits TForm1::defaultLimits()
+{
+    return {20, 1024, 30, DAYLOOM_UPDATE_VERSION_SECONDS, DAYLOOM_UPDATE_ARCHIVE_SECONDS, release::kMaxVerFileBytes,
+            DAYLOOM_UPDATE_MAX_BYTES};
+}
+
 void TForm1::setTransferTimeouts(long connectSeconds, long lowSpeedSeconds)
 {
-    connectTimeout_ = connectSeconds;
-    lowSpeedTime_ = lowSpeedSeconds;
+    limits_.connectSeconds = connectSeconds;
+    limits_.windowSeconds = lowSpeedSeconds;
 }
 
 void TForm1::setLabelText(QLabel* label, const QString& text)
@@ -233,11 +279,15 @@ void TForm1::Button2Click()
 
 void TForm1::startDownload(const QString& name, void (TForm1::*handler)(TDownLoader*, bool))
 {
+    const bool archive = name == QLatin1String(version::kArchiveFile);
     auto* worker = new TDownLoader;
     worker->URL = settings_.baseAddress + u'/' + name;
     worker->TargetFile = UpdaterFolder + name;
-    worker->ConnectTimeoutSeconds = connectTimeout_;
-    worker->LowSpeedSeconds = lowSpeedTime_;
+    worker->ConnectTimeoutSeconds = limits_.connectSeconds;
+    worker->MinBytesPerWindow = limits_.minBytesPerWindow;
+    worker->LowSpeedSeconds = limits_.windowSeconds;
+    worker->TotalSeconds = archive ? limits_.archiveSeconds : limits_.versionSeconds;
+    worker->MaxBytes = archive ? limits_.archiveMaxBytes : limits_.versionMaxBytes;
     QPointer<TForm1> self(this);
     worker->OnTerminate = [self, handler](TDownLoader* sender, bool succeeded) {
         if (self)
@@ -247,16 +297,55 @@ void TForm1::startDownload(const QString& name, void (TForm1::*handler)(TDownLoa
     worker->start();
 }
 
-void TForm1::VersionDownloaded(TDownLoader*, bool succeeded)
+bool TForm1::releasePolicy(release::Policy* policy, QString* refusal) const
+{
+    policy->now = clock_();
+    const release::InstalledRelease installed = release::readInstalledRelease(UpdaterFolder);
+    switch (installed.state) {
+    case release::InstalledRelease::State::None:
+        policy->installedSerial.reset();
+        return true;
+    case release::InstalledRelease::State::Ok:
+        policy->installedSerial = installed.serial;
+        return true;
+    case release::InstalledRelease::State::Damaged:
+        // Without the installed serial any old release would pass for new.
+        *refusal = QStringLiteral("Повреждён файл %1").arg(QString::fromLatin1(release::kInstalledReleaseFile));
+        return false;
+    }
+    return false;
+}
+
+void TForm1::VersionDownloaded(TDownLoader* sender, bool succeeded)
 {
     setBusy(false);
-    guarded([this, succeeded] {
+    guarded([this, sender, succeeded] {
         if (!succeeded) {
-            setLabelText(Label6, QStringLiteral("Нет связи с сервером"));
+            setLabelText(Label6, updater::transferFailureText(sender ? sender->failure()
+                                                                     : TDownLoader::Failure::NoConnection,
+                                                              sender ? sender->httpStatus() : 0));
             return;
         }
-        const QByteArray latest =
-            version::readFirstLine(UpdaterFolder + QString::fromLatin1(version::kVersionFile));
+        // Nothing of what the server sent is shown before it is proved to be
+        // the publisher's, fresh and newer than what is installed.
+        const auto refuse = [this](const QString& why) {
+            setLabelText(Label4, QString());
+            setLabelText(Label6, why);
+        };
+        const QByteArray bytes =
+            readBounded(UpdaterFolder + QString::fromLatin1(version::kVersionFile), release::kMaxVerFileBytes);
+        release::Policy policy;
+        QString refusal;
+        if (!releasePolicy(&policy, &refusal)) {
+            refuse(refusal);
+            return;
+        }
+        const release::Check check = release::checkRelease(settings_.publicKeyBase64, bytes, policy);
+        if (check.verdict != release::Verdict::Ok) {
+            refuse(updater::refusalText(check.verdict));
+            return;
+        }
+        const QByteArray& latest = check.info.version;
         setLabelText(Label4, decodeText(latest));
         if (version::updateRecommended(InstalledVersion, latest)) {
             setLabelText(Label6, QStringLiteral("Рекомендуется обновить"));
@@ -270,7 +359,7 @@ void TForm1::VersionDownloaded(TDownLoader*, bool succeeded)
         refreshShape();
 }
 
-void TForm1::UpdateDownloaded(TDownLoader*, bool succeeded)
+void TForm1::UpdateDownloaded(TDownLoader* sender, bool succeeded)
 {
     // Busy until the last message of the install has been closed: the button
     // stays dead for the whole step.
@@ -279,17 +368,21 @@ void TForm1::UpdateDownloaded(TDownLoader*, bool succeeded)
         ~EndOfStep() { form->setBusy(false); }
     } endOfStep{this};
 
-    guarded([this, succeeded] {
+    guarded([this, sender, succeeded] {
         if (!succeeded) {
-            updater::showMessage(QStringLiteral("Не удалось загрузить обновление: нет связи с сервером "
-                                                "или загрузка прервалась. Ничего не установлено."));
+            updater::showMessage(updater::archiveTransferFailureText(
+                sender ? sender->failure() : TDownLoader::Failure::NoConnection, sender ? sender->httpStatus() : 0,
+                limits_.archiveMaxBytes));
             return;
         }
-        installRelease();
+        if (!installRelease()) {
+            // A refused or failed release is not kept: nothing may pick it up later.
+            QFile::remove(UpdaterFolder + QString::fromLatin1(version::kArchiveFile));
+        }
     });
 }
 
-void TForm1::installRelease()
+bool TForm1::installRelease()
 {
     const QString archivePath = UpdaterFolder + QString::fromLatin1(version::kArchiveFile);
     const QString verPath = UpdaterFolder + QString::fromLatin1(version::kVersionFile);
@@ -300,24 +393,32 @@ void TForm1::installRelease()
         archive::UnpackResult missing;
         missing.outcome = archive::UnpackResult::Outcome::NoArchive;
         updater::showMessage(missing.message(archivePath));
-        return;
+        return false;
     }
 
     // Nothing is unpacked before the release has been proved to be the
-    // publisher's: ver.txt (kept from the check) must be signed by the key and
-    // name exactly this archive.
+    // publisher's: ver.txt (kept from the check) must be signed by the key,
+    // still fresh, newer than the installed release and name exactly this
+    // archive.
     QByteArray verBytes;
     try {
-        verBytes = version::readWholeFile(verPath);
+        verBytes = readBounded(verPath, release::kMaxVerFileBytes);
     } catch (const Error& e) {
         updater::showMessage(QStringLiteral("Обновление не установлено: не удалось прочитать файл %1 (%2).")
                                  .arg(verPath, e.text()));
-        return;
+        return false;
     }
-    const release::Verdict verdict = release::verifyRelease(settings_.publicKeyBase64, verBytes, archivePath);
+    release::Policy policy;
+    QString refusal;
+    if (!releasePolicy(&policy, &refusal)) {
+        updater::showMessage(QStringLiteral("Обновление не установлено: %1.").arg(refusal));
+        return false;
+    }
+    const release::Verdict verdict =
+        release::verifyRelease(settings_.publicKeyBase64, verBytes, archivePath, policy);
     if (verdict != release::Verdict::Ok) {
         updater::showMessage(refusalText(verdict));
-        return;
+        return false;
     }
 
     const auto keepWindowAlive = [] { QCoreApplication::processEvents(); };
@@ -327,11 +428,11 @@ void TForm1::installRelease()
     if (!trial.clean()) {
         updater::showMessage(trial.message(archivePath)
                              + QStringLiteral("\n\nОбновление не установлено: файлы программы не изменены."));
-        return;
+        return false;
     }
     if (trial.entriesWritten == 0) {
         updater::showMessage(QStringLiteral("Архив обновления пуст. Ничего не установлено."));
-        return;
+        return false;
     }
 
     const archive::UnpackResult install = archive::unpackArchive(archivePath, UpdaterFolder, keepWindowAlive);
@@ -341,15 +442,24 @@ void TForm1::installRelease()
                                               "элементов архива, остальные файлы программы остались прежними.")
                                    .arg(install.entriesWritten)
                                    .arg(trial.entriesWritten));
-        return;
+        return false;
     }
+    // The last step: from now on only a release with a higher serial is taken.
+    QString recordError;
+    const bool recorded = release::writeInstalledRelease(UpdaterFolder, verBytes, &recordError);
 
     errno = 0;
     const int removed = std::remove(QFile::encodeName(archivePath).constData());
     const int removeError = errno;
-    updater::showMessage(QStringLiteral("Обновлено"));
+    if (recorded)
+        updater::showMessage(QStringLiteral("Обновлено"));
+    else
+        updater::showMessage(QStringLiteral("Обновлено, но сведения о выпуске не сохранены (%1: %2): "
+                                            "следующая проверка примет и этот выпуск.")
+                                 .arg(QString::fromLatin1(release::kInstalledReleaseFile), recordError));
     if (removed != 0)
         throw InOutError(ioCodeFromErrno(removeError ? removeError : EIO));
+    return true;
 }
 
 void TForm1::Image1Click()

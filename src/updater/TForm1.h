@@ -3,15 +3,20 @@
 // server for the latest one, and downloads, verifies and installs a release.
 //
 // One transfer or install at a time: a press of the button while one runs is
-// ignored. A release is installed only when its ver.txt is signed by the
-// publisher's key and describes exactly the downloaded archive; it is unpacked
+// ignored. Nothing from the server's ver.txt is shown before it has been
+// verified: both signatures with the publisher's key, its expiry and a serial
+// above the installed release's (release.txt). A release is installed only
+// when that ver.txt describes exactly the downloaded archive; it is unpacked
 // into rar/unpack first, and over the program files only when that was clean.
 
 #include "ReleaseSignature.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -45,14 +50,31 @@ public:
     void UpdateDownloaded(TDownLoader* sender, bool succeeded);
     void Image1Click();
 
-    // What the user is told when a release is refused, for each reason.
+    // What the user is told when a release is refused at the install, for each reason.
     static QString refusalText(release::Verdict verdict);
 
     // A transfer or an install step is under way.
     bool busy() const { return busy_; }
 
-    // Time limits handed to each worker (seconds); tests shorten them.
+    // The bounds of each transfer. The defaults come from the build settings
+    // DAYLOOM_UPDATE_MAX_BYTES, DAYLOOM_UPDATE_ARCHIVE_SECONDS and
+    // DAYLOOM_UPDATE_VERSION_SECONDS; tests shorten them.
+    struct TransferLimits {
+        long connectSeconds;
+        qint64 minBytesPerWindow; // at least this much must arrive ...
+        long windowSeconds;       // ... in every stretch of this many seconds
+        long versionSeconds;      // the whole ver.txt transfer
+        long archiveSeconds;      // the whole day.rar transfer
+        qint64 versionMaxBytes;
+        qint64 archiveMaxBytes;
+    };
+    static TransferLimits defaultLimits();
+    const TransferLimits& transferLimits() const { return limits_; }
+    void setTransferLimits(const TransferLimits& limits) { limits_ = limits; }
     void setTransferTimeouts(long connectSeconds, long lowSpeedSeconds);
+
+    // The clock that decides whether a release has expired; tests set their own.
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
     QLabel* Image2 = nullptr;
     QLabel* Label1 = nullptr;
@@ -70,14 +92,15 @@ protected:
 private:
     void buildControls();
     void startDownload(const QString& name, void (TForm1::*handler)(TDownLoader*, bool));
-    void installRelease();
+    bool installRelease();
+    bool releasePolicy(release::Policy* policy, QString* refusal) const;
     void setBusy(bool on);
     void setLabelText(QLabel* label, const QString& text);
     void refreshShape();
 
     Settings settings_;
-    long connectTimeout_ = 20;
-    long lowSpeedTime_ = 30;
+    TransferLimits limits_ = defaultLimits();
+    std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTimeUtc(); };
     bool busy_ = false;
     bool formCreateQueued_ = false;
     // A missing "ver.v" fails every start-up run; it is reported once, and

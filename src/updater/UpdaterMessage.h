@@ -1,7 +1,15 @@
 #pragma once
 // Every message the updater gives the user: a modal box centred on the screen,
 // captioned with the application title, with one OK button. The step that
-// shows it waits until the box is closed.
+// shows it waits until the box is closed. Texts are shown as they are, never
+// as markup: some come from the server or from an archive.
+//
+// And the few words the window says about a failed transfer or a refused
+// release: each reason has its own, so a local failure is never blamed on the
+// server.
+
+#include "ReleaseSignature.h"
+#include "TDownLoader.h"
 
 #include <QString>
 
@@ -14,5 +22,13 @@ void showMessage(const QString& text);
 // Tests replace the box with a sink; an empty sink restores the box.
 using MessageSink = std::function<void(const QString& text)>;
 void setMessageSinkForTests(MessageSink sink);
+
+// For the verdict line under the versions: a few words.
+QString transferFailureText(TDownLoader::Failure failure, long httpStatus);
+QString refusalText(release::Verdict verdict);
+
+// For the box after a failed download of the update: a sentence, lower case
+// after a colon.
+QString archiveTransferFailureText(TDownLoader::Failure failure, long httpStatus, qint64 maxBytes);
 
 } // namespace dayloom::updater

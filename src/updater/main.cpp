@@ -2,6 +2,7 @@
 // the program folder as its current directory; reads no arguments.
 
 #include "ErrorReporter.h"
+#include "SingleInstance.h"
 #include "TDownLoader.h"
 #include "TForm1.h"
 #include "art.h"
@@ -32,10 +33,33 @@ int main(int argc, char** argv)
         QApplication::setApplicationVersion(QStringLiteral("1.2.1.0"));
         QApplication::setWindowIcon(dayloom::art::updaterIcon());
 
+        // One updater per program folder: two at once would download, check
+        // and unpack the same files under each other's hands. A later start
+        // brings the running window to the front and leaves.
+        dayloom::SingleInstance instance(QStringLiteral("upgrade"), QCoreApplication::applicationDirPath());
+        dayloom::TForm1* running = nullptr;
+        if (!instance.acquire([&running] {
+                if (!running)
+                    return;
+                running->show();
+                running->raise();
+                running->activateWindow();
+                // A message box of the install step stays in front of its window.
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    box->raise();
+                    box->activateWindow();
+                }
+            })) {
+            instance.notifyRunning();
+            return 0;
+        }
+
         dayloom::TForm1 form({QStringLiteral(DAYLOOM_UPDATE_URL), QByteArrayLiteral(DAYLOOM_UPDATE_PUBKEY),
                               QCoreApplication::applicationFilePath()});
+        running = &form;
         form.show();
         status = app.exec();
+        running = nullptr;
 
         // Closing the window abandons a running transfer; its temporary file
         // goes, whatever the target held before stays.

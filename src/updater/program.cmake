@@ -14,6 +14,12 @@ target_link_libraries(dayloom_updater
   PUBLIC dayloom_archive dayloom_data dayloom_platform dayloom_art Qt6::Widgets
   PRIVATE PkgConfig::CURL)
 target_compile_options(dayloom_updater PRIVATE ${DAYLOOM_WARNINGS})
+# The bounds of each transfer: whatever the server sends, the updater stops
+# there.
+target_compile_definitions(dayloom_updater PRIVATE
+  DAYLOOM_UPDATE_MAX_BYTES=${DAYLOOM_UPDATE_MAX_BYTES}LL
+  DAYLOOM_UPDATE_ARCHIVE_SECONDS=${DAYLOOM_UPDATE_ARCHIVE_SECONDS}L
+  DAYLOOM_UPDATE_VERSION_SECONDS=${DAYLOOM_UPDATE_VERSION_SECONDS}L)
 
 add_executable(upgrade ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(upgrade PRIVATE dayloom_updater PkgConfig::CURL)

@@ -2,10 +2,15 @@
 #include "ReleaseSignature.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QTimeZone>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -89,23 +94,107 @@ TEST_F(SignedRelease, KeyFileIsPrivateAndNeverOverwritten)
     EXPECT_TRUE(readSecretKeyFile(tmp.filePath("damaged.key"), &error).isEmpty());
 }
 
+// Replaces line `index` (0-based) of a ver.txt.
+QByteArray withLine(const QByteArray& ver, int index, const QByteArray& line)
+{
+    QList<QByteArray> lines = ver.split('\n');
+    lines[index] = line;
+    return lines.join('\n');
+}
+
+// Signs lines 1-5 again, so a test can change a signed line and still pass
+// the signature check.
+QByteArray resigned(const QByteArray& ver, const QByteArray& secretKey)
+{
+    QList<QByteArray> lines = ver.split('\n');
+    const QByteArray signedPart = lines.mid(0, 5).join('\n') + '\n';
+    unsigned char signature[crypto_sign_BYTES];
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(signedPart.constData()),
+                         static_cast<unsigned long long>(signedPart.size()),
+                         reinterpret_cast<const unsigned char*>(secretKey.constData()));
+    lines[5] = "ed25519 " + QByteArray(reinterpret_cast<const char*>(signature), sizeof signature).toBase64();
+    return lines.join('\n');
+}
+
+const QDateTime kNoon = QDateTime(QDate(2027, 3, 1), QTime(12, 0), QTimeZone::utc());
+
 TEST_F(SignedRelease, SignedVersionFileVerifies)
 {
-    const QByteArray ver = makeVerFile(secretKey, "2.0.0", archive);
+    const QByteArray ver = makeVerFile(secretKey, "2.0.0", archive, nullptr, {42, QDate(2027, 3, 1)});
     const QList<QByteArray> lines = ver.split('\n');
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[0], "2.0.0");
     EXPECT_EQ(lines[1], "sha256 " + sha256Hex(archive).toLatin1());
     EXPECT_TRUE(lines[2].startsWith("ed25519 "));
     EXPECT_EQ(QByteArray::fromBase64(lines[2].mid(8)).size(), 64);
-    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[3], "serial 42");
+    EXPECT_EQ(lines[4], "expires 2027-03-01");
+    EXPECT_TRUE(lines[5].startsWith("ed25519 "));
+    EXPECT_EQ(QByteArray::fromBase64(lines[5].mid(8)).size(), 64);
+    EXPECT_EQ(lines[6], "");
     EXPECT_EQ(firstLine(ver), "2.0.0");
 
+    // The first three lines alone are what older updaters check: they still verify there.
+    const QByteArray oldMessage = "2.0.0\n" + lines[1].mid(7);
+    EXPECT_EQ(crypto_sign_verify_detached(
+                  reinterpret_cast<const unsigned char*>(QByteArray::fromBase64(lines[2].mid(8)).constData()),
+                  reinterpret_cast<const unsigned char*>(oldMessage.constData()), oldMessage.size(),
+                  reinterpret_cast<const unsigned char*>(QByteArray::fromBase64(publicKey).constData())),
+              0);
+
     EXPECT_EQ(verifyRelease(publicKey, ver, archive), Verdict::Ok);
+    EXPECT_EQ(verifyRelease(publicKey, ver, archive, {kNoon, 41}), Verdict::Ok);
     QByteArray crlf = ver;
     crlf.replace("\n", "\r\n");
     EXPECT_EQ(verifyRelease(publicKey, crlf, archive), Verdict::Ok);
     EXPECT_EQ(verifyRelease(publicKey, ver + "a note for people\n", archive), Verdict::Ok);
+
+    const Check check = checkRelease(publicKey, ver, {kNoon, std::nullopt});
+    EXPECT_EQ(check.verdict, Verdict::Ok);
+    EXPECT_EQ(check.info.version, "2.0.0");
+    EXPECT_EQ(check.info.serial, 42);
+    EXPECT_EQ(check.info.expires, QDate(2027, 3, 1));
+
+    // No expiry given: 180 days from today.
+    const Check later = checkSignatures(publicKey, makeVerFile(secretKey, "2.0.0", archive));
+    EXPECT_EQ(later.verdict, Verdict::Ok);
+    EXPECT_EQ(later.info.expires, QDateTime::currentDateTimeUtc().date().addDays(180));
+    EXPECT_EQ(later.info.serial, 1);
+}
+
+TEST_F(SignedRelease, ExpiryEndsWithItsDayInUtcAndTheSerialMustGrow)
+{
+    const QByteArray ver = makeVerFile(secretKey, "2.0.0", archive, nullptr, {100, QDate(2027, 3, 1)});
+    const QDate day(2027, 3, 1);
+    struct Case {
+        const char* what;
+        QDateTime now;
+        std::optional<qint64> installed;
+        Verdict verdict;
+    };
+    const std::vector<Case> cases = {
+        {"fresh install", QDateTime(day, QTime(0, 0), QTimeZone::utc()), std::nullopt, Verdict::Ok},
+        {"last moment of the day", QDateTime(day, QTime(23, 59, 59, 999), QTimeZone::utc()), 99, Verdict::Ok},
+        {"next day", QDateTime(day.addDays(1), QTime(0, 0), QTimeZone::utc()), 99, Verdict::Expired},
+        {"a year later", QDateTime(day.addYears(1), QTime(12, 0), QTimeZone::utc()), std::nullopt, Verdict::Expired},
+        // 22:30 on the 1st west of Greenwich is already the 2nd in UTC.
+        {"local evening, next UTC day", QDateTime(day, QTime(22, 30), QTimeZone(-3 * 3600)), 99, Verdict::Expired},
+        {"local morning, same UTC day", QDateTime(day.addDays(1), QTime(1, 30), QTimeZone(3 * 3600)), 99,
+         Verdict::Ok},
+        {"same serial", kNoon, 100, Verdict::NotNewer},
+        {"older serial", kNoon, 101, Verdict::NotNewer},
+        {"largest installed", kNoon, std::numeric_limits<qint64>::max(), Verdict::NotNewer},
+        {"expired and older: expiry first", kNoon.addDays(1), 101, Verdict::Expired},
+        {"no clock", QDateTime(), std::nullopt, Verdict::Expired},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(checkRelease(publicKey, ver, {c.now, c.installed}).verdict, c.verdict) << c.what;
+        EXPECT_EQ(verifyRelease(publicKey, ver, archive, {c.now, c.installed}), c.verdict) << c.what;
+    }
+    // A forged serial or expiry breaks the second signature.
+    EXPECT_EQ(checkRelease(publicKey, withLine(ver, 3, "serial 1000"), {kNoon, 99}).verdict, Verdict::BadSignature);
+    EXPECT_EQ(checkRelease(publicKey, withLine(ver, 4, "expires 2099-01-01"), {kNoon.addDays(5), 99}).verdict,
+              Verdict::BadSignature);
 }
 
 TEST_F(SignedRelease, EveryFaultIsRefusedWithItsReason)
@@ -114,13 +203,7 @@ TEST_F(SignedRelease, EveryFaultIsRefusedWithItsReason)
     const QList<QByteArray> lines = ver.split('\n');
     QByteArray otherPublic;
     ASSERT_TRUE(generateKeyFile(tmp.filePath("other.key"), &otherPublic, nullptr));
-
-    QByteArray upperHex = ver;
-    upperHex.replace(lines[1], lines[1].toUpper().replace("SHA256", "sha256"));
-    QByteArray shortSignature = ver;
-    shortSignature.replace(lines[2], lines[2].left(60));
-    QByteArray unpadded = ver;
-    unpadded.replace(lines[2], QByteArray(lines[2]).replace("=", ""));
+    const QByteArray threeLines = lines.mid(0, 3).join('\n') + '\n';
 
     struct Case {
         const char* what;
@@ -133,24 +216,111 @@ TEST_F(SignedRelease, EveryFaultIsRefusedWithItsReason)
         {"key not base64", "not a key!", ver, Verdict::BadKey},
         {"key of 31 bytes", QByteArray(31, 'k').toBase64(), ver, Verdict::BadKey},
         {"another publisher", otherPublic, ver, Verdict::BadSignature},
-        {"version changed", publicKey, "2.0.1\n" + lines[1] + "\n" + lines[2] + "\n", Verdict::BadSignature},
+        {"version changed", publicKey, withLine(ver, 0, "2.0.1"), Verdict::BadSignature},
+        {"version changed, second signature made again", publicKey, resigned(withLine(ver, 0, "2.0.1"), secretKey),
+         Verdict::BadSignature},
+        {"first signature of another file", publicKey,
+         withLine(ver, 2, makeVerFile(secretKey, "2.0.1", archive).split('\n')[2]), Verdict::BadSignature},
+        {"second signature of another file", publicKey,
+         withLine(ver, 5, makeVerFile(secretKey, "2.0.0", archive, nullptr, {2, {}}).split('\n')[5]),
+         Verdict::BadSignature},
         {"unsigned", publicKey, "2.0.0\n", Verdict::Unsigned},
         {"unsigned, no line end", publicKey, "2.0.0", Verdict::Unsigned},
-        {"lines after an end-of-file mark", publicKey, "2.0.0\x1a\n" + lines[1] + "\n" + lines[2] + "\n",
+        {"three signed lines of old", publicKey, threeLines, Verdict::Unsigned},
+        {"lines after an end-of-file mark", publicKey, "2.0.0\x1a\n" + ver.mid(ver.indexOf('\n') + 1),
          Verdict::Unsigned},
-        {"hash without signature", publicKey, lines[0] + "\n" + lines[1] + "\n", Verdict::Malformed},
-        {"lines swapped", publicKey, lines[0] + "\n" + lines[2] + "\n" + lines[1] + "\n", Verdict::Malformed},
-        {"upper-case hex", publicKey, upperHex, Verdict::Malformed},
-        {"short signature", publicKey, shortSignature, Verdict::Malformed},
-        {"signature without padding", publicKey, unpadded, Verdict::Malformed},
+        {"second signature missing", publicKey, lines.mid(0, 5).join('\n') + '\n', Verdict::Malformed},
+        {"serial missing", publicKey, withLine(ver, 3, ""), Verdict::Malformed},
+        {"lines swapped", publicKey, withLine(withLine(ver, 1, lines[2]), 2, lines[1]), Verdict::Malformed},
+        {"upper-case hex", publicKey, withLine(ver, 1, "sha256 " + lines[1].mid(7).toUpper()), Verdict::Malformed},
+        {"short signature", publicKey, withLine(ver, 2, lines[2].left(60)), Verdict::Malformed},
+        {"signature without padding", publicKey, withLine(ver, 5, QByteArray(lines[5]).replace("=", "")),
+         Verdict::Malformed},
+        {"longer than 64 KiB", publicKey, ver + QByteArray(64 * 1024, 'x'), Verdict::TooLong},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(verifyRelease(c.key, c.ver, archive), c.verdict) << c.what;
+        EXPECT_EQ(checkRelease(c.key, c.ver, {kNoon, std::nullopt}).verdict, c.verdict) << c.what;
+    }
 
     writeAll(archive, "Rar! pretend release, changed");
     EXPECT_EQ(verifyRelease(publicKey, ver, archive), Verdict::HashMismatch);
     QFile::remove(archive);
     EXPECT_EQ(verifyRelease(publicKey, ver, archive), Verdict::NoArchive);
+}
+
+TEST_F(SignedRelease, NoChangedOrCutShortFileIsTaken)
+{
+    const QByteArray ver = makeVerFile(secretKey, "2.0.0", archive, nullptr, {7, QDate(2027, 3, 1)});
+    const Policy policy{kNoon, std::nullopt};
+    ASSERT_EQ(checkRelease(publicKey, ver, policy).verdict, Verdict::Ok);
+    // Only the final line feed may go.
+    for (qsizetype length = 0; length < ver.size() - 1; ++length)
+        EXPECT_NE(checkRelease(publicKey, ver.left(length), policy).verdict, Verdict::Ok) << length;
+    for (qsizetype i = 0; i < ver.size() - 1; ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+            QByteArray changed = ver;
+            changed[i] = char(changed[i] ^ (1 << bit));
+            EXPECT_NE(checkRelease(publicKey, changed, policy).verdict, Verdict::Ok) << i << " bit " << bit;
+        }
+    }
+}
+
+TEST_F(SignedRelease, SerialAndDateLinesAreStrict)
+{
+    // Each one signed properly: only its form is wrong.
+    const QByteArray ver = makeVerFile(secretKey, "2.0.0", archive, nullptr, {7, QDate(2027, 3, 1)});
+    for (const QByteArray& serial : {QByteArray("serial 0"), QByteArray("serial 07"), QByteArray("serial +7"),
+                                     QByteArray("serial -7"), QByteArray("serial 7 "), QByteArray("serial  7"),
+                                     QByteArray("serial 9223372036854775808"), QByteArray("serial 1e3"),
+                                     QByteArray("Serial 7"), QByteArray("serial")}) {
+        EXPECT_EQ(checkSignatures(publicKey, resigned(withLine(ver, 3, serial), secretKey)).verdict,
+                  Verdict::Malformed)
+            << serial.constData();
+    }
+    for (const QByteArray& date : {QByteArray("expires 2027-02-30"), QByteArray("expires 2027-3-1"),
+                                   QByteArray("expires 27-03-01"), QByteArray("expires 2027/03/01"),
+                                   QByteArray("expires 2027-03-01T00:00"), QByteArray("expires 0000-01-01")}) {
+        EXPECT_EQ(checkSignatures(publicKey, resigned(withLine(ver, 4, date), secretKey)).verdict, Verdict::Malformed)
+            << date.constData();
+    }
+    const Check largest =
+        checkSignatures(publicKey, resigned(withLine(ver, 3, "serial 9223372036854775807"), secretKey));
+    EXPECT_EQ(largest.verdict, Verdict::Ok);
+    EXPECT_EQ(largest.info.serial, std::numeric_limits<qint64>::max());
+
+    QString error;
+    EXPECT_TRUE(makeVerFile(secretKey, "2.0.0", archive, &error, {0, {}}).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(SignedRelease, InstalledReleaseIsKeptWholeAndReadBack)
+{
+    const QString folder = tmp.filePath("program");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(readInstalledRelease(folder).state, InstalledRelease::State::None);
+
+    const QByteArray ver = makeVerFile(secretKey, "2.0.0", archive, nullptr, {12, QDate(2027, 3, 1)});
+    QString error;
+    ASSERT_TRUE(writeInstalledRelease(folder, ver, &error)) << error.toStdString();
+    QFile f(folder + "/release.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), ver);
+    f.close();
+    const InstalledRelease installed = readInstalledRelease(folder);
+    EXPECT_EQ(installed.state, InstalledRelease::State::Ok);
+    EXPECT_EQ(installed.serial, 12);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"release.txt"});
+
+    writeAll(folder + "/release.txt", "2.0.0\n");
+    EXPECT_EQ(readInstalledRelease(folder).state, InstalledRelease::State::Damaged);
+    EXPECT_FALSE(readInstalledRelease(folder).problem.isEmpty());
+
+    // A folder that cannot take the file leaves the one there whole.
+    writeAll(folder + "/release.txt", ver);
+    EXPECT_FALSE(writeInstalledRelease(tmp.filePath("no/such/folder"), ver, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readInstalledRelease(folder).serial, 12);
 }
 
 TEST_F(SignedRelease, VersionThatWouldNotReadBackIsNotSigned)

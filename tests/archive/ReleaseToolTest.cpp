@@ -1,6 +1,7 @@
 #include "RarWriter.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,7 +22,7 @@ struct ToolRun {
     QByteArray err;
 };
 
-ToolRun release(const QStringList& arguments)
+ToolRun release(const QStringList& arguments, const QString& outputFile = {})
 {
     static int argc = 1;
     static char name[] = "archive_tests";
@@ -30,6 +31,8 @@ ToolRun release(const QStringList& arguments)
     (void)app;
 
     QProcess p;
+    if (!outputFile.isEmpty())
+        p.setStandardOutputFile(outputFile);
     p.start(QStringLiteral(DAYLOOM_RELEASE_TOOL), arguments);
     EXPECT_TRUE(p.waitForFinished(30000));
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
@@ -39,8 +42,10 @@ ToolRun release(const QStringList& arguments)
 TEST(ReleaseTool, BadArgumentsGiveOneLineOfUsage)
 {
     for (const QStringList& args : {QStringList{}, QStringList{"publish"}, QStringList{"keygen"},
-                                    QStringList{"sign", "a", "b"}, QStringList{"extract", "a"},
-                                    QStringList{"list", "a", "b"}}) {
+                                    QStringList{"sign", "a", "b"}, QStringList{"sign", "key", "2.0.0", "day.rar"},
+                                    QStringList{"sign", "--expires", "key", "2.0.0", "1", "day.rar"},
+                                    QStringList{"sign", "--valid", "2030-01-01", "key", "2.0.0", "1", "day.rar"},
+                                    QStringList{"extract", "a"}, QStringList{"list", "a", "b"}}) {
         const ToolRun r = release(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.startsWith("usage: dayloom-release"));
@@ -71,19 +76,26 @@ TEST(ReleaseTool, PublishesAndChecksASignedRelease)
     EXPECT_EQ(keyStat.st_mode & 07777, 0600u);
     EXPECT_EQ(release({"keygen", key}).exitCode, 1); // never overwrites
 
-    const ToolRun sign = release({"sign", key, "2.0.0", archive});
+    const ToolRun sign = release({"sign", key, "2.0.0", "7", archive});
     ASSERT_EQ(sign.exitCode, 0) << sign.err.constData();
     EXPECT_TRUE(sign.out.startsWith("2.0.0\nsha256 "));
-    EXPECT_EQ(sign.out.count('\n'), 3);
+    EXPECT_EQ(sign.out.count('\n'), 6);
+    EXPECT_TRUE(sign.out.contains("\nserial 7\nexpires "));
     EXPECT_FALSE(sign.out.contains(secret));
+    // Without --expires: 180 days from today (UTC).
+    const QByteArray expires = QDateTime::currentDateTimeUtc().date().addDays(180).toString(Qt::ISODate).toLatin1();
+    EXPECT_TRUE(sign.out.contains("\nexpires " + expires + "\n")) << sign.out.constData();
     {
         QFile f(ver);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(sign.out);
     }
-    EXPECT_EQ(release({"sign", key, "2.0.0", tmp.filePath("none.rar")}).exitCode, 1);
+    EXPECT_EQ(release({"sign", key, "2.0.0", "8", tmp.filePath("none.rar")}).exitCode, 1);
 
-    EXPECT_EQ(release({"verify", publicKey, ver, archive}).exitCode, 0);
+    const ToolRun verified = release({"verify", publicKey, ver, archive});
+    EXPECT_EQ(verified.exitCode, 0) << verified.err.constData();
+    EXPECT_TRUE(verified.out.contains("serial 7\n")) << verified.out.constData();
+    EXPECT_TRUE(verified.out.contains("expires " + expires + "\n")) << verified.out.constData();
     const ToolRun wrongKey = release({"verify", QByteArray(32, 'x').toBase64(), ver, archive});
     EXPECT_EQ(wrongKey.exitCode, 1);
     EXPECT_TRUE(wrongKey.err.contains("signature")) << wrongKey.err.constData();
@@ -105,6 +117,76 @@ TEST(ReleaseTool, PublishesAndChecksASignedRelease)
     const ToolRun tampered = release({"verify", publicKey, ver, archive});
     EXPECT_EQ(tampered.exitCode, 1);
     EXPECT_TRUE(tampered.err.contains("hash")) << tampered.err.constData();
+}
+
+TEST(ReleaseTool, SerialsExpiryAndOutputThatCannotBeWritten)
+{
+    QTemporaryDir tmp;
+    const QString key = tmp.filePath("secret.key");
+    const QString archive = tmp.filePath("day.rar");
+    ASSERT_TRUE(dayloom::testing::writeRar(archive, RarFormat::Rar5, {RarEntry::file("Dayloom", "program")}));
+    const ToolRun keygen = release({"keygen", key});
+    ASSERT_EQ(keygen.exitCode, 0);
+    const QString publicKey = QString::fromLatin1(keygen.out.trimmed());
+
+    const ToolRun dated = release({"sign", "--expires", "2031-01-31", key, "2.0.0", "9223372036854775807", archive});
+    ASSERT_EQ(dated.exitCode, 0) << dated.err.constData();
+    EXPECT_TRUE(dated.out.contains("\nserial 9223372036854775807\nexpires 2031-01-31\ned25519 "));
+
+    struct Bad {
+        QStringList args;
+        const char* what;
+    };
+    const std::vector<Bad> bad = {
+        {{"sign", key, "2.0.0", "0", archive}, "serial"},
+        {{"sign", key, "2.0.0", "07", archive}, "serial"},
+        {{"sign", key, "2.0.0", "-1", archive}, "serial"},
+        {{"sign", key, "2.0.0", "9223372036854775808", archive}, "serial"},
+        {{"sign", key, "2.0.0", "two", archive}, "serial"},
+        {{"sign", "--expires", "2031-02-30", key, "2.0.0", "1", archive}, "date"},
+        {{"sign", "--expires", "31.01.2031", key, "2.0.0", "1", archive}, "date"},
+    };
+    for (const Bad& b : bad) {
+        const ToolRun r = release(b.args);
+        EXPECT_EQ(r.exitCode, 1) << b.args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.contains(b.what)) << r.err.constData();
+    }
+
+    // A release whose expiry day has ended no longer verifies.
+    const QString expired = tmp.filePath("expired.txt");
+    {
+        const ToolRun old = release({"sign", "--expires", "2020-01-01", key, "2.0.0", "3", archive});
+        ASSERT_EQ(old.exitCode, 0);
+        QFile f(expired);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old.out);
+    }
+    const ToolRun stale = release({"verify", publicKey, expired, archive});
+    EXPECT_EQ(stale.exitCode, 1);
+    EXPECT_TRUE(stale.err.contains("expired")) << stale.err.constData();
+
+    // Output that cannot be written whole is a failure, not a short ver.txt.
+    if (QFileInfo::exists("/dev/full")) {
+        EXPECT_EQ(release({"sign", key, "2.0.0", "4", archive}, "/dev/full").exitCode, 1);
+        EXPECT_EQ(release({"list", archive}, "/dev/full").exitCode, 1);
+        EXPECT_EQ(release({"verify", publicKey, expired, archive}, "/dev/full").exitCode, 1);
+    }
+}
+
+TEST(ReleaseTool, ListShowsControlCharactersEscaped)
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("names.rar");
+    ASSERT_TRUE(dayloom::testing::writeRar(archive, RarFormat::Rar5,
+        {RarEntry::file(QString::fromUtf8("red\x1b[31m.txt"), "a"), RarEntry::file("bell\x07\x7f", "b"),
+         RarEntry::file(QString::fromUtf8("csi\u009b2J"), "c"), RarEntry::file("back\\x1b", "d"),
+         RarEntry::file("plain.txt", "e")}));
+    const ToolRun list = release({"list", archive});
+    EXPECT_EQ(list.exitCode, 0) << list.err.constData();
+    EXPECT_EQ(list.out, "red\\x1b[31m.txt\nbell\\x07\\x7f\ncsi\\x9b2J\nback\\x5cx1b\nplain.txt\n");
+    for (char c : list.out)
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
 }
 
 TEST(ReleaseTool, FailedWalksExitWithTheUpdatersMessage)

@@ -13,10 +13,14 @@
 #include <curl/curl.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace dayloom;
 using dayloom::testing::TestServer;
+
+Q_DECLARE_METATYPE(dayloom::TDownLoader::Failure)
 
 namespace {
 
@@ -38,7 +42,11 @@ struct Outcome {
     bool succeeded = false;
     bool onOwnerThread = false;
     bool deleted = false;
+    TDownLoader::Failure failure = TDownLoader::Failure::None;
+    long status = 0;
 };
+
+using Configure = std::function<void(TDownLoader*)>;
 
 } // namespace
 
@@ -54,13 +62,16 @@ private slots:
     void failedTransferLeavesTheOldFile_data();
     void failedTransferLeavesTheOldFile();
     void stalledServerIsGivenUp();
+    void boundedTransfers_data();
+    void boundedTransfers();
     void unwritableFolderFails();
     void bodyNotWrittenWholeFails();
     void createsMissingFolders();
     void otherProtocolsAreRefused();
 
 private:
-    Outcome download(const QString& url, const QString& target, long lowSpeedSeconds = 30);
+    Outcome download(const QString& url, const QString& target, long lowSpeedSeconds = 30,
+                     const Configure& configure = {});
     bool leftoverFiles(const QString& folder) const;
 
     QTemporaryDir* dir_ = nullptr;
@@ -89,17 +100,22 @@ void DownloadTest::cleanup()
     dir_ = nullptr;
 }
 
-Outcome DownloadTest::download(const QString& url, const QString& target, long lowSpeedSeconds)
+Outcome DownloadTest::download(const QString& url, const QString& target, long lowSpeedSeconds,
+                               const Configure& configure)
 {
     Outcome outcome;
     auto* worker = new TDownLoader;
     worker->URL = url;
     worker->TargetFile = target;
     worker->LowSpeedSeconds = lowSpeedSeconds;
+    if (configure)
+        configure(worker);
     QPointer<TDownLoader> alive(worker);
     worker->OnTerminate = [&outcome](TDownLoader* sender, bool succeeded) {
         ++outcome.calls;
         outcome.succeeded = succeeded;
+        outcome.failure = sender->failure();
+        outcome.status = sender->httpStatus();
         outcome.onOwnerThread = QThread::currentThread() == sender->thread()
                                 && sender->thread() != static_cast<QThread*>(sender);
     };
@@ -136,6 +152,8 @@ void DownloadTest::fetchesTheBodyExactly()
     QFETCH(QByteArray, body);
     writeFile(served_ + "/ver.txt", body);
     writeFile(target_, "old content");
+    // What a transfer cut off by a killed program left behind.
+    writeFile(dir_->filePath("program/.ver.txt.Ab3dE9"), "part of an earlier body");
 
     const Outcome o = download(server_->base() + "/ver.txt", target_);
     QCOMPARE(o.calls, 1);
@@ -154,16 +172,22 @@ void DownloadTest::failedTransferLeavesTheOldFile_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("noServer");
-    QTest::newRow("not found") << "/missing.txt" << false;
-    QTest::newRow("redirect is not followed") << "/redirect/ver.txt" << false;
-    QTest::newRow("broken half-way") << "/broken/ver.txt" << false;
-    QTest::newRow("no server") << "/ver.txt" << true;
+    QTest::addColumn<TDownLoader::Failure>("failure");
+    QTest::addColumn<long>("status");
+    using F = TDownLoader::Failure;
+    QTest::newRow("not found") << "/missing.txt" << false << F::HttpStatus << 404L;
+    QTest::newRow("server error") << "/status500/ver.txt" << false << F::HttpStatus << 500L;
+    QTest::newRow("redirect is not followed") << "/redirect/ver.txt" << false << F::HttpStatus << 302L;
+    QTest::newRow("broken half-way") << "/broken/ver.txt" << false << F::NoConnection << 200L;
+    QTest::newRow("no server") << "/ver.txt" << true << F::NoConnection << 0L;
 }
 
 void DownloadTest::failedTransferLeavesTheOldFile()
 {
     QFETCH(QString, path);
     QFETCH(bool, noServer);
+    QFETCH(TDownLoader::Failure, failure);
+    QFETCH(long, status);
     QByteArray served(200000, 'n');
     writeFile(served_ + "/ver.txt", served);
     writeFile(target_, "1.9.0 old");
@@ -173,6 +197,8 @@ void DownloadTest::failedTransferLeavesTheOldFile()
     QCOMPARE(o.calls, 1);
     QVERIFY(!o.succeeded);
     QVERIFY(o.deleted);
+    QCOMPARE(o.failure, failure);
+    QCOMPARE(o.status, status);
     QCOMPARE(contentOf(target_), QByteArray("1.9.0 old"));
     QVERIFY(!leftoverFiles(dir_->filePath("program")));
 
@@ -195,7 +221,53 @@ void DownloadTest::stalledServerIsGivenUp()
     const Outcome o = download(server_->base() + "/stall/day.rar", target, 1);
     QCOMPARE(o.calls, 1);
     QVERIFY(!o.succeeded);
+    QCOMPARE(o.failure, TDownLoader::Failure::TooSlow);
     QVERIFY(!QFile::exists(target));
+}
+
+void DownloadTest::boundedTransfers_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qint64>("bodySize");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<long>("totalSeconds");
+    QTest::addColumn<TDownLoader::Failure>("failure");
+    using F = TDownLoader::Failure;
+    const qint64 kib64 = 64 * 1024;
+    QTest::newRow("exactly the limit") << "/day.rar" << kib64 << kib64 << 0L << F::None;
+    QTest::newRow("over the limit, announced") << "/day.rar" << kib64 + 1 << kib64 << 0L << F::TooLarge;
+    QTest::newRow("over the limit, not announced") << "/endless/day.rar" << qint64(100) << kib64 << 0L
+                                                   << F::TooLarge;
+    QTest::newRow("3 GiB announced") << "/announce/day.rar" << qint64(100) << qint64(512) * 1024 * 1024 << 0L
+                                     << F::TooLarge;
+    QTest::newRow("endless headers") << "/headers/day.rar" << qint64(100) << kib64 << 0L << F::TooLarge;
+    // Two bytes a second: each second brings something, but never 1 KiB in the window.
+    QTest::newRow("trickle") << "/trickle/day.rar" << qint64(5000) << kib64 << 0L << F::TooSlow;
+    // Ten pieces a fifth of a second apart: fast enough, but longer than allowed in all.
+    QTest::newRow("longer than its time") << "/slow/day.rar" << qint64(50000) << kib64 << 1L << F::TooSlow;
+}
+
+void DownloadTest::boundedTransfers()
+{
+    QFETCH(QString, path);
+    QFETCH(qint64, bodySize);
+    QFETCH(qint64, maxBytes);
+    QFETCH(long, totalSeconds);
+    QFETCH(TDownLoader::Failure, failure);
+    QByteArray body(bodySize, 'b');
+    writeFile(served_ + "/day.rar", body);
+    const QString target = dir_->filePath("program/day.rar");
+    writeFile(target, "old archive");
+
+    const Outcome o = download(server_->base() + path, target, 2, [&](TDownLoader* worker) {
+        worker->MaxBytes = maxBytes;
+        worker->TotalSeconds = totalSeconds;
+    });
+    QCOMPARE(o.calls, 1);
+    QCOMPARE(o.failure, failure);
+    QCOMPARE(o.succeeded, failure == TDownLoader::Failure::None);
+    QCOMPARE(contentOf(target), o.succeeded ? body : QByteArray("old archive"));
+    QVERIFY(!leftoverFiles(dir_->filePath("program")));
 }
 
 void DownloadTest::unwritableFolderFails()
@@ -206,7 +278,21 @@ void DownloadTest::unwritableFolderFails()
     const Outcome o = download(server_->base() + "/ver.txt", dir_->filePath("blocked/ver.txt"));
     QCOMPARE(o.calls, 1);
     QVERIFY(!o.succeeded);
+    QCOMPARE(o.failure, TDownLoader::Failure::FolderNotWritable);
     QCOMPARE(contentOf(dir_->filePath("blocked")), QByteArray("a file, not a folder"));
+
+    // A folder without write permission (an administrator is let in anyway).
+    const QString locked = dir_->filePath("locked");
+    QVERIFY(QDir().mkpath(locked));
+    writeFile(locked + "/ver.txt", "1.9.0 old");
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (::geteuid() != 0) {
+        const Outcome denied = download(server_->base() + "/ver.txt", locked + "/ver.txt");
+        QVERIFY(!denied.succeeded);
+        QCOMPARE(denied.failure, TDownLoader::Failure::FolderNotWritable);
+        QCOMPARE(contentOf(locked + "/ver.txt"), QByteArray("1.9.0 old"));
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void DownloadTest::bodyNotWrittenWholeFails()
@@ -227,6 +313,7 @@ void DownloadTest::bodyNotWrittenWholeFails()
 
     QCOMPARE(o.calls, 1);
     QVERIFY(!o.succeeded);
+    QCOMPARE(o.failure, TDownLoader::Failure::DiskFull);
     QCOMPARE(contentOf(target_), QByteArray("1.9.0 old"));
     QVERIFY(!leftoverFiles(dir_->filePath("program")));
 }

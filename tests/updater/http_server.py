@@ -12,6 +12,12 @@ tab-separated line each. Paths:
   /broken/NAME      200 announcing twice the file's length, half the file, then the connection closes
   /slow/NAME        200 with the whole file, sent in ten pieces a fifth of a second apart
   /stall/NAME       200 announcing the file, one byte, then nothing for a minute
+  /trickle/NAME     200 announcing the file, then two bytes of it a second
+  /endless/NAME     200 announcing no length: the file, then 'x' for ever (until the client leaves)
+  /announce/NAME    200 announcing 3 GiB, then the file, then the connection closes
+  /unannounced/NAME 200 announcing no length: the file, then the connection closes
+  /headers/NAME     200, then header lines for ever
+  /status500/NAME   500
 """
 
 import http.server
@@ -55,7 +61,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if kind == "redirect":
             self.send_plain(302, b"moved\n", [("Location", "/" + rest)])
             return
-        if kind not in ("broken", "slow", "stall"):
+        if kind == "status500":
+            self.send_plain(500, b"internal error\n")
+            return
+        if kind == "headers":
+            self.endless_headers()
+            return
+        if kind not in ("broken", "slow", "stall", "trickle", "endless", "announce", "unannounced"):
             kind, rest = "plain", self.path
         path = self.file_for(rest)
         if path is None:
@@ -64,10 +76,33 @@ class Handler(http.server.BaseHTTPRequestHandler):
         size = os.path.getsize(path)
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
-        self.send_header("Content-Length", str(2 * size + 2 if kind == "broken" else size))
+        if kind in ("endless", "unannounced"):
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        elif kind == "announce":
+            self.send_header("Content-Length", str(3 << 30))
+            self.close_connection = True
+        else:
+            self.send_header("Content-Length", str(2 * size + 2 if kind == "broken" else size))
         self.end_headers()
+        try:
+            self.send_body(kind, path, size)
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True
+
+    def endless_headers(self):
+        try:
+            self.send_response(200)
+            self.flush_headers()
+            line = b"X-Filler: " + b"f" * 100 + b"\r\n"
+            while True:
+                self.wfile.write(line * 100)
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True
+
+    def send_body(self, kind, path, size):
         with open(path, "rb") as f:
-            if kind == "plain":
+            if kind in ("plain", "announce", "unannounced"):
                 if size:
                     self.connection.sendfile(f)
             elif kind == "broken":
@@ -79,6 +114,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 for i in range(0, len(data), step):
                     time.sleep(0.2)
                     self.wfile.write(data[i:i + step])
+            elif kind == "trickle":
+                data = f.read()
+                for i in range(0, len(data), 2):
+                    self.wfile.write(data[i:i + 2])
+                    self.wfile.flush()
+                    time.sleep(1)
+            elif kind == "endless":
+                if size:
+                    self.connection.sendfile(f)
+                filler = b"x" * 65536
+                while True:
+                    self.wfile.write(filler)
             else:
                 self.wfile.write(f.read(1))
                 time.sleep(60)

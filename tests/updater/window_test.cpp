@@ -16,14 +16,20 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <curl/curl.h>
 
+#include <csignal>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace dayloom;
 using dayloom::testing::RarEntry;
@@ -48,6 +54,9 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 }
 
 const QString kGreeting = QStringLiteral("Вас приветствует\nмастер обновления");
+// The window's clock in every test: no test depends on today's date.
+const QDateTime kNow(QDate(2027, 3, 1), QTime(12, 0), QTimeZone::utc());
+const QDate kFresh(2027, 6, 1);
 
 } // namespace
 
@@ -65,6 +74,10 @@ private slots:
     void versionCheck();
     void failedCheckSaysSo_data();
     void failedCheckSaysSo();
+    void refusedAtTheCheck_data();
+    void refusedAtTheCheck();
+    void serverTextIsShownAsText();
+    void everyVerdictFitsTheWindow();
     void installsASignedRelease_data();
     void installsASignedRelease();
     void refusedReleaseChangesNothing_data();
@@ -73,6 +86,7 @@ private slots:
     void damagedArchiveInstallsNothing();
     void failedUpdateDownloadInstallsNothing_data();
     void failedUpdateDownloadInstallsNothing();
+    void newerReleaseNeedsAHigherSerial();
     void missingArchiveIsNamed();
     void pressesDuringATransferOrAnInstallAreIgnored();
     void closePictureFadesAndCloses();
@@ -80,11 +94,12 @@ private slots:
     void messageBoxShowsItsWholeText();
 
 private:
-    void makeForm(const QString& base, const QByteArray& key);
+    void makeForm(const QString& base, const QByteArray& key, const QString& programFile = {});
     void makeForm(const QString& base) { makeForm(base, publicKey_); }
     void press();
     void publish(const QByteArray& version, RarFormat format, const std::vector<RarEntry>& entries,
-                 const testing::RarOptions& options = {});
+                 const testing::RarOptions& options = {}, const release::SignOptions& sign = {10, kFresh});
+    QByteArray signedVer(const QByteArray& version, const release::SignOptions& sign = {10, kFresh});
     void offerUpdate(const QString& base);
     QString program(const QString& name) const { return programFolder_ + '/' + name; }
 
@@ -151,10 +166,12 @@ void WindowTest::cleanup()
     dir_.reset();
 }
 
-void WindowTest::makeForm(const QString& base, const QByteArray& key)
+void WindowTest::makeForm(const QString& base, const QByteArray& key, const QString& programFile)
 {
-    form_ = std::make_unique<TForm1>(TForm1::Settings{base, key, program("upgrade")});
-    form_->setTransferTimeouts(5, 2);
+    form_ = std::make_unique<TForm1>(
+        TForm1::Settings{base, key, programFile.isEmpty() ? program("upgrade") : programFile});
+    form_->setTransferTimeouts(5, 10);
+    form_->setClock([] { return kNow; });
 }
 
 void WindowTest::press()
@@ -164,14 +181,25 @@ void WindowTest::press()
 }
 
 void WindowTest::publish(const QByteArray& version, RarFormat format, const std::vector<RarEntry>& entries,
-                         const testing::RarOptions& options)
+                         const testing::RarOptions& options, const release::SignOptions& sign)
 {
     const QString archive = served_ + "/day.rar";
     QVERIFY(testing::writeRar(archive, format, entries, options));
+    QVERIFY(writeFile(served_ + "/ver.txt", signedVer(version, sign)));
+}
+
+// A ver.txt signed by the publisher for the served archive (or for an empty
+// file when none is served yet: the check does not look at the archive).
+QByteArray WindowTest::signedVer(const QByteArray& version, const release::SignOptions& sign)
+{
+    const QString archive = served_ + "/day.rar";
+    if (!QFile::exists(archive))
+        writeFile(archive, "");
     QString error;
-    const QByteArray ver = release::makeVerFile(secretKey_, version, archive, &error);
-    QVERIFY2(!ver.isEmpty(), qPrintable(error));
-    QVERIFY(writeFile(served_ + "/ver.txt", ver));
+    const QByteArray ver = release::makeVerFile(secretKey_, version, archive, &error, sign);
+    if (ver.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return ver;
 }
 
 // A check that finds a newer version: the button then downloads and installs.
@@ -244,27 +272,32 @@ void WindowTest::missingStampIsReportedOnce()
 
 void WindowTest::versionCheck_data()
 {
-    QTest::addColumn<QByteArray>("served");
-    QTest::addColumn<QString>("latest");
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<QByteArray>("tail");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<int>("offered");
 
     const QString none = "Обновление не требуется";
     const QString recommended = "Рекомендуется обновить";
-    QTest::newRow("equal, further lines ignored") << QByteArray("1.9.0\r\nsha256 x\r\ned25519 y\r\n") << "1.9.0" << none << 0;
-    QTest::newRow("newer") << QByteArray("2.0.0\n") << "2.0.0" << recommended << 1;
-    QTest::newRow("older") << QByteArray("1.8.9") << "1.8.9" << recommended << 1;
-    QTest::newRow("trailing space") << QByteArray("1.9.0 \n") << "1.9.0 " << recommended << 1;
-    QTest::newRow("lone carriage returns") << QByteArray("1.9.0\r2.0.0\r") << "1.9.02.0.0" << recommended << 1;
-    QTest::newRow("empty") << QByteArray() << "" << recommended << 1;
+    QTest::newRow("equal") << QByteArray("1.9.0") << QByteArray() << none << 0;
+    QTest::newRow("equal, line ends CR LF, further lines ignored") << QByteArray("1.9.0")
+                                                                   << QByteArray("note\r\n") << none << 0;
+    QTest::newRow("newer") << QByteArray("2.0.0") << QByteArray() << recommended << 1;
+    // Versions have no order; the signed serial keeps old releases out.
+    QTest::newRow("lower version, higher serial") << QByteArray("1.8.9") << QByteArray() << recommended << 1;
+    QTest::newRow("trailing space") << QByteArray("1.9.0 ") << QByteArray() << recommended << 1;
 }
 
 void WindowTest::versionCheck()
 {
-    QFETCH(QByteArray, served);
-    QFETCH(QString, latest);
+    QFETCH(QByteArray, version);
+    QFETCH(QByteArray, tail);
     QFETCH(QString, verdict);
     QFETCH(int, offered);
+    QByteArray served = signedVer(version) + tail;
+    if (QTest::currentDataTag() == QByteArray("equal, line ends CR LF, further lines ignored"))
+        served.replace("\n", "\r\n");
+    const QString latest = QString::fromLatin1(version);
     QVERIFY(writeFile(served_ + "/ver.txt", served));
     makeForm(server_->base());
     form_->show();
@@ -296,28 +329,181 @@ void WindowTest::versionCheck()
 void WindowTest::failedCheckSaysSo_data()
 {
     QTest::addColumn<QString>("base");
-    QTest::newRow("not found") << "%1/nothing-here";
-    QTest::newRow("redirect") << "%1/redirect";
-    QTest::newRow("broken half-way") << "%1/broken";
-    QTest::newRow("no server") << "no server";
+    QTest::addColumn<QString>("verdict");
+    const QString noConnection = "Нет связи с сервером";
+    QTest::newRow("not found") << "%1/nothing-here" << "Сервер ответил 404";
+    QTest::newRow("server error") << "%1/status500" << "Сервер ответил 500";
+    QTest::newRow("redirect") << "%1/redirect" << "Сервер ответил 302";
+    QTest::newRow("broken half-way") << "%1/broken" << noConnection;
+    QTest::newRow("no server") << "no server" << noConnection;
+    QTest::newRow("trickle") << "%1/trickle" << "Сервер отвечает слишком медленно";
+    QTest::newRow("over 64 KiB, announced") << "%1" << "Ответ сервера слишком велик";
+    QTest::newRow("endless, never announced") << "%1/endless" << "Ответ сервера слишком велик";
+    QTest::newRow("folder is a file") << "%1" << "Папка программы закрыта для записи";
+    QTest::newRow("folder without write permission") << "%1" << "Папка программы закрыта для записи";
+    QTest::newRow("disk full") << "%1" << "На диске нет места";
 }
 
 void WindowTest::failedCheckSaysSo()
 {
     QFETCH(QString, base);
-    QVERIFY(writeFile(served_ + "/ver.txt", QByteArray("2.0.0\n") + QByteArray(50000, 'x')));
+    QFETCH(QString, verdict);
+    const QByteArray tag = QTest::currentDataTag();
+    // One line of 70 KiB with no line end after it: read whole, it would have
+    // cost memory and time before anything was checked.
+    QVERIFY(writeFile(served_ + "/ver.txt", QByteArray("2.0.0") + QByteArray(70 * 1024, 'x')));
     QVERIFY(writeFile(program("ver.txt"), "2.5.0 kept from an earlier check"));
+    QString programFile = program("upgrade");
+    QString folder = programFolder_;
+    if (tag == "folder is a file") {
+        QVERIFY(writeFile(dir_->filePath("blocked"), "a file where the folder should be"));
+        programFile = dir_->filePath("blocked/upgrade");
+    } else if (tag == "folder without write permission") {
+        if (::geteuid() == 0)
+            QSKIP("an administrator may write into any folder");
+        folder = dir_->filePath("locked");
+        QVERIFY(writeFile(folder + "/ver.txt", "2.5.0 kept from an earlier check"));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        programFile = folder + "/upgrade";
+    } else if (tag == "disk full") {
+        QVERIFY(writeFile(served_ + "/ver.txt", signedVer("2.0.0") + QByteArray(5000, 'n')));
+    } else if (tag == "broken half-way" || tag == "trickle") {
+        QVERIFY(writeFile(served_ + "/ver.txt", signedVer("2.0.0")));
+    }
     makeForm(base == "no server" ? QString("http://127.0.0.1:%1").arg(testing::closedPort())
-                                 : base.arg(server_->base()));
+                                 : base.arg(server_->base()),
+             publicKey_, programFile);
+    if (tag == "trickle") {
+        TForm1::TransferLimits limits = form_->transferLimits();
+        limits.windowSeconds = 1;
+        form_->setTransferLimits(limits);
+    }
 
-    press();
-    QCOMPARE(form_->Label6->text(), QString("Нет связи с сервером"));
+    if (tag == "disk full") {
+        // A file size limit stands in for a full disk.
+        rlimit saved {};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        rlimit small = saved;
+        small.rlim_cur = 1000;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        press();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    } else {
+        press();
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QCOMPARE(form_->Label6->text(), verdict);
     QCOMPARE(form_->Label4->text(), QString("???"));
     QCOMPARE(form_->Button2->text(), QString("Проверить"));
     QCOMPARE(form_->UpdateOffered, 0);
-    QCOMPARE(contentOf(program("ver.txt")), QByteArray("2.5.0 kept from an earlier check"));
+    QCOMPARE(contentOf(folder + "/ver.txt"), QByteArray("2.5.0 kept from an earlier check"));
     QVERIFY(messages_.isEmpty());
     QVERIFY(reports_.isEmpty());
+}
+
+void WindowTest::refusedAtTheCheck_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("verdict");
+    const QString notSigned = "Обновление не подписано";
+    QTest::newRow("bare version") << "bare" << notSigned;
+    QTest::newRow("markup, unsigned") << "markup" << notSigned;
+    QTest::newRow("three lines signed the old way") << "three lines" << notSigned;
+    QTest::newRow("another publisher") << "other key" << "Подпись обновления неверна";
+    QTest::newRow("serial forged") << "forged serial" << "Подпись обновления неверна";
+    QTest::newRow("no key built in") << "no key" << "Нет ключа для проверки подписи";
+    QTest::newRow("expired yesterday") << "expired" << "Данные сервера устарели";
+    const QString notNewer = "На сервере версия не новее установленной";
+    QTest::newRow("rollback to an older signed release") << "rollback" << notNewer;
+    QTest::newRow("the installed release again") << "same serial" << notNewer;
+    QTest::newRow("installed release record damaged") << "damaged record" << "Повреждён файл release.txt";
+}
+
+void WindowTest::refusedAtTheCheck()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, verdict);
+    // The installed release: 1.9.0 with serial 20.
+    QVERIFY(writeFile(program("release.txt"), signedVer("1.9.0", {20, kFresh})));
+    QByteArray served = signedVer("2.0.0", {21, kFresh});
+    QByteArray key = publicKey_;
+    if (fault == "bare") {
+        served = "2.0.0\n";
+    } else if (fault == "markup") {
+        served = "<table bgcolor=red><tr><td>2.0.0</td></tr></table>\n";
+    } else if (fault == "three lines") {
+        served = served.left(served.indexOf("serial"));
+    } else if (fault == "other key") {
+        served = release::makeVerFile(otherSecretKey_, "2.0.0", served_ + "/day.rar", nullptr, {21, kFresh});
+    } else if (fault == "forged serial") {
+        served = signedVer("2.0.0", {19, kFresh}).replace("serial 19", "serial 99");
+    } else if (fault == "no key") {
+        key.clear();
+    } else if (fault == "expired") {
+        served = signedVer("2.0.0", {21, kNow.date().addDays(-1)});
+    } else if (fault == "rollback") {
+        served = signedVer("1.8.0", {19, kFresh});
+    } else if (fault == "same serial") {
+        served = signedVer("2.0.0", {20, kFresh});
+    } else if (fault == "damaged record") {
+        QVERIFY(writeFile(program("release.txt"), "1.9.0\n"));
+    }
+    QVERIFY(writeFile(served_ + "/ver.txt", served));
+    makeForm(server_->base(), key);
+    form_->show();
+
+    press();
+    QCOMPARE(form_->Label4->text(), QString());
+    QCOMPARE(form_->Label6->text(), verdict);
+    QCOMPARE(form_->Button2->text(), QString("Проверить"));
+    QCOMPARE(form_->UpdateOffered, 0);
+    QVERIFY(messages_.isEmpty());
+    QVERIFY(reports_.isEmpty());
+    // The verdict is read whole: nothing of it is cut off by the window.
+    QVERIFY(form_->Label6->heightForWidth(form_->Label6->width()) <= form_->Label6->height());
+    QVERIFY(form_->Label6->geometry().bottom() < form_->Button2->geometry().top());
+
+    // Pressed again, it checks again.
+    press();
+    QCOMPARE(server_->requests().size(), 2);
+}
+
+void WindowTest::serverTextIsShownAsText()
+{
+    // Signed by the publisher and still not markup: the label shows the characters.
+    const QByteArray version = "<table bgcolor=red><tr><td>2.0.0</td></tr></table>";
+    QVERIFY(writeFile(served_ + "/ver.txt", signedVer(version)));
+    makeForm(server_->base());
+    form_->show();
+    press();
+    QCOMPARE(form_->Label4->text(), QString::fromLatin1(version));
+    for (QLabel* label : form_->findChildren<QLabel*>(QRegularExpression("^Label")))
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    // Drawn as text it is one long line, not a table.
+    QVERIFY(form_->Label4->sizeHint().width() > 200);
+}
+
+void WindowTest::everyVerdictFitsTheWindow()
+{
+    makeForm(server_->base());
+    QStringList texts{"Рекомендуется обновить", "Обновление не требуется", "Повреждён файл release.txt"};
+    using F = TDownLoader::Failure;
+    for (F f : {F::NoConnection, F::HttpStatus, F::TooLarge, F::TooSlow, F::FolderNotWritable, F::DiskFull,
+                F::LocalError, F::Abandoned})
+        texts << updater::transferFailureText(f, 503);
+    using V = release::Verdict;
+    for (V v : {V::NoKey, V::BadKey, V::Unsigned, V::Malformed, V::HashMismatch, V::BadSignature, V::NoArchive,
+                V::Expired, V::NotNewer, V::TooLong})
+        texts << updater::refusalText(v);
+    QLabel* verdict = form_->Label6;
+    for (const QString& text : texts) {
+        QVERIFY(!text.isEmpty());
+        verdict->setText(text);
+        QVERIFY2(verdict->heightForWidth(verdict->width()) <= verdict->height(), qPrintable(text));
+    }
 }
 
 void WindowTest::installsASignedRelease_data()
@@ -347,7 +533,9 @@ void WindowTest::installsASignedRelease()
     QCOMPARE(contentOf(program("urok.dat")), QByteArray("lessons"));
     QVERIFY(!QFile::exists(program("day.rar")));
     QVERIFY(QFile::exists(program("ver.txt")));
-    // Nothing changes on screen: a further press installs again.
+    // The installed release is kept: later checks compare serials with it.
+    QCOMPARE(contentOf(program("release.txt")), contentOf(served_ + "/ver.txt"));
+    // Nothing changes on screen.
     QCOMPARE(form_->Button2->text(), QString("Обновить"));
     QCOMPARE(form_->UpdateOffered, 1);
 }
@@ -356,10 +544,10 @@ void WindowTest::refusedReleaseChangesNothing_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<release::Verdict>("verdict");
-    QTest::newRow("wrong signature") << "wrong signature" << release::Verdict::BadSignature;
     QTest::newRow("tampered archive") << "tampered archive" << release::Verdict::HashMismatch;
-    QTest::newRow("unsigned ver.txt") << "unsigned" << release::Verdict::Unsigned;
-    QTest::newRow("no key built in") << "no key" << release::Verdict::NoKey;
+    QTest::newRow("expired between check and install") << "expired" << release::Verdict::Expired;
+    QTest::newRow("newer release installed meanwhile") << "newer installed" << release::Verdict::NotNewer;
+    QTest::newRow("ver.txt changed on disk since the check") << "changed on disk" << release::Verdict::BadSignature;
 }
 
 void WindowTest::refusedReleaseChangesNothing()
@@ -367,19 +555,21 @@ void WindowTest::refusedReleaseChangesNothing()
     QFETCH(QString, fault);
     QFETCH(release::Verdict, verdict);
     const std::vector<RarEntry> entries{RarEntry::file("Dayloom", "evil program"), RarEntry::file("sub/x", "x")};
-    publish("2.0.0", RarFormat::Rar5, entries);
+    publish("2.0.0", RarFormat::Rar5, entries, {}, {10, kNow.date()});
     const QString archive = served_ + "/day.rar";
-    if (fault == "wrong signature") {
-        QVERIFY(writeFile(served_ + "/ver.txt", release::makeVerFile(otherSecretKey_, "2.0.0", archive)));
-    } else if (fault == "tampered archive") {
+    if (fault == "tampered archive") {
         QVERIFY(testing::writeRar(archive, RarFormat::Rar5,
                                   {RarEntry::file("Dayloom", "evil program!"), RarEntry::file("sub/x", "x")}));
-    } else if (fault == "unsigned") {
-        QVERIFY(writeFile(served_ + "/ver.txt", "2.0.0\r\n"));
     }
-    makeForm(server_->base(), fault == "no key" ? QByteArray() : publicKey_);
+    makeForm(server_->base());
     press();
     QCOMPARE(form_->UpdateOffered, 1);
+    if (fault == "expired")
+        form_->setClock([] { return kNow.addDays(1); });
+    else if (fault == "newer installed")
+        QVERIFY(writeFile(program("release.txt"), signedVer("2.0.1", {11, kFresh})));
+    else if (fault == "changed on disk")
+        QVERIFY(writeFile(program("ver.txt"), contentOf(program("ver.txt")).replace("serial 10", "serial 12")));
 
     press();
     QCOMPARE(messages_, QStringList{TForm1::refusalText(verdict)});
@@ -387,6 +577,8 @@ void WindowTest::refusedReleaseChangesNothing()
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
     QVERIFY(!QDir(program("rar")).exists());
     QVERIFY(!QDir(program("sub")).exists());
+    // A refused archive is not left behind.
+    QVERIFY(!QFile::exists(program("day.rar")));
     QVERIFY(reports_.isEmpty());
 }
 
@@ -440,27 +632,74 @@ void WindowTest::damagedArchiveInstallsNothing()
 void WindowTest::failedUpdateDownloadInstallsNothing_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("broken half-way") << "broken";
-    QTest::newRow("not found") << "not found";
+    QTest::addColumn<QString>("why");
+    QTest::newRow("broken half-way") << "broken" << "нет связи с сервером или загрузка прервалась";
+    QTest::newRow("not found") << "not found" << "сервер ответил 404";
+    QTest::newRow("larger than allowed") << "large" << "архив больше допустимых 64 КиБ";
+    QTest::newRow("larger than allowed, never announced") << "endless" << "архив больше допустимых 64 КиБ";
+    QTest::newRow("trickle") << "trickle" << "сервер отвечает слишком медленно";
 }
 
 void WindowTest::failedUpdateDownloadInstallsNothing()
 {
     QFETCH(QString, fault);
-    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
+    QFETCH(QString, why);
+    // Bytes that do not compress, so the stored archive is as large as they are.
+    QByteArray big(100 * 1024, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char((i * 7919) >> 3);
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", fault == "large" ? big : QByteArray("new program"))});
     // As after a check that offered the update.
     QVERIFY(QFile::copy(served_ + "/ver.txt", program("ver.txt")));
     if (fault == "not found")
         QVERIFY(QFile::remove(served_ + "/day.rar"));
-    makeForm(fault == "broken" ? server_->base() + "/broken" : server_->base());
+    QString base = server_->base();
+    if (fault == "broken" || fault == "endless" || fault == "trickle")
+        base += '/' + fault;
+    makeForm(base);
+    TForm1::TransferLimits limits = form_->transferLimits();
+    limits.archiveMaxBytes = 64 * 1024;
+    limits.windowSeconds = 1;
+    form_->setTransferLimits(limits);
     form_->UpdateOffered = 1;
 
     press();
-    QCOMPARE(messages_.size(), 1);
-    QVERIFY2(messages_.first().startsWith("Не удалось загрузить обновление"), qPrintable(messages_.first()));
+    QCOMPARE(messages_,
+             QStringList{QString("Не удалось загрузить обновление: %1. Ничего не установлено.").arg(why)});
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
     QVERIFY(!QFile::exists(program("day.rar")));
     QVERIFY(!QDir(program("rar")).exists());
+    QCOMPARE(QDir(programFolder_).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"Dayloom", "urok.dat", "ver.txt", "ver.v"}));
+}
+
+void WindowTest::newerReleaseNeedsAHigherSerial()
+{
+    // 2.0.0 (serial 10) installed; the server then offers it again, and the
+    // one before it, and at last 2.1.0 (serial 11).
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "program 2.0.0")});
+    offerUpdate(server_->base());
+    press();
+    QCOMPARE(messages_, QStringList{"Обновлено"});
+    QVERIFY(writeFile(program("ver.v"), "2.0.0"));
+
+    const QString notNewer = "На сервере версия не новее установленной";
+    makeForm(server_->base());
+    press();
+    QCOMPARE(form_->Label6->text(), notNewer);
+    publish("1.9.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "program 1.9.0")}, {}, {9, kFresh});
+    press();
+    QCOMPARE(form_->Label6->text(), notNewer);
+    QCOMPARE(form_->UpdateOffered, 0);
+
+    publish("2.1.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "program 2.1.0")}, {}, {11, kFresh});
+    press();
+    QCOMPARE(form_->Label4->text(), QString("2.1.0"));
+    QCOMPARE(form_->Label6->text(), QString("Рекомендуется обновить"));
+    press();
+    QCOMPARE(messages_, (QStringList{"Обновлено", "Обновлено"}));
+    QCOMPARE(contentOf(program("Dayloom")), QByteArray("program 2.1.0"));
+    QVERIFY(contentOf(program("release.txt")).contains("\nserial 11\n"));
 }
 
 void WindowTest::missingArchiveIsNamed()
