@@ -100,6 +100,8 @@ int extract(const QString& archive, const QString& folder)
         std::fprintf(stderr, "%s\n", result.message(archive).toLocal8Bit().constData());
         for (const QString& entry : result.failedEntries)
             printError(QStringLiteral("not written: %1").arg(entry));
+        for (const QString& reason : result.reasons)
+            printError(reason);
         return 1;
     }
     std::printf("%d entries written\n", result.entriesWritten);

@@ -43,6 +43,7 @@ UnpackResult unpackArchive(const QString& archivePath, const QString& destinatio
         // Nothing was opened, so nothing is walked or closed.
         result.outcome = UnpackResult::Outcome::OpenFailed;
         result.code = opened;
+        result.reasons << walk.errorString();
         return result;
     }
     QDir().mkpath(destination);
@@ -54,11 +55,15 @@ UnpackResult unpackArchive(const QString& archivePath, const QString& destinatio
         // remembered, and the unpacking is not clean.
         if (walk.extract(destination) == kEntryRead)
             ++result.entriesWritten;
-        else
+        else {
             result.failedEntries << (entry.path.isEmpty() ? QStringLiteral("?") : entry.path);
+            result.reasons << walk.errorString();
+        }
         if (afterEachEntry)
             afterEachEntry();
     }
+    if (code != kEndOfArchive)
+        result.reasons << walk.errorString();
     walk.close();
 
     result.code = code;

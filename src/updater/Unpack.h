@@ -23,6 +23,7 @@ struct UnpackResult {
     int code = 0;                 // the open result or the walk's last code (10 after a full walk)
     int entriesWritten = 0;
     QStringList failedEntries;    // names inside the archive of entries not written, in order
+    QStringList reasons;          // why, in English, one line for each failure (for logs and the tool)
 
     // Only a clean unpacking may be followed by installing.
     bool clean() const { return outcome == Outcome::Complete; }

@@ -130,6 +130,27 @@ TEST(ReleaseTool, FailedWalksExitWithTheUpdatersMessage)
     EXPECT_TRUE(refused.err.contains("../a"));
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("a")));
 
+    // Damage only our own reading of the blocks finds: each one fails the tool.
+    RarEntry copy = RarEntry::file("upgrade", "");
+    copy.redirection = 5;
+    copy.linkTarget = "a";
+    RarEntry flipped = RarEntry::file("b", "stored bytes");
+    flipped.damagedData = true;
+    const std::vector<std::pair<const char*, QByteArray>> silent = {
+        {"file copy", dayloom::testing::makeRar(RarFormat::Rar5, {RarEntry::file("a", "a"), copy})},
+        {"crc", dayloom::testing::makeRar(RarFormat::Rar5, {flipped})},
+        {"no end", dayloom::testing::makeRar(RarFormat::Rar5, {RarEntry::file("a", "a")}, {.withoutEnd = true})},
+    };
+    for (const auto& [what, bytes] : silent) {
+        SCOPED_TRACE(what);
+        const QString path = tmp.filePath(QString::fromLatin1(what) + ".rar");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(release({"extract", path, tmp.filePath("silent")}).exitCode, 1);
+    }
+
     const ToolRun missing = release({"extract", tmp.filePath("none.rar"), tmp.filePath("out3")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QString::fromUtf8("Нет Файла ").toUtf8()));
