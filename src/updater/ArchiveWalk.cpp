@@ -75,10 +75,9 @@ int codeForFailure(struct archive* a)
     return kBadData;
 }
 
-// The parts of an entry name, or std::nullopt when the name must be refused:
-// empty, absolute (a leading separator or a drive), or with a ".." part.
-// Both separators count, so a name made on Windows cannot slip a ".." past.
-std::optional<QStringList> safeParts(const QString& name)
+} // namespace
+
+std::optional<QStringList> entryNameParts(const QString& name)
 {
     if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u'\\'))
         return std::nullopt;
@@ -92,6 +91,13 @@ std::optional<QStringList> safeParts(const QString& name)
             parts << part;
     }
     return parts;
+}
+
+namespace {
+
+std::optional<QStringList> safeParts(const QString& name)
+{
+    return entryNameParts(name);
 }
 
 // A name for a temporary file beside target, hidden, not yet taken. Short,

@@ -17,8 +17,10 @@
 // file whole, and a sync per file would double the time of an install.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 struct archive;
 
@@ -45,6 +47,12 @@ struct EntryInfo {
     unsigned mode = 0;    // permission bits (07777) when hasUnixMode
     bool encrypted = false;
 };
+
+// The parts of an entry name as the walk writes it below the destination
+// ("." parts dropped, both separators count), or std::nullopt when the name
+// is refused: empty, absolute (a leading separator or a drive), or with a
+// ".." part.
+std::optional<QStringList> entryNameParts(const QString& name);
 
 class ArchiveWalk {
 public:

@@ -2,6 +2,7 @@
 // the program folder as its current directory; reads no arguments.
 
 #include "ErrorReporter.h"
+#include "ReleaseInstaller.h"
 #include "TDownLoader.h"
 #include "TForm1.h"
 #include "art.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv)
         QApplication::setApplicationDisplayName(QStringLiteral("Upgrader For DL"));
         QApplication::setApplicationVersion(QStringLiteral("1.2.1.0"));
         QApplication::setWindowIcon(dayloom::art::updaterIcon());
+        // An install cut short (a kill, a power cut) is finished or undone
+        // before anything reads the program files.
+        dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
 
         dayloom::TForm1 form({QStringLiteral(DAYLOOM_UPDATE_URL), QByteArrayLiteral(DAYLOOM_UPDATE_PUBKEY),
                               QCoreApplication::applicationFilePath()});
