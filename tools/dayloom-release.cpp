@@ -3,6 +3,7 @@
 // lists or test-extracts an archive with the very walk the updater uses.
 
 #include "ArchiveWalk.h"
+#include "Rar5Writer.h"
 #include "ReleaseSignature.h"
 #include "Unpack.h"
 
@@ -18,7 +19,7 @@ constexpr int kUsageExit = 2;
 
 const char* const kUsage =
     "usage: dayloom-release keygen SECRET_FILE | sign SECRET_FILE VERSION ARCHIVE | "
-    "verify PUBLIC_KEY VER_FILE ARCHIVE | list ARCHIVE | extract ARCHIVE DIR\n";
+    "verify PUBLIC_KEY VER_FILE ARCHIVE | list ARCHIVE | extract ARCHIVE DIR | pack DIR ARCHIVE\n";
 
 QString arg(char** argv, int i)
 {
@@ -108,6 +109,18 @@ int extract(const QString& archive, const QString& folder)
     return 0;
 }
 
+int pack(const QString& folder, const QString& archive)
+{
+    QString error;
+    int entries = 0;
+    if (!dayloom::archive::packFolder(folder, archive, &error, &entries)) {
+        printError(error);
+        return 1;
+    }
+    std::printf("%d entries packed\n", entries);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +136,8 @@ int main(int argc, char** argv)
         return list(arg(argv, 2));
     if (command == "extract" && argc == 4)
         return extract(arg(argv, 2), arg(argv, 3));
+    if (command == "pack" && argc == 4)
+        return pack(arg(argv, 2), arg(argv, 3));
     std::fputs(kUsage, stderr);
     return kUsageExit;
 }
