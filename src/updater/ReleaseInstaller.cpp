@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cerrno>
@@ -314,13 +315,18 @@ private:
     QString error_;
 };
 
-// The walk's temporaries (".dayloom-<pid>-<n>.new") anywhere below the folder.
+// The walk's temporaries (".dayloom-<pid>-<n>.new") anywhere below the
+// folder: an unpacking into it only runs under the folder's lock.
 void removeWalkTemporaries(const QString& folder)
 {
+    static const QRegularExpression walkTemporary(QStringLiteral("^\\.dayloom-[0-9]+-[0-9]+\\.new$"));
     QDirIterator it(folder, {QStringLiteral(".dayloom-*.new")},
                     QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        ::unlink(native(it.next()).constData());
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (walkTemporary.match(it.fileName()).hasMatch())
+            ::unlink(native(path).constData());
+    }
 }
 
 // With the lock held.

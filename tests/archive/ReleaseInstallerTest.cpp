@@ -269,3 +269,18 @@ TEST_F(InstallerTest, RecoveryFinishesAnInstallPastItsCommitPointAndUndoesOneBef
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InstallerTest, RecoveryRemovesTheWalksTemporariesLeftByAKill)
+{
+    writeAll(folder + ".dayloom-4242-7.new", QByteArray(2000, 'x'));
+    writeAll(folder + "rar/unpack/lib/.dayloom-4242-8.new", "half");
+    writeAll(folder + "lib/.dayloom-notes.new", "not ours");
+    updater::recoverInterruptedInstall(folder);
+    EXPECT_FALSE(QFile::exists(folder + ".dayloom-4242-7.new"));
+    EXPECT_FALSE(QFile::exists(folder + "rar/unpack/lib/.dayloom-4242-8.new"));
+    EXPECT_TRUE(QFile::exists(folder + "lib/.dayloom-notes.new"));
+}
+
+} // namespace
