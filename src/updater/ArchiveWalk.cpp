@@ -2,6 +2,7 @@
 
 #include "ArchiveIndex.h"
 #include "Blake2sp.h"
+#include "Crc32.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <cerrno>
@@ -518,7 +518,7 @@ int ArchiveWalk::State::writeFile(const QString& target)
     const IndexedEntry* ie = indexed;
     const bool checkCrc = ie && ie->stored && !ie->split && ie->hasCrc;
     const bool checkBlake2 = ie && ie->stored && !ie->split && ie->hasBlake2 && index.rar5;
-    uLong crc = ::crc32(0L, Z_NULL, 0);
+    uint32_t crc = 0;
     std::optional<Blake2sp> blake2;
     if (checkBlake2)
         blake2.emplace();
@@ -540,7 +540,7 @@ int ArchiveWalk::State::writeFile(const QString& target)
         if (offset < written || ((checkCrc || checkBlake2) && offset != written))
             return abandon(kBadData, QStringLiteral("%1: data out of order").arg(info.path));
         if (checkCrc)
-            crc = ::crc32_z(crc, static_cast<const Bytef*>(buffer), size);
+            crc = crc32Update(crc, buffer, size);
         if (blake2)
             blake2->update(static_cast<const uint8_t*>(buffer), size);
         // A hole (offset past the end) reads as zeros once the file is extended.
@@ -555,7 +555,7 @@ int ArchiveWalk::State::writeFile(const QString& target)
     if (info.size >= 0 && written != info.size)
         return abandon(kBadData, QStringLiteral("%1: data ends after %2 of %3 bytes")
                                      .arg(info.path).arg(written).arg(info.size));
-    if ((checkCrc && static_cast<uint32_t>(crc) != ie->crc) || (blake2 && blake2->final() != ie->blake2))
+    if ((checkCrc && crc != ie->crc) || (blake2 && blake2->final() != ie->blake2))
         return abandon(kBadData, QStringLiteral("%1: data does not match its checksum").arg(info.path));
     if (::ftruncate(fd, written) != 0 || ::fchmod(fd, mode) != 0)
         return abandon(kCannotCreate, systemError());

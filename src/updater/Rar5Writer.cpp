@@ -1,5 +1,7 @@
 #include "Rar5Writer.h"
 
+#include "Crc32.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -13,7 +15,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace dayloom::archive {
 namespace {
@@ -39,7 +40,7 @@ void putLe32(QByteArray& out, quint32 value)
 
 quint32 crcOf(const char* data, size_t size, quint32 crc = 0)
 {
-    return static_cast<quint32>(::crc32_z(crc, reinterpret_cast<const Bytef*>(data), size));
+    return crc32Update(crc, data, size);
 }
 
 // A block: CRC32 of (size vint + header), size vint, header.

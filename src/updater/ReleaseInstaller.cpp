@@ -481,6 +481,10 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes)
     }
     step();
 
+    // A fresh trial folder: after an install its files share their data with
+    // the program's (hard links), so what stands there must not decide
+    // whether the new files can be written.
+    QDir(unpackFolder).removeRecursively();
     result.unpack = archive::unpackArchive(fd, unpackFolder, [this] { step(); });
     if (!result.unpack.clean()) {
         result.outcome = Outcome::UnpackFailed;

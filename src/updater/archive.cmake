@@ -5,6 +5,7 @@ add_library(dayloom_archive STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ArchiveWalk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArchiveIndex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Blake2sp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Crc32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReleaseInstaller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Rar5Writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unpack.cpp

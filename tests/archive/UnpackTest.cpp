@@ -1,4 +1,5 @@
 #include "ArchiveWalk.h"
+#include "Crc32.h"
 #include "QtPrinters.h"
 #include "RarWriter.h"
 #include "Unpack.h"
@@ -13,6 +14,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace dayloom::archive;
 using dayloom::testing::RarEntry;
@@ -427,3 +429,21 @@ TEST(Rar5Walk, StoredDataIsCheckedAgainstItsBlake2spHash)
     EXPECT_EQ(readAll(tmp.filePath("unpack/good")), QByteArray(5000, 'g'));
 }
 
+
+TEST(Crc32, MatchesZlibForEverySizeAlignmentAndSplit)
+{
+    QByteArray data(70000, '\0');
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    for (size_t offset : {0, 1, 3, 8, 15}) {
+        for (size_t size : {0, 1, 15, 16, 63, 64, 65, 127, 128, 200, 1000, 4096, 65537}) {
+            const auto expected = static_cast<uint32_t>(::crc32_z(0, bytes + offset, size));
+            EXPECT_EQ(crc32Update(0, bytes + offset, size), expected) << offset << " " << size;
+            // In two pieces, as data blocks arrive.
+            const size_t half = size / 3;
+            EXPECT_EQ(crc32Update(crc32Update(0, bytes + offset, half), bytes + offset + half, size - half), expected)
+                << offset << " " << size;
+        }
+    }
+}
