@@ -4,8 +4,8 @@
 //
 // One transfer or install at a time: a press of the button while one runs is
 // ignored. A release is installed only when its ver.txt is signed by the
-// publisher's key and describes exactly the downloaded archive; it is unpacked
-// into rar/unpack first, and over the program files only when that was clean.
+// publisher's key and describes exactly the downloaded archive; the
+// ReleaseInstaller then puts it in place whole or not at all.
 
 #include "ReleaseSignature.h"
 
