@@ -56,8 +56,9 @@ bool syncPath(const QString& path, bool folder)
     return ok;
 }
 
-// The lock every install and recovery holds on the program folder; the
-// kernel drops it when the process ends, however it ends.
+// The lock every install and recovery holds on the updater's rar folder
+// (not on the program folder, which the updater's single-instance guard may
+// lock); the kernel drops it when the process ends, however it ends.
 class FolderLock {
 public:
     explicit FolderLock(const QString& folder)
@@ -452,14 +453,6 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes)
     const QString archivePath = folder_ + QStringLiteral("day.rar");
     const QString unpackFolder = folder_ + QStringLiteral("rar/unpack");
 
-    FolderLock lock(folder_);
-    if (!lock.held()) {
-        result.outcome = Outcome::Failed;
-        result.detail = QStringLiteral("в папке программы уже идёт установка");
-        return result;
-    }
-    recoverLocked(folder_);
-
     const int fd = ::open(native(archivePath).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         result.outcome = Outcome::NoArchive;
@@ -480,6 +473,19 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes)
         return result;
     }
     step();
+
+    if (!QDir().mkpath(folder_ + QStringLiteral("rar"))) {
+        result.outcome = Outcome::Failed;
+        result.detail = QStringLiteral("%1rar: не удалось создать папку").arg(folder_);
+        return result;
+    }
+    FolderLock lock(folder_ + QStringLiteral("rar"));
+    if (!lock.held()) {
+        result.outcome = Outcome::Failed;
+        result.detail = QStringLiteral("в папке программы уже идёт установка");
+        return result;
+    }
+    recoverLocked(folder_);
 
     // A fresh trial folder: after an install its files share their data with
     // the program's (hard links), so what stands there must not decide
@@ -650,7 +656,11 @@ QString recoverInterruptedInstall(const QString& programFolder)
     QString folder = programFolder;
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    FolderLock lock(folder);
+    // No journal and no rar folder: no install was ever begun here.
+    if (!QFileInfo::exists(folder + QString::fromLatin1(kJournal)) && !QFileInfo(folder + QStringLiteral("rar")).isDir())
+        return {};
+    QDir().mkpath(folder + QStringLiteral("rar"));
+    FolderLock lock(folder + QStringLiteral("rar"));
     if (!lock.held())
         return {};
     return recoverLocked(folder);

@@ -18,7 +18,7 @@
 //      release.txt at the top) are never installed over; a missing one is
 //      created.
 //
-// One install or recovery at a time per folder: both hold a lock on the
+// One install or recovery at a time per folder: both hold a lock on its rar
 // folder, so a widget started during an install leaves it alone.
 
 #include "ReleaseSignature.h"

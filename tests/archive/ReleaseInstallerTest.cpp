@@ -15,6 +15,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -277,6 +278,17 @@ TEST_F(InstallerTest, RecoveryRemovesTheWalksTemporariesLeftByAKill)
     writeAll(folder + ".dayloom-4242-7.new", QByteArray(2000, 'x'));
     writeAll(folder + "rar/unpack/lib/.dayloom-4242-8.new", "half");
     writeAll(folder + "lib/.dayloom-notes.new", "not ours");
+
+    // While another process installs (it holds the lock), recovery keeps off.
+    const int busy = ::open(QFile::encodeName(folder + "rar").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    EXPECT_TRUE(updater::recoverInterruptedInstall(folder).isEmpty());
+    EXPECT_TRUE(QFile::exists(folder + "rar/unpack/lib/.dayloom-4242-8.new"));
+    EXPECT_EQ(install(publish(release())).outcome, Outcome::Failed);
+    EXPECT_EQ(readAll(folder + "Dayloom"), "old program");
+    ::close(busy);
+
     updater::recoverInterruptedInstall(folder);
     EXPECT_FALSE(QFile::exists(folder + ".dayloom-4242-7.new"));
     EXPECT_FALSE(QFile::exists(folder + "rar/unpack/lib/.dayloom-4242-8.new"));
