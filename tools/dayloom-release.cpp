@@ -3,6 +3,7 @@
 // lists or test-extracts an archive with the very walk the updater uses.
 
 #include "ArchiveWalk.h"
+#include "Rar5Writer.h"
 #include "ReleaseSignature.h"
 #include "Unpack.h"
 
@@ -20,7 +21,7 @@ constexpr int kUsageExit = 2;
 
 const char* const kUsage =
     "usage: dayloom-release keygen SECRET_FILE | sign [--expires YYYY-MM-DD] SECRET_FILE VERSION SERIAL ARCHIVE | "
-    "verify PUBLIC_KEY VER_FILE ARCHIVE | list ARCHIVE | extract ARCHIVE DIR\n";
+    "verify PUBLIC_KEY VER_FILE ARCHIVE | list ARCHIVE | extract ARCHIVE DIR | pack DIR ARCHIVE\n";
 
 QString arg(char** argv, int i)
 {
@@ -156,9 +157,23 @@ int extract(const QString& archive, const QString& folder)
         std::fprintf(stderr, "%s\n", result.message(archive).toLocal8Bit().constData());
         for (const QString& entry : result.failedEntries)
             printError(QStringLiteral("not written: %1").arg(entry));
+        for (const QString& reason : result.reasons)
+            printError(reason);
         return 1;
     }
     std::printf("%d entries written\n", result.entriesWritten);
+    return 0;
+}
+
+int pack(const QString& folder, const QString& archive)
+{
+    QString error;
+    int entries = 0;
+    if (!dayloom::archive::packFolder(folder, archive, &error, &entries)) {
+        printError(error);
+        return 1;
+    }
+    std::printf("%d entries packed\n", entries);
     return 0;
 }
 
@@ -179,6 +194,8 @@ int main(int argc, char** argv)
         return list(arg(argv, 2));
     if (command == "extract" && argc == 4)
         return extract(arg(argv, 2), arg(argv, 3));
+    if (command == "pack" && argc == 4)
+        return pack(arg(argv, 2), arg(argv, 3));
     std::fputs(kUsage, stderr);
     return kUsageExit;
 }

@@ -3,11 +3,24 @@
 // with bsdtar -x, each into a fresh folder. Target: the walk takes at most
 // 1.2 times as long as bsdtar.
 //
+// The whole install (signature check, trial unpacking, staging, the synced
+// commit and the replacement of an installed older release of the same
+// files) against bsdtar -x, and against bsdtar -x followed by sync (what
+// making the files last through a power cut costs at least): target 1.5x of
+// bsdtar -x. Packing the unpacked release with dayloom-release's writer
+// against bsdtar -c writing a tar of it: target 1.5x.
+//
 //   bench_unpack [--benchmark_repetitions=5]
 
+#include "Rar5Writer.h"
 #include "RarWriter.h"
+#include "ReleaseInstaller.h"
+#include "ReleaseSignature.h"
 #include "Unpack.h"
 
+#include <QFile>
+
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -17,6 +30,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+
+#include <unistd.h>
+
+using namespace dayloom;
 
 namespace {
 
@@ -91,8 +108,126 @@ void BM_BsdtarExtract(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * fixture().bytes);
 }
 
+void BM_BsdtarExtractAndSync(benchmark::State& state)
+{
+    const QString bsdtar = QStandardPaths::findExecutable(QStringLiteral("bsdtar"));
+    if (bsdtar.isEmpty()) {
+        state.SkipWithError("bsdtar not found");
+        return;
+    }
+    int run = 0;
+    for (auto _ : state) {
+        const QString folder = freshFolder(state, run++);
+        if (QProcess::execute(bsdtar, {"-x", "-f", fixture().archive, "-C", folder}) != 0)
+            state.SkipWithError("bsdtar failed");
+        ::sync();
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes);
+}
+
+// A program folder holding the previous release (the same names), with the
+// downloaded day.rar and its signed ver.txt; made outside the timing.
+void BM_InstallRelease(benchmark::State& state)
+{
+    static QByteArray publicKey;
+    static QByteArray ver;
+    const QString keyFile = fixture().tmp.filePath(QStringLiteral("publisher.key"));
+    if (ver.isEmpty()) {
+        QString error;
+        release::generateKeyFile(keyFile, &publicKey, &error);
+        ver = release::makeVerFile(release::readSecretKeyFile(keyFile, &error), "2.0", fixture().archive, &error);
+    }
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = fixture().tmp.filePath(QStringLiteral("program%1/").arg(run++));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const auto old = archive::unpackArchive(fixture().archive, folder);
+        QFile::copy(fixture().archive, folder + QStringLiteral("day.rar"));
+        ::sync();
+        state.ResumeTiming();
+        updater::ReleaseInstaller installer(folder, publicKey);
+        const auto result = installer.install(ver, release::Policy{QDateTime::currentDateTime(), std::nullopt});
+        if (!old.clean() || result.outcome != updater::InstallResult::Outcome::Installed)
+            state.SkipWithError("install failed");
+        state.PauseTiming();
+        QDir(folder).removeRecursively();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes);
+}
+
+// The signature check alone: SHA-256 of the archive, the part of an install
+// that bsdtar does not do.
+void BM_VerifyRelease(benchmark::State& state)
+{
+    QString error;
+    QByteArray publicKey;
+    const QString keyFile = fixture().tmp.filePath(QStringLiteral("verify.key"));
+    QFile::remove(keyFile);
+    release::generateKeyFile(keyFile, &publicKey, &error);
+    const QByteArray ver =
+        release::makeVerFile(release::readSecretKeyFile(keyFile, &error), "2.0", fixture().archive, &error);
+    for (auto _ : state) {
+        if (release::verifyRelease(publicKey, ver, fixture().archive) != release::Verdict::Ok)
+            state.SkipWithError("not verified");
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes);
+}
+
+// The release unpacked once, to be packed again.
+QString unpackedRelease()
+{
+    static const QString folder = [] {
+        const QString f = fixture().tmp.filePath(QStringLiteral("release"));
+        archive::unpackArchive(fixture().archive, f);
+        return f;
+    }();
+    return folder;
+}
+
+void BM_Pack(benchmark::State& state)
+{
+    const QString source = unpackedRelease();
+    const QString out = fixture().tmp.filePath(QStringLiteral("packed.rar"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(out);
+        state.ResumeTiming();
+        QString error;
+        if (!archive::packFolder(source, out, &error))
+            state.SkipWithError(qPrintable(error));
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes);
+}
+
+void BM_BsdtarCreate(benchmark::State& state)
+{
+    const QString bsdtar = QStandardPaths::findExecutable(QStringLiteral("bsdtar"));
+    if (bsdtar.isEmpty()) {
+        state.SkipWithError("bsdtar not found");
+        return;
+    }
+    const QString source = unpackedRelease();
+    const QString out = fixture().tmp.filePath(QStringLiteral("packed.tar"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(out);
+        state.ResumeTiming();
+        if (QProcess::execute(bsdtar, {"-c", "-f", out, "-C", source, "."}) != 0)
+            state.SkipWithError("bsdtar failed");
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes);
+}
+
 BENCHMARK(BM_UnpackArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_BsdtarExtract)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BsdtarExtractAndSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_VerifyRelease)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_InstallRelease)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BsdtarCreate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -1,5 +1,9 @@
 #include "ArchiveWalk.h"
 
+#include "ArchiveIndex.h"
+#include "Blake2sp.h"
+#include "Crc32.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,115 +75,9 @@ int codeForFailure(struct archive* a)
     return kBadData;
 }
 
-// libarchive makes up a mode for entries made on Windows (0644 for every
-// file), which would take the execute bit from an installed program. So the
-// walk reads the host system of the entry's own header: from the position
-// libarchive reports, past the signature and any main or service blocks, to
-// the first file block. std::nullopt when the layout is not the expected one.
-class HostPeek {
-public:
-    explicit HostPeek(const QString& path) : file_(path) { file_.open(QIODevice::ReadOnly); }
+} // namespace
 
-    std::optional<bool> unixHostAt(qint64 position, bool rar5)
-    {
-        if (!file_.isOpen() || !file_.seek(position))
-            return std::nullopt;
-        return rar5 ? rar5Host() : rar4Host();
-    }
-
-private:
-    QFile file_;
-
-    bool skipSignature(const QByteArray& signature)
-    {
-        const qint64 at = file_.pos();
-        if (file_.peek(signature.size()) == signature)
-            return file_.seek(at + signature.size());
-        return true;
-    }
-
-    static bool vint(const QByteArray& b, int& at, quint64& value)
-    {
-        value = 0;
-        for (int shift = 0; at < b.size() && shift < 64; shift += 7) {
-            const auto byte = static_cast<quint8>(b[at++]);
-            value |= quint64(byte & 0x7f) << shift;
-            if (!(byte & 0x80))
-                return true;
-        }
-        return false;
-    }
-
-    std::optional<bool> rar5Host()
-    {
-        skipSignature(QByteArray("Rar!\x1a\x07\x01\x00", 8));
-        for (int blocks = 0; blocks < 64; ++blocks) {
-            const qint64 start = file_.pos();
-            const QByteArray head = file_.read(4 + 3);
-            int at = 4;
-            quint64 size = 0;
-            if (!vint(head, at, size) || size > (2u << 20))
-                return std::nullopt;
-            if (!file_.seek(start + at))
-                return std::nullopt;
-            const QByteArray h = file_.read(static_cast<qint64>(size));
-            if (h.size() != static_cast<qsizetype>(size))
-                return std::nullopt;
-            int p = 0;
-            quint64 type = 0, flags = 0, extra = 0, data = 0;
-            if (!vint(h, p, type) || !vint(h, p, flags))
-                return std::nullopt;
-            if ((flags & 0x01) && !vint(h, p, extra))
-                return std::nullopt;
-            if ((flags & 0x02) && !vint(h, p, data))
-                return std::nullopt;
-            if (type == 2) {
-                quint64 fileFlags = 0, unpacked = 0, attributes = 0, compression = 0, host = 0;
-                if (!vint(h, p, fileFlags) || !vint(h, p, unpacked) || !vint(h, p, attributes))
-                    return std::nullopt;
-                p += (fileFlags & 0x02) ? 4 : 0;
-                p += (fileFlags & 0x04) ? 4 : 0;
-                if (!vint(h, p, compression) || !vint(h, p, host))
-                    return std::nullopt;
-                return host == 1;
-            }
-            if (type == 5 || !file_.seek(start + at + static_cast<qint64>(size + data)))
-                return std::nullopt;
-        }
-        return std::nullopt;
-    }
-
-    std::optional<bool> rar4Host()
-    {
-        skipSignature(QByteArray("Rar!\x1a\x07\x00", 7));
-        for (int blocks = 0; blocks < 64; ++blocks) {
-            const qint64 start = file_.pos();
-            const QByteArray h = file_.read(16);
-            if (h.size() < 7)
-                return std::nullopt;
-            auto u16 = [&](int at) { return quint32(quint8(h[at])) | quint32(quint8(h[at + 1])) << 8; };
-            const auto type = static_cast<quint8>(h[2]);
-            const quint32 flags = u16(3);
-            const quint32 size = u16(5);
-            if (type == 0x74)
-                return h.size() == 16 ? std::optional<bool>(quint8(h[15]) == 3) : std::nullopt;
-            quint64 add = 0;
-            if (flags & 0x8000) {
-                if (h.size() < 11)
-                    return std::nullopt;
-                add = u16(7) | quint64(u16(9)) << 16;
-            }
-            if (type == 0x7b || size < 7 || !file_.seek(start + size + static_cast<qint64>(add)))
-                return std::nullopt;
-        }
-        return std::nullopt;
-    }
-};
-
-// The parts of an entry name, or std::nullopt when the name must be refused:
-// empty, absolute (a leading separator or a drive), or with a ".." part.
-// Both separators count, so a name made on Windows cannot slip a ".." past.
-std::optional<QStringList> safeParts(const QString& name)
+std::optional<QStringList> entryNameParts(const QString& name)
 {
     if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u'\\'))
         return std::nullopt;
@@ -193,6 +91,13 @@ std::optional<QStringList> safeParts(const QString& name)
             parts << part;
     }
     return parts;
+}
+
+namespace {
+
+std::optional<QStringList> safeParts(const QString& name)
+{
+    return entryNameParts(name);
 }
 
 // A name for a temporary file beside target, hidden, not yet taken. Short,
@@ -229,13 +134,55 @@ bool insideFolder(const QString& folder, const QString& path)
     return clean == root || clean.startsWith(root.endsWith(u'/') ? root : root + u'/');
 }
 
+// Follows target from the folder `from` (parts below destination) through the
+// links that stand in destination now; false when the way leaves it at any
+// step (or loops). Names not there yet are taken as they read.
+bool resolvesInside(const QString& destination, QStringList from, const QString& target)
+{
+    const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    QStringList pending = target.split(separators, Qt::SkipEmptyParts);
+    QStringList at = std::move(from);
+    int hops = 0;
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        if (part == u".")
+            continue;
+        if (part == u"..") {
+            if (at.isEmpty())
+                return false;
+            at.removeLast();
+            continue;
+        }
+        at << part;
+        const QString path = destination + u'/' + at.join(u'/');
+        const QFileInfo fi(path);
+        if (!fi.isSymLink())
+            continue;
+        if (++hops > 40)
+            return false;
+        char buffer[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+        if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer))
+            return false;
+        const QString linkTo = QFile::decodeName(QByteArray(buffer, static_cast<qsizetype>(n)));
+        if (linkTo.startsWith(u'/'))
+            return false;
+        at.removeLast();
+        pending = linkTo.split(separators, Qt::SkipEmptyParts) + pending;
+    }
+    return true;
+}
+
 } // namespace
 
 struct ArchiveWalk::State {
     struct archive* a = nullptr;
-    QString archivePath;
+    int fd = -1;
+    bool ownsFd = false;
     bool rar5 = false;
-    std::optional<HostPeek> peek;
+    ArchiveIndex index;
+    size_t nextIndexed = 0;             // the index entry the next header must match
+    const IndexedEntry* indexed = nullptr; // the one matching the header read last
     int failedCode = 0;        // after a failure that ended the archive
     bool headerPending = false; // a header was read and not yet extracted
     struct archive_entry* entry = nullptr;
@@ -258,7 +205,7 @@ struct ArchiveWalk::State {
     int makeFolders(const QString& destination, const QStringList& parts, qsizetype count, QString* folder);
     int writeFile(const QString& target);
     int writeDirectory(const QString& target);
-    int writeSymlink(const QString& target, const QStringList& parts);
+    int writeSymlink(const QString& target, const QStringList& parts, const QString& destination);
     int writeHardlink(const QString& target, const QString& destination);
     int replaceWithTemporary(const QString& target, const std::function<bool(const QString&)>& make);
 };
@@ -283,23 +230,45 @@ QString ArchiveWalk::errorString() const
 int ArchiveWalk::open(const QString& archivePath)
 {
     close();
+    const int fd = ::open(QFile::encodeName(archivePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return d->fail(kCannotOpen, QStringLiteral("%1: %2").arg(archivePath, QString::fromLocal8Bit(strerror(errno))));
+    const int code = open(fd);
+    d->ownsFd = true;
+    if (code != kEntryRead)
+        close();
+    return code;
+}
+
+int ArchiveWalk::open(int fd)
+{
+    close();
     Utf8LocaleScope locale;
+    d->fd = fd;
+    d->ownsFd = false;
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        const QString why = QString::fromLocal8Bit(strerror(errno));
+        d->fd = -1;
+        return d->fail(kCannotOpen, why);
+    }
     d->a = archive_read_new();
     // The updater fetches "day.rar": RAR4 and RAR5, nothing else.
     archive_read_support_format_rar(d->a);
     archive_read_support_format_rar5(d->a);
-    const QByteArray native = QFile::encodeName(archivePath);
-    if (archive_read_open_filename(d->a, native.constData(), kReadBlock) != ARCHIVE_OK) {
+    if (archive_read_open_fd(d->a, fd, kReadBlock) != ARCHIVE_OK) {
         const int err = archive_errno(d->a);
         const QString why = d->libError();
         archive_read_free(d->a);
         d->a = nullptr;
+        d->fd = -1;
         // A system error number: the file itself could not be opened or read.
         if (err > 0 && err != kFormatErrno && err != kMiscErrno)
             return d->fail(kCannotOpen, why);
         return d->fail(kBadArchive, why);
     }
-    d->archivePath = archivePath;
+    d->index = readArchiveIndex(fd);
+    d->nextIndexed = 0;
+    d->indexed = nullptr;
     d->failedCode = 0;
     d->headerPending = false;
     d->error.clear();
@@ -312,7 +281,12 @@ void ArchiveWalk::close()
         archive_read_free(d->a);
         d->a = nullptr;
     }
-    d->peek.reset();
+    if (d->ownsFd && d->fd >= 0)
+        ::close(d->fd);
+    d->fd = -1;
+    d->ownsFd = false;
+    d->index = ArchiveIndex{};
+    d->indexed = nullptr;
     d->entry = nullptr;
     d->headerPending = false;
 }
@@ -325,9 +299,21 @@ int ArchiveWalk::readHeader(EntryInfo* info)
         return d->failedCode;
     Utf8LocaleScope locale;
     d->headerPending = false;
+    d->indexed = nullptr;
     const int r = archive_read_next_header(d->a, &d->entry);
-    if (r == ARCHIVE_EOF)
+    if (r == ARCHIVE_EOF) {
+        // libarchive takes an archive cut at a block boundary for a whole
+        // one: the end counts only where the block chain really ends.
+        if (!d->index.damage.isEmpty()) {
+            d->failedCode = kBadData;
+            return d->fail(kBadData, d->index.damage);
+        }
+        if (!d->index.opaque && d->nextIndexed != d->index.entries.size()) {
+            d->failedCode = kBadData;
+            return d->fail(kBadData, QStringLiteral("the archive ends before its last entry"));
+        }
         return kEndOfArchive;
+    }
     if (r == ARCHIVE_FATAL) {
         d->failedCode = codeForFailure(d->a);
         return d->fail(d->failedCode, d->libError());
@@ -337,13 +323,34 @@ int ArchiveWalk::readHeader(EntryInfo* info)
 
     // The format is known only once the first header was read.
     d->rar5 = archive_format(d->a) == ARCHIVE_FORMAT_RAR_V5;
-    if (!d->peek)
-        d->peek.emplace(d->archivePath);
 
     EntryInfo& e = d->info;
     e = EntryInfo{};
     const char* name = archive_entry_pathname_utf8(d->entry);
     e.path = name ? QString::fromUtf8(name) : QString();
+
+    // Every header libarchive hands over must be the next file block of our
+    // own reading, or what we know of it would belong to another entry.
+    if (d->nextIndexed >= d->index.entries.size()) {
+        d->failedCode = kBadData;
+        return d->fail(kBadData, d->index.damage.isEmpty()
+                                     ? QStringLiteral("%1: entry not found in the archive's blocks").arg(e.path)
+                                     : d->index.damage);
+    }
+    d->indexed = &d->index.entries[d->nextIndexed++];
+    if (d->rar5) {
+        QByteArray ours = d->indexed->name;
+        QByteArray theirs = name ? QByteArray(name) : QByteArray();
+        while (ours.endsWith('/'))
+            ours.chop(1);
+        while (theirs.endsWith('/'))
+            theirs.chop(1);
+        if (ours != theirs) {
+            d->failedCode = kBadData;
+            return d->fail(kBadData, QStringLiteral("%1: entry does not match the archive's blocks").arg(e.path));
+        }
+    }
+
     const mode_t type = archive_entry_filetype(d->entry);
     const char* symlink = archive_entry_symlink_utf8(d->entry);
     const char* hardlink = archive_entry_hardlink_utf8(d->entry);
@@ -362,8 +369,9 @@ int ArchiveWalk::readHeader(EntryInfo* info)
     }
     e.size = archive_entry_size_is_set(d->entry) ? archive_entry_size(d->entry) : -1;
     e.encrypted = archive_entry_is_encrypted(d->entry);
-    const std::optional<bool> unixHost = d->peek->unixHostAt(archive_read_header_position(d->a), d->rar5);
-    e.hasUnixMode = unixHost.value_or(true);
+    // libarchive makes up a mode for entries made on Windows (0644 for
+    // every file), which would take the execute bit from a program.
+    e.hasUnixMode = d->indexed->host < 0 || d->indexed->host == (d->rar5 ? 1 : 3);
     e.mode = archive_entry_perm(d->entry) & 07777;
     if (info)
         *info = e;
@@ -423,7 +431,7 @@ int ArchiveWalk::State::writeDirectory(const QString& target)
     return kEntryRead;
 }
 
-int ArchiveWalk::State::writeSymlink(const QString& target, const QStringList& parts)
+int ArchiveWalk::State::writeSymlink(const QString& target, const QStringList& parts, const QString& destination)
 {
     // The link must lead to a place inside the destination, read from the
     // folder the link lies in. Its ".." parts come first: one after a name
@@ -446,6 +454,11 @@ int ArchiveWalk::State::writeSymlink(const QString& target, const QStringList& p
         if (depth < 0)
             return fail(kCannotCreate, QStringLiteral("%1: link leads outside the folder").arg(info.path));
     }
+    // Read lexically the link stays inside; but a name on its way may be a
+    // link already in the folder ("ext" -> "../outside"), so it is followed
+    // through the folder as it stands.
+    if (!resolvesInside(destination, parts.mid(0, parts.size() - 1), to))
+        return fail(kCannotCreate, QStringLiteral("%1: link leads outside the folder through a link there").arg(info.path));
     const QByteArray linkTo = to.toUtf8();
     if (QFileInfo(target).isDir() && !QFileInfo(target).isSymLink())
         return fail(kCannotCreate, QStringLiteral("%1: a folder stands where the link goes").arg(target));
@@ -501,6 +514,15 @@ int ArchiveWalk::State::writeFile(const QString& target)
     };
     auto systemError = [&] { return QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))); };
 
+    // libarchive checks no checksum of stored data: we do, as it goes by.
+    const IndexedEntry* ie = indexed;
+    const bool checkCrc = ie && ie->stored && !ie->split && ie->hasCrc;
+    const bool checkBlake2 = ie && ie->stored && !ie->split && ie->hasBlake2 && index.rar5;
+    uint32_t crc = 0;
+    std::optional<Blake2sp> blake2;
+    if (checkBlake2)
+        blake2.emplace();
+
     qint64 written = 0;
     for (;;) {
         const void* buffer = nullptr;
@@ -515,8 +537,12 @@ int ArchiveWalk::State::writeFile(const QString& target)
                 failedCode = code;
             return abandon(code, QStringLiteral("%1: %2").arg(info.path, libError()));
         }
-        if (offset < written)
+        if (offset < written || ((checkCrc || checkBlake2) && offset != written))
             return abandon(kBadData, QStringLiteral("%1: data out of order").arg(info.path));
+        if (checkCrc)
+            crc = crc32Update(crc, buffer, size);
+        if (blake2)
+            blake2->update(static_cast<const uint8_t*>(buffer), size);
         // A hole (offset past the end) reads as zeros once the file is extended.
         if (offset > written && ::lseek(fd, offset, SEEK_SET) < 0)
             return abandon(kCannotCreate, systemError());
@@ -529,6 +555,8 @@ int ArchiveWalk::State::writeFile(const QString& target)
     if (info.size >= 0 && written != info.size)
         return abandon(kBadData, QStringLiteral("%1: data ends after %2 of %3 bytes")
                                      .arg(info.path).arg(written).arg(info.size));
+    if ((checkCrc && crc != ie->crc) || (blake2 && blake2->final() != ie->blake2))
+        return abandon(kBadData, QStringLiteral("%1: data does not match its checksum").arg(info.path));
     if (::ftruncate(fd, written) != 0 || ::fchmod(fd, mode) != 0)
         return abandon(kCannotCreate, systemError());
     if (::close(fd) != 0) {
@@ -571,6 +599,14 @@ int ArchiveWalk::extract(const QString& destinationFolder)
         return e.type == EntryType::Directory ? kEntryRead
                                               : d->fail(kCannotCreate, QStringLiteral("%1: name refused").arg(e.path));
 
+    // A RAR5 redirection other than a link: libarchive would hand a file
+    // copy over as an empty file, and a junction means nothing here.
+    if (d->indexed && d->index.rar5 && d->indexed->redirection != 0
+        && d->indexed->redirection != kRedirUnixSymlink && d->indexed->redirection != kRedirWindowsSymlink
+        && d->indexed->redirection != kRedirHardlink)
+        return d->fail(kBadData, QStringLiteral("%1: redirection of type %2 (not a link) refused")
+                                     .arg(e.path).arg(d->indexed->redirection));
+
     QString folder;
     if (const int code = d->makeFolders(destination, *parts, parts->size() - 1, &folder))
         return code;
@@ -582,7 +618,7 @@ int ArchiveWalk::extract(const QString& destinationFolder)
     case EntryType::Directory:
         return d->writeDirectory(target);
     case EntryType::Symlink:
-        return d->writeSymlink(target, *parts);
+        return d->writeSymlink(target, *parts, destination);
     case EntryType::Hardlink:
         return d->writeHardlink(target, destination);
     case EntryType::File:

@@ -6,15 +6,21 @@
 //
 // Extraction is safe by construction: names that are absolute, that hold a
 // ".." part, that pass through a symbolic link, and links that lead outside
-// the destination are refused. A file is written to a temporary file in its
+// the destination (also through links already there) are refused, and so
+// are RAR5 redirections other than links (a file copy would come out of
+// libarchive as an empty file). Stored data is checked against the CRC32 or
+// BLAKE2sp of its header, and an archive that ends short of its last block
+// is damaged, however whole it looks to libarchive. A file is written to a temporary file in its
 // target folder and renamed over the old one, so the old file stays whole
 // until the new one is complete (a running program file can be replaced).
 // Files are not synced to disk one by one: the rename is what keeps an old
 // file whole, and a sync per file would double the time of an install.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 struct archive;
 
@@ -42,6 +48,12 @@ struct EntryInfo {
     bool encrypted = false;
 };
 
+// The parts of an entry name as the walk writes it below the destination
+// ("." parts dropped, both separators count), or std::nullopt when the name
+// is refused: empty, absolute (a leading separator or a drive), or with a
+// ".." part.
+std::optional<QStringList> entryNameParts(const QString& name);
+
 class ArchiveWalk {
 public:
     ArchiveWalk();
@@ -53,6 +65,10 @@ public:
     // be opened or read, kBadArchive when it is not a RAR archive. Nothing is
     // left open after a failure.
     int open(const QString& archivePath);
+    // The same over a file already open for reading: read from its start,
+    // never closed by the walk. The installer unpacks from the very file it
+    // checked the signature of.
+    int open(int fd);
     bool isOpen() const;
 
     // Reads the next header. kEntryRead with *info filled (info may be null),

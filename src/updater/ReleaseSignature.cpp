@@ -365,17 +365,6 @@ InstalledRelease readInstalledRelease(const QString& programFolder)
     return installed;
 }
 
-bool writeInstalledRelease(const QString& programFolder, const QByteArray& verFileBytes, QString* error)
-{
-    QSaveFile file(QDir(programFolder).filePath(QString::fromLatin1(kInstalledReleaseFile)));
-    if (file.open(QIODevice::WriteOnly) && file.write(verFileBytes) == verFileBytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    file.cancelWriting();
-    return false;
-}
-
 bool generateKeyFile(const QString& secretKeyFile, QByteArray* publicKeyBase64, QString* error)
 {
     auto failWith = [&](const QString& why) {

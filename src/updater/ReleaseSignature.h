@@ -114,12 +114,6 @@ struct InstalledRelease {
 };
 InstalledRelease readInstalledRelease(const QString& programFolder);
 
-// Keeps the installed release's verified ver.txt as release.txt in the program
-// folder: written to a temporary file beside it and renamed into place, so a
-// failure leaves the earlier one whole. False with the reason in *error.
-bool writeInstalledRelease(const QString& programFolder, const QByteArray& verFileBytes,
-                           QString* error = nullptr);
-
 // Key pair generation. The public key's base64 comes back in *publicKeyBase64.
 // Writes the secret key file (base64 line, mode 0600); refuses to replace an
 // existing file. On failure returns false with the reason in *error.

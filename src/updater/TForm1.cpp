@@ -5,6 +5,7 @@
 #include "DataFiles.h"
 #include "ErrorReporter.h"
 #include "Errors.h"
+#include "ReleaseInstaller.h"
 #include "ReleaseSignature.h"
 #include "TDownLoader.h"
 #include "TextCodec.h"
@@ -414,51 +415,41 @@ bool TForm1::installRelease()
         updater::showMessage(QStringLiteral("Обновление не установлено: %1.").arg(refusal));
         return false;
     }
-    const release::Verdict verdict =
-        release::verifyRelease(settings_.publicKeyBase64, verBytes, archivePath, policy);
-    if (verdict != release::Verdict::Ok) {
-        updater::showMessage(refusalText(verdict));
+
+    updater::ReleaseInstaller installer(UpdaterFolder, settings_.publicKeyBase64);
+    installer.setAfterEachStep([] { QCoreApplication::processEvents(); });
+    const updater::InstallResult result = installer.install(verBytes, policy);
+    const QString untouched = QStringLiteral("\n\nОбновление не установлено: файлы программы не изменены.");
+    using Outcome = updater::InstallResult::Outcome;
+    switch (result.outcome) {
+    case Outcome::NoArchive: {
+        archive::UnpackResult missing;
+        missing.outcome = archive::UnpackResult::Outcome::NoArchive;
+        updater::showMessage(missing.message(archivePath));
         return false;
     }
-
-    const auto keepWindowAlive = [] { QCoreApplication::processEvents(); };
-
-    const archive::UnpackResult trial =
-        archive::unpackArchive(archivePath, UpdaterFolder + QString::fromLatin1(version::kUnpackFolder), keepWindowAlive);
-    if (!trial.clean()) {
-        updater::showMessage(trial.message(archivePath)
-                             + QStringLiteral("\n\nОбновление не установлено: файлы программы не изменены."));
+    case Outcome::Refused:
+        updater::showMessage(refusalText(result.verdict));
         return false;
-    }
-    if (trial.entriesWritten == 0) {
+    case Outcome::UnpackFailed:
+        updater::showMessage(result.unpack.message(archivePath) + untouched);
+        return false;
+    case Outcome::Empty:
         updater::showMessage(QStringLiteral("Архив обновления пуст. Ничего не установлено."));
         return false;
-    }
-
-    const archive::UnpackResult install = archive::unpackArchive(archivePath, UpdaterFolder, keepWindowAlive);
-    if (!install.clean()) {
-        updater::showMessage(install.message(archivePath)
-                             + QStringLiteral("\n\nОбновление установлено не полностью: записано %1 из %2 "
-                                              "элементов архива, остальные файлы программы остались прежними.")
-                                   .arg(install.entriesWritten)
-                                   .arg(trial.entriesWritten));
+    case Outcome::Failed:
+        updater::showMessage(QStringLiteral("Ошибка установки: %1").arg(result.detail) + untouched);
         return false;
+    case Outcome::Installed:
+        break;
     }
-    // The last step: from now on only a release with a higher serial is taken.
-    QString recordError;
-    const bool recorded = release::writeInstalledRelease(UpdaterFolder, verBytes, &recordError);
 
-    errno = 0;
-    const int removed = std::remove(QFile::encodeName(archivePath).constData());
-    const int removeError = errno;
-    if (recorded)
-        updater::showMessage(QStringLiteral("Обновлено"));
-    else
-        updater::showMessage(QStringLiteral("Обновлено, но сведения о выпуске не сохранены (%1: %2): "
-                                            "следующая проверка примет и этот выпуск.")
-                                 .arg(QString::fromLatin1(release::kInstalledReleaseFile), recordError));
-    if (removed != 0)
-        throw InOutError(ioCodeFromErrno(removeError ? removeError : EIO));
+    QString done = QStringLiteral("Обновлено");
+    if (!result.keptDataFiles.isEmpty())
+        done += QStringLiteral("\n\nВаши файлы оставлены как были: ") + result.keptDataFiles.join(QStringLiteral(", "));
+    updater::showMessage(done);
+    if (result.archiveRemoveError)
+        throw InOutError(ioCodeFromErrno(result.archiveRemoveError));
     return true;
 }
 

@@ -6,8 +6,8 @@
 // ignored. Nothing from the server's ver.txt is shown before it has been
 // verified: both signatures with the publisher's key, its expiry and a serial
 // above the installed release's (release.txt). A release is installed only
-// when that ver.txt describes exactly the downloaded archive; it is unpacked
-// into rar/unpack first, and over the program files only when that was clean.
+// when that ver.txt describes exactly the downloaded archive; the
+// ReleaseInstaller then puts it in place whole or not at all.
 
 #include "ReleaseSignature.h"
 

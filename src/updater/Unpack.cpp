@@ -28,21 +28,17 @@ QString UnpackResult::message(const QString& archivePath) const
     return {};
 }
 
-UnpackResult unpackArchive(const QString& archivePath, const QString& destination,
-                           const std::function<void()>& afterEachEntry)
+namespace {
+
+UnpackResult walkAll(ArchiveWalk& walk, int opened, const QString& destination,
+                     const std::function<void()>& afterEachEntry)
 {
     UnpackResult result;
-    if (!QFileInfo(archivePath).isFile()) {
-        result.outcome = UnpackResult::Outcome::NoArchive;
-        return result;
-    }
-
-    ArchiveWalk walk;
-    const int opened = walk.open(archivePath);
     if (opened != kEntryRead) {
         // Nothing was opened, so nothing is walked or closed.
         result.outcome = UnpackResult::Outcome::OpenFailed;
         result.code = opened;
+        result.reasons << walk.errorString();
         return result;
     }
     QDir().mkpath(destination);
@@ -52,13 +48,18 @@ UnpackResult unpackArchive(const QString& archivePath, const QString& destinatio
     while ((code = walk.readHeader(&entry)) == kEntryRead) {
         // An entry that cannot be written does not stop the walk; it is
         // remembered, and the unpacking is not clean.
-        if (walk.extract(destination) == kEntryRead)
+        if (walk.extract(destination) == kEntryRead) {
             ++result.entriesWritten;
-        else
+            result.written.push_back(entry);
+        } else {
             result.failedEntries << (entry.path.isEmpty() ? QStringLiteral("?") : entry.path);
+            result.reasons << walk.errorString();
+        }
         if (afterEachEntry)
             afterEachEntry();
     }
+    if (code != kEndOfArchive)
+        result.reasons << walk.errorString();
     walk.close();
 
     result.code = code;
@@ -69,6 +70,28 @@ UnpackResult unpackArchive(const QString& archivePath, const QString& destinatio
     else
         result.outcome = UnpackResult::Outcome::Complete;
     return result;
+}
+
+} // namespace
+
+UnpackResult unpackArchive(const QString& archivePath, const QString& destination,
+                           const std::function<void()>& afterEachEntry)
+{
+    if (!QFileInfo(archivePath).isFile()) {
+        UnpackResult result;
+        result.outcome = UnpackResult::Outcome::NoArchive;
+        return result;
+    }
+    ArchiveWalk walk;
+    const int opened = walk.open(archivePath);
+    return walkAll(walk, opened, destination, afterEachEntry);
+}
+
+UnpackResult unpackArchive(int fd, const QString& destination, const std::function<void()>& afterEachEntry)
+{
+    ArchiveWalk walk;
+    const int opened = walk.open(fd);
+    return walkAll(walk, opened, destination, afterEachEntry);
 }
 
 } // namespace dayloom::archive

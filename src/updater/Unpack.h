@@ -3,10 +3,13 @@
 // with the window's messages processed after each one, and what to tell the
 // user about it.
 
+#include "ArchiveWalk.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace dayloom::archive {
 
@@ -23,6 +26,8 @@ struct UnpackResult {
     int code = 0;                 // the open result or the walk's last code (10 after a full walk)
     int entriesWritten = 0;
     QStringList failedEntries;    // names inside the archive of entries not written, in order
+    std::vector<EntryInfo> written; // the entries written, in order
+    QStringList reasons;          // why, in English, one line for each failure (for logs and the tool)
 
     // Only a clean unpacking may be followed by installing.
     bool clean() const { return outcome == Outcome::Complete; }
@@ -43,6 +48,11 @@ struct UnpackResult {
 // its waiting messages there. An entry that cannot be written does not stop the
 // walk; it is listed in failedEntries and the result is not clean.
 UnpackResult unpackArchive(const QString& archivePath, const QString& destination,
+                           const std::function<void()>& afterEachEntry = {});
+
+// The same from an archive already open for reading (read from its start,
+// not closed); archivePath only names it in messages.
+UnpackResult unpackArchive(int fd, const QString& destination,
                            const std::function<void()>& afterEachEntry = {});
 
 } // namespace dayloom::archive

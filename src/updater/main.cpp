@@ -2,6 +2,7 @@
 // the program folder as its current directory; reads no arguments.
 
 #include "ErrorReporter.h"
+#include "ReleaseInstaller.h"
 #include "SingleInstance.h"
 #include "TDownLoader.h"
 #include "TForm1.h"
@@ -53,6 +54,10 @@ int main(int argc, char** argv)
             instance.notifyRunning();
             return 0;
         }
+
+        // An install cut short (a kill, a power cut) is finished or undone
+        // before anything reads the program files.
+        dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
 
         dayloom::TForm1 form({QStringLiteral(DAYLOOM_UPDATE_URL), QByteArrayLiteral(DAYLOOM_UPDATE_PUBKEY),
                               QCoreApplication::applicationFilePath()});

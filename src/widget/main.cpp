@@ -1,6 +1,7 @@
 // Dayloom: the timetable widget. No arguments and no environment settings are
 // read; everything comes from the data files in the program folder.
 
+#include "ReleaseInstaller.h"
 #include "SingleInstance.h"
 #include "TForm1.h"
 #include "WidgetDialogs.h"
@@ -11,6 +12,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // An update cut short is finished or undone before any file is read.
+    dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
     QApplication::setApplicationName(QStringLiteral("Dayloom"));
     QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
     QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_VERSION));

@@ -1,5 +1,7 @@
 #include "RarWriter.h"
 
+#include "Blake2sp.h"
+
 #include <QFile>
 
 #include <zlib.h>
@@ -41,6 +43,13 @@ qint64 declared(const RarEntry& e)
     return e.declaredSize >= 0 ? e.declaredSize : e.data.size();
 }
 
+QByteArray damaged(QByteArray data, const RarEntry& e)
+{
+    if (e.damagedData && !data.isEmpty())
+        data[data.size() / 2] = static_cast<char>(data[data.size() / 2] ^ 0x20);
+    return data;
+}
+
 // ---- RAR5 ------------------------------------------------------------------
 
 // A block: CRC32 of (size vint + header), size vint, header.
@@ -66,7 +75,17 @@ QByteArray rar5FileBlock(const RarEntry& e, bool damage)
     const bool windows = e.unixMode < 0;
 
     QByteArray extra;
-    if (isLink) {
+    if (e.redirection) {
+        QByteArray record;
+        putVint(record, 5);
+        putVint(record, static_cast<quint64>(e.redirection));
+        putVint(record, 0);
+        const QByteArray target = e.linkTarget.toUtf8();
+        putVint(record, static_cast<quint64>(target.size()));
+        record += target;
+        putVint(extra, static_cast<quint64>(record.size()));
+        extra += record;
+    } else if (isLink) {
         QByteArray record;
         putVint(record, 5);              // file system redirection
         putVint(record, windows ? 2 : 1); // Windows or Unix symbolic link
@@ -74,6 +93,18 @@ QByteArray rar5FileBlock(const RarEntry& e, bool damage)
         const QByteArray target = e.linkTarget.toUtf8();
         putVint(record, static_cast<quint64>(target.size()));
         record += target;
+        putVint(extra, static_cast<quint64>(record.size()));
+        extra += record;
+    }
+
+    if (e.blake2) {
+        dayloom::archive::Blake2sp hash;
+        hash.update(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
+        const auto digest = hash.final();
+        QByteArray record;
+        putVint(record, 2); // hash
+        putVint(record, 0); // BLAKE2sp
+        record.append(reinterpret_cast<const char*>(digest.data()), 32);
         putVint(extra, static_cast<quint64>(record.size()));
         extra += record;
     }
@@ -93,17 +124,18 @@ QByteArray rar5FileBlock(const RarEntry& e, bool damage)
     if (!extra.isEmpty())
         putVint(h, static_cast<quint64>(extra.size()));
     putVint(h, static_cast<quint64>(data.size()));
-    putVint(h, (isDir ? 0x01 : 0) | 0x02 | 0x04); // directory, mtime, CRC32
+    putVint(h, (isDir ? 0x01 : 0) | 0x02 | (e.blake2 ? 0 : 0x04)); // directory, mtime, CRC32
     putVint(h, static_cast<quint64>(isDir || isLink ? 0 : declared(e)));
     putVint(h, attributes);
     putLe(h, kUnixTime, 4);
-    putLe(h, crc32Of(data), 4);
+    if (!e.blake2)
+        putLe(h, crc32Of(data), 4);
     putVint(h, 0); // compression: stored, no dictionary
     putVint(h, windows ? 0 : 1);
     putVint(h, static_cast<quint64>(name.size()));
     h += name;
     h += extra;
-    return rar5Block(h, damage) + data;
+    return rar5Block(h, damage) + damaged(data, e);
 }
 
 QByteArray makeRar5(const std::vector<RarEntry>& entries, const RarOptions& options)
@@ -182,7 +214,7 @@ QByteArray rar4FileBlock(const RarEntry& e, bool damage)
     putLe(h, static_cast<quint64>(name.size()), 2);
     putLe(h, attributes, 4);
     h += name;
-    return rar4Block(h, damage) + data;
+    return rar4Block(h, damage) + damaged(data, e);
 }
 
 QByteArray makeRar4(const std::vector<RarEntry>& entries, const RarOptions& options)
@@ -246,7 +278,10 @@ RarEntry RarEntry::truncated(const QString& name, const QByteArray& data, qint64
 
 QByteArray makeRar(RarFormat format, const std::vector<RarEntry>& entries, const RarOptions& options)
 {
-    return format == RarFormat::Rar5 ? makeRar5(entries, options) : makeRar4(entries, options);
+    QByteArray out = format == RarFormat::Rar5 ? makeRar5(entries, options) : makeRar4(entries, options);
+    if (options.cutAt >= 0)
+        out.truncate(options.cutAt);
+    return out;
 }
 
 bool writeRar(const QString& path, RarFormat format, const std::vector<RarEntry>& entries,

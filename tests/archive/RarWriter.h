@@ -28,6 +28,13 @@ struct RarEntry {
     qint64 declaredSize = -1;
     // RAR4 only: the header says the data is encrypted (the data stays plain).
     bool encrypted = false;
+    // RAR5 only: a redirection record of this type (5: a copy of the file
+    // named by linkTarget, as the RAR tool stores identical files with -oi).
+    int redirection = 0;
+    // The header's checksum is of the data, the data stored has one byte changed.
+    bool damagedData = false;
+    // RAR5 only: a BLAKE2sp hash record instead of the CRC32.
+    bool blake2 = false;
 
     static RarEntry file(const QString& name, const QByteArray& data, int unixMode = 0644);
     static RarEntry directory(const QString& name, int unixMode = 0755);
@@ -41,6 +48,8 @@ struct RarOptions {
     int damagedHeader = -1;
     // Leave out the end-of-archive header.
     bool withoutEnd = false;
+    // Cut the archive after this many bytes; -1: whole.
+    qint64 cutAt = -1;
 };
 
 QByteArray makeRar(RarFormat format, const std::vector<RarEntry>& entries,

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using dayloom::testing::RarEntry;
 using dayloom::testing::RarFormat;
@@ -212,9 +215,112 @@ TEST(ReleaseTool, FailedWalksExitWithTheUpdatersMessage)
     EXPECT_TRUE(refused.err.contains("../a"));
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("a")));
 
+    // Damage only our own reading of the blocks finds: each one fails the tool.
+    RarEntry copy = RarEntry::file("upgrade", "");
+    copy.redirection = 5;
+    copy.linkTarget = "a";
+    RarEntry flipped = RarEntry::file("b", "stored bytes");
+    flipped.damagedData = true;
+    const std::vector<std::pair<const char*, QByteArray>> silent = {
+        {"file copy", dayloom::testing::makeRar(RarFormat::Rar5, {RarEntry::file("a", "a"), copy})},
+        {"crc", dayloom::testing::makeRar(RarFormat::Rar5, {flipped})},
+        {"no end", dayloom::testing::makeRar(RarFormat::Rar5, {RarEntry::file("a", "a")}, {.withoutEnd = true})},
+    };
+    for (const auto& [what, bytes] : silent) {
+        SCOPED_TRACE(what);
+        const QString path = tmp.filePath(QString::fromLatin1(what) + ".rar");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(release({"extract", path, tmp.filePath("silent")}).exitCode, 1);
+    }
+
     const ToolRun missing = release({"extract", tmp.filePath("none.rar"), tmp.filePath("out3")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QString::fromUtf8("Нет Файла ").toUtf8()));
 }
 
 } // namespace
+
+namespace {
+
+// Every path below folder with its type, mode, and content or link target.
+QStringList describeTree(const QString& folder)
+{
+    QStringList all;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        QString what = QDir(folder).relativeFilePath(path) + ' ' + QString::number(st.st_mode, 8) + ' ';
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+            what += QString::fromUtf8(target, n > 0 ? n : 0);
+        } else if (S_ISREG(st.st_mode)) {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            what += QString::fromLatin1(f.readAll().toHex());
+        }
+        all << what;
+    }
+    all.sort();
+    return all;
+}
+
+} // namespace
+
+TEST(ReleaseTool, PacksAFolderThatBsdtarAndTheWalkUnpackToTheSameBytes)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("release");
+    auto put = [&](const QString& name, const QByteArray& bytes, int mode) {
+        QDir().mkpath(QFileInfo(dir + '/' + name).absolutePath());
+        QFile f(dir + '/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ::chmod(QFile::encodeName(dir + '/' + name).constData(), static_cast<mode_t>(mode));
+    };
+    QByteArray big(3 * 1024 * 1024 + 17, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>((i * 131) ^ (i >> 11));
+    put("Dayloom", "program", 0755);
+    put("lib/plugins/skin.so", big, 0644);
+    put(QString::fromUtf8("документы/расписание ☃.txt"), "текст", 0600);
+    put("empty", "", 0644);
+    QDir().mkpath(dir + "/art/none");
+    ASSERT_TRUE(QFile::link("Dayloom", dir + "/current"));
+    ASSERT_TRUE(QFile::link("lib/plugins", dir + "/plugins"));
+
+    const QString archive = tmp.filePath("day.rar");
+    const ToolRun packed = release({"pack", dir, archive});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err.constData();
+
+    const QStringList expected = describeTree(dir);
+    const ToolRun ours = release({"extract", archive, tmp.filePath("ours")});
+    EXPECT_EQ(ours.exitCode, 0) << ours.err.constData();
+    EXPECT_EQ(describeTree(tmp.filePath("ours")), expected);
+
+    QDir().mkpath(tmp.filePath("bsdtar"));
+    QProcess bsdtar;
+    bsdtar.start("bsdtar", {"-xpf", archive, "-C", tmp.filePath("bsdtar")});
+    ASSERT_TRUE(bsdtar.waitForFinished(30000)) << "bsdtar (libarchive-tools) is needed";
+    EXPECT_EQ(bsdtar.exitCode(), 0) << bsdtar.readAllStandardError().constData();
+    EXPECT_EQ(describeTree(tmp.filePath("bsdtar")), expected);
+
+    // An existing archive is never written over.
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    const ToolRun again = release({"pack", dir, archive});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains("exists")) << again.err.constData();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(tmp.path()).entryList({"day.rar*"}, QDir::Files | QDir::Hidden), QStringList{"day.rar"});
+}

@@ -1,4 +1,5 @@
 #include "ArchiveWalk.h"
+#include "Crc32.h"
 #include "QtPrinters.h"
 #include "RarWriter.h"
 #include "Unpack.h"
@@ -13,6 +14,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace dayloom::archive;
 using dayloom::testing::RarEntry;
@@ -306,3 +308,142 @@ TEST(ArchiveWalkTest, EncryptedEntryNeedsAPasswordAndTheWalkGoesOn)
 }
 
 } // namespace
+
+// Damage libarchive 3.6.2 lets through: stored data that does not match its
+// checksum, and an archive that ends early at a block boundary.
+TEST_P(UnpackTest, DamagedStoredDataAndEarlyEndsAreNeverCalledWritten)
+{
+    const bool rar5 = GetParam() == RarFormat::Rar5;
+    RarEntry flipped = RarEntry::file("two", QByteArray(3000, 'p'));
+    flipped.damagedData = true;
+    const std::vector<RarEntry> three = {RarEntry::file("one", "1"), RarEntry::file("two", QByteArray(3000, 'p')),
+                                         RarEntry::file("three", "3")};
+    const QByteArray whole = dayloom::testing::makeRar(GetParam(), three);
+    const qint64 endBlock = rar5 ? 8 : 7; // the last block's length, signature apart
+
+    struct Case {
+        const char* what;
+        std::vector<RarEntry> entries;
+        RarOptions options;
+        Outcome outcome;
+        QStringList failed;
+    };
+    const std::vector<Case> cases = {
+        {"stored data changed", {RarEntry::file("one", "1"), flipped, RarEntry::file("three", "3")}, {},
+         Outcome::EntriesFailed, {"two"}},
+        {"end block missing", three, RarOptions{.withoutEnd = rar5}, rar5 ? Outcome::WalkFailed : Outcome::Complete, {}},
+        {"cut inside the end block", three, RarOptions{.cutAt = whole.size() - endBlock / 2}, Outcome::WalkFailed, {}},
+        {"cut inside an entry's data", three, RarOptions{.cutAt = whole.size() - endBlock - 20 - 1000},
+         Outcome::WalkFailed, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dest).removeRecursively();
+        writeAll(dest + "/two", "old two");
+        const UnpackResult r = unpack(c.entries, c.options);
+        EXPECT_EQ(r.outcome, c.outcome);
+        if (c.outcome == Outcome::WalkFailed) {
+            EXPECT_EQ(r.code, kBadData);
+        } else {
+            EXPECT_EQ(r.failedEntries, c.failed);
+        }
+        if (c.outcome != Outcome::Complete) {
+            EXPECT_FALSE(r.reasons.isEmpty());
+        }
+        if (r.failedEntries.contains("two")) {
+            EXPECT_EQ(readAll(dest + "/two"), "old two");
+        }
+        for (const QString& name : tree(dest))
+            EXPECT_FALSE(name.startsWith(".dayloom-")) << name.toStdString();
+    }
+}
+
+TEST_P(UnpackTest, LinksLeadingOutsideThroughLinksAlreadyThereAreRefused)
+{
+    const QString outside = tmp.filePath("outside");
+    writeAll(outside + "/secret", "outside");
+    writeAll(dest + "/sub/file", "inside");
+    ASSERT_TRUE(QFile::link("../../outside", dest + "/ext"));
+    ASSERT_TRUE(QFile::link("sub", dest + "/in"));
+    ASSERT_TRUE(QFile::link(".", dest + "/sub/here"));
+
+    const UnpackResult r = unpack({
+        RarEntry::symlink("x", "ext"),             // straight through the outward link
+        RarEntry::symlink("y", "ext/secret"),
+        RarEntry::symlink("sub/z", "here/../ext"), // ".." after a name is refused anyway
+        RarEntry::symlink("chain", "x"),           // "x" was refused: nothing there yet, reads inside
+        RarEntry::symlink("a", "in/file"),         // through an inward link: fine
+        RarEntry::symlink("b", "in/here/file"),
+    });
+
+    EXPECT_EQ(r.failedEntries, (QStringList{"x", "y", "sub/z"}));
+    EXPECT_FALSE(QFileInfo(dest + "/x").isSymLink());
+    EXPECT_EQ(readAll(dest + "/a"), "inside");
+    EXPECT_EQ(readAll(dest + "/b"), "inside");
+    EXPECT_EQ(tree(outside), QStringList{"secret"});
+}
+
+// A RAR5 redirection that is not a link would come out of libarchive as an
+// empty file: the updater would install a 0-byte program and call it done.
+TEST(Rar5Walk, RedirectionsOtherThanLinksAreRefusedWithTheEntryName)
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("day.rar");
+    const QString dest = tmp.filePath("unpack");
+    RarEntry copy = RarEntry::file("upgrade", "");
+    copy.redirection = 5; // file copy
+    copy.linkTarget = "Dayloom";
+    RarEntry junction = RarEntry::file("jn", "");
+    junction.redirection = 3;
+    junction.linkTarget = "sub";
+    ASSERT_TRUE(dayloom::testing::writeRar(archive, RarFormat::Rar5,
+        {RarEntry::file("Dayloom", "program", 0755), copy, junction, RarEntry::symlink("ok", "Dayloom")}));
+
+    const UnpackResult r = unpackArchive(archive, dest);
+    EXPECT_EQ(r.outcome, Outcome::EntriesFailed);
+    EXPECT_EQ(r.failedEntries, (QStringList{"upgrade", "jn"}));
+    EXPECT_TRUE(r.reasons.value(0).contains("upgrade"));
+    EXPECT_FALSE(QFileInfo::exists(dest + "/upgrade"));
+    EXPECT_EQ(readAll(dest + "/ok"), "program");
+
+    ArchiveWalk walk;
+    ASSERT_EQ(walk.open(archive), kEntryRead);
+    ASSERT_EQ(walk.readHeader(), kEntryRead);
+    ASSERT_EQ(walk.extract(dest), kEntryRead);
+    ASSERT_EQ(walk.readHeader(), kEntryRead);
+    EXPECT_EQ(walk.extract(dest), kBadData);
+}
+
+TEST(Rar5Walk, StoredDataIsCheckedAgainstItsBlake2spHash)
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("day.rar");
+    RarEntry good = RarEntry::file("good", QByteArray(5000, 'g'));
+    good.blake2 = true;
+    RarEntry bad = RarEntry::file("bad", QByteArray(700, 'b'));
+    bad.blake2 = true;
+    bad.damagedData = true;
+    ASSERT_TRUE(dayloom::testing::writeRar(archive, RarFormat::Rar5, {good, bad}));
+    const UnpackResult r = unpackArchive(archive, tmp.filePath("unpack"));
+    EXPECT_EQ(r.failedEntries, QStringList{"bad"});
+    EXPECT_EQ(readAll(tmp.filePath("unpack/good")), QByteArray(5000, 'g'));
+}
+
+
+TEST(Crc32, MatchesZlibForEverySizeAlignmentAndSplit)
+{
+    QByteArray data(70000, '\0');
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    for (size_t offset : {0, 1, 3, 8, 15}) {
+        for (size_t size : {0, 1, 15, 16, 63, 64, 65, 127, 128, 200, 1000, 4096, 65537}) {
+            const auto expected = static_cast<uint32_t>(::crc32_z(0, bytes + offset, size));
+            EXPECT_EQ(crc32Update(0, bytes + offset, size), expected) << offset << " " << size;
+            // In two pieces, as data blocks arrive.
+            const size_t half = size / 3;
+            EXPECT_EQ(crc32Update(crc32Update(0, bytes + offset, half), bytes + offset + half, size - half), expected)
+                << offset << " " << size;
+        }
+    }
+}

@@ -1,0 +1,272 @@
+#include "Rar5Writer.h"
+
+#include "Crc32.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dayloom::archive {
+namespace {
+
+constexpr size_t kCopyBlock = 1 << 20;
+
+void putVint(QByteArray& out, quint64 value)
+{
+    do {
+        quint8 byte = value & 0x7f;
+        value >>= 7;
+        if (value)
+            byte |= 0x80;
+        out.append(static_cast<char>(byte));
+    } while (value);
+}
+
+void putLe32(QByteArray& out, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+quint32 crcOf(const char* data, size_t size, quint32 crc = 0)
+{
+    return crc32Update(crc, data, size);
+}
+
+// A block: CRC32 of (size vint + header), size vint, header.
+QByteArray block(const QByteArray& header)
+{
+    QByteArray sized;
+    putVint(sized, static_cast<quint64>(header.size()));
+    sized += header;
+    QByteArray out;
+    putLe32(out, crcOf(sized.constData(), static_cast<size_t>(sized.size())));
+    return out + sized;
+}
+
+struct Writer {
+    int fd = -1;
+    QString error;
+
+    bool write(const char* data, size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(fd, data, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = QString::fromLocal8Bit(strerror(n < 0 ? errno : ENOSPC));
+                return false;
+            }
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), static_cast<size_t>(bytes.size())); }
+};
+
+enum class Kind { File, Directory, Symlink };
+
+// The file header of one entry; its length does not depend on crc, so a
+// header written with a CRC still unknown can be written over later.
+QByteArray fileHeader(Kind kind, const QByteArray& name, const struct stat& st, const QByteArray& linkTarget,
+                      quint32 crc)
+{
+    QByteArray extra;
+    if (kind == Kind::Symlink) {
+        QByteArray record;
+        putVint(record, 5); // file system redirection
+        putVint(record, 1); // Unix symbolic link
+        putVint(record, 0);
+        putVint(record, static_cast<quint64>(linkTarget.size()));
+        record += linkTarget;
+        putVint(extra, static_cast<quint64>(record.size()));
+        extra += record;
+    }
+    const quint64 dataSize = kind == Kind::File ? static_cast<quint64>(st.st_size) : 0;
+    QByteArray h;
+    putVint(h, 2); // file header
+    // A data size is always given, also 0: libarchive refuses a file
+    // header without one.
+    putVint(h, (extra.isEmpty() ? 0 : 0x01) | 0x02);
+    if (!extra.isEmpty())
+        putVint(h, static_cast<quint64>(extra.size()));
+    putVint(h, dataSize);
+    putVint(h, (kind == Kind::Directory ? 0x01 : 0) | 0x02 | (kind == Kind::File ? 0x04 : 0));
+    putVint(h, dataSize);
+    const quint64 type = kind == Kind::Directory ? 0040000 : kind == Kind::Symlink ? 0120000 : 0100000;
+    putVint(h, type | (st.st_mode & 07777));
+    const qint64 mtime = st.st_mtim.tv_sec;
+    putLe32(h, static_cast<quint32>(std::clamp<qint64>(mtime, 0, 0xffffffffLL)));
+    if (kind == Kind::File)
+        putLe32(h, crc);
+    putVint(h, 0); // stored, no dictionary
+    putVint(h, 1); // made on Unix
+    putVint(h, static_cast<quint64>(name.size()));
+    h += name;
+    h += extra;
+    return block(h);
+}
+
+struct Packer {
+    QString root;
+    dev_t skipDev = 0;
+    ino_t skipIno = 0;
+    Writer out;
+    int entries = 0;
+
+    bool fail(const QString& why)
+    {
+        out.error = why;
+        return false;
+    }
+
+    bool packFile(const QString& path, const QByteArray& name, const struct stat& st)
+    {
+        const int in = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (in < 0)
+            return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+        struct Close {
+            int fd;
+            ~Close() { ::close(fd); }
+        } close{in};
+        // The header goes first with the CRC still unknown; it is written
+        // into place once the data has passed.
+        const off_t headerAt = ::lseek(out.fd, 0, SEEK_CUR);
+        QByteArray header = fileHeader(Kind::File, name, st, {}, 0);
+        if (!out.write(header))
+            return fail(QStringLiteral("%1: %2").arg(path, out.error));
+        std::vector<char> buffer(kCopyBlock);
+        quint32 crc = 0;
+        qint64 total = 0;
+        for (;;) {
+            const ssize_t n = ::read(in, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+            if (n == 0)
+                break;
+            crc = crcOf(buffer.data(), static_cast<size_t>(n), crc);
+            total += n;
+            if (total > st.st_size)
+                break;
+            if (!out.write(buffer.data(), static_cast<size_t>(n)))
+                return fail(QStringLiteral("%1: %2").arg(path, out.error));
+        }
+        if (total != st.st_size)
+            return fail(QStringLiteral("%1: changed while it was packed").arg(path));
+        header = fileHeader(Kind::File, name, st, {}, crc);
+        if (::pwrite(out.fd, header.constData(), static_cast<size_t>(header.size()), headerAt) != header.size())
+            return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+        return true;
+    }
+
+    // Entries below folder (name: its name in the archive, "" for the root).
+    bool packFolder(const QString& folder, const QByteArray& prefix)
+    {
+        QDir dir(folder);
+        const QStringList names =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& n : names) {
+            const QString path = folder + u'/' + n;
+            const QByteArray name = prefix + n.toUtf8();
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+                return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+            if (st.st_dev == skipDev && st.st_ino == skipIno)
+                continue; // the archive being written
+            if (S_ISDIR(st.st_mode)) {
+                if (!out.write(fileHeader(Kind::Directory, name, st, {}, 0)))
+                    return fail(QStringLiteral("%1: %2").arg(path, out.error));
+                ++entries;
+                if (!packFolder(path, name + '/'))
+                    return false;
+            } else if (S_ISLNK(st.st_mode)) {
+                char target[4096];
+                const ssize_t len = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+                if (len < 0 || len >= static_cast<ssize_t>(sizeof target))
+                    return fail(QStringLiteral("%1: cannot read the link").arg(path));
+                if (!out.write(fileHeader(Kind::Symlink, name, st, QByteArray(target, len), 0)))
+                    return fail(QStringLiteral("%1: %2").arg(path, out.error));
+                ++entries;
+            } else if (S_ISREG(st.st_mode)) {
+                if (!packFile(path, name, st))
+                    return false;
+                ++entries;
+            } else {
+                return fail(QStringLiteral("%1: not a file, folder or link").arg(path));
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+bool packFolder(const QString& folder, const QString& archivePath, QString* error, int* entries)
+{
+    const auto failWith = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!QFileInfo(folder).isDir())
+        return failWith(QStringLiteral("%1: not a folder").arg(folder));
+    if (QFileInfo::exists(archivePath) || QFileInfo(archivePath).isSymLink())
+        return failWith(QStringLiteral("%1: already exists").arg(archivePath));
+
+    // Written under a temporary name and linked to its own only when whole:
+    // the link fails rather than replace a file that appeared meanwhile.
+    const QByteArray nativeArchive = QFile::encodeName(archivePath);
+    QByteArray temporary = nativeArchive + ".XXXXXX";
+    Packer p;
+    p.out.fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (p.out.fd < 0)
+        return failWith(QStringLiteral("%1: %2").arg(archivePath, QString::fromLocal8Bit(strerror(errno))));
+    ::fchmod(p.out.fd, 0644);
+    struct stat self {};
+    ::fstat(p.out.fd, &self);
+    p.skipDev = self.st_dev;
+    p.skipIno = self.st_ino;
+
+    QByteArray main;
+    putVint(main, 1); // main header
+    putVint(main, 0);
+    putVint(main, 0); // archive flags
+    QByteArray end;
+    putVint(end, 5); // end of archive
+    putVint(end, 0);
+    putVint(end, 0);
+    bool ok = p.out.write(QByteArray("Rar!\x1a\x07\x01\x00", 8)) && p.out.write(block(main));
+    if (!ok)
+        p.out.error = QStringLiteral("%1: %2").arg(archivePath, p.out.error);
+    ok = ok && p.packFolder(QDir(folder).absolutePath(), QByteArray());
+    if (ok && !p.out.write(block(end)))
+        ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, p.out.error));
+    if (ok && ::fsync(p.out.fd) != 0)
+        ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, QString::fromLocal8Bit(strerror(errno))));
+    if (::close(p.out.fd) != 0 && ok)
+        ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, QString::fromLocal8Bit(strerror(errno))));
+    if (ok && ::link(temporary.constData(), nativeArchive.constData()) != 0)
+        ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, QString::fromLocal8Bit(strerror(errno))));
+    ::unlink(temporary.constData());
+    if (!ok)
+        return failWith(p.out.error);
+    if (entries)
+        *entries = p.entries;
+    return true;
+}
+
+} // namespace dayloom::archive

@@ -1,0 +1,87 @@
+#pragma once
+// Installs a downloaded release into the program folder whole or not at all.
+//
+//   1. The archive is opened once; its signature is checked over that open
+//      file and the trial unpacking into rar/unpack reads the same file, so
+//      the bytes checked are the bytes installed.
+//   2. Every file of the release is staged beside its target (a hard link to
+//      the unpacked copy, or a copy where a link cannot be made) and synced.
+//   3. A journal in the program folder lists every staged file, its target
+//      and the name the old file is kept under. Writing the journal's
+//      "commit" state (synced, with its folder) is the commit point: before
+//      it the old release stands untouched; after it the new one is put in
+//      place, and an interrupted run is finished by the next start of the
+//      updater or of the widget (recoverInterruptedInstall). A file that
+//      cannot be replaced turns the journal to "rollback" and every file
+//      already replaced goes back.
+//   4. The verified ver.txt becomes release.txt in the same commit.
+//   5. Files the student owns (urok.dat, smile.dat, opt.dat, poz.cfg,
+//      release.txt at the top) are never installed over; a missing one is
+//      created.
+//
+// One install or recovery at a time per folder: both hold a lock on its rar
+// folder, so a widget started during an install leaves it alone.
+
+#include "ReleaseSignature.h"
+#include "Unpack.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace dayloom::updater {
+
+struct InstallResult {
+    enum class Outcome {
+        Installed,    // the new release is in place
+        NoArchive,    // no archive to install
+        Refused,      // the signature check failed (verdict)
+        UnpackFailed, // the trial unpacking was not clean (unpack)
+        Empty,        // the archive holds no entry
+        Failed,       // staging or replacing a file failed (detail); the old release stands
+    };
+    Outcome outcome = Outcome::NoArchive;
+    release::Verdict verdict = release::Verdict::Ok;
+    archive::UnpackResult unpack;
+    QString detail;             // which file and why, in the user's language
+    QStringList keptDataFiles;  // the student's files left as they were
+    int archiveRemoveError = 0; // errno when the archive could not be deleted after the install
+};
+
+class ReleaseInstaller {
+public:
+    // programFolder ends in "/"; day.rar is taken from there.
+    ReleaseInstaller(QString programFolder, QByteArray publicKeyBase64);
+
+    // Runs after every step (every entry unpacked, every file staged or
+    // replaced): the window processes its waiting messages there.
+    void setAfterEachStep(std::function<void()> afterEachStep);
+
+    // verFileBytes: the downloaded ver.txt, checked against policy (expiry,
+    // installed serial) as well as the key. It is installed as release.txt in
+    // the same commit as the release. A refused or damaged archive is
+    // deleted; after an install so is the archive.
+    InstallResult install(const QByteArray& verFileBytes, const release::Policy& policy);
+
+    // The data files an update never installs over.
+    static const QStringList& protectedDataFiles();
+
+private:
+    void step();
+
+    QString folder_;
+    QByteArray publicKey_;
+    std::function<void()> afterEachStep_;
+    int steps_ = 0;
+    int stopAtStep_ = 0;
+};
+
+// Finishes or undoes an install that was interrupted and removes every
+// temporary it left (programFolder ends in "/" or not). Does nothing while
+// another process installs into the folder. Answers what was done, in English
+// (empty when there was nothing to do).
+QString recoverInterruptedInstall(const QString& programFolder);
+
+} // namespace dayloom::updater

@@ -1,0 +1,322 @@
+#include "QtPrinters.h"
+#include "RarWriter.h"
+#include "ReleaseInstaller.h"
+#include "ReleaseSignature.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace dayloom;
+using dayloom::testing::RarEntry;
+using dayloom::testing::RarFormat;
+using Outcome = updater::InstallResult::Outcome;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Every path below folder with what it is: mode, then content or link
+// target. The updater's own rar/ and day.rar are left out.
+QStringList snapshot(const QString& folder)
+{
+    QStringList all;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        if (relative == "rar" || relative.startsWith("rar/") || relative == "day.rar")
+            continue;
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        QByteArray what = QByteArray::number(st.st_mode, 8) + ' ';
+        if (S_ISLNK(st.st_mode))
+            what += QFile::encodeName(QFileInfo(path).symLinkTarget());
+        else if (S_ISREG(st.st_mode))
+            what += readAll(path);
+        all << relative + ": " + QString::fromUtf8(what);
+    }
+    all.sort();
+    return all;
+}
+
+QStringList temporaries(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {".dayloom-*"}, QDir::AllEntries | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// Makes a file unchangeable: immutable where we may set that (root, whom
+// permissions do not stop), else by taking the write bit from its folder.
+// False when neither works here.
+bool makeUnreplaceable(const QString& file, bool on)
+{
+    if (::geteuid() == 0) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    return ::chmod(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), on ? 0555 : 0755) == 0;
+}
+
+class InstallerTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString folder = tmp.filePath("program/");
+    QByteArray publicKey;
+    QByteArray secretKey;
+
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(release::generateKeyFile(tmp.filePath("publisher.key"), &publicKey, &error));
+        secretKey = release::readSecretKeyFile(tmp.filePath("publisher.key"), &error);
+        writeAll(folder + "Dayloom", "old program");
+        writeAll(folder + "upgrade", "old updater");
+        writeAll(folder + "lib/skin.so", "old skin");
+        writeAll(folder + "urok.dat", "my lessons");
+        writeAll(folder + "opt.dat", "my options");
+        ::chmod(QFile::encodeName(folder + "Dayloom").constData(), 0755);
+    }
+
+    // Publishes the entries as day.rar with its signed ver.txt; returns ver.txt.
+    QByteArray publish(const std::vector<RarEntry>& entries, const dayloom::testing::RarOptions& options = {})
+    {
+        EXPECT_TRUE(dayloom::testing::writeRar(folder + "day.rar", RarFormat::Rar5, entries, options));
+        return release::makeVerFile(secretKey, "2.0", folder + "day.rar");
+    }
+
+    std::vector<RarEntry> release() const
+    {
+        return {RarEntry::file("Dayloom", "new program", 0755), RarEntry::file("upgrade", "new updater", 0755),
+                RarEntry::file("urok.dat", "publisher's lessons"), RarEntry::file("poz.cfg", "default place"),
+                RarEntry::symlink("current", "Dayloom"), RarEntry::file("lib/skin.so", "new skin"),
+                RarEntry::file("lib/new/extra.so", "extra")};
+    }
+
+    updater::InstallResult install(const QByteArray& ver, std::function<void()> afterEachStep = {},
+                                   std::optional<qint64> installedSerial = std::nullopt)
+    {
+        updater::ReleaseInstaller installer(folder, publicKey);
+        installer.setAfterEachStep(std::move(afterEachStep));
+        return installer.install(ver, release::Policy{QDateTime::currentDateTime(), installedSerial});
+    }
+};
+
+TEST_F(InstallerTest, InstallsTheWholeReleaseAndKeepsTheStudentsFiles)
+{
+    const QByteArray ver = publish(release());
+    const updater::InstallResult r = install(ver);
+
+    ASSERT_EQ(r.outcome, Outcome::Installed) << r.detail.toStdString();
+    EXPECT_EQ(r.keptDataFiles, QStringList{"urok.dat"});
+    for (const QString& base : {folder, folder + "rar/unpack/"}) {
+        EXPECT_EQ(readAll(base + "Dayloom"), "new program");
+        EXPECT_EQ(readAll(base + "upgrade"), "new updater");
+        EXPECT_EQ(readAll(base + "lib/skin.so"), "new skin");
+        EXPECT_EQ(readAll(base + "lib/new/extra.so"), "extra");
+        EXPECT_EQ(QFileInfo(base + "current").symLinkTarget(), QFileInfo(base + "Dayloom").absoluteFilePath());
+    }
+    EXPECT_TRUE(QFileInfo(folder + "Dayloom").isExecutable());
+    EXPECT_EQ(readAll(folder + "urok.dat"), "my lessons");
+    EXPECT_EQ(readAll(folder + "opt.dat"), "my options");
+    EXPECT_EQ(readAll(folder + "poz.cfg"), "default place"); // missing, so created
+    EXPECT_FALSE(QFile::exists(folder + "day.rar"));
+    EXPECT_EQ(temporaries(folder), QStringList{});
+    EXPECT_EQ(readAll(folder + "release.txt"), ver);
+
+    // The created data file is the widget's own: writing it leaves rar/unpack alone.
+    writeAll(folder + "poz.cfg", "moved");
+    EXPECT_EQ(readAll(folder + "rar/unpack/poz.cfg"), "default place");
+}
+
+TEST_F(InstallerTest, TheVerifiedVerFileIsTheReleaseRecordAndOlderSerialsAreRefused)
+{
+    std::vector<RarEntry> entries = release();
+    entries.push_back(RarEntry::file("release.txt", "not the publisher's record"));
+    writeAll(folder + "release.txt", "old record");
+    const QByteArray ver = publish(entries);
+    const updater::InstallResult r = install(ver);
+    ASSERT_EQ(r.outcome, Outcome::Installed) << r.detail.toStdString();
+    EXPECT_EQ(readAll(folder + "release.txt"), ver);
+
+    // The same serial again (makeVerFile signs serial 1) is refused before anything is unpacked.
+    const QStringList before = snapshot(folder);
+    const updater::InstallResult again = install(publish(release()), {}, 1);
+    EXPECT_EQ(again.outcome, Outcome::Refused);
+    EXPECT_EQ(again.verdict, release::Verdict::NotNewer);
+    EXPECT_EQ(snapshot(folder), before);
+    EXPECT_FALSE(QFile::exists(folder + "day.rar"));
+}
+
+TEST_F(InstallerTest, AFailedOrRefusedInstallChangesNothingAndDropsTheArchive)
+{
+    RarEntry copy = RarEntry::file("upgrade", "");
+    copy.redirection = 5;
+    copy.linkTarget = "Dayloom";
+    struct Case {
+        const char* what;
+        std::vector<RarEntry> entries;
+        bool badSignature;
+        Outcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"wrong signature", release(), true, Outcome::Refused},
+        {"file-copy entry", {RarEntry::file("Dayloom", "new program"), copy}, false, Outcome::UnpackFailed},
+        {"folder where a file goes", {RarEntry::file("Dayloom", "new"), RarEntry::file("lib", "file")}, false,
+         Outcome::Failed},
+        {"name of the updater's own", {RarEntry::file("Dayloom", "new"), RarEntry::file("rar/unpack/x", "x")}, false,
+         Outcome::Failed},
+    };
+    const QStringList before = snapshot(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray ver = publish(c.entries);
+        if (c.badSignature)
+            ver.replace("ed25519 ", "ed25519 AAAA");
+        const updater::InstallResult r = install(ver);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(snapshot(folder), before);
+        EXPECT_FALSE(QFile::exists(folder + "day.rar"));
+        EXPECT_EQ(temporaries(folder), QStringList{});
+    }
+}
+
+TEST_F(InstallerTest, AFullDiskChangesNothingAndFreesTheArchive)
+{
+    const QStringList before = snapshot(folder);
+    const QByteArray ver = publish({RarEntry::file("Dayloom", QByteArray(200000, 'n')),
+                                    RarEntry::file("upgrade", QByteArray(300000, 'u'))});
+    // A file may grow to 250 kB here: the second entry does not fit.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 250000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const updater::InstallResult r = install(ver);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(r.outcome, Outcome::UnpackFailed);
+    EXPECT_EQ(r.unpack.failedEntries, QStringList{"upgrade"});
+    EXPECT_EQ(snapshot(folder), before);
+    EXPECT_FALSE(QFile::exists(folder + "day.rar"));
+    EXPECT_EQ(temporaries(folder), QStringList{});
+}
+
+TEST_F(InstallerTest, AFileThatCannotBeReplacedTakesBackTheFilesAlreadyReplaced)
+{
+    // Dayloom and upgrade come first and are replaced before lib/skin.so fails.
+    const QByteArray ver = publish(release());
+    const QStringList before = snapshot(folder);
+    if (!makeUnreplaceable(folder + "lib/skin.so", true))
+        GTEST_SKIP() << "cannot make a file unreplaceable here (no immutable flag on this file system)";
+    const updater::InstallResult r = install(ver);
+    makeUnreplaceable(folder + "lib/skin.so", false);
+
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_TRUE(r.detail.contains("skin.so")) << r.detail.toStdString();
+    EXPECT_EQ(snapshot(folder), before);
+    EXPECT_EQ(temporaries(folder), QStringList{});
+}
+
+TEST_F(InstallerTest, RecoveryFinishesAnInstallPastItsCommitPointAndUndoesOneBeforeIt)
+{
+    // The install is stopped (by throwing out of its step hook) once the
+    // journal is in the given state; the journal then stands as a kill would
+    // leave it, and recovery must end it one way or the other.
+    for (const QByteArray& state : {QByteArray("staging"), QByteArray("commit")}) {
+        SCOPED_TRACE(state.constData());
+        const QStringList before = snapshot(folder);
+        const QByteArray ver = publish(release());
+        struct Stop {};
+        bool stopped = false;
+        try {
+            install(ver, [&] {
+                if (readAll(folder + ".dayloom-install.journal").contains("\n" + state + "\n"))
+                    throw Stop{};
+            });
+        } catch (const Stop&) {
+            stopped = true;
+        }
+        ASSERT_TRUE(stopped);
+        EXPECT_FALSE(updater::recoverInterruptedInstall(folder).isEmpty());
+        EXPECT_EQ(temporaries(folder), QStringList{});
+        if (state == "staging") {
+            EXPECT_EQ(snapshot(folder), before);
+        } else {
+            EXPECT_EQ(readAll(folder + "Dayloom"), "new program");
+            EXPECT_EQ(readAll(folder + "lib/new/extra.so"), "extra");
+            EXPECT_EQ(readAll(folder + "urok.dat"), "my lessons");
+        }
+        EXPECT_TRUE(updater::recoverInterruptedInstall(folder).isEmpty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InstallerTest, RecoveryRemovesTheWalksTemporariesLeftByAKill)
+{
+    writeAll(folder + ".dayloom-4242-7.new", QByteArray(2000, 'x'));
+    writeAll(folder + "rar/unpack/lib/.dayloom-4242-8.new", "half");
+    writeAll(folder + "lib/.dayloom-notes.new", "not ours");
+
+    // While another process installs (it holds the lock), recovery keeps off.
+    const int busy = ::open(QFile::encodeName(folder + "rar").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    EXPECT_TRUE(updater::recoverInterruptedInstall(folder).isEmpty());
+    EXPECT_TRUE(QFile::exists(folder + "rar/unpack/lib/.dayloom-4242-8.new"));
+    EXPECT_EQ(install(publish(release())).outcome, Outcome::Failed);
+    EXPECT_EQ(readAll(folder + "Dayloom"), "old program");
+    ::close(busy);
+
+    updater::recoverInterruptedInstall(folder);
+    EXPECT_FALSE(QFile::exists(folder + ".dayloom-4242-7.new"));
+    EXPECT_FALSE(QFile::exists(folder + "rar/unpack/lib/.dayloom-4242-8.new"));
+    EXPECT_TRUE(QFile::exists(folder + "lib/.dayloom-notes.new"));
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+// Kills the updater (SIGKILL) at every step of a real install from the
+// loopback server, one step per run, and after each kill starts the program
+// again (in turn the updater and the widget, both of which finish or undo an
+// interrupted install first). Each time the program folder must hold exactly
+// the old release or exactly the new one, with no temporary left, and a whole
+// widget program.
+//
+// The same executable is the updater run: "child FOLDER BASE KEY" opens the
+// updater window on FOLDER with the server BASE, presses the button for the
+// check and again for the install, and prints every message it would show;
+// "recover FOLDER" does what the updater does at start-up, and prints what
+// its recovery did.
+
+#include "ErrorReporter.h"
+#include "RarWriter.h"
+#include "ReleaseInstaller.h"
+#include "ReleaseSignature.h"
+#include "TForm1.h"
+#include "TestServer.h"
+#include "UpdaterMessage.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <optional>
+
+#include <sys/stat.h>
+
+using namespace dayloom;
+using dayloom::testing::RarEntry;
+using dayloom::testing::RarFormat;
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const QString& what)
+{
+    if (!ok) {
+        ++failures;
+        std::fprintf(stderr, "FAILED: %s\n", what.toLocal8Bit().constData());
+    }
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes, int mode = 0644)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        return false;
+    f.close();
+    return ::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode)) == 0;
+}
+
+// ---- the updater run ---------------------------------------------------------
+
+bool waitIdle(TForm1& form)
+{
+    const QDeadlineTimer deadline(120000);
+    while (form.busy() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    return !form.busy();
+}
+
+int childRun(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    updater::recoverInterruptedInstall(folder);
+    QDir::setCurrent(folder);
+    updater::setMessageSinkForTests([](const QString& text) { std::printf("message: %s\n", text.toUtf8().constData()); });
+    ErrorReporter::setSinkForTests([](const QString& text) { std::printf("report: %s\n", text.toUtf8().constData()); });
+    TForm1 form({QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]), folder + QStringLiteral("/upgrade")});
+    form.setTransferTimeouts(10, 10);
+    form.Button2->click();
+    if (!waitIdle(form) || form.UpdateOffered != 1)
+        return 3;
+    form.Button2->click();
+    if (!waitIdle(form))
+        return 4;
+    std::fflush(stdout);
+    return 0;
+}
+
+int recoverRun(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::printf("%s", updater::recoverInterruptedInstall(QString::fromLocal8Bit(argv[2])).toUtf8().constData());
+    return 0;
+}
+
+// ---- the test ----------------------------------------------------------------
+
+using Release = QMap<QString, QByteArray>; // file name -> content
+
+QStringList temporaries(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {QStringLiteral(".dayloom-*")}, QDir::AllEntries | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// Which release the folder holds: "old", "new", or what is wrong.
+QString whichRelease(const QString& folder, const Release& oldRelease, const Release& newRelease)
+{
+    QStringList names = oldRelease.keys() + newRelease.keys();
+    names.removeDuplicates();
+    auto matches = [&](const Release& r) {
+        for (const QString& name : names) {
+            const QString path = folder + u'/' + name;
+            if (r.contains(name) != QFileInfo::exists(path))
+                return false;
+            if (r.contains(name) && readAll(path) != r[name])
+                return false;
+        }
+        return true;
+    };
+    if (matches(oldRelease))
+        return QStringLiteral("old");
+    if (matches(newRelease))
+        return QStringLiteral("new");
+    QStringList mixed;
+    for (const QString& name : names)
+        mixed << name + (readAll(folder + u'/' + name) == newRelease.value(name) ? "=new" : "=old/other");
+    return QStringLiteral("mixed: ") + mixed.join(u' ');
+}
+
+void putRelease(const QString& folder, const Release& release)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    for (auto it = release.begin(); it != release.end(); ++it)
+        writeAll(folder + u'/' + it.key(), it.value(), it.key() == u"Dayloom" ? 0755 : 0644);
+    writeAll(folder + QStringLiteral("/ver.v"), "1.0");
+    writeAll(folder + QStringLiteral("/urok.dat"), "my lessons");
+}
+
+std::optional<QProcess::ExitStatus> run(QProcess& p, const QString& program, const QStringList& args,
+                                        const QString& folder, int killAt)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (killAt > 0)
+        env.insert(QStringLiteral("DAYLOOM_TEST_INSTALL_KILL_AT"), QString::number(killAt));
+    else
+        env.remove(QStringLiteral("DAYLOOM_TEST_INSTALL_KILL_AT"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.start(program, args);
+    if (!p.waitForStarted(30000) || !p.waitForFinished(180000))
+        return std::nullopt;
+    return p.exitStatus();
+}
+
+int testRun(const QString& self)
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath(QStringLiteral("program"));
+    const QString served = tmp.filePath(QStringLiteral("served"));
+    QDir().mkpath(served);
+
+    // The widget program itself, told apart by a tail (an ELF file runs with one).
+    const QByteArray widget = readAll(QStringLiteral(DAYLOOM_WIDGET_PROGRAM));
+    check(!widget.isEmpty(), QStringLiteral("the widget program is readable"));
+    Release oldRelease, newRelease;
+    oldRelease.insert(QStringLiteral("Dayloom"), widget + "\nold release");
+    newRelease.insert(QStringLiteral("Dayloom"), widget + "\nnew release");
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QStringLiteral("lib/part%1.so").arg(i);
+        oldRelease.insert(name, QByteArray(20000 + i, char('a' + i)));
+        newRelease.insert(name, QByteArray(30000 + i, char('A' + i)));
+    }
+    oldRelease.insert(QStringLiteral("docs/old-only.txt"), "gone in the new release");
+    for (int i = 0; i < 4; ++i)
+        newRelease.insert(QStringLiteral("art/new%1.png").arg(i), QByteArray(5000, char('0' + i)));
+    newRelease.insert(QStringLiteral("upgrade"), "new updater");
+    oldRelease.insert(QStringLiteral("upgrade"), "old updater");
+
+    std::vector<RarEntry> entries;
+    for (auto it = newRelease.begin(); it != newRelease.end(); ++it)
+        entries.push_back(RarEntry::file(it.key(), it.value(), it.key() == u"Dayloom" ? 0755 : 0644));
+    check(dayloom::testing::writeRar(served + QStringLiteral("/day.rar"), RarFormat::Rar5, entries),
+          QStringLiteral("archive written"));
+    QByteArray publicKey;
+    QString error;
+    check(release::generateKeyFile(tmp.filePath(QStringLiteral("key")), &publicKey, &error), error);
+    const QByteArray secret = release::readSecretKeyFile(tmp.filePath(QStringLiteral("key")), &error);
+    writeAll(served + QStringLiteral("/ver.txt"),
+             release::makeVerFile(secret, "2.0", served + QStringLiteral("/day.rar"), &error));
+
+    testing::TestServer server(served, tmp.filePath(QStringLiteral("requests.log")));
+    check(server.running(), QStringLiteral("server runs"));
+    if (failures)
+        return 1;
+    // An install lays the release over the folder: files the old release had
+    // and the new one has not stay (the updater cannot tell them from the
+    // student's own).
+    Release installed = oldRelease;
+    for (auto it = newRelease.begin(); it != newRelease.end(); ++it)
+        installed.insert(it.key(), it.value());
+    const QStringList childArgs{QStringLiteral("child"), folder, server.base(), QString::fromLatin1(publicKey)};
+
+    int kills = 0;
+    bool completed = false;
+    for (int step = 1; step < 400 && !completed && failures == 0; ++step) {
+        putRelease(folder, oldRelease);
+        QProcess updater;
+        const auto status = run(updater, self, childArgs, folder, step);
+        if (!status) {
+            check(false, QStringLiteral("step %1: the updater did not end").arg(step));
+            break;
+        }
+        const QByteArray out = updater.readAllStandardOutput();
+        if (*status == QProcess::NormalExit) {
+            // Past the last step: the install ran to its end.
+            completed = true;
+            check(updater.exitCode() == 0, QStringLiteral("the whole install ends well: %1").arg(updater.exitCode()));
+            check(out.contains("message: Обновлено"), QStringLiteral("says it is updated: ") + QString::fromUtf8(out));
+            check(whichRelease(folder, oldRelease, installed) == u"new", QStringLiteral("the new release is in"));
+            check(temporaries(folder).isEmpty(), temporaries(folder).join(u' '));
+            break;
+        }
+        ++kills;
+
+        // Start again: every other time the widget, else the updater.
+        if (step % 2) {
+            QProcess widgetProcess;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            widgetProcess.setProcessEnvironment(env);
+            widgetProcess.setWorkingDirectory(folder);
+            widgetProcess.start(folder + QStringLiteral("/Dayloom"), {});
+            check(widgetProcess.waitForStarted(30000), QStringLiteral("step %1: the widget starts").arg(step));
+            const QDeadlineTimer deadline(60000);
+            while ((QFileInfo::exists(folder + QStringLiteral("/.dayloom-install.journal"))
+                    || !temporaries(folder).isEmpty())
+                   && !deadline.hasExpired() && widgetProcess.state() == QProcess::Running)
+                QThread::msleep(20);
+            check(widgetProcess.state() == QProcess::Running,
+                  QStringLiteral("step %1: the widget keeps running").arg(step));
+            widgetProcess.kill();
+            widgetProcess.waitForFinished(10000);
+        }
+        QProcess recovery;
+        run(recovery, self, {QStringLiteral("recover"), folder}, folder, 0);
+        const QByteArray done = recovery.readAllStandardOutput();
+        if (step % 2)
+            check(done.isEmpty(), QStringLiteral("step %1: the widget left recovery nothing to do: %2")
+                                      .arg(step).arg(QString::fromUtf8(done)));
+
+        const QString which = whichRelease(folder, oldRelease, installed);
+        check(which == u"old" || which == u"new", QStringLiteral("step %1: %2").arg(step).arg(which));
+        check(temporaries(folder).isEmpty(),
+              QStringLiteral("step %1: temporaries left: %2").arg(step).arg(temporaries(folder).join(u' ')));
+        check(QFileInfo(folder + QStringLiteral("/Dayloom")).isExecutable(),
+              QStringLiteral("step %1: the widget program is executable").arg(step));
+        check(readAll(folder + QStringLiteral("/urok.dat")) == "my lessons", QStringLiteral("step %1: lessons kept").arg(step));
+        std::printf("step %d: killed, then %s: %s release\n", step, step % 2 ? "widget" : "updater",
+                    which.toUtf8().constData());
+    }
+    check(completed, QStringLiteral("the install completes once no kill comes"));
+    check(kills >= 20, QStringLiteral("killed at %1 steps, want at least 20").arg(kills));
+    std::printf("%d kills, %s\n", kills, failures ? "FAILED" : "all old or new");
+    return failures ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && QByteArray(argv[1]) == "child") {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return childRun(argc, argv);
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "recover")
+        return recoverRun(argc, argv);
+    QCoreApplication app(argc, argv);
+    return testRun(QCoreApplication::applicationFilePath());
+}
