@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build clang
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-base-dev-tools libgl-dev
   libxcb1-dev
-  libcurl4-openssl-dev libarchive-dev libarchive-tools libsodium-dev
+  libcurl4-openssl-dev libssl-dev libarchive-dev libarchive-tools libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool
