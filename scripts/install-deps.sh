@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libarchive-dev libarchive-tools libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
+  python3-icalendar dbus-daemon
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool
   hsetroot
   fonts-dejavu-core fonts-liberation
