@@ -15,10 +15,12 @@
 #include "data/WeekAnchorFile.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTimeEdit>
 #include <QTimeZone>
 
@@ -114,10 +116,9 @@ void BellTimesDialog::buildControls()
     alternateWeeks_->setObjectName(QStringLiteral("alternateWeeks"));
     alternateWeeks_->setFont(font11);
     alternateWeeks_->setGeometry(21, 172, 152, 20);
-    alternateWeeks_->setAutoFillBackground(true);
+    // No fill of its own: the panel shows through around the box.
     {
         QPalette p = alternateWeeks_->palette();
-        p.setColor(QPalette::Window, panel);
         p.setColor(QPalette::WindowText, captionText);
         p.setColor(QPalette::Base, colorFromStored(kScrollBarColor));
         alternateWeeks_->setPalette(p);
@@ -245,7 +246,12 @@ void BellTimesDialog::save()
 
 void BellTimesDialog::exportCalendar()
 {
-    QFileDialog chooser(this, QStringLiteral("Экспорт в календарь"), QStringLiteral("Расписание.ics"),
+    // The program folder is no place for the student's own files.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    QFileDialog chooser(this, QStringLiteral("Экспорт в календарь"),
+                        QDir(folder).filePath(QStringLiteral("Расписание.ics")),
                         QStringLiteral("Календарь iCalendar (*.ics)"));
     chooser.setObjectName(QStringLiteral("exportChooser"));
     chooser.setAcceptMode(QFileDialog::AcceptSave);
