@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
   python3-icalendar dbus-daemon
-  xvfb xauth openbox picom trayer imagemagick x11-utils xdotool
+  xvfb xauth openbox picom trayer imagemagick x11-utils xdotool dunst
   hsetroot
   fonts-dejavu-core fonts-liberation
 )
