@@ -17,12 +17,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimeEdit>
 #include <QTimeZone>
+#include <QTimer>
 
 namespace dayloom {
 
@@ -168,7 +171,24 @@ void BellTimesDialog::buildControls()
         previous = w;
     }
 
+    // A click into hours or minutes selects them, so that the digits typed
+    // next replace them; otherwise they would be refused as a third digit.
+    for (QTimeEdit* edit : starts_)
+        edit->findChild<QLineEdit*>()->installEventFilter(this);
+    for (QTimeEdit* edit : ends_)
+        edit->findChild<QLineEdit*>()->installEventFilter(this);
+
     showTimes(usualTimes());
+}
+
+bool BellTimesDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (auto* edit = qobject_cast<QTimeEdit*>(watched->parent())) {
+            QTimer::singleShot(0, edit, [edit] { edit->setSelectedSection(edit->currentSection()); });
+        }
+    }
+    return SkinnedDialog::eventFilter(watched, event);
 }
 
 void BellTimesDialog::loadOnActivation()

@@ -44,6 +44,7 @@ public:
 protected:
     void buildControls() override;
     void loadOnActivation() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     BellTimes shownTimes() const;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -134,6 +135,40 @@ private slots:
         press("saveButton");
         QCOMPARE(readFile("nedelya.dat"), QByteArray("<missing>"));
         QCOMPARE(errors, QStringList());
+    }
+
+    void typedTimesAndMinutesAreWhatIsSaved()
+    {
+        QVERIFY(open(dialog.get()));
+        QTRY_COMPARE(shownRows().last(), QString("0"));
+        // A click into the hours, then digits, as a student types them.
+        QLineEdit* field = start(1)->findChild<QLineEdit*>();
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        QTRY_COMPARE(start(1)->currentSection(), QDateTimeEdit::HourSection);
+        QTRY_COMPARE(field->selectedText(), QString("08"));
+        QTest::keyClicks(start(1), "0750");
+        QCOMPARE(start(1)->time(), QTime(7, 50));
+        // A click into the minutes of the end replaces them alone.
+        field = end(1)->findChild<QLineEdit*>();
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 6, field->height() / 2));
+        QTRY_COMPARE(field->selectedText(), QString("15"));
+        QTest::keyClicks(end(1), "05");
+        QCOMPARE(end(1)->time(), QTime(9, 5));
+        // Enter, Shift+Enter and Escape neither close the dialog nor undo the typing.
+        QTest::keyClick(start(1), Qt::Key_Return);
+        QTest::keyClick(start(1), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(start(1), Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(start(1)->time(), QTime(7, 50));
+
+        remind()->setFocus();
+        remind()->selectAll();
+        QTest::keyClicks(remind(), "75"); // past the top: the 5 is refused
+        QCOMPARE(remind()->value(), 7);
+        press("saveButton");
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(readFile("zvonki.dat"),
+                 QByteArray("07:50 09:05\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 7\r\n"));
     }
 
     void malformedFileIsReportedAndChangesNothing_data()

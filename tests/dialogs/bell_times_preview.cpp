@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdio>
+
 using namespace dayloom;
 
 int main(int argc, char** argv)
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
+    std::printf("%s\n", qPrintable(folder.path()));
+    std::fflush(stdout);
 
     BellTimes times;
     times.slotTimes = {{{QTime(8, 30), QTime(9, 15)},
