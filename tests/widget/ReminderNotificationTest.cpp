@@ -198,7 +198,8 @@ private slots:
         DesktopNotifier nowhere(QStringLiteral("unix:path=/nonexistent/dayloom-bus"), nullptr);
         QSignalSpy noBus(&nowhere, &DesktopNotifier::failed);
         nowhere.notify(QStringLiteral("x"), QStringLiteral("y"));
-        QCOMPARE(noBus.size(), 1);
+        QCOMPARE(noBus.size(), 0);
+        QTRY_COMPARE(noBus.size(), 1);
         QCOMPARE(noBus[0][0].toString(), QString("no session bus"));
     }
 };

@@ -7,6 +7,7 @@
 #include <QDBusPendingReply>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QVariantMap>
 
 #include <atomic>
@@ -58,7 +59,9 @@ void DesktopNotifier::notify(const QString& summary, const QString& body)
     QDBusConnection bus = connectionName_.isEmpty() ? QDBusConnection::sessionBus()
                                                     : QDBusConnection(connectionName_);
     if (!bus.isConnected()) {
-        fail(QStringLiteral("no session bus"));
+        // Told from the event loop like any answer, so a caller can rely on
+        // notify() returning before either signal.
+        QMetaObject::invokeMethod(this, [this] { fail(QStringLiteral("no session bus")); }, Qt::QueuedConnection);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));

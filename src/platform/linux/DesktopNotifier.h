@@ -25,7 +25,8 @@ public:
     // it is there, unless set.
     void setIcon(const QString& icon) { icon_ = icon; }
 
-    // Sends without waiting for the answer; sent() or failed() tells later.
+    // Sends without waiting for the answer; sent() or failed() tells later,
+    // always after this has returned.
     void notify(const QString& summary, const QString& body);
 
 signals:
