@@ -22,7 +22,8 @@ struct BellStatus {
     // "до звонка N мин", "урок через N мин", or empty when idle.
     QString text;
     // The first moment after this one at which anything above changes: a
-    // single-shot timer armed to it is all the widget needs.
+    // single-shot timer armed to it is all the widget needs (re-armed at each
+    // refresh, since a timer does not count the time the machine sleeps).
     QDateTime nextChange;
 
     bool operator==(const BellStatus&) const = default;

@@ -24,6 +24,8 @@ public:
 
     // The schedule to follow (the widget passes today's after each refresh);
     // sends what is due already and arms the timer for the next reminder.
+    // Passing it again also re-arms after a suspend, during which a timer's
+    // clock stands still while the wall clock goes on.
     void setSchedule(const BellSchedule& schedule);
 
     // What the timer runs: sends what is due, arms the timer for the next.
