@@ -10,7 +10,8 @@ packages=(
   libcurl4-openssl-dev libssl-dev libarchive-dev libarchive-tools libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
-  xvfb xauth openbox picom trayer imagemagick x11-utils xdotool
+  python3-icalendar dbus-daemon
+  xvfb xauth openbox picom trayer imagemagick x11-utils xdotool dunst
   hsetroot
   fonts-dejavu-core fonts-liberation
 )

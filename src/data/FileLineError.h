@@ -1,0 +1,22 @@
+#pragma once
+// A line of a data file that does not have the form the file needs. The text
+// names the file and the 1-based line, so a user who edits the file by hand
+// can find what to fix:
+// Error in file "zvonki.dat", line 3: expected two times HH:MM HH:MM
+
+#include "data/Errors.h"
+
+namespace dayloom {
+
+class FileLineError : public Error {
+public:
+    FileLineError(QString fileName, int line, const QString& problem);
+    const QString& fileName() const noexcept { return fileName_; }
+    int line() const noexcept { return line_; }
+
+private:
+    QString fileName_;
+    int line_;
+};
+
+} // namespace dayloom

@@ -1,0 +1,65 @@
+#include "data/SmallTextFile.h"
+
+#include "data/Errors.h"
+#include "data/FileLineError.h"
+#include "data/TextCodec.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace dayloom {
+
+QStringList SmallTextFile::splitLines(QByteArrayView bytes)
+{
+    // The decoder drops a byte-order mark only when the rest is valid UTF-8;
+    // a CP1251 file saved with one by a confused editor must not show "п»ї".
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        bytes = bytes.sliced(3);
+    const QString text = decodeText(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+std::optional<QStringList> SmallTextFile::readLines(const QString& path)
+{
+    errno = 0;
+    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!f) {
+        const int err = errno ? errno : ENOENT;
+        if (err == ENOENT)
+            return std::nullopt;
+        throw FileOpenError(path, QString::fromLocal8Bit(std::strerror(err)));
+    }
+    QByteArray data(kMaxBytes + 1, Qt::Uninitialized);
+    const size_t got = std::fread(data.data(), 1, size_t(data.size()), f);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno ? errno : EIO;
+    std::fclose(f);
+    if (failed)
+        throw FileOpenError(path, QString::fromLocal8Bit(std::strerror(err)));
+    if (qsizetype(got) > kMaxBytes) {
+        data.truncate(kMaxBytes);
+        throw FileLineError(path, int(splitLines(data).size()),
+                            QStringLiteral("the file is longer than %1 bytes").arg(kMaxBytes));
+    }
+    data.truncate(qsizetype(got));
+    return splitLines(data);
+}
+
+} // namespace dayloom

@@ -1,0 +1,44 @@
+#pragma once
+// Desktop notifications through the freedesktop notification service
+// (org.freedesktop.Notifications on the session bus). A desktop without the
+// service, or without a session bus, gets a note on standard error and
+// nothing else: a reminder that cannot be shown is no error for the user.
+
+#include <QObject>
+#include <QString>
+
+namespace dayloom {
+
+class DesktopNotifier : public QObject {
+    Q_OBJECT
+
+public:
+    // The session bus of the desktop.
+    explicit DesktopNotifier(QObject* parent = nullptr);
+    // The bus at the given address (a private bus in tests).
+    DesktopNotifier(const QString& busAddress, QObject* parent);
+    ~DesktopNotifier() override;
+
+    // Shown as the sending program; "Расписание" unless set.
+    void setApplicationName(const QString& name) { applicationName_ = name; }
+    // A picture file or an icon name; the program folder's Dayloom.png when
+    // it is there, unless set.
+    void setIcon(const QString& icon) { icon_ = icon; }
+
+    // Sends without waiting for the answer; sent() or failed() tells later,
+    // always after this has returned.
+    void notify(const QString& summary, const QString& body);
+
+signals:
+    void sent(uint id);
+    void failed(const QString& reason);
+
+private:
+    void fail(const QString& reason);
+
+    QString connectionName_;
+    QString applicationName_;
+    QString icon_;
+};
+
+} // namespace dayloom

@@ -1,0 +1,111 @@
+#include "widget/BellSchedule.h"
+
+namespace dayloom {
+
+namespace {
+
+constexpr qint64 kMinute = 60 * 1000;
+
+// The moment `time` on `day`, on the same clock as `clock`.
+QDateTime at(const QDateTime& clock, QDate day, QTime time)
+{
+    QDateTime moment = clock;
+    moment.setDate(day);
+    moment.setTime(time);
+    return moment;
+}
+
+int minutesRoundedUp(qint64 msecs)
+{
+    return int((msecs + kMinute - 1) / kMinute);
+}
+
+// When the rounded-up count of minutes to `target` next changes.
+QDateTime nextMinuteStep(const QDateTime& now, const QDateTime& target)
+{
+    const qint64 left = now.msecsTo(target);
+    const qint64 step = left % kMinute == 0 ? kMinute : left % kMinute;
+    return now.addMSecs(step);
+}
+
+QDateTime nextMidnight(const QDateTime& now)
+{
+    return at(now, now.date().addDays(1), QTime(0, 0));
+}
+
+} // namespace
+
+BellSchedule::BellSchedule(const BellTimes& times, QDate day, const QStringList& lessons)
+    : day_(day)
+    , remindMinutes_(times.remindMinutes)
+{
+    if (day.dayOfWeek() == Qt::Sunday)
+        return;
+    for (int slot = 1; slot <= BellTimes::kSlots; ++slot) {
+        const QString name = slot <= lessons.size() ? lessons[slot - 1].trimmed() : QString();
+        if (!name.isEmpty())
+            lessons_.append({slot, name, times.slot(slot).start, times.slot(slot).end});
+    }
+}
+
+QStringList BellSchedule::lessonsOf(const LessonTable& table, int week, QDate day)
+{
+    const int schoolDay = day.dayOfWeek() - 1; // Monday 0 .. Saturday 5
+    if (schoolDay > 5)
+        return {};
+    QStringList lines;
+    const int first = dayBlockStart(week == 0 ? 0 : 1, schoolDay);
+    for (int i = 0; i < BellTimes::kSlots; ++i)
+        lines.append(table.line(first + i));
+    return lines;
+}
+
+BellStatus BellSchedule::statusAt(const QDateTime& now) const
+{
+    BellStatus status;
+    if (now.date() == day_) {
+        for (const Lesson& lesson : lessons_) {
+            const QDateTime start = at(now, day_, lesson.start);
+            const QDateTime end = at(now, day_, lesson.end);
+            if (now < start) {
+                status.phase = BellStatus::Phase::BeforeLesson;
+                status.slot = lesson.slot;
+                status.minutes = minutesRoundedUp(now.msecsTo(start));
+                status.text = QStringLiteral("урок через %1 мин").arg(status.minutes);
+                status.nextChange = nextMinuteStep(now, start);
+                return status;
+            }
+            if (now < end) {
+                status.phase = BellStatus::Phase::InLesson;
+                status.slot = lesson.slot;
+                status.minutes = minutesRoundedUp(now.msecsTo(end));
+                status.text = QStringLiteral("до звонка %1 мин").arg(status.minutes);
+                status.nextChange = nextMinuteStep(now, end);
+                return status;
+            }
+        }
+    }
+    status.nextChange = nextMidnight(now);
+    return status;
+}
+
+QList<Reminder> BellSchedule::reminders(const QDateTime& clock) const
+{
+    QList<Reminder> list;
+    if (remindMinutes_ <= 0)
+        return list;
+    for (const Lesson& lesson : lessons_) {
+        Reminder r;
+        r.day = day_;
+        r.slot = lesson.slot;
+        r.lesson = lesson.name;
+        r.start = lesson.start;
+        r.end = lesson.end;
+        r.due = at(clock, day_, lesson.start).addSecs(-60 * qint64(remindMinutes_));
+        r.minutes = remindMinutes_;
+        list.append(r);
+    }
+    return list;
+}
+
+} // namespace dayloom

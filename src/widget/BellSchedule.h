@@ -1,0 +1,57 @@
+#pragma once
+// The bell times applied to one day's lessons: which lesson is under way or
+// next, how long to the bell, when that next changes, and which lessons get a
+// reminder. Only slots with a lesson name count: an empty line is a free
+// period, neither marked nor reminded. Sunday has no lessons whatever lines
+// are given (Saturday has its own lessons, like any school day). Pure: the
+// caller passes the moment; a moment on another day than the schedule's finds
+// nothing under way.
+
+#include "data/BellTimes.h"
+#include "data/LessonTable.h"
+#include "widget/BellStatus.h"
+#include "widget/Reminder.h"
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+
+namespace dayloom {
+
+class BellSchedule {
+public:
+    BellSchedule() = default;
+    // lessons: the names of slots 1..4; a missing entry is an empty slot.
+    BellSchedule(const BellTimes& times, QDate day, const QStringList& lessons);
+
+    // The four lesson lines of day in week (0/1) as the widget's "Сегодня"
+    // block shows them; none on a Sunday. Throws ListError for a line the
+    // table lacks.
+    static QStringList lessonsOf(const LessonTable& table, int week, QDate day);
+
+    QDate day() const { return day_; }
+
+    // After the last lesson nothing is shown until the day ends; the next
+    // change is then the coming midnight, when the caller takes the next
+    // day's lessons.
+    BellStatus statusAt(const QDateTime& now) const;
+
+    // Today's reminders in lesson order, each due the reminder minutes before
+    // its lesson; none when reminders are off. The moment only gives the
+    // clock (its time zone) on which the lessons are placed.
+    QList<Reminder> reminders(const QDateTime& clock) const;
+
+private:
+    struct Lesson {
+        int slot;
+        QString name;
+        QTime start;
+        QTime end;
+    };
+
+    QDate day_;
+    QList<Lesson> lessons_;
+    int remindMinutes_ = 0;
+};
+
+} // namespace dayloom

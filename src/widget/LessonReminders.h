@@ -1,0 +1,48 @@
+#pragma once
+// Sends the reminders of a day's schedule as they fall due, with one
+// single-shot timer armed to the next one and nothing running in between.
+
+#include "widget/BellSchedule.h"
+#include "widget/ReminderPlanner.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace dayloom {
+
+class LessonReminders : public QObject {
+    Q_OBJECT
+
+public:
+    using Send = std::function<void(const Reminder&)>;
+    using Now = std::function<QDateTime()>;
+
+    LessonReminders(Send send, Now now, QObject* parent = nullptr);
+
+    // The schedule to follow (the widget passes today's after each refresh);
+    // sends what is due already and arms the timer for the next reminder.
+    // Passing it again also re-arms after a suspend, during which a timer's
+    // clock stands still while the wall clock goes on.
+    void setSchedule(const BellSchedule& schedule);
+
+    // What the timer runs: sends what is due, arms the timer for the next.
+    void check();
+
+    // The moment the timer is armed for; invalid when it is not armed.
+    QDateTime armedFor() const { return armedFor_; }
+
+private:
+    void arm(const QDateTime& now);
+
+    Send send_;
+    Now now_;
+    BellSchedule schedule_;
+    ReminderPlanner planner_;
+    QTimer timer_;
+    QDateTime armedFor_;
+};
+
+} // namespace dayloom

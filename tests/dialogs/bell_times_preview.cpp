@@ -1,0 +1,48 @@
+// Opens the bell times dialog with sample files, for looking at it on a
+// desktop: bell_times_preview [--export]  (--export also opens the file
+// chooser of the calendar export). Works in a fresh temporary folder.
+
+#include "BellTimesDialog.h"
+
+#include "data/BellTimesFile.h"
+#include "data/WeekAnchorFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace dayloom;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
+        return 1;
+    std::printf("%s\n", qPrintable(folder.path()));
+    std::fflush(stdout);
+
+    BellTimes times;
+    times.slotTimes = {{{QTime(8, 30), QTime(9, 15)},
+                        {QTime(9, 25), QTime(10, 10)},
+                        {QTime(10, 30), QTime(11, 15)},
+                        {QTime(11, 25), QTime(12, 10)}}};
+    times.remindMinutes = 5;
+    BellTimesFile::write(QString::fromLatin1(BellTimesFile::kName), times);
+    WeekAnchorFile::write(QString::fromLatin1(WeekAnchorFile::kName), WeekAnchor(QDate::currentDate(), 0));
+
+    QTimer widgetTimer;
+    BellTimesDialog dialog(&widgetTimer, [] {});
+    dialog.show();
+    if (app.arguments().contains(QStringLiteral("--export"))) {
+        QTimer::singleShot(800, &dialog, [&dialog] {
+            dialog.findChild<QPushButton*>(QStringLiteral("exportButton"))->click();
+        });
+    }
+    return app.exec();
+}
