@@ -16,4 +16,4 @@ target_include_directories(dayloom_archive PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(dayloom_archive
   PUBLIC dayloom_data Qt6::Core
   PRIVATE PkgConfig::LIBARCHIVE PkgConfig::SODIUM ZLIB::ZLIB OpenSSL::Crypto)
-target_compile_options(dayloom_archive PRIVATE ${DAYLOOM_WARNINGS})
+target_link_libraries(dayloom_archive PRIVATE dayloom_warnings)

@@ -13,7 +13,7 @@ target_include_directories(dayloom_updater PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(dayloom_updater
   PUBLIC dayloom_archive dayloom_data dayloom_platform dayloom_art Qt6::Widgets
   PRIVATE PkgConfig::CURL)
-target_compile_options(dayloom_updater PRIVATE ${DAYLOOM_WARNINGS})
+target_link_libraries(dayloom_updater PRIVATE dayloom_warnings)
 # The bounds of each transfer: whatever the server sends, the updater stops
 # there.
 target_compile_definitions(dayloom_updater PRIVATE
@@ -23,7 +23,7 @@ target_compile_definitions(dayloom_updater PRIVATE
 
 add_executable(upgrade ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(upgrade PRIVATE dayloom_updater PkgConfig::CURL)
-target_compile_options(upgrade PRIVATE ${DAYLOOM_WARNINGS})
+target_link_libraries(upgrade PRIVATE dayloom_warnings)
 # The update server and the publisher's key are fixed at build time, never
 # read from the environment or the command line.
 target_compile_definitions(upgrade PRIVATE

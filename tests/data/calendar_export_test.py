@@ -69,7 +69,7 @@ def expected_events(today, week):
             date = monday + dt.timedelta(days=day + (0 if w == week else 7))
             start, end = (dt.datetime.combine(date, dt.time.fromisoformat(t)) for t in TIMES[slot - 1])
             events["dayloom-week%d-day%d-lesson%d@dayloom" % (w + 1, day + 1, slot)] = (
-                name.strip().replace("\u2028", "\n"), start, end)
+                name.strip().replace("\u2028", " "), start, end)
     return events
 
 
@@ -199,8 +199,9 @@ class CalendarExportTest(unittest.TestCase):
 
     def test_special_characters_survive(self):
         raw, got = self.check_export(dt.date(2026, 12, 14), 0, "Europe/Berlin")
-        self.assertEqual(got["dayloom-week1-day2-lesson1@dayloom"][0], "Физика, лаб.; гр. 1\\2\nкабинет 5")
-        self.assertIn("Физика\\, лаб.\\; гр. 1\\\\2\\nкабинет 5".encode(), raw)
+        # A line separator inside a lesson line reads as a blank, as the widget shows it.
+        self.assertEqual(got["dayloom-week1-day2-lesson1@dayloom"][0], "Физика, лаб.; гр. 1\\2 кабинет 5")
+        self.assertIn("Физика\\, лаб.\\; гр. 1\\\\2 кабинет 5".encode(), raw)
         self.assertEqual(got["dayloom-week1-day3-lesson4@dayloom"][0], LONG)
 
 
