@@ -35,6 +35,8 @@ def check(condition, message):
 
 def wait_for(what, probe, timeout=10.0, step=0.1):
     """Polls probe() until it returns something true; fails after timeout."""
+    if os.environ.get("DAYLOOM_DESKTOP_TRACE"):
+        print("%.1f waiting for %s" % (time.monotonic(), what), flush=True)
     end = time.monotonic() + timeout
     while True:
         value = probe()
@@ -123,8 +125,14 @@ class Desktop:
         return wait_for(what, lambda: (lambda ws: ws[0] if len(ws) == 1 else None)(self.shown(predicate)),
                         timeout)
 
+    def move_pointer(self, x, y):
+        # Not --sync: it waits for a motion that never comes when the pointer
+        # stands there already.
+        self.run("xdotool", "mousemove", str(x), str(y))
+        time.sleep(0.05)
+
     def click(self, x, y, button=1):
-        self.run("xdotool", "mousemove", "--sync", str(x), str(y))
+        self.move_pointer(x, y)
         self.run("xdotool", "click", str(button))
 
     def key(self, *keys):
@@ -226,6 +234,23 @@ class Program:
         self.desktop.click(x, y, 3)
         return wait_for("the tray menu", lambda: self.menu(), timeout)
 
+    def drag_widget(self, dx, dy):
+        """Drags the widget by its progress bar, which is solid wherever the
+        window stands; the window manager takes the move over."""
+        widget = self.widget()
+        x, y = widget.x + 190, widget.y + widget.height - 12
+        run = self.desktop.run
+        self.desktop.move_pointer(x, y)
+        run("xdotool", "mousedown", "1")
+        self.desktop.move_pointer(x + 8, y - 5)
+        time.sleep(0.4)
+        for k in range(1, 11):
+            self.desktop.move_pointer(x + 8 + dx * k // 10, y - 5 + dy * k // 10)
+            time.sleep(0.05)
+        time.sleep(0.3)
+        run("xdotool", "mouseup", "1")
+        time.sleep(0.3)
+
     def choose(self, index):
         """Opens the tray menu and picks its item at index (0 = "Настройки")."""
         self.open_menu()
@@ -321,8 +346,6 @@ def error_box_does_not_stop_the_timers(desktop, binary):
     try:
         program.start()
         box = program.box()
-        # The whole caption fits: the box is not as narrow as its message.
-        check(box.width >= 300, "the box is %d wide" % box.width)
         before = program.widget()
         check(before.x != 300, "the failing refresh stopped before the position")
         time.sleep(2.5)
@@ -336,23 +359,38 @@ def error_box_does_not_stop_the_timers(desktop, binary):
                           lambda: (lambda w: w if w.x == 300 and w.height in (392, 257) else None)(
                               program.widget_window()), 6.0)
         check(len(program.boxes()) == 1, "the box stayed open meanwhile")
+        # The whole caption fits: the box is not as narrow as its message.
+        check(box.width >= 300, "the box is %d wide" % box.width)
         drop = 135 if widget.height == 257 else 0
         desktop.screenshot("error-box-refresh-goes-on")
 
-        # The position saver: its file cannot be written, the widget is
-        # moved in move mode, a box opens; once the file can be written
-        # again the saver stores the place on its own, with the box open.
+        # The position saver: a refresh only once a minute now, so that it
+        # does not put the widget back between a drag and its save. The
+        # widget dragged in move mode is saved; then the file cannot be
+        # written, the next drag fails to save and the saver's box opens;
+        # once the file can be written again the saver stores the place on
+        # its own, the box still open.
+        program.write("opt.dat", "4219135 4219135 16777215 5953279 16777215 16777215 60 0 230 0 1")
+        time.sleep(1.5)
         desktop.click(*box.centre())  # focus the box, then close it with its button
         desktop.key("Return")
         wait_for("the box to close", lambda: not program.boxes())
         program.choose(1)  # "Переместить"
+        program.drag_widget(60, -40)
+        first = program.widget_window()
+        check((first.x, first.y) != (widget.x, widget.y), "the drag moved the widget")
+        wait_for("the saver to store the dragged place",
+                 lambda: program.read("poz.cfg") == "%d %d" % (first.x, first.y - drop), 4.0)
         os.remove(program.path("poz.cfg"))
         os.mkdir(program.path("poz.cfg"))
-        desktop.run("xdotool", "windowmove", widget.id, "420", "150")
+        program.drag_widget(-50, 30)
         program.box()
+        second = program.widget_window()
+        check((second.x, second.y) != (first.x, first.y), "the second drag moved the widget")
+        time.sleep(1.2)
         os.rmdir(program.path("poz.cfg"))
-        wait_for("the saver to store the dragged place", lambda: program.read("poz.cfg") == "420 %d" % (150 - drop),
-                 6.0)
+        expected = "%d %d" % (second.x, second.y - drop)
+        wait_for("the saver to store the dragged place " + expected, lambda: program.read("poz.cfg") == expected, 6.0)
         check(len(program.boxes()) == 1, "one box while the saver failed")
     finally:
         program.stop()
@@ -371,7 +409,9 @@ def tray_answers_while_a_box_or_dialog_is_open(desktop, binary):
         settings = program.dialog("Настройки")
 
         # Chosen again while open (and behind the box): it comes to the front.
-        desktop.run("xdotool", "windowactivate", "--sync", program.box().id)
+        box = program.box()
+        desktop.run("xdotool", "windowactivate", "--sync", box.id)
+        wait_for("the box to be the active window", lambda: desktop.active_window() == box.id, 5.0)
         program.choose(0)
         wait_for("the settings to be the active window", lambda: desktop.active_window() == settings.id, 5.0)
         check(len(desktop.shown(lambda w: w.name.startswith("Настройки "))) == 1, "one settings dialog")
@@ -383,7 +423,7 @@ def tray_answers_while_a_box_or_dialog_is_open(desktop, binary):
 
         # A double-click on the icon hides the widget and shows it again.
         x, y = program.tray_icon().centre()
-        desktop.run("xdotool", "mousemove", "--sync", str(x), str(y))
+        desktop.move_pointer(x, y)
         desktop.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
         wait_for("the widget to hide", lambda: not program.widget_window().viewable, 5.0)
         time.sleep(0.5)
