@@ -229,10 +229,18 @@ class Program:
         # The tray menu: a popup wider than the picture lists.
         return self.desktop.shown(lambda w: w.popup and w.width > 120 and w.height > 120)
 
-    def open_menu(self, timeout=5.0):
+    def open_menu(self):
         x, y = self.tray_icon().centre()
-        self.desktop.click(x, y, 3)
-        return wait_for("the tray menu", lambda: self.menu(), timeout)
+        # A click that comes while the menu chosen from a moment ago is still
+        # closing may be taken by that menu; a student clicks again.
+        for attempt in range(3):
+            time.sleep(0.3)
+            self.desktop.click(x, y, 3)
+            try:
+                return wait_for("the tray menu", lambda: self.menu(), 2.0)
+            except Failure:
+                if attempt == 2:
+                    raise
 
     def drag_widget(self, dx, dy):
         """Drags the widget by its progress bar, which is solid wherever the
