@@ -12,6 +12,7 @@
 #include "TForm1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -726,6 +727,34 @@ private Q_SLOTS:
         QCOMPARE(about.openings, 1);
         QVERIFY(about.timerRanWhileOpen);
         QCOMPARE(about.opacityWhenOpen, 1.0);
+        form_->setDialogs(nullptr, nullptr, nullptr, nullptr);
+    }
+
+    void dialogsDoNotBlockAndAnOpenOneComesToTheFront()
+    {
+        QDialog settings, other;
+        form_->setDialogs(&settings, nullptr, nullptr, nullptr);
+        form_->paramClick(); // returns with the dialog open: nothing waits in a modal loop
+        QVERIFY(settings.isVisible());
+        QVERIFY(!settings.isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        int shows = 0;
+        struct CountShows : QObject {
+            int* n;
+            explicit CountShows(int* count) : n(count) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show)
+                    ++*n;
+                return false;
+            }
+        } counter(&shows);
+        settings.installEventFilter(&counter);
+        form_->paramClick();
+        QVERIFY(QTest::qWaitForWindowActive(&settings));
+        QCOMPARE(shows, 0);
         form_->setDialogs(nullptr, nullptr, nullptr, nullptr);
     }
 };
