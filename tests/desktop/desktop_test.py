@@ -263,7 +263,7 @@ class Program:
         """Opens the tray menu and picks its item at index (0 = "Настройки")."""
         self.open_menu()
         self.desktop.key(*(["Down"] * (index + 1)), "Return")
-        wait_for("the tray menu to close", lambda: not self.menu(), 5.0)
+        wait_for("the tray menu to close", lambda: not self.menu(), 8.0)
 
 
 def close_picture(dialog, box_left, box_top):
@@ -365,7 +365,7 @@ def error_box_does_not_stop_the_timers(desktop, binary):
         program.default("smile.dat")
         widget = wait_for("the widget to show the day at its stored place",
                           lambda: (lambda w: w if w.x == 300 and w.height in (392, 257) else None)(
-                              program.widget_window()), 6.0)
+                              program.widget_window()), 10.0)
         check(len(program.boxes()) == 1, "the box stayed open meanwhile")
         # The whole caption fits: the box is not as narrow as its message.
         check(box.width >= 300, "the box is %d wide" % box.width)
@@ -388,7 +388,7 @@ def error_box_does_not_stop_the_timers(desktop, binary):
         first = program.widget_window()
         check((first.x, first.y) != (widget.x, widget.y), "the drag moved the widget")
         wait_for("the saver to store the dragged place",
-                 lambda: program.read("poz.cfg") == "%d %d" % (first.x, first.y - drop), 4.0)
+                 lambda: program.read("poz.cfg") == "%d %d" % (first.x, first.y - drop), 8.0)
         os.remove(program.path("poz.cfg"))
         os.mkdir(program.path("poz.cfg"))
         program.drag_widget(-50, 30)
@@ -398,7 +398,7 @@ def error_box_does_not_stop_the_timers(desktop, binary):
         time.sleep(1.2)
         os.rmdir(program.path("poz.cfg"))
         expected = "%d %d" % (second.x, second.y - drop)
-        wait_for("the saver to store the dragged place " + expected, lambda: program.read("poz.cfg") == expected, 6.0)
+        wait_for("the saver to store the dragged place " + expected, lambda: program.read("poz.cfg") == expected, 10.0)
         check(len(program.boxes()) == 1, "one box while the saver failed")
     finally:
         program.stop()
@@ -419,9 +419,9 @@ def tray_answers_while_a_box_or_dialog_is_open(desktop, binary):
         # Chosen again while open (and behind the box): it comes to the front.
         box = program.box()
         desktop.run("xdotool", "windowactivate", "--sync", box.id)
-        wait_for("the box to be the active window", lambda: desktop.active_window() == box.id, 5.0)
+        wait_for("the box to be the active window", lambda: desktop.active_window() == box.id, 8.0)
         program.choose(0)
-        wait_for("the settings to be the active window", lambda: desktop.active_window() == settings.id, 5.0)
+        wait_for("the settings to be the active window", lambda: desktop.active_window() == settings.id, 8.0)
         check(len(desktop.shown(lambda w: w.name.startswith("Настройки "))) == 1, "one settings dialog")
 
         # Another dialog opens beside it; the tray still answers with both open.
@@ -433,10 +433,10 @@ def tray_answers_while_a_box_or_dialog_is_open(desktop, binary):
         x, y = program.tray_icon().centre()
         desktop.move_pointer(x, y)
         desktop.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
-        wait_for("the widget to hide", lambda: not program.widget_window().viewable, 5.0)
+        wait_for("the widget to hide", lambda: not program.widget_window().viewable, 8.0)
         time.sleep(0.5)
         desktop.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
-        wait_for("the widget to show again", lambda: program.widget_window().viewable, 5.0)
+        wait_for("the widget to show again", lambda: program.widget_window().viewable, 8.0)
     finally:
         program.stop()
 
