@@ -24,13 +24,18 @@ vd_start() {
   VD_LOGS=$(mktemp -d)
   export DISPLAY=":$num"
   Xvfb "$DISPLAY" -screen 0 1280x800x24 -noreset >"$VD_LOGS/xvfb.log" 2>&1 &
-  VD_PIDS+=($!)
+  local xvfb=$!
+  VD_PIDS+=($xvfb)
   local i
   for i in $(seq 50); do
     [ -e "/tmp/.X11-unix/X$num" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
     sleep 0.1
   done
-  if [ ! -e "/tmp/.X11-unix/X$num" ]; then
+  # A server that is already there (another desktop took the number first)
+  # makes ours exit; its socket must not be taken for ours.
+  sleep 0.2
+  if [ ! -e "/tmp/.X11-unix/X$num" ] || ! kill -0 "$xvfb" 2>/dev/null; then
     echo "Xvfb did not start on $DISPLAY (see $VD_LOGS/xvfb.log)" >&2
     vd_stop
     return 1

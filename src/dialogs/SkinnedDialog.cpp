@@ -6,6 +6,8 @@
 #include "art.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
@@ -60,9 +62,30 @@ void SkinnedDialog::ensureBuilt()
 
 void SkinnedDialog::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         ensureBuilt();
+        if (!placed_)
+            placeAtScreenCentre();
+    }
     QDialog::setVisible(visible);
+}
+
+void SkinnedDialog::placeAtScreenCentre()
+{
+    // Before the native window exists, so that it is made where it will
+    // stand. A move after that, with the window about to be mapped, leaves a
+    // configure notice in flight while the window manager takes the window
+    // into its frame at 0,0; Qt then asks the server where the window is and
+    // may keep 0,0 for the whole opening, and every popup of the dialog (the
+    // picture lists) opens as if the dialog stood in the screen's corner.
+    placed_ = true;
+    QScreen* s = screen();
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect g = s->geometry();
+    move(g.x() + qMax(0, (g.width() - width()) / 2), g.y() + qMax(0, (g.height() - height()) / 2));
 }
 
 bool SkinnedDialog::eventFilter(QObject* watched, QEvent* event)
@@ -137,13 +160,6 @@ void SkinnedDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (!placed_) {
-        placed_ = true;
-        if (QScreen* s = screen()) {
-            const QRect g = s->geometry();
-            move(g.x() + qMax(0, (g.width() - width()) / 2), g.y() + qMax(0, (g.height() - height()) / 2));
-        }
-    }
     open_ = true;
     loadedThisOpening_ = false;
     ++opening_;
@@ -167,10 +183,31 @@ void SkinnedDialog::loadOnce()
     guarded([this] { loadOnActivation(); });
 }
 
+namespace {
+// Pausing dialogs open per widget timer: the tray opens dialogs side by side,
+// and the widget stays paused until the last of them has closed.
+QHash<const QTimer*, int>& pausingOpen()
+{
+    static QHash<const QTimer*, int> open;
+    return open;
+}
+} // namespace
+
+SkinnedDialog::~SkinnedDialog()
+{
+    // Gone while open: it no longer holds the widget's pause.
+    if (open_ && widgetTimer_) {
+        int& open = pausingOpen()[widgetTimer_];
+        open = qMax(0, open - 1);
+    }
+}
+
 void SkinnedDialog::FormShow()
 {
-    if (widgetTimer_)
-        widgetTimer_->stop();
+    if (!widgetTimer_)
+        return;
+    ++pausingOpen()[widgetTimer_];
+    widgetTimer_->stop();
 }
 
 bool SkinnedDialog::event(QEvent* event)
@@ -198,8 +235,13 @@ void SkinnedDialog::FormClose()
 {
     if (!pausesWidget())
         return;
-    if (widgetTimer_)
+    if (widgetTimer_) {
+        int& open = pausingOpen()[widgetTimer_];
+        open = qMax(0, open - 1);
+        if (open > 0)
+            return; // another dialog still keeps the widget paused
         widgetTimer_->start();
+    }
     // The refresh may fail on a data file of its own; the dialog has closed
     // all the same, and the widget's timer already runs again.
     if (refresh_)

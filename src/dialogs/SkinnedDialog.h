@@ -47,6 +47,7 @@ public:
     // a dialog given neither leaves the widget alone (the about box).
     SkinnedDialog(const DialogLook& look, QTimer* widgetTimer, std::function<void()> refresh,
                   QWidget* parent);
+    ~SkinnedDialog() override;
 
     QLabel* Image1 = nullptr;
 
@@ -78,6 +79,7 @@ protected:
     bool pausesWidget() const { return widgetTimer_ != nullptr || bool(refresh_); }
 
 private:
+    void placeAtScreenCentre();
     void loadOnce();
     void FormCreate(QPainter& painter);
     void FormShow();

@@ -1,13 +1,19 @@
 #pragma once
 // The one place that shows failures to the user. A handler runs its body
 // through guarded(); the exception that ends it is shown in a message box
-// captioned with the application's display name. While a report box is open,
-// further reports are dropped: a failure that repeats on every refresh or every
-// repaint must not pile boxes on the screen.
+// captioned with the application's display name.
+//
+// The box never runs inside the handler that failed: it opens once control is
+// back in the event loop and does not block, so timers go on firing and the
+// tray icon answers while it is open. While a report box is open (or about to
+// open), further reports are dropped: a failure that repeats on every refresh
+// or every repaint must not pile boxes on the screen.
 
 #include <QString>
 #include <functional>
 #include <utility>
+
+class QMessageBox;
 
 namespace dayloom {
 
@@ -18,7 +24,12 @@ public:
     static void report(const QString& text);
     static bool boxOpen();
 
-    // Tests replace the message box with a sink; an empty sink restores the box.
+    // The box as it is shown: wide enough for its whole caption, whatever
+    // the length of the message. The caller owns it.
+    static QMessageBox* makeBox(const QString& text);
+
+    // Tests replace the message box with a sink, called at once; an empty
+    // sink restores the box.
     static void setSinkForTests(Sink sink);
 };
 

@@ -300,8 +300,10 @@ void TForm1::applyPosition()
 {
     ValueReader r = ValueReader::open(folder_ + QLatin1String(files::kPosition));
     look_.place.setX(r.next());
+    savedPlace_ = QPoint(INT_MIN, INT_MIN);
     positionTop_ = r.next();
     look_.place.setY(positionTop_);
+    placedDrop_ = 0;
 }
 
 void TForm1::apply(const DayOutput& output)
@@ -320,6 +322,7 @@ void TForm1::apply(const DayOutput& output)
                     look_.lowerBlockShown = false;
                     look_.height = kNextDayHeight;
                     look_.place.setY(positionTop_ + kNextDayDrop);
+                    placedDrop_ = kNextDayDrop;
                 }
             } else if constexpr (std::is_same_v<T, view::Heading>) {
                 look_.captions[o.block == Block::Upper ? 4 : 7] = o.text;
@@ -519,9 +522,16 @@ void TForm1::N6Click()
 void TForm1::Timer2Timer()
 {
     guarded([this] {
-        // The file holds the two-day layout's top; the next-day layout hangs lower.
-        const int top = y() - (layout_ == Layout::NextDay ? kNextDayDrop : 0);
-        writePosition(folder_ + QLatin1String(files::kPosition), x(), top);
+        // Only a place the student dragged the widget to is saved: the window
+        // standing where the refresh put it says nothing new, whatever that
+        // refresh got to (a failed one may have stopped before the layout).
+        // The file holds the two-day layout's top, so the drop that the
+        // window carries now comes off.
+        const QPoint at = pos();
+        if (at != look_.place && at != savedPlace_) {
+            writePosition(folder_ + QLatin1String(files::kPosition), at.x(), at.y() - placedDrop_);
+            savedPlace_ = at;
+        }
         ++saveCount_;
         if (saveCount_ == 60)
             N6Click();
@@ -530,38 +540,46 @@ void TForm1::Timer2Timer()
 
 // ---- tray menu -------------------------------------------------------------
 
-void TForm1::openPausing(QDialog* dialog)
+void TForm1::openDialog(QDialog* dialog, bool pausing)
 {
     if (!dialog)
         return;
-    Timer1->stop();
+    if (dialog->isVisible()) {
+        // Chosen again while open: the student is looking for it.
+        dialog->raise();
+        dialog->activateWindow();
+        return;
+    }
+    if (pausing)
+        Timer1->stop();
     setOpacity255(dialog, 255);
-    dialog->exec();
+    // Shown without a modal event loop of its own: a modal dialog would keep
+    // the tray icon from answering until it closes. The dialog pauses and
+    // resumes the widget itself; the command has nothing to do afterwards.
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void TForm1::paramClick()
 {
-    guarded([this] { openPausing(settings_); });
+    guarded([this] { openDialog(settings_, true); });
 }
 
 void TForm1::N5Click()
 {
-    guarded([this] { openPausing(lessonEditor_); });
+    guarded([this] { openDialog(lessonEditor_, true); });
 }
 
 void TForm1::N4Click()
 {
-    guarded([this] { openPausing(moodEditor_); });
+    guarded([this] { openDialog(moodEditor_, true); });
 }
 
 void TForm1::N2Click()
 {
-    guarded([this] {
-        if (!about_)
-            return;
-        setOpacity255(about_, 255);
-        about_->exec();
-    });
+    guarded([this] { openDialog(about_, false); });
 }
 
 void TForm1::N3Click()

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <climits>
 
 class QAction;
 class QDialog;
@@ -157,7 +158,8 @@ private:
     void present();
     void updateShape();
     void setInputTransparent(bool on);
-    void openPausing(QDialog* dialog);
+    // Shows the dialog, or brings it to the front when it is open already.
+    void openDialog(QDialog* dialog, bool pausing);
     void toggleShown();
     KeyLabel* label(int n) const;
     MoodImage* image(int n) const;
@@ -176,6 +178,11 @@ private:
     qint32 intervalMs_ = 1000;
     Layout layout_ = Layout::TwoDay;
     int positionTop_ = 0;
+    // How far below the stored top the refresh placed the window: the
+    // next-day drop once that layout was applied, 0 when a refresh stopped
+    // between the position and the layout.
+    int placedDrop_ = 0;
+    QPoint savedPlace_{INT_MIN, INT_MIN}; // the place the position saver last wrote
     bool closeRequested_ = false;
 
     int moveMode_ = 0;

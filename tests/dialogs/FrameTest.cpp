@@ -14,6 +14,7 @@
 #include "art.h"
 
 #include <QColorDialog>
+#include <QPlatformSurfaceEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -216,6 +217,47 @@ private slots:
         dialog->move(3, 4);
         QVERIFY(open(dialog.get()));
         QCOMPARE(dialog->pos(), QPoint(3, 4));
+    }
+
+    void windowIsMadeWhereItWillStand()
+    {
+        // Moved after its native window exists, a dialog about to be mapped
+        // can leave the toolkit believing it stands at 0,0 (the window
+        // manager's frame before placing), and its popups open there.
+        struct AtCreation : QObject {
+            QPoint pos{-1, -1};
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::PlatformSurface
+                    && static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType()
+                           == QPlatformSurfaceEvent::SurfaceCreated)
+                    pos = static_cast<QWidget*>(o)->pos();
+                return false;
+            }
+        } atCreation;
+        auto dialog = make<TForm4>();
+        dialog->installEventFilter(&atCreation);
+        QVERIFY(open(dialog.get()));
+        const QRect screen = dialog->screen()->geometry();
+        QCOMPARE(atCreation.pos, screen.topLeft() + QPoint((screen.width() - 339) / 2, (screen.height() - 495) / 2));
+        QCOMPARE(dialog->pos(), atCreation.pos);
+    }
+
+    void widgetStaysPausedUntilTheLastDialogCloses()
+    {
+        auto settings = make<TForm2>();
+        auto moods = make<TForm4>();
+        TForm3 about;
+        QVERIFY(open(settings.get()));
+        QVERIFY(open(moods.get()));
+        QVERIFY(open(&about));
+        settings->close();
+        about.close();
+        QVERIFY(!widgetTimer.isActive());
+        QCOMPARE(refreshes, 0);
+        moods->close();
+        QVERIFY(widgetTimer.isActive());
+        QCOMPARE(refreshes, 1);
     }
 
     void keyColouredPixelsAreOutsideTheShape()

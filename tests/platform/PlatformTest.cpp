@@ -5,6 +5,8 @@
 #include "Errors.h"
 #include "SingleInstance.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +40,49 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[1], ListError(54).text());
         QCOMPARE(shown[2], QStringLiteral("plain failure"));
+    }
+
+    void boxOpensAfterTheHandlerAndDoesNotBlock()
+    {
+        QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
+        const auto boxes = [] {
+            QList<QMessageBox*> shown;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                    shown << box;
+            return shown;
+        };
+        // The handler that failed returns at once; the box comes afterwards.
+        guarded([] { throw InOutError(2); });
+        QVERIFY(boxes().isEmpty());
+        QVERIFY(ErrorReporter::boxOpen());
+        QTRY_COMPARE(boxes().size(), 1);
+        QMessageBox* box = boxes().first();
+        QCOMPARE(box->text(), QStringLiteral("File not found"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Расписание"));
+        QVERIFY(!box->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+
+        // A failure while it is open adds none.
+        guarded([] { throw InOutError(106); });
+        QTest::qWait(20);
+        QCOMPARE(boxes().size(), 1);
+
+        // Wide enough for its caption and the window manager's buttons,
+        // however short the message.
+        QFont bold = box->font();
+        bold.setBold(true);
+        QVERIFY2(box->width() >= QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 150,
+                 qPrintable(QString::number(box->width())));
+        QVERIFY(box->width() >= 300);
+
+        box->close();
+        QTRY_VERIFY(!ErrorReporter::boxOpen());
+        guarded([] { throw ListError(54); });
+        QTRY_COMPARE(boxes().size(), 1);
+        QCOMPARE(boxes().first()->text(), ListError(54).text());
+        boxes().first()->close();
+        QTRY_VERIFY(!ErrorReporter::boxOpen());
     }
 
     void oneProgramPerFolder()

@@ -12,6 +12,7 @@
 #include "TForm1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -554,11 +555,62 @@ private Q_SLOTS:
         QVERIFY(reports_.isEmpty());
     }
 
+    void moveModeSavesOnlyADraggedPlace_data()
+    {
+        QTest::addColumn<int>("fault");     // what breaks after a good next-day refresh
+        QTest::addColumn<bool>("drag");
+        QTest::addColumn<QByteArray>("saved"); // poz.cfg after the ticks
+        QTest::addColumn<QPoint>("at");        // where the window stands then
+
+        // The good refresh puts the window at 100,185 (stored top 50 + the next-day drop).
+        QTest::newRow("nothing broken, no drag") << 0 << false << QByteArray("100 50") << QPoint(100, 185);
+        QTest::newRow("nothing broken, dragged") << 0 << true << QByteArray("400 200") << QPoint(400, 335);
+        // The refresh stops after the position: the window stands at the stored top.
+        QTest::newRow("urok.dat missing, no drag") << 1 << false << QByteArray("100 50") << QPoint(100, 50);
+        QTest::newRow("urok.dat missing, dragged") << 1 << true << QByteArray("400 335") << QPoint(400, 335);
+        // The refresh stops after the layout.
+        QTest::newRow("mark 12, dragged") << 2 << true << QByteArray("400 200") << QPoint(400, 335);
+        // The refresh stops before the position.
+        QTest::newRow("smile.dat missing, no drag") << 3 << false << QByteArray("100 50") << QPoint(100, 185);
+        QTest::newRow("poz.cfg bad top, no drag") << 4 << false << QByteArray("100 5O") << QPoint(100, 185);
+        QTest::newRow("poz.cfg one value, no drag") << 5 << false << QByteArray("100") << QPoint(100, 135);
+    }
+
+    void moveModeSavesOnlyADraggedPlace()
+    {
+        QFETCH(int, fault);
+        QFETCH(bool, drag);
+        refreshAt(kTuesday20); // next-day layout
+        QCOMPARE(form_->pos(), QPoint(100, 185));
+        switch (fault) {
+        case 1: QFile::remove(path("urok.dat")); break;
+        case 2: write("smile.dat", marksFile(11, 12)); break; // Wednesday, slot 3
+        case 3: QFile::remove(path("smile.dat")); break;
+        case 4: write("poz.cfg", "100 5O"); break;
+        case 5: write("poz.cfg", "100"); break;
+        }
+        form_->N6Click();
+        // A refresh and a save every second, as the two timers run, for a while.
+        for (int second = 0; second < 5; ++second) {
+            refreshAt(kTuesday20);
+            if (drag && second == 2)
+                form_->move(400, 335);
+            form_->Timer2Timer();
+        }
+        QFETCH(QByteArray, saved);
+        QFETCH(QPoint, at);
+        QCOMPARE(read(path("poz.cfg")), saved);
+        QCOMPARE(form_->pos(), at);
+        QCOMPARE(form_->positionSaveCount(), 5);
+        QCOMPARE(reports_.isEmpty(), fault == 0 || fault == 5);
+    }
+
     void failedPositionSaveIsReportedAndNotCounted()
     {
         form_->N6Click();
         QFile::remove(path("poz.cfg"));
         QVERIFY(QDir(folder_->path()).mkdir("poz.cfg")); // a folder cannot be replaced by the save
+        form_->move(120, 60); // dragged: there is a place to save
         form_->Timer2Timer();
         QCOMPARE(reports_.size(), 1);
         QCOMPARE(form_->positionSaveCount(), 0);
@@ -675,6 +727,34 @@ private Q_SLOTS:
         QCOMPARE(about.openings, 1);
         QVERIFY(about.timerRanWhileOpen);
         QCOMPARE(about.opacityWhenOpen, 1.0);
+        form_->setDialogs(nullptr, nullptr, nullptr, nullptr);
+    }
+
+    void dialogsDoNotBlockAndAnOpenOneComesToTheFront()
+    {
+        QDialog settings, other;
+        form_->setDialogs(&settings, nullptr, nullptr, nullptr);
+        form_->paramClick(); // returns with the dialog open: nothing waits in a modal loop
+        QVERIFY(settings.isVisible());
+        QVERIFY(!settings.isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        int shows = 0;
+        struct CountShows : QObject {
+            int* n;
+            explicit CountShows(int* count) : n(count) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show)
+                    ++*n;
+                return false;
+            }
+        } counter(&shows);
+        settings.installEventFilter(&counter);
+        form_->paramClick();
+        QVERIFY(QTest::qWaitForWindowActive(&settings));
+        QCOMPARE(shows, 0);
         form_->setDialogs(nullptr, nullptr, nullptr, nullptr);
     }
 };
