@@ -2,10 +2,10 @@
 // signs a release (prints the ver.txt the updater fetches), verifies one, and
 // lists or test-extracts an archive with the very walk the updater uses.
 
-#include "ArchiveWalk.h"
-#include "Rar5Writer.h"
-#include "ReleaseSignature.h"
-#include "Unpack.h"
+#include "archive/ArchiveWalk.h"
+#include "archive/Rar5Writer.h"
+#include "updater/ReleaseSignature.h"
+#include "archive/Unpack.h"
 
 #include <QByteArray>
 #include <QDateTime>

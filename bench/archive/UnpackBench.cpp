@@ -12,11 +12,11 @@
 //
 //   bench_unpack [--benchmark_repetitions=5]
 
-#include "Rar5Writer.h"
-#include "RarWriter.h"
-#include "ReleaseInstaller.h"
-#include "ReleaseSignature.h"
-#include "Unpack.h"
+#include "archive/Rar5Writer.h"
+#include "archive/RarWriter.h"
+#include "updater/ReleaseInstaller.h"
+#include "updater/ReleaseSignature.h"
+#include "archive/Unpack.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 //
 // usage: updater_download_bench URL TARGET_FILE
 
-#include "TDownLoader.h"
+#include "updater/DownloadWorker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,15 +26,13 @@ int main(int argc, char** argv)
 
     bool ok = false;
     QElapsedTimer timer;
-    auto* worker = new dayloom::TDownLoader;
-    worker->URL = QString::fromLocal8Bit(argv[1]);
-    worker->TargetFile = QString::fromLocal8Bit(argv[2]);
-    worker->OnTerminate = [&ok](dayloom::TDownLoader* sender, bool succeeded) {
+    auto* worker = new dayloom::DownloadWorker(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    worker->setCompletionHandler([&ok](dayloom::DownloadWorker* sender, bool succeeded) {
         ok = succeeded;
         if (!succeeded)
             std::fprintf(stderr, "failed: %s\n", qPrintable(sender->failureReason()));
         QCoreApplication::quit();
-    };
+    });
     timer.start();
     worker->start();
     app.exec();

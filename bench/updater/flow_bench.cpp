@@ -5,8 +5,8 @@
 // usage: updater_flow_bench BASE_ADDRESS PROGRAM_FOLDER PUBLIC_KEY_BASE64
 // ("ver.v" is read from the current directory, as upgrade reads it.)
 
-#include "TForm1.h"
-#include "UpdaterMessage.h"
+#include "updater/UpdaterWindow.h"
+#include "updater/UpdaterMessage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,19 +27,22 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     dayloom::updater::setMessageSinkForTests(
         [](const QString& text) { std::printf("message: %s\n", text.toUtf8().constData()); });
-    dayloom::TForm1 form({QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]),
-                          QString::fromLocal8Bit(argv[2]) + QStringLiteral("/upgrade")});
-    form.show();
+    dayloom::UpdaterWindow window({QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]),
+                                   QString::fromLocal8Bit(argv[2]) + QStringLiteral("/upgrade")});
+    window.show();
 
-    auto pressAndWait = [&form] {
-        form.Button2Click();
-        while (form.busy())
+    auto pressAndWait = [&window] {
+        window.checkOrInstallUpdate();
+        while (window.busy())
             QTest::qWait(50);
     };
+    auto labelText = [&window](const char* name) {
+        return window.findChild<QLabel*>(QString::fromLatin1(name))->text().toUtf8();
+    };
     pressAndWait();
-    std::printf("check: Label4=\"%s\" Label6=\"%s\"\n", form.Label4->text().toUtf8().constData(),
-                form.Label6->text().toUtf8().constData());
-    if (form.UpdateOffered == 1)
+    std::printf("check: Label4=\"%s\" Label6=\"%s\"\n", labelText("Label4").constData(),
+                labelText("Label6").constData());
+    if (window.updateOffered())
         pressAndWait();
 
     rusage usage{};

@@ -2,7 +2,6 @@
 // A picture that answers a click: pressed and released over it.
 
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace dayloom {
 
@@ -15,17 +14,8 @@ signals:
     void clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        pressed_ = e->button() == Qt::LeftButton;
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-        pressed_ = false;
-        if (click)
-            emit clicked();
-    }
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool pressed_ = false;

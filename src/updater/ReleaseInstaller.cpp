@@ -1,6 +1,6 @@
-#include "ReleaseInstaller.h"
+#include "updater/ReleaseInstaller.h"
 
-#include "ArchiveWalk.h"
+#include "archive/ArchiveWalk.h"
 
 #include <QDir>
 #include <QDirIterator>

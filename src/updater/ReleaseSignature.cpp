@@ -1,4 +1,4 @@
-#include "ReleaseSignature.h"
+#include "updater/ReleaseSignature.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "UpdaterMessage.h"
+#include "updater/UpdaterMessage.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -37,9 +37,9 @@ void setMessageSinkForTests(MessageSink s)
     sink() = std::move(s);
 }
 
-QString transferFailureText(TDownLoader::Failure failure, long httpStatus)
+QString transferFailureText(DownloadWorker::Failure failure, long httpStatus)
 {
-    using F = TDownLoader::Failure;
+    using F = DownloadWorker::Failure;
     switch (failure) {
     case F::None:
         return {};
@@ -107,9 +107,9 @@ QString sizeText(qint64 bytes)
 
 } // namespace
 
-QString archiveTransferFailureText(TDownLoader::Failure failure, long httpStatus, qint64 maxBytes)
+QString archiveTransferFailureText(DownloadWorker::Failure failure, long httpStatus, qint64 maxBytes)
 {
-    using F = TDownLoader::Failure;
+    using F = DownloadWorker::Failure;
     QString why;
     switch (failure) {
     case F::TooLarge:

@@ -8,8 +8,8 @@
 // release: each reason has its own, so a local failure is never blamed on the
 // server.
 
-#include "ReleaseSignature.h"
-#include "TDownLoader.h"
+#include "updater/ReleaseSignature.h"
+#include "updater/DownloadWorker.h"
 
 #include <QString>
 
@@ -24,11 +24,11 @@ using MessageSink = std::function<void(const QString& text)>;
 void setMessageSinkForTests(MessageSink sink);
 
 // For the verdict line under the versions: a few words.
-QString transferFailureText(TDownLoader::Failure failure, long httpStatus);
+QString transferFailureText(DownloadWorker::Failure failure, long httpStatus);
 QString refusalText(release::Verdict verdict);
 
 // For the box after a failed download of the update: a sentence, lower case
 // after a colon.
-QString archiveTransferFailureText(TDownLoader::Failure failure, long httpStatus, qint64 maxBytes);
+QString archiveTransferFailureText(DownloadWorker::Failure failure, long httpStatus, qint64 maxBytes);
 
 } // namespace dayloom::updater

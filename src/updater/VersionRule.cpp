@@ -1,7 +1,7 @@
-#include "VersionRule.h"
+#include "updater/VersionRule.h"
 
-#include "Errors.h"
-#include "ReleaseSignature.h"
+#include "data/Errors.h"
+#include "updater/ReleaseSignature.h"
 
 #include <QFile>
 

@@ -1,23 +1,17 @@
 // upgrade: the updater of Dayloom. Started from the widget's tray menu with
 // the program folder as its current directory; reads no arguments.
 
-#include "ErrorReporter.h"
-#include "ReleaseInstaller.h"
-#include "SingleInstance.h"
-#include "TDownLoader.h"
-#include "TForm1.h"
 #include "art.h"
+#include "platform/SingleInstance.h"
+#include "updater/DownloadWorker.h"
+#include "updater/ReleaseInstaller.h"
+#include "updater/UpdateSettings.h"
+#include "updater/UpdaterWindow.h"
+#include "version.h"
 
 #include <QApplication>
 
 #include <curl/curl.h>
-
-#ifndef DAYLOOM_UPDATE_URL
-#error "DAYLOOM_UPDATE_URL must be set by the build"
-#endif
-#ifndef DAYLOOM_UPDATE_PUBKEY
-#error "DAYLOOM_UPDATE_PUBKEY must be set by the build"
-#endif
 
 int main(int argc, char** argv)
 {
@@ -31,14 +25,14 @@ int main(int argc, char** argv)
         QApplication::setApplicationName(QStringLiteral("upgrade"));
         // The caption of every message box and of the error reports.
         QApplication::setApplicationDisplayName(QStringLiteral("Upgrader For DL"));
-        QApplication::setApplicationVersion(QStringLiteral("1.2.1.0"));
+        QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_UPDATER_VERSION));
         QApplication::setWindowIcon(dayloom::art::updaterIcon());
 
         // One updater per program folder: two at once would download, check
         // and unpack the same files under each other's hands. A later start
         // brings the running window to the front and leaves.
         dayloom::SingleInstance instance(QStringLiteral("upgrade"), QCoreApplication::applicationDirPath());
-        dayloom::TForm1* running = nullptr;
+        dayloom::UpdaterWindow* running = nullptr;
         if (!instance.acquire([&running] {
                 if (!running)
                     return;
@@ -59,16 +53,16 @@ int main(int argc, char** argv)
         // before anything reads the program files.
         dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
 
-        dayloom::TForm1 form({QStringLiteral(DAYLOOM_UPDATE_URL), QByteArrayLiteral(DAYLOOM_UPDATE_PUBKEY),
-                              QCoreApplication::applicationFilePath()});
-        running = &form;
-        form.show();
+        dayloom::UpdaterWindow window({QStringLiteral(DAYLOOM_UPDATE_URL), QByteArrayLiteral(DAYLOOM_UPDATE_PUBKEY),
+                                       QCoreApplication::applicationFilePath()});
+        running = &window;
+        window.show();
         status = app.exec();
         running = nullptr;
 
         // Closing the window abandons a running transfer; its temporary file
         // goes, whatever the target held before stays.
-        transfersEnded = dayloom::TDownLoader::abandonAll(3000);
+        transfersEnded = dayloom::DownloadWorker::abandonAll(3000);
     }
     if (transfersEnded)
         curl_global_cleanup();

@@ -1,7 +1,7 @@
 // Dayloom: the timetable widget. No arguments and no environment settings are
 // read; everything comes from the data files in the program folder.
 
-#include "ReleaseInstaller.h"
+#include "updater/ReleaseInstaller.h"
 #include "SingleInstance.h"
 #include "TForm1.h"
 #include "WidgetDialogs.h"

@@ -1,6 +1,6 @@
-#include "RarWriter.h"
+#include "archive/RarWriter.h"
 
-#include "Blake2sp.h"
+#include "archive/Blake2sp.h"
 
 #include <QFile>
 

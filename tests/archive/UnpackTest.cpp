@@ -1,8 +1,9 @@
-#include "ArchiveWalk.h"
-#include "Crc32.h"
-#include "QtPrinters.h"
-#include "RarWriter.h"
-#include "Unpack.h"
+#include "archive/ArchiveWalk.h"
+#include "archive/Crc32.h"
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
+#include "archive/RarWriter.h"
+#include "archive/Unpack.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,40 +21,17 @@ using namespace dayloom::archive;
 using dayloom::testing::RarEntry;
 using dayloom::testing::RarFormat;
 using dayloom::testing::RarOptions;
+using dayloom::testing::contentOf;
+using dayloom::testing::pathsBelow;
+using dayloom::testing::writeFile;
 using Outcome = UnpackResult::Outcome;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 unsigned modeOf(const QString& path)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
-}
-
-// Every path below folder, relative, sorted: shows stray and temporary files.
-QStringList tree(const QString& folder)
-{
-    QStringList all;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        all << QDir(folder).relativeFilePath(it.next());
-    all.sort();
-    return all;
 }
 
 class UnpackTest : public ::testing::TestWithParam<RarFormat> {
@@ -82,15 +60,15 @@ TEST_P(UnpackTest, WritesEveryEntryCreatingSubFolders)
     EXPECT_EQ(r.entriesWritten, 3);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(r.message(archive), QString());
-    EXPECT_EQ(readAll(dest + "/Dayloom"), "program");
-    EXPECT_EQ(readAll(dest + "/art/about.png"), "picture");
-    EXPECT_EQ(readAll(dest + QString::fromUtf8("/заметки.txt")), "text");
-    EXPECT_EQ(tree(dest), (QStringList{"Dayloom", "art", "art/about.png", QString::fromUtf8("заметки.txt")}));
+    EXPECT_EQ(contentOf(dest + "/Dayloom"), "program");
+    EXPECT_EQ(contentOf(dest + "/art/about.png"), "picture");
+    EXPECT_EQ(contentOf(dest + QString::fromUtf8("/заметки.txt")), "text");
+    EXPECT_EQ(pathsBelow(dest), (QStringList{"Dayloom", "art", "art/about.png", QString::fromUtf8("заметки.txt")}));
 }
 
 TEST_P(UnpackTest, ReplacesAnExistingFileByRenamingOverIt)
 {
-    writeAll(dest + "/Dayloom", "old program");
+    ASSERT_TRUE(writeFile(dest + "/Dayloom", "old program"));
     // A second name for the old file: writing in place would change it too.
     ASSERT_EQ(::link(QFile::encodeName(dest + "/Dayloom").constData(),
                      QFile::encodeName(tmp.filePath("old-copy")).constData()), 0);
@@ -98,9 +76,9 @@ TEST_P(UnpackTest, ReplacesAnExistingFileByRenamingOverIt)
     const UnpackResult r = unpack({RarEntry::file("Dayloom", "new program", 0755)});
 
     EXPECT_TRUE(r.clean());
-    EXPECT_EQ(readAll(dest + "/Dayloom"), "new program");
-    EXPECT_EQ(readAll(tmp.filePath("old-copy")), "old program");
-    EXPECT_EQ(tree(dest), QStringList{"Dayloom"});
+    EXPECT_EQ(contentOf(dest + "/Dayloom"), "new program");
+    EXPECT_EQ(contentOf(tmp.filePath("old-copy")), "old program");
+    EXPECT_EQ(pathsBelow(dest), QStringList{"Dayloom"});
 }
 
 TEST_P(UnpackTest, EmptyArchiveWritesNothingAndSaysNothing)
@@ -114,7 +92,7 @@ TEST_P(UnpackTest, EmptyArchiveWritesNothingAndSaysNothing)
     EXPECT_EQ(r.entriesWritten, 0);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(r.message(archive), QString());
-    EXPECT_TRUE(tree(dest).isEmpty());
+    EXPECT_TRUE(pathsBelow(dest).isEmpty());
 }
 
 TEST_P(UnpackTest, DamagedThirdHeaderKeepsTheFirstTwoAndReportsTheCode)
@@ -127,12 +105,12 @@ TEST_P(UnpackTest, DamagedThirdHeaderKeepsTheFirstTwoAndReportsTheCode)
     EXPECT_EQ(r.code, kBadData);
     EXPECT_EQ(r.entriesWritten, 2);
     EXPECT_EQ(r.message(archive), QString::fromUtf8("Ошибка распаковки Код:12\n\rФайл:") + archive);
-    EXPECT_EQ(tree(dest), (QStringList{"one", "sub", "sub/two"}));
+    EXPECT_EQ(pathsBelow(dest), (QStringList{"one", "sub", "sub/two"}));
 }
 
 TEST_P(UnpackTest, TruncatedEntryFailsAndTheOldFileStays)
 {
-    writeAll(dest + "/two", "old two");
+    ASSERT_TRUE(writeFile(dest + "/two", "old two"));
     const UnpackResult r = unpack({RarEntry::file("one", "1"),
                                    RarEntry::truncated("two", QByteArray(1000, 'x'), 5000),
                                    RarEntry::file("three", "3")});
@@ -144,8 +122,8 @@ TEST_P(UnpackTest, TruncatedEntryFailsAndTheOldFileStays)
     EXPECT_EQ(r.failedEntries, QStringList{"two"});
     EXPECT_EQ(r.message(archive),
               QString::fromUtf8("Ошибка распаковки Не записан файл:two\n\rФайл:") + archive);
-    EXPECT_EQ(readAll(dest + "/two"), "old two");
-    EXPECT_EQ(tree(dest), (QStringList{"one", "three", "two"})); // no temporary file left
+    EXPECT_EQ(contentOf(dest + "/two"), "old two");
+    EXPECT_EQ(pathsBelow(dest), (QStringList{"one", "three", "two"})); // no temporary file left
 }
 
 TEST_P(UnpackTest, NamesLeadingOutsideAreRefusedAndNothingIsWrittenOutside)
@@ -171,18 +149,18 @@ TEST_P(UnpackTest, NamesLeadingOutsideAreRefusedAndNothingIsWrittenOutside)
     EXPECT_EQ(r.message(archive),
               QString::fromUtf8("Ошибка распаковки Не записан файл:../evil и ещё 5\n\rФайл:") + archive);
     EXPECT_FALSE(QFileInfo(dest + "/climb").isSymLink());
-    EXPECT_TRUE(tree(outside).isEmpty());
+    EXPECT_TRUE(pathsBelow(outside).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("evil")));
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("rar/evil")));
-    EXPECT_EQ(readAll(dest + "/up/evil"), "x");
+    EXPECT_EQ(contentOf(dest + "/up/evil"), "x");
     EXPECT_EQ(QFileInfo(dest + "/fine").symLinkTarget(), QFileInfo(dest + "/sub/inside").absoluteFilePath());
-    EXPECT_EQ(readAll(dest + "/fine"), "kept");
+    EXPECT_EQ(contentOf(dest + "/fine"), "kept");
 }
 
 TEST_P(UnpackTest, LinksAlreadyInTheDestinationAreNotFollowed)
 {
     const QString outside = tmp.filePath("outside");
-    writeAll(outside + "/target", "outside file");
+    ASSERT_TRUE(writeFile(outside + "/target", "outside file"));
     QDir().mkpath(dest);
     ASSERT_TRUE(QFile::link(outside, dest + "/sub"));
     ASSERT_TRUE(QFile::link(outside + "/target", dest + "/file"));
@@ -190,16 +168,16 @@ TEST_P(UnpackTest, LinksAlreadyInTheDestinationAreNotFollowed)
     const UnpackResult r = unpack({RarEntry::file("sub/new", "x"), RarEntry::file("file", "replaced")});
 
     EXPECT_EQ(r.failedEntries, QStringList{"sub/new"});
-    EXPECT_EQ(tree(outside), QStringList{"target"});
-    EXPECT_EQ(readAll(outside + "/target"), "outside file");
+    EXPECT_EQ(pathsBelow(outside), QStringList{"target"});
+    EXPECT_EQ(contentOf(outside + "/target"), "outside file");
     // The link itself was replaced by the entry.
     EXPECT_FALSE(QFileInfo(dest + "/file").isSymLink());
-    EXPECT_EQ(readAll(dest + "/file"), "replaced");
+    EXPECT_EQ(contentOf(dest + "/file"), "replaced");
 }
 
 TEST_P(UnpackTest, PermissionsComeFromTheEntryWithoutSpecialBits)
 {
-    writeAll(dest + "/Dayloom", "old");
+    ASSERT_TRUE(writeFile(dest + "/Dayloom", "old"));
     ::chmod(QFile::encodeName(dest + "/Dayloom").constData(), 0755);
     RarEntry windowsProgram = RarEntry::file("Dayloom", "new");
     windowsProgram.unixMode = -1; // made on Windows: no Unix mode
@@ -236,7 +214,7 @@ TEST(UnpackFailures, FileThatIsNoRarArchiveFailsToOpen)
     QTemporaryDir tmp;
     const QString archive = tmp.filePath("day.rar");
     for (const QByteArray& content : {QByteArray(), QByteArray("<html>404</html>"), QByteArray("Rar!\x1a\x07", 6)}) {
-        writeAll(archive, content);
+        ASSERT_TRUE(writeFile(archive, content));
         const UnpackResult r = unpackArchive(archive, tmp.filePath("unpack"));
 
         EXPECT_EQ(r.outcome, Outcome::OpenFailed) << content.constData();
@@ -299,7 +277,7 @@ TEST(ArchiveWalkTest, EncryptedEntryNeedsAPasswordAndTheWalkGoesOn)
     const UnpackResult r = unpackArchive(archive, tmp.filePath("out"));
     EXPECT_EQ(r.outcome, Outcome::EntriesFailed);
     EXPECT_EQ(r.failedEntries, QStringList{"secret"});
-    EXPECT_EQ(tree(tmp.filePath("out")), QStringList{"plain"});
+    EXPECT_EQ(pathsBelow(tmp.filePath("out")), QStringList{"plain"});
 
     ArchiveWalk walk;
     ASSERT_EQ(walk.open(archive), kEntryRead);
@@ -339,7 +317,7 @@ TEST_P(UnpackTest, DamagedStoredDataAndEarlyEndsAreNeverCalledWritten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(dest).removeRecursively();
-        writeAll(dest + "/two", "old two");
+        ASSERT_TRUE(writeFile(dest + "/two", "old two"));
         const UnpackResult r = unpack(c.entries, c.options);
         EXPECT_EQ(r.outcome, c.outcome);
         if (c.outcome == Outcome::WalkFailed) {
@@ -351,9 +329,9 @@ TEST_P(UnpackTest, DamagedStoredDataAndEarlyEndsAreNeverCalledWritten)
             EXPECT_FALSE(r.reasons.isEmpty());
         }
         if (r.failedEntries.contains("two")) {
-            EXPECT_EQ(readAll(dest + "/two"), "old two");
+            EXPECT_EQ(contentOf(dest + "/two"), "old two");
         }
-        for (const QString& name : tree(dest))
+        for (const QString& name : pathsBelow(dest))
             EXPECT_FALSE(name.startsWith(".dayloom-")) << name.toStdString();
     }
 }
@@ -361,8 +339,8 @@ TEST_P(UnpackTest, DamagedStoredDataAndEarlyEndsAreNeverCalledWritten)
 TEST_P(UnpackTest, LinksLeadingOutsideThroughLinksAlreadyThereAreRefused)
 {
     const QString outside = tmp.filePath("outside");
-    writeAll(outside + "/secret", "outside");
-    writeAll(dest + "/sub/file", "inside");
+    ASSERT_TRUE(writeFile(outside + "/secret", "outside"));
+    ASSERT_TRUE(writeFile(dest + "/sub/file", "inside"));
     ASSERT_TRUE(QFile::link("../../outside", dest + "/ext"));
     ASSERT_TRUE(QFile::link("sub", dest + "/in"));
     ASSERT_TRUE(QFile::link(".", dest + "/sub/here"));
@@ -378,9 +356,9 @@ TEST_P(UnpackTest, LinksLeadingOutsideThroughLinksAlreadyThereAreRefused)
 
     EXPECT_EQ(r.failedEntries, (QStringList{"x", "y", "sub/z"}));
     EXPECT_FALSE(QFileInfo(dest + "/x").isSymLink());
-    EXPECT_EQ(readAll(dest + "/a"), "inside");
-    EXPECT_EQ(readAll(dest + "/b"), "inside");
-    EXPECT_EQ(tree(outside), QStringList{"secret"});
+    EXPECT_EQ(contentOf(dest + "/a"), "inside");
+    EXPECT_EQ(contentOf(dest + "/b"), "inside");
+    EXPECT_EQ(pathsBelow(outside), QStringList{"secret"});
 }
 
 // A RAR5 redirection that is not a link would come out of libarchive as an
@@ -404,7 +382,7 @@ TEST(Rar5Walk, RedirectionsOtherThanLinksAreRefusedWithTheEntryName)
     EXPECT_EQ(r.failedEntries, (QStringList{"upgrade", "jn"}));
     EXPECT_TRUE(r.reasons.value(0).contains("upgrade"));
     EXPECT_FALSE(QFileInfo::exists(dest + "/upgrade"));
-    EXPECT_EQ(readAll(dest + "/ok"), "program");
+    EXPECT_EQ(contentOf(dest + "/ok"), "program");
 
     ArchiveWalk walk;
     ASSERT_EQ(walk.open(archive), kEntryRead);
@@ -426,7 +404,7 @@ TEST(Rar5Walk, StoredDataIsCheckedAgainstItsBlake2spHash)
     ASSERT_TRUE(dayloom::testing::writeRar(archive, RarFormat::Rar5, {good, bad}));
     const UnpackResult r = unpackArchive(archive, tmp.filePath("unpack"));
     EXPECT_EQ(r.failedEntries, QStringList{"bad"});
-    EXPECT_EQ(readAll(tmp.filePath("unpack/good")), QByteArray(5000, 'g'));
+    EXPECT_EQ(contentOf(tmp.filePath("unpack/good")), QByteArray(5000, 'g'));
 }
 
 

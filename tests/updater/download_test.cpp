@@ -1,7 +1,8 @@
 // The download worker against a real HTTP server on 127.0.0.1.
 
-#include "TDownLoader.h"
-#include "TestServer.h"
+#include "updater/DownloadWorker.h"
+#include "common/TestFiles.h"
+#include "updater/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,34 +20,23 @@
 
 using namespace dayloom;
 using dayloom::testing::TestServer;
+using dayloom::testing::contentOf;
+using dayloom::testing::writeFile;
 
-Q_DECLARE_METATYPE(dayloom::TDownLoader::Failure)
+Q_DECLARE_METATYPE(dayloom::DownloadWorker::Failure)
 
 namespace {
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 struct Outcome {
     int calls = 0;
     bool succeeded = false;
     bool onOwnerThread = false;
     bool deleted = false;
-    TDownLoader::Failure failure = TDownLoader::Failure::None;
+    DownloadWorker::Failure failure = DownloadWorker::Failure::None;
     long status = 0;
 };
 
-using Configure = std::function<void(TDownLoader*)>;
+using Configure = std::function<void(DownloadWorker::Limits&)>;
 
 } // namespace
 
@@ -104,21 +94,21 @@ Outcome DownloadTest::download(const QString& url, const QString& target, long l
                                const Configure& configure)
 {
     Outcome outcome;
-    auto* worker = new TDownLoader;
-    worker->URL = url;
-    worker->TargetFile = target;
-    worker->LowSpeedSeconds = lowSpeedSeconds;
+    auto* worker = new DownloadWorker(url, target);
+    DownloadWorker::Limits limits;
+    limits.lowSpeedSeconds = lowSpeedSeconds;
     if (configure)
-        configure(worker);
-    QPointer<TDownLoader> alive(worker);
-    worker->OnTerminate = [&outcome](TDownLoader* sender, bool succeeded) {
+        configure(limits);
+    worker->setLimits(limits);
+    QPointer<DownloadWorker> alive(worker);
+    worker->setCompletionHandler([&outcome](DownloadWorker* sender, bool succeeded) {
         ++outcome.calls;
         outcome.succeeded = succeeded;
         outcome.failure = sender->failure();
         outcome.status = sender->httpStatus();
         outcome.onOwnerThread = QThread::currentThread() == sender->thread()
                                 && sender->thread() != static_cast<QThread*>(sender);
-    };
+    });
     worker->start();
     if (!QTest::qWaitFor([&] { return alive.isNull(); }, 30000))
         return outcome;
@@ -150,10 +140,10 @@ void DownloadTest::fetchesTheBodyExactly_data()
 void DownloadTest::fetchesTheBodyExactly()
 {
     QFETCH(QByteArray, body);
-    writeFile(served_ + "/ver.txt", body);
-    writeFile(target_, "old content");
+    QVERIFY(writeFile(served_ + "/ver.txt", body));
+    QVERIFY(writeFile(target_, "old content"));
     // What a transfer cut off by a killed program left behind.
-    writeFile(dir_->filePath("program/.ver.txt.Ab3dE9"), "part of an earlier body");
+    QVERIFY(writeFile(dir_->filePath("program/.ver.txt.Ab3dE9"), "part of an earlier body"));
 
     const Outcome o = download(server_->base() + "/ver.txt", target_);
     QCOMPARE(o.calls, 1);
@@ -172,9 +162,9 @@ void DownloadTest::failedTransferLeavesTheOldFile_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("noServer");
-    QTest::addColumn<TDownLoader::Failure>("failure");
+    QTest::addColumn<DownloadWorker::Failure>("failure");
     QTest::addColumn<long>("status");
-    using F = TDownLoader::Failure;
+    using F = DownloadWorker::Failure;
     QTest::newRow("not found") << "/missing.txt" << false << F::HttpStatus << 404L;
     QTest::newRow("server error") << "/status500/ver.txt" << false << F::HttpStatus << 500L;
     QTest::newRow("redirect is not followed") << "/redirect/ver.txt" << false << F::HttpStatus << 302L;
@@ -186,11 +176,11 @@ void DownloadTest::failedTransferLeavesTheOldFile()
 {
     QFETCH(QString, path);
     QFETCH(bool, noServer);
-    QFETCH(TDownLoader::Failure, failure);
+    QFETCH(DownloadWorker::Failure, failure);
     QFETCH(long, status);
     QByteArray served(200000, 'n');
-    writeFile(served_ + "/ver.txt", served);
-    writeFile(target_, "1.9.0 old");
+    QVERIFY(writeFile(served_ + "/ver.txt", served));
+    QVERIFY(writeFile(target_, "1.9.0 old"));
 
     const QString base = noServer ? QString("http://127.0.0.1:%1").arg(testing::closedPort()) : server_->base();
     const Outcome o = download(base + path, target_);
@@ -216,12 +206,12 @@ void DownloadTest::failedTransferLeavesTheOldFile()
 
 void DownloadTest::stalledServerIsGivenUp()
 {
-    writeFile(served_ + "/day.rar", QByteArray(100000, 'r'));
+    QVERIFY(writeFile(served_ + "/day.rar", QByteArray(100000, 'r')));
     const QString target = dir_->filePath("program/day.rar");
     const Outcome o = download(server_->base() + "/stall/day.rar", target, 1);
     QCOMPARE(o.calls, 1);
     QVERIFY(!o.succeeded);
-    QCOMPARE(o.failure, TDownLoader::Failure::TooSlow);
+    QCOMPARE(o.failure, DownloadWorker::Failure::TooSlow);
     QVERIFY(!QFile::exists(target));
 }
 
@@ -231,8 +221,8 @@ void DownloadTest::boundedTransfers_data()
     QTest::addColumn<qint64>("bodySize");
     QTest::addColumn<qint64>("maxBytes");
     QTest::addColumn<long>("totalSeconds");
-    QTest::addColumn<TDownLoader::Failure>("failure");
-    using F = TDownLoader::Failure;
+    QTest::addColumn<DownloadWorker::Failure>("failure");
+    using F = DownloadWorker::Failure;
     const qint64 kib64 = 64 * 1024;
     QTest::newRow("exactly the limit") << "/day.rar" << kib64 << kib64 << 0L << F::None;
     QTest::newRow("over the limit, announced") << "/day.rar" << kib64 + 1 << kib64 << 0L << F::TooLarge;
@@ -253,19 +243,19 @@ void DownloadTest::boundedTransfers()
     QFETCH(qint64, bodySize);
     QFETCH(qint64, maxBytes);
     QFETCH(long, totalSeconds);
-    QFETCH(TDownLoader::Failure, failure);
+    QFETCH(DownloadWorker::Failure, failure);
     QByteArray body(bodySize, 'b');
-    writeFile(served_ + "/day.rar", body);
+    QVERIFY(writeFile(served_ + "/day.rar", body));
     const QString target = dir_->filePath("program/day.rar");
-    writeFile(target, "old archive");
+    QVERIFY(writeFile(target, "old archive"));
 
-    const Outcome o = download(server_->base() + path, target, 2, [&](TDownLoader* worker) {
-        worker->MaxBytes = maxBytes;
-        worker->TotalSeconds = totalSeconds;
+    const Outcome o = download(server_->base() + path, target, 2, [&](DownloadWorker::Limits& limits) {
+        limits.maxBytes = maxBytes;
+        limits.totalSeconds = totalSeconds;
     });
     QCOMPARE(o.calls, 1);
     QCOMPARE(o.failure, failure);
-    QCOMPARE(o.succeeded, failure == TDownLoader::Failure::None);
+    QCOMPARE(o.succeeded, failure == DownloadWorker::Failure::None);
     QCOMPARE(contentOf(target), o.succeeded ? body : QByteArray("old archive"));
     QVERIFY(!leftoverFiles(dir_->filePath("program")));
 }
@@ -273,23 +263,23 @@ void DownloadTest::boundedTransfers()
 void DownloadTest::unwritableFolderFails()
 {
     // A file stands where the target's folder should be: nothing can be created.
-    writeFile(served_ + "/ver.txt", "2.0.0");
-    writeFile(dir_->filePath("blocked"), "a file, not a folder");
+    QVERIFY(writeFile(served_ + "/ver.txt", "2.0.0"));
+    QVERIFY(writeFile(dir_->filePath("blocked"), "a file, not a folder"));
     const Outcome o = download(server_->base() + "/ver.txt", dir_->filePath("blocked/ver.txt"));
     QCOMPARE(o.calls, 1);
     QVERIFY(!o.succeeded);
-    QCOMPARE(o.failure, TDownLoader::Failure::FolderNotWritable);
+    QCOMPARE(o.failure, DownloadWorker::Failure::FolderNotWritable);
     QCOMPARE(contentOf(dir_->filePath("blocked")), QByteArray("a file, not a folder"));
 
     // A folder without write permission (an administrator is let in anyway).
     const QString locked = dir_->filePath("locked");
     QVERIFY(QDir().mkpath(locked));
-    writeFile(locked + "/ver.txt", "1.9.0 old");
+    QVERIFY(writeFile(locked + "/ver.txt", "1.9.0 old"));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     if (::geteuid() != 0) {
         const Outcome denied = download(server_->base() + "/ver.txt", locked + "/ver.txt");
         QVERIFY(!denied.succeeded);
-        QCOMPARE(denied.failure, TDownLoader::Failure::FolderNotWritable);
+        QCOMPARE(denied.failure, DownloadWorker::Failure::FolderNotWritable);
         QCOMPARE(contentOf(locked + "/ver.txt"), QByteArray("1.9.0 old"));
     }
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -299,8 +289,8 @@ void DownloadTest::bodyNotWrittenWholeFails()
 {
     // A file size limit stands in for a full disk: the small body sits in the
     // file's own buffer until the end, and only writing it out there fails.
-    writeFile(served_ + "/ver.txt", QByteArray("2.0.0\n") + QByteArray(5000, 'x'));
-    writeFile(target_, "1.9.0 old");
+    QVERIFY(writeFile(served_ + "/ver.txt", QByteArray("2.0.0\n") + QByteArray(5000, 'x')));
+    QVERIFY(writeFile(target_, "1.9.0 old"));
     rlimit saved {};
     QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
     rlimit small = saved;
@@ -313,14 +303,14 @@ void DownloadTest::bodyNotWrittenWholeFails()
 
     QCOMPARE(o.calls, 1);
     QVERIFY(!o.succeeded);
-    QCOMPARE(o.failure, TDownLoader::Failure::DiskFull);
+    QCOMPARE(o.failure, DownloadWorker::Failure::DiskFull);
     QCOMPARE(contentOf(target_), QByteArray("1.9.0 old"));
     QVERIFY(!leftoverFiles(dir_->filePath("program")));
 }
 
 void DownloadTest::createsMissingFolders()
 {
-    writeFile(served_ + "/ver.txt", "2.0.0");
+    QVERIFY(writeFile(served_ + "/ver.txt", "2.0.0"));
     const QString target = dir_->filePath("new/folder/ver.txt");
     QVERIFY(download(server_->base() + "/ver.txt", target).succeeded);
     QCOMPARE(contentOf(target), QByteArray("2.0.0"));
@@ -328,7 +318,7 @@ void DownloadTest::createsMissingFolders()
 
 void DownloadTest::otherProtocolsAreRefused()
 {
-    writeFile(served_ + "/ver.txt", "2.0.0");
+    QVERIFY(writeFile(served_ + "/ver.txt", "2.0.0"));
     const Outcome o = download(QUrl::fromLocalFile(served_ + "/ver.txt").toString(), target_);
     QCOMPARE(o.calls, 1);
     QVERIFY(!o.succeeded);

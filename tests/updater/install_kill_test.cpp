@@ -11,13 +11,14 @@
 // "recover FOLDER" does what the updater does at start-up, and prints what
 // its recovery did.
 
-#include "ErrorReporter.h"
-#include "RarWriter.h"
-#include "ReleaseInstaller.h"
-#include "ReleaseSignature.h"
-#include "TForm1.h"
-#include "TestServer.h"
-#include "UpdaterMessage.h"
+#include "platform/ErrorReporter.h"
+#include "archive/RarWriter.h"
+#include "common/TestFiles.h"
+#include "updater/ReleaseInstaller.h"
+#include "updater/ReleaseSignature.h"
+#include "updater/UpdaterWindow.h"
+#include "updater/TestServer.h"
+#include "updater/UpdaterMessage.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPushButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -53,12 +55,6 @@ void check(bool ok, const QString& what)
     }
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool writeAll(const QString& path, const QByteArray& bytes, int mode = 0644)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -71,7 +67,7 @@ bool writeAll(const QString& path, const QByteArray& bytes, int mode = 0644)
 
 // ---- the updater run ---------------------------------------------------------
 
-bool waitIdle(TForm1& form)
+bool waitIdle(UpdaterWindow& form)
 {
     const QDeadlineTimer deadline(120000);
     while (form.busy() && !deadline.hasExpired()) {
@@ -89,12 +85,13 @@ int childRun(int argc, char** argv)
     QDir::setCurrent(folder);
     updater::setMessageSinkForTests([](const QString& text) { std::printf("message: %s\n", text.toUtf8().constData()); });
     ErrorReporter::setSinkForTests([](const QString& text) { std::printf("report: %s\n", text.toUtf8().constData()); });
-    TForm1 form({QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]), folder + QStringLiteral("/upgrade")});
+    UpdaterWindow form({QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]), folder + QStringLiteral("/upgrade")});
     form.setTransferTimeouts(10, 10);
-    form.Button2->click();
-    if (!waitIdle(form) || form.UpdateOffered != 1)
+    auto* button = form.findChild<QPushButton*>(QStringLiteral("Button2"));
+    button->click();
+    if (!waitIdle(form) || !form.updateOffered())
         return 3;
-    form.Button2->click();
+    button->click();
     if (!waitIdle(form))
         return 4;
     std::fflush(stdout);
@@ -112,16 +109,6 @@ int recoverRun(int argc, char** argv)
 
 using Release = QMap<QString, QByteArray>; // file name -> content
 
-QStringList temporaries(const QString& folder)
-{
-    QStringList found;
-    QDirIterator it(folder, {QStringLiteral(".dayloom-*")}, QDir::AllEntries | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    return found;
-}
-
 // Which release the folder holds: "old", "new", or what is wrong.
 QString whichRelease(const QString& folder, const Release& oldRelease, const Release& newRelease)
 {
@@ -132,7 +119,7 @@ QString whichRelease(const QString& folder, const Release& oldRelease, const Rel
             const QString path = folder + u'/' + name;
             if (r.contains(name) != QFileInfo::exists(path))
                 return false;
-            if (r.contains(name) && readAll(path) != r[name])
+            if (r.contains(name) && testing::contentOf(path) != r[name])
                 return false;
         }
         return true;
@@ -143,7 +130,7 @@ QString whichRelease(const QString& folder, const Release& oldRelease, const Rel
         return QStringLiteral("new");
     QStringList mixed;
     for (const QString& name : names)
-        mixed << name + (readAll(folder + u'/' + name) == newRelease.value(name) ? "=new" : "=old/other");
+        mixed << name + (testing::contentOf(folder + u'/' + name) == newRelease.value(name) ? "=new" : "=old/other");
     return QStringLiteral("mixed: ") + mixed.join(u' ');
 }
 
@@ -182,7 +169,7 @@ int testRun(const QString& self)
     QDir().mkpath(served);
 
     // The widget program itself, told apart by a tail (an ELF file runs with one).
-    const QByteArray widget = readAll(QStringLiteral(DAYLOOM_WIDGET_PROGRAM));
+    const QByteArray widget = testing::contentOf(QStringLiteral(DAYLOOM_WIDGET_PROGRAM));
     check(!widget.isEmpty(), QStringLiteral("the widget program is readable"));
     Release oldRelease, newRelease;
     oldRelease.insert(QStringLiteral("Dayloom"), widget + "\nold release");
@@ -239,7 +226,7 @@ int testRun(const QString& self)
             check(updater.exitCode() == 0, QStringLiteral("the whole install ends well: %1").arg(updater.exitCode()));
             check(out.contains("message: Обновлено"), QStringLiteral("says it is updated: ") + QString::fromUtf8(out));
             check(whichRelease(folder, oldRelease, installed) == u"new", QStringLiteral("the new release is in"));
-            check(temporaries(folder).isEmpty(), temporaries(folder).join(u' '));
+            check(testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).isEmpty(), testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).join(u' '));
             break;
         }
         ++kills;
@@ -255,7 +242,7 @@ int testRun(const QString& self)
             check(widgetProcess.waitForStarted(30000), QStringLiteral("step %1: the widget starts").arg(step));
             const QDeadlineTimer deadline(60000);
             while ((QFileInfo::exists(folder + QStringLiteral("/.dayloom-install.journal"))
-                    || !temporaries(folder).isEmpty())
+                    || !testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).isEmpty())
                    && !deadline.hasExpired() && widgetProcess.state() == QProcess::Running)
                 QThread::msleep(20);
             check(widgetProcess.state() == QProcess::Running,
@@ -272,11 +259,11 @@ int testRun(const QString& self)
 
         const QString which = whichRelease(folder, oldRelease, installed);
         check(which == u"old" || which == u"new", QStringLiteral("step %1: %2").arg(step).arg(which));
-        check(temporaries(folder).isEmpty(),
-              QStringLiteral("step %1: temporaries left: %2").arg(step).arg(temporaries(folder).join(u' ')));
+        check(testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).isEmpty(),
+              QStringLiteral("step %1: temporaries left: %2").arg(step).arg(testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).join(u' ')));
         check(QFileInfo(folder + QStringLiteral("/Dayloom")).isExecutable(),
               QStringLiteral("step %1: the widget program is executable").arg(step));
-        check(readAll(folder + QStringLiteral("/urok.dat")) == "my lessons", QStringLiteral("step %1: lessons kept").arg(step));
+        check(testing::contentOf(folder + QStringLiteral("/urok.dat")) == "my lessons", QStringLiteral("step %1: lessons kept").arg(step));
         std::printf("step %d: killed, then %s: %s release\n", step, step % 2 ? "widget" : "updater",
                     which.toUtf8().constData());
     }

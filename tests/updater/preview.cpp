@@ -4,7 +4,7 @@
 // usage: updater_preview BASE_ADDRESS PROGRAM_FOLDER [PUBLIC_KEY_BASE64]
 // ("ver.v" is read from the current directory, as upgrade reads it.)
 
-#include "TForm1.h"
+#include "updater/UpdaterWindow.h"
 #include "art.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Upgrader For DL"));
     QApplication::setWindowIcon(dayloom::art::updaterIcon());
-    dayloom::TForm1 form({QString::fromLocal8Bit(argv[1]), argc > 3 ? QByteArray(argv[3]) : QByteArray(),
+    dayloom::UpdaterWindow form({QString::fromLocal8Bit(argv[1]), argc > 3 ? QByteArray(argv[3]) : QByteArray(),
                           QString::fromLocal8Bit(argv[2]) + QStringLiteral("/upgrade")});
     form.show();
     return app.exec();

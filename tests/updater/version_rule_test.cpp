@@ -1,5 +1,5 @@
-#include "Errors.h"
-#include "VersionRule.h"
+#include "data/Errors.h"
+#include "updater/VersionRule.h"
 
 #include <QFile>
 #include <QTemporaryDir>

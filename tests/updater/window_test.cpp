@@ -1,14 +1,15 @@
 // The updater window and its flow against a real HTTP server on 127.0.0.1,
 // installing into a temporary program folder.
 
-#include "ClickImage.h"
-#include "ErrorReporter.h"
-#include "RarWriter.h"
-#include "ReleaseSignature.h"
-#include "TDownLoader.h"
-#include "TForm1.h"
-#include "TestServer.h"
-#include "UpdaterMessage.h"
+#include "updater/ClickImage.h"
+#include "platform/ErrorReporter.h"
+#include "archive/RarWriter.h"
+#include "updater/ReleaseSignature.h"
+#include "updater/DownloadWorker.h"
+#include "updater/UpdaterWindow.h"
+#include "common/TestFiles.h"
+#include "updater/TestServer.h"
+#include "updater/UpdaterMessage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,23 +36,12 @@ using namespace dayloom;
 using dayloom::testing::RarEntry;
 using dayloom::testing::RarFormat;
 using dayloom::testing::TestServer;
+using dayloom::testing::contentOf;
+using dayloom::testing::writeFile;
 
 Q_DECLARE_METATYPE(dayloom::testing::RarFormat)
 
 namespace {
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 const QString kGreeting = QStringLiteral("Вас приветствует\nмастер обновления");
 // The window's clock in every test: no test depends on today's date.
@@ -102,6 +92,9 @@ private:
     QByteArray signedVer(const QByteArray& version, const release::SignOptions& sign = {10, kFresh});
     void offerUpdate(const QString& base);
     QString program(const QString& name) const { return programFolder_ + '/' + name; }
+    // The window's controls, found by their object names.
+    QLabel* label(const char* name) const { return form_->findChild<QLabel*>(QString::fromLatin1(name)); }
+    QPushButton* button() const { return form_->findChild<QPushButton*>(QStringLiteral("Button2")); }
 
     QTemporaryDir keys_;
     QByteArray publicKey_;
@@ -110,7 +103,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<TestServer> server_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<UpdaterWindow> form_;
     QString programFolder_;
     QString served_;
     QString oldCurrent_;
@@ -168,15 +161,15 @@ void WindowTest::cleanup()
 
 void WindowTest::makeForm(const QString& base, const QByteArray& key, const QString& programFile)
 {
-    form_ = std::make_unique<TForm1>(
-        TForm1::Settings{base, key, programFile.isEmpty() ? program("upgrade") : programFile});
+    form_ = std::make_unique<UpdaterWindow>(
+        UpdaterWindow::Settings{base, key, programFile.isEmpty() ? program("upgrade") : programFile});
     form_->setTransferTimeouts(5, 10);
     form_->setClock([] { return kNow; });
 }
 
 void WindowTest::press()
 {
-    form_->Button2->click();
+    button()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 20000);
 }
 
@@ -193,8 +186,8 @@ void WindowTest::publish(const QByteArray& version, RarFormat format, const std:
 QByteArray WindowTest::signedVer(const QByteArray& version, const release::SignOptions& sign)
 {
     const QString archive = served_ + "/day.rar";
-    if (!QFile::exists(archive))
-        writeFile(archive, "");
+    if (!QFile::exists(archive) && !writeFile(archive, ""))
+        qWarning("cannot write %s", qPrintable(archive));
     QString error;
     const QByteArray ver = release::makeVerFile(secretKey_, version, archive, &error, sign);
     if (ver.isEmpty())
@@ -207,29 +200,29 @@ void WindowTest::offerUpdate(const QString& base)
 {
     makeForm(base);
     press();
-    QCOMPARE(form_->UpdateOffered, 1);
-    QCOMPARE(form_->Button2->text(), QString("Обновить"));
+    QVERIFY(form_->updateOffered());
+    QCOMPARE(button()->text(), QString("Обновить"));
 }
 
 void WindowTest::startUpReadsTheStampAtEveryRepaint()
 {
     makeForm(server_->base());
-    QCOMPARE(form_->InstalledVersion, QByteArray("1.9.0"));
-    QCOMPARE(form_->Label1->text(), QString("1.9.0"));
-    QCOMPARE(form_->Label5->text(), kGreeting);
-    QCOMPARE(form_->UpdaterFolder, programFolder_ + '/');
+    QCOMPARE(form_->installedVersion(), QByteArray("1.9.0"));
+    QCOMPARE(label("Label1")->text(), QString("1.9.0"));
+    QCOMPARE(label("Label5")->text(), kGreeting);
+    QCOMPARE(form_->programFolder(), programFolder_ + '/');
     QCOMPARE(form_->windowTitle(), QString("Upgrade"));
     QCOMPARE(form_->size(), QSize(185, 148));
-    QCOMPARE(form_->Button2->geometry(), QRect(18, 114, 151, 25));
-    QCOMPARE(form_->Button2->text(), QString("Проверить"));
-    QCOMPARE(form_->Label4->text(), QString("???"));
+    QCOMPARE(button()->geometry(), QRect(18, 114, 151, 25));
+    QCOMPARE(button()->text(), QString("Проверить"));
+    QCOMPARE(label("Label4")->text(), QString("???"));
 
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     QVERIFY(writeFile(program("ver.v"), "1.9.1\r\nignored"));
     form_->repaint();
-    QTRY_COMPARE(form_->Label1->text(), QString("1.9.1"));
-    QCOMPARE(form_->InstalledVersion, QByteArray("1.9.1"));
+    QTRY_COMPARE(label("Label1")->text(), QString("1.9.1"));
+    QCOMPARE(form_->installedVersion(), QByteArray("1.9.1"));
     QVERIFY(reports_.isEmpty());
 }
 
@@ -247,19 +240,19 @@ void WindowTest::missingStampIsReportedOnce()
         QTest::qWait(10);
     }
     QCOMPARE(reports_, QStringList{"File not found"});
-    QCOMPARE(form_->Label1->text(), QString("1.5.1"));
-    QVERIFY(form_->UpdaterFolder.isEmpty());
+    QCOMPARE(label("Label1")->text(), QString("1.5.1"));
+    QVERIFY(form_->programFolder().isEmpty());
 
     // Nowhere to download to yet: the button does nothing.
-    form_->Button2->click();
+    button()->click();
     QVERIFY(!form_->busy());
     QTest::qWait(100);
     QVERIFY(server_->requests().isEmpty());
 
     QVERIFY(writeFile(elsewhere + "/ver.v", "1.9.0"));
     form_->repaint();
-    QTRY_COMPARE(form_->Label1->text(), QString("1.9.0"));
-    QCOMPARE(form_->UpdaterFolder, programFolder_ + '/');
+    QTRY_COMPARE(label("Label1")->text(), QString("1.9.0"));
+    QCOMPARE(form_->programFolder(), programFolder_ + '/');
 
     // Once it has been read, losing it again is a new failure worth a report.
     QVERIFY(QFile::remove(elsewhere + "/ver.v"));
@@ -267,7 +260,7 @@ void WindowTest::missingStampIsReportedOnce()
     QTRY_COMPARE(reports_.size(), 2);
     QTest::qWait(50);
     QCOMPARE(reports_.size(), 2);
-    QCOMPARE(form_->Label1->text(), QString("1.9.0"));
+    QCOMPARE(label("Label1")->text(), QString("1.9.0"));
 }
 
 void WindowTest::versionCheck_data()
@@ -303,17 +296,17 @@ void WindowTest::versionCheck()
     form_->show();
 
     press();
-    QCOMPARE(form_->Label4->text(), latest);
-    QCOMPARE(form_->Label6->text(), verdict);
-    QCOMPARE(form_->UpdateOffered, offered);
-    QCOMPARE(form_->Button2->text(), QString(offered ? "Обновить" : "Проверить"));
+    QCOMPARE(label("Label4")->text(), latest);
+    QCOMPARE(label("Label6")->text(), verdict);
+    QCOMPARE(form_->updateOffered(), offered != 0);
+    QCOMPARE(button()->text(), QString(offered ? "Обновить" : "Проверить"));
     QCOMPARE(contentOf(program("ver.txt")), served);
 
     // A repaint sets the start-up texts again and keeps the verdict.
     form_->repaint();
     QTest::qWait(20);
-    QCOMPARE(form_->Label4->text(), latest);
-    QCOMPARE(form_->Label6->text(), verdict);
+    QCOMPARE(label("Label4")->text(), latest);
+    QCOMPARE(label("Label6")->text(), verdict);
 
     QVERIFY(messages_.isEmpty());
     QVERIFY(reports_.isEmpty());
@@ -374,7 +367,7 @@ void WindowTest::failedCheckSaysSo()
                                  : base.arg(server_->base()),
              publicKey_, programFile);
     if (tag == "trickle") {
-        TForm1::TransferLimits limits = form_->transferLimits();
+        UpdaterWindow::TransferLimits limits = form_->transferLimits();
         limits.windowSeconds = 1;
         form_->setTransferLimits(limits);
     }
@@ -395,10 +388,10 @@ void WindowTest::failedCheckSaysSo()
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    QCOMPARE(form_->Label6->text(), verdict);
-    QCOMPARE(form_->Label4->text(), QString("???"));
-    QCOMPARE(form_->Button2->text(), QString("Проверить"));
-    QCOMPARE(form_->UpdateOffered, 0);
+    QCOMPARE(label("Label6")->text(), verdict);
+    QCOMPARE(label("Label4")->text(), QString("???"));
+    QCOMPARE(button()->text(), QString("Проверить"));
+    QVERIFY(!form_->updateOffered());
     QCOMPARE(contentOf(folder + "/ver.txt"), QByteArray("2.5.0 kept from an earlier check"));
     QVERIFY(messages_.isEmpty());
     QVERIFY(reports_.isEmpty());
@@ -456,15 +449,15 @@ void WindowTest::refusedAtTheCheck()
     form_->show();
 
     press();
-    QCOMPARE(form_->Label4->text(), QString());
-    QCOMPARE(form_->Label6->text(), verdict);
-    QCOMPARE(form_->Button2->text(), QString("Проверить"));
-    QCOMPARE(form_->UpdateOffered, 0);
+    QCOMPARE(label("Label4")->text(), QString());
+    QCOMPARE(label("Label6")->text(), verdict);
+    QCOMPARE(button()->text(), QString("Проверить"));
+    QVERIFY(!form_->updateOffered());
     QVERIFY(messages_.isEmpty());
     QVERIFY(reports_.isEmpty());
     // The verdict is read whole: nothing of it is cut off by the window.
-    QVERIFY(form_->Label6->heightForWidth(form_->Label6->width()) <= form_->Label6->height());
-    QVERIFY(form_->Label6->geometry().bottom() < form_->Button2->geometry().top());
+    QVERIFY(label("Label6")->heightForWidth(label("Label6")->width()) <= label("Label6")->height());
+    QVERIFY(label("Label6")->geometry().bottom() < button()->geometry().top());
 
     // Pressed again, it checks again.
     press();
@@ -479,18 +472,18 @@ void WindowTest::serverTextIsShownAsText()
     makeForm(server_->base());
     form_->show();
     press();
-    QCOMPARE(form_->Label4->text(), QString::fromLatin1(version));
+    QCOMPARE(label("Label4")->text(), QString::fromLatin1(version));
     for (QLabel* label : form_->findChildren<QLabel*>(QRegularExpression("^Label")))
         QCOMPARE(label->textFormat(), Qt::PlainText);
     // Drawn as text it is one long line, not a table.
-    QVERIFY(form_->Label4->sizeHint().width() > 200);
+    QVERIFY(label("Label4")->sizeHint().width() > 200);
 }
 
 void WindowTest::everyVerdictFitsTheWindow()
 {
     makeForm(server_->base());
     QStringList texts{"Рекомендуется обновить", "Обновление не требуется", "Повреждён файл release.txt"};
-    using F = TDownLoader::Failure;
+    using F = DownloadWorker::Failure;
     for (F f : {F::NoConnection, F::HttpStatus, F::TooLarge, F::TooSlow, F::FolderNotWritable, F::DiskFull,
                 F::LocalError, F::Abandoned})
         texts << updater::transferFailureText(f, 503);
@@ -498,7 +491,7 @@ void WindowTest::everyVerdictFitsTheWindow()
     for (V v : {V::NoKey, V::BadKey, V::Unsigned, V::Malformed, V::HashMismatch, V::BadSignature, V::NoArchive,
                 V::Expired, V::NotNewer, V::TooLong})
         texts << updater::refusalText(v);
-    QLabel* verdict = form_->Label6;
+    QLabel* verdict = label("Label6");
     for (const QString& text : texts) {
         QVERIFY(!text.isEmpty());
         verdict->setText(text);
@@ -536,8 +529,8 @@ void WindowTest::installsASignedRelease()
     // The installed release is kept: later checks compare serials with it.
     QCOMPARE(contentOf(program("release.txt")), contentOf(served_ + "/ver.txt"));
     // Nothing changes on screen.
-    QCOMPARE(form_->Button2->text(), QString("Обновить"));
-    QCOMPARE(form_->UpdateOffered, 1);
+    QCOMPARE(button()->text(), QString("Обновить"));
+    QVERIFY(form_->updateOffered());
 }
 
 void WindowTest::refusedReleaseChangesNothing_data()
@@ -563,7 +556,7 @@ void WindowTest::refusedReleaseChangesNothing()
     }
     makeForm(server_->base());
     press();
-    QCOMPARE(form_->UpdateOffered, 1);
+    QVERIFY(form_->updateOffered());
     if (fault == "expired")
         form_->setClock([] { return kNow.addDays(1); });
     else if (fault == "newer installed")
@@ -572,8 +565,8 @@ void WindowTest::refusedReleaseChangesNothing()
         QVERIFY(writeFile(program("ver.txt"), contentOf(program("ver.txt")).replace("serial 10", "serial 12")));
 
     press();
-    QCOMPARE(messages_, QStringList{TForm1::refusalText(verdict)});
-    QVERIFY(!TForm1::refusalText(verdict).isEmpty());
+    QCOMPARE(messages_, QStringList{UpdaterWindow::installRefusalText(verdict)});
+    QVERIFY(!UpdaterWindow::installRefusalText(verdict).isEmpty());
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
     QVERIFY(!QDir(program("rar")).exists());
     QVERIFY(!QDir(program("sub")).exists());
@@ -657,11 +650,11 @@ void WindowTest::failedUpdateDownloadInstallsNothing()
     if (fault == "broken" || fault == "endless" || fault == "trickle")
         base += '/' + fault;
     makeForm(base);
-    TForm1::TransferLimits limits = form_->transferLimits();
+    UpdaterWindow::TransferLimits limits = form_->transferLimits();
     limits.archiveMaxBytes = 64 * 1024;
     limits.windowSeconds = 1;
     form_->setTransferLimits(limits);
-    form_->UpdateOffered = 1;
+    form_->setUpdateOffered(true);
 
     press();
     QCOMPARE(messages_,
@@ -686,16 +679,16 @@ void WindowTest::newerReleaseNeedsAHigherSerial()
     const QString notNewer = "На сервере версия не новее установленной";
     makeForm(server_->base());
     press();
-    QCOMPARE(form_->Label6->text(), notNewer);
+    QCOMPARE(label("Label6")->text(), notNewer);
     publish("1.9.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "program 1.9.0")}, {}, {9, kFresh});
     press();
-    QCOMPARE(form_->Label6->text(), notNewer);
-    QCOMPARE(form_->UpdateOffered, 0);
+    QCOMPARE(label("Label6")->text(), notNewer);
+    QVERIFY(!form_->updateOffered());
 
     publish("2.1.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "program 2.1.0")}, {}, {11, kFresh});
     press();
-    QCOMPARE(form_->Label4->text(), QString("2.1.0"));
-    QCOMPARE(form_->Label6->text(), QString("Рекомендуется обновить"));
+    QCOMPARE(label("Label4")->text(), QString("2.1.0"));
+    QCOMPARE(label("Label6")->text(), QString("Рекомендуется обновить"));
     press();
     QCOMPARE(messages_, (QStringList{"Обновлено", "Обновлено"}));
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("program 2.1.0"));
@@ -708,9 +701,9 @@ void WindowTest::missingArchiveIsNamed()
     publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
     QVERIFY(QFile::copy(served_ + "/ver.txt", program("ver.txt")));
     makeForm(server_->base());
-    form_->UpdateOffered = 1;
+    form_->setUpdateOffered(true);
 
-    form_->UpdateDownloaded(nullptr, true);
+    form_->installDownloadedUpdate(nullptr, true);
     QCOMPARE(messages_, QStringList{"Нет Файла " + program("day.rar")});
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
     QVERIFY(!QDir(program("rar")).exists());
@@ -721,21 +714,21 @@ void WindowTest::pressesDuringATransferOrAnInstallAreIgnored()
 {
     publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
     makeForm(server_->base() + "/slow");
-    form_->Button2->click();
+    button()->click();
     QVERIFY(form_->busy());
     QTest::qWait(300);
-    form_->Button2->click();
-    QCOMPARE(TDownLoader::runningCount() + 0, 1);
+    button()->click();
+    QCOMPARE(DownloadWorker::runningCount() + 0, 1);
     QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 20000);
     QCOMPARE(server_->requests().size(), 1);
-    QCOMPARE(form_->UpdateOffered, 1);
+    QVERIFY(form_->updateOffered());
 
     // A press while the install step shows its result starts nothing either.
     bool busyDuringMessage = false;
     updater::setMessageSinkForTests([&](const QString& text) {
         messages_ << text;
         busyDuringMessage = form_->busy();
-        form_->Button2->click();
+        button()->click();
     });
     press();
     QCOMPARE(messages_, QStringList{"Обновлено"});
@@ -749,7 +742,7 @@ void WindowTest::closePictureFadesAndCloses()
     makeForm(server_->base());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    QTest::mouseClick(form_->Image1, Qt::LeftButton, {}, QPoint(12, 12));
+    QTest::mouseClick(form_->findChild<ClickImage*>(QStringLiteral("Image1")), Qt::LeftButton, {}, QPoint(12, 12));
     QVERIFY(!form_->isVisible());
     QVERIFY(form_->windowOpacity() < 0.01);
 }
@@ -758,7 +751,7 @@ void WindowTest::messageBoxShowsItsWholeText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("one word") << "Обновлено";
-    QTest::newRow("refusal") << TForm1::refusalText(release::Verdict::NoKey);
+    QTest::newRow("refusal") << UpdaterWindow::installRefusalText(release::Verdict::NoKey);
     QTest::newRow("unpack failure") << "Ошибка распаковки Код:12\n\rФайл:" + program("day.rar")
                                            + "\n\nОбновление не установлено: файлы программы не изменены.";
 }

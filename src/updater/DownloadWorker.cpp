@@ -1,4 +1,6 @@
-#include "TDownLoader.h"
+#include "updater/DownloadWorker.h"
+
+#include "version.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,8 +19,8 @@
 
 namespace dayloom {
 
-std::atomic<bool> TDownLoader::abandon_{false};
-std::atomic<int> TDownLoader::running_{0};
+std::atomic<bool> DownloadWorker::abandon_{false};
+std::atomic<int> DownloadWorker::running_{0};
 
 namespace {
 
@@ -39,9 +41,9 @@ bool isSuccess(long status)
     return status >= 200 && status < 300;
 }
 
-TDownLoader::Failure failureOfErrno(int error, bool creating)
+DownloadWorker::Failure failureOfErrno(int error, bool creating)
 {
-    using F = TDownLoader::Failure;
+    using F = DownloadWorker::Failure;
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -191,51 +193,52 @@ void removeLeftovers(const QFileInfo& target)
 
 } // namespace
 
-TDownLoader::TDownLoader(QObject* parent) : QThread(parent)
+DownloadWorker::DownloadWorker(QString url, QString targetFile, QObject* parent)
+    : QThread(parent), url_(std::move(url)), targetFile_(std::move(targetFile))
 {
     // Queued to the owner's thread: the handler works with the window, which
     // only its own thread may touch.
-    connect(this, &QThread::finished, this, &TDownLoader::finishOnOwnerThread, Qt::QueuedConnection);
+    connect(this, &QThread::finished, this, &DownloadWorker::finishOnOwnerThread, Qt::QueuedConnection);
 }
 
-TDownLoader::~TDownLoader()
+DownloadWorker::~DownloadWorker()
 {
     // finished is sent a moment before the thread has really ended.
     wait();
 }
 
-const char* TDownLoader::userAgent()
+const char* DownloadWorker::userAgent()
 {
-    return "Dayloom-upgrade/1.2.1";
+    return DAYLOOM_USER_AGENT;
 }
 
-void TDownLoader::finishOnOwnerThread()
+void DownloadWorker::finishOnOwnerThread()
 {
-    if (OnTerminate)
-        OnTerminate(this, succeeded_);
+    if (completionHandler_)
+        completionHandler_(this, succeeded_);
     deleteLater();
 }
 
-void TDownLoader::run()
+void DownloadWorker::run()
 {
     ++running_;
-    Execute();
+    transfer();
     --running_;
 }
 
-void TDownLoader::fail(Failure failure, const QString& reason)
+void DownloadWorker::fail(Failure failure, const QString& reason)
 {
     failure_ = failure;
     failureReason_ = reason;
 }
 
-void TDownLoader::Execute()
+void DownloadWorker::transfer()
 {
     succeeded_ = false;
     failure_ = Failure::None;
     httpStatus_ = 0;
 
-    const QFileInfo target(TargetFile);
+    const QFileInfo target(targetFile_);
     QDir().mkpath(target.absolutePath());
     removeLeftovers(target);
 
@@ -282,25 +285,25 @@ void TDownLoader::Execute()
     Transfer t;
     t.curl = curl;
     t.fd = fd;
-    t.maxBytes = MaxBytes;
+    t.maxBytes = limits_.maxBytes;
     t.pending.reserve(kWriteBuffer);
     t.abandon = &abandon_;
     t.start = t.markTime = Clock::now();
-    t.totalLimit = std::chrono::seconds(TotalSeconds);
-    t.window = std::chrono::seconds(LowSpeedSeconds);
-    t.minBytesPerWindow = MinBytesPerWindow;
+    t.totalLimit = std::chrono::seconds(limits_.totalSeconds);
+    t.window = std::chrono::seconds(limits_.lowSpeedSeconds);
+    t.minBytesPerWindow = limits_.minBytesPerWindow;
     char errorText[CURL_ERROR_SIZE] = {};
-    const QByteArray url = URL.toUtf8();
+    const QByteArray url = url_.toUtf8();
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
     // An announced length over the limit is refused before any of the body.
-    if (MaxBytes >= 0)
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(MaxBytes));
+    if (limits_.maxBytes >= 0)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits_.maxBytes));
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
@@ -325,7 +328,7 @@ void TDownLoader::Execute()
             return;
         }
         // Replaces an existing target in one step.
-        if (std::rename(temporaryName.constData(), QFile::encodeName(TargetFile).constData()) == 0) {
+        if (std::rename(temporaryName.constData(), QFile::encodeName(targetFile_).constData()) == 0) {
             file.keep = true;
             succeeded_ = true;
             return;
@@ -343,7 +346,7 @@ void TDownLoader::Execute()
     else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
         fail(Failure::TooLarge, QStringLiteral("more than %1 bytes").arg(t.headerBytes > kMaxHeaderBytes
                                                                                ? kMaxHeaderBytes
-                                                                               : MaxBytes));
+                                                                               : limits_.maxBytes));
     else if (t.tooSlow)
         fail(Failure::TooSlow, QStringLiteral("too slow: %1 bytes in %2 s")
                                    .arg(t.received)
@@ -355,7 +358,7 @@ void TDownLoader::Execute()
         fail(Failure::NoConnection, curlText);
 }
 
-bool TDownLoader::abandonAll(int timeoutMs)
+bool DownloadWorker::abandonAll(int timeoutMs)
 {
     abandon_ = true;
     QDeadlineTimer deadline(timeoutMs);
@@ -364,7 +367,7 @@ bool TDownLoader::abandonAll(int timeoutMs)
     return running_.load() == 0;
 }
 
-int TDownLoader::runningCount()
+int DownloadWorker::runningCount()
 {
     return running_.load();
 }

@@ -1,4 +1,5 @@
-#include "RarWriter.h"
+#include "archive/RarWriter.h"
+#include "common/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -245,32 +246,6 @@ TEST(ReleaseTool, FailedWalksExitWithTheUpdatersMessage)
 
 namespace {
 
-// Every path below folder with its type, mode, and content or link target.
-QStringList describeTree(const QString& folder)
-{
-    QStringList all;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st {};
-        ::lstat(QFile::encodeName(path).constData(), &st);
-        QString what = QDir(folder).relativeFilePath(path) + ' ' + QString::number(st.st_mode, 8) + ' ';
-        if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
-            what += QString::fromUtf8(target, n > 0 ? n : 0);
-        } else if (S_ISREG(st.st_mode)) {
-            QFile f(path);
-            f.open(QIODevice::ReadOnly);
-            what += QString::fromLatin1(f.readAll().toHex());
-        }
-        all << what;
-    }
-    all.sort();
-    return all;
-}
-
 } // namespace
 
 TEST(ReleaseTool, PacksAFolderThatBsdtarAndTheWalkUnpackToTheSameBytes)
@@ -300,17 +275,17 @@ TEST(ReleaseTool, PacksAFolderThatBsdtarAndTheWalkUnpackToTheSameBytes)
     const ToolRun packed = release({"pack", dir, archive});
     ASSERT_EQ(packed.exitCode, 0) << packed.err.constData();
 
-    const QStringList expected = describeTree(dir);
+    const QStringList expected = dayloom::testing::describeTree(dir);
     const ToolRun ours = release({"extract", archive, tmp.filePath("ours")});
     EXPECT_EQ(ours.exitCode, 0) << ours.err.constData();
-    EXPECT_EQ(describeTree(tmp.filePath("ours")), expected);
+    EXPECT_EQ(dayloom::testing::describeTree(tmp.filePath("ours")), expected);
 
     QDir().mkpath(tmp.filePath("bsdtar"));
     QProcess bsdtar;
     bsdtar.start("bsdtar", {"-xpf", archive, "-C", tmp.filePath("bsdtar")});
     ASSERT_TRUE(bsdtar.waitForFinished(30000)) << "bsdtar (libarchive-tools) is needed";
     EXPECT_EQ(bsdtar.exitCode(), 0) << bsdtar.readAllStandardError().constData();
-    EXPECT_EQ(describeTree(tmp.filePath("bsdtar")), expected);
+    EXPECT_EQ(dayloom::testing::describeTree(tmp.filePath("bsdtar")), expected);
 
     // An existing archive is never written over.
     QFile f(archive);

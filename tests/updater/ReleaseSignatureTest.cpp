@@ -1,5 +1,6 @@
-#include "QtPrinters.h"
-#include "ReleaseSignature.h"
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
+#include "updater/ReleaseSignature.h"
 
 #include <QFile>
 #include <QDir>
@@ -17,13 +18,6 @@
 using namespace dayloom::release;
 
 namespace {
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 TEST(FirstLine, ReadsAsTheVersionCheckReads)
 {
@@ -43,7 +37,7 @@ TEST(FirstLine, ReadsAsTheVersionCheckReads)
 TEST(Sha256, StreamsTheFileAndFailsOnAMissingOne)
 {
     QTemporaryDir tmp;
-    writeAll(tmp.filePath("abc"), "abc");
+    ASSERT_TRUE(dayloom::testing::writeFile(tmp.filePath("abc"), "abc"));
     EXPECT_EQ(sha256Hex(tmp.filePath("abc")),
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(sha256Hex(tmp.filePath("none")), QString());
@@ -58,7 +52,7 @@ protected:
 
     void SetUp() override
     {
-        writeAll(archive, "Rar! pretend release");
+        ASSERT_TRUE(dayloom::testing::writeFile(archive, "Rar! pretend release"));
         QString error;
         ASSERT_TRUE(generateKeyFile(tmp.filePath("secret.key"), &publicKey, &error)) << error.toStdString();
         secretKey = readSecretKeyFile(tmp.filePath("secret.key"), &error);
@@ -85,12 +79,12 @@ TEST_F(SignedRelease, KeyFileIsPrivateAndNeverOverwritten)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 
-    writeAll(tmp.filePath("junk.key"), "not a key\n");
+    ASSERT_TRUE(dayloom::testing::writeFile(tmp.filePath("junk.key"), "not a key\n"));
     EXPECT_TRUE(readSecretKeyFile(tmp.filePath("junk.key"), &error).isEmpty());
     // A key whose public half does not belong to its secret half.
     QByteArray damaged = QByteArray::fromBase64(before.trimmed());
     damaged[63] = static_cast<char>(damaged[63] ^ 1);
-    writeAll(tmp.filePath("damaged.key"), damaged.toBase64() + "\n");
+    ASSERT_TRUE(dayloom::testing::writeFile(tmp.filePath("damaged.key"), damaged.toBase64() + "\n"));
     EXPECT_TRUE(readSecretKeyFile(tmp.filePath("damaged.key"), &error).isEmpty());
 }
 
@@ -243,7 +237,7 @@ TEST_F(SignedRelease, EveryFaultIsRefusedWithItsReason)
         EXPECT_EQ(checkRelease(c.key, c.ver, {kNoon, std::nullopt}).verdict, c.verdict) << c.what;
     }
 
-    writeAll(archive, "Rar! pretend release, changed");
+    ASSERT_TRUE(dayloom::testing::writeFile(archive, "Rar! pretend release, changed"));
     EXPECT_EQ(verifyRelease(publicKey, ver, archive), Verdict::HashMismatch);
     QFile::remove(archive);
     EXPECT_EQ(verifyRelease(publicKey, ver, archive), Verdict::NoArchive);
@@ -301,12 +295,12 @@ TEST_F(SignedRelease, InstalledReleaseIsReadBack)
     EXPECT_EQ(readInstalledRelease(folder).state, InstalledRelease::State::None);
 
     const QByteArray ver = makeVerFile(secretKey, "2.0.0", archive, nullptr, {12, QDate(2027, 3, 1)});
-    writeAll(folder + "/release.txt", ver);
+    ASSERT_TRUE(dayloom::testing::writeFile(folder + "/release.txt", ver));
     const InstalledRelease installed = readInstalledRelease(folder);
     EXPECT_EQ(installed.state, InstalledRelease::State::Ok);
     EXPECT_EQ(installed.serial, 12);
 
-    writeAll(folder + "/release.txt", "2.0.0\n");
+    ASSERT_TRUE(dayloom::testing::writeFile(folder + "/release.txt", "2.0.0\n"));
     EXPECT_EQ(readInstalledRelease(folder).state, InstalledRelease::State::Damaged);
     EXPECT_FALSE(readInstalledRelease(folder).problem.isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "Blake2sp.h"
+#include "archive/Blake2sp.h"
 
 #include <cstring>
 

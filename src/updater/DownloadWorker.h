@@ -1,19 +1,19 @@
 #pragma once
 // The background transfer of one file from the update server. A worker fetches
-// URL into TargetFile and ends; it is made, given its fields and its completion
-// handler, started, and never touched again by its creator.
+// its address into its target file and ends; it is made, given its limits and
+// its completion handler, started, and never touched again by its creator.
 //
-// The body is streamed into a temporary file beside TargetFile and renamed over
-// it only after a complete transfer with a success status, so a broken or
+// The body is streamed into a temporary file beside the target and renamed
+// over it only after a complete transfer with a success status, so a broken or
 // refused transfer never replaces a file that was there before, and leaves no
 // part of itself behind. The completion handler runs on the thread that owns
 // the worker (the window's thread), is told whether the transfer succeeded, and
 // the worker deletes itself after it.
 //
-// Whatever the server sends, a transfer is bounded: in size (MaxBytes, counted
+// Whatever the server sends, a transfer is bounded: in size (maxBytes, counted
 // as the body arrives, and the announced length checked before), in time
-// (TotalSeconds), and in pace (at least MinBytesPerWindow in every
-// LowSpeedSeconds). Memory stays flat: the body goes to the file in pieces.
+// (totalSeconds), and in pace (at least minBytesPerWindow in every
+// lowSpeedSeconds). Memory stays flat: the body goes to the file in pieces.
 
 #include <QString>
 #include <QThread>
@@ -23,43 +23,50 @@
 
 namespace dayloom {
 
-class TDownLoader : public QThread {
+class DownloadWorker : public QThread {
     Q_OBJECT
 public:
-    using CompletionHandler = std::function<void(TDownLoader* sender, bool succeeded)>;
+    using CompletionHandler = std::function<void(DownloadWorker* sender, bool succeeded)>;
 
     // Why a transfer failed, in the terms the user is told.
     enum class Failure {
         None,
         NoConnection,      // the server could not be reached, or the transfer broke off
         HttpStatus,        // the server answered with a status that is not a success (httpStatus())
-        TooLarge,          // the body (or the headers) went over MaxBytes
-        TooSlow,           // under MinBytesPerWindow in LowSpeedSeconds, or longer than TotalSeconds
+        TooLarge,          // the body (or the headers) went over maxBytes
+        TooSlow,           // under minBytesPerWindow in lowSpeedSeconds, or longer than totalSeconds
         FolderNotWritable, // the temporary file could not be made, or renamed into place
         DiskFull,          // the disk (or the file size the system allows) ran out while writing
         LocalError,        // any other failure to write the file here (failureReason() says which)
         Abandoned,         // the program is ending
     };
 
-    explicit TDownLoader(QObject* parent = nullptr);
-    ~TDownLoader() override;
+    struct Limits {
+        long connectSeconds = 20;
+        // A trickling server gives up its hold: at least this many bytes must
+        // arrive in every stretch of lowSpeedSeconds.
+        qint64 minBytesPerWindow = 1024;
+        long lowSpeedSeconds = 30;
+        // The whole transfer, connection included; 0: no limit of its own.
+        long totalSeconds = 0;
+        // The largest body taken; negative: no limit.
+        qint64 maxBytes = -1;
+    };
 
-    QString URL;
-    QString TargetFile;
-    // Runs once on the owner's thread after Execute has ended; then the worker frees itself.
-    CompletionHandler OnTerminate;
+    DownloadWorker(QString url, QString targetFile, QObject* parent = nullptr);
+    ~DownloadWorker() override;
 
-    long ConnectTimeoutSeconds = 20;
-    // A trickling server gives up its hold: at least this many bytes must
-    // arrive in every stretch of LowSpeedSeconds.
-    qint64 MinBytesPerWindow = 1024;
-    long LowSpeedSeconds = 30;
-    // The whole transfer, connection included; 0: no limit of its own.
-    long TotalSeconds = 0;
-    // The largest body taken; negative: no limit.
-    qint64 MaxBytes = -1;
+    const QString& url() const { return url_; }
+    const QString& targetFile() const { return targetFile_; }
 
-    // The outcome, valid once Execute has ended.
+    const Limits& limits() const { return limits_; }
+    void setLimits(const Limits& limits) { limits_ = limits; }
+
+    // Runs once on the owner's thread after the transfer has ended; then the
+    // worker frees itself.
+    void setCompletionHandler(CompletionHandler handler) { completionHandler_ = std::move(handler); }
+
+    // The outcome, valid once the transfer has ended.
     bool succeeded() const { return succeeded_; }
     Failure failure() const { return failure_; }
     long httpStatus() const { return httpStatus_; }
@@ -67,7 +74,7 @@ public:
     const QString& failureReason() const { return failureReason_; }
 
     // At program exit: makes every running transfer give up at its next chance
-    // (its temporary file is removed, TargetFile left as it was) and waits for
+    // (its temporary file is removed, the target left as it was) and waits for
     // them, at most timeoutMs. Returns true when none is left running.
     static bool abandonAll(int timeoutMs);
     static int runningCount();
@@ -78,9 +85,14 @@ protected:
     void run() override;
 
 private:
-    void Execute();
+    void transfer();
     void finishOnOwnerThread();
     void fail(Failure failure, const QString& reason);
+
+    QString url_;
+    QString targetFile_;
+    Limits limits_;
+    CompletionHandler completionHandler_;
 
     bool succeeded_ = false;
     Failure failure_ = Failure::None;

@@ -9,7 +9,8 @@
 // when that ver.txt describes exactly the downloaded archive; the
 // ReleaseInstaller then puts it in place whole or not at all.
 
-#include "ReleaseSignature.h"
+#include "updater/DownloadWorker.h"
+#include "updater/ReleaseSignature.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -24,9 +25,8 @@ class QPushButton;
 namespace dayloom {
 
 class ClickImage;
-class TDownLoader;
 
-class TForm1 : public QWidget {
+class UpdaterWindow : public QWidget {
     Q_OBJECT
 public:
     struct Settings {
@@ -35,30 +35,36 @@ public:
         QString programFilePath;    // the running updater's own program file
     };
 
-    explicit TForm1(Settings settings, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit UpdaterWindow(Settings settings, QWidget* parent = nullptr);
+    ~UpdaterWindow() override;
 
-    // Module variables of the updater.
-    QByteArray InstalledVersion;
-    QString UpdaterFolder;
-    int UpdateOffered = 0;
+    // The start-up step, run again after every repaint: reads the installed
+    // version ("ver.v") and learns the program folder.
+    void loadInstalledVersion();
+    // The button: checks the server's ver.txt, or once an update has been
+    // offered, downloads and installs it.
+    void checkOrInstallUpdate();
+    // The end of each transfer (sender may be null).
+    void reviewLatestVersion(DownloadWorker* sender, bool succeeded);
+    void installDownloadedUpdate(DownloadWorker* sender, bool succeeded);
+    // The close picture: fades the window out and closes it.
+    void fadeOutAndClose();
 
-    // Handlers.
-    void FormCreate();
-    void Button2Click();
-    void VersionDownloaded(TDownLoader* sender, bool succeeded);
-    void UpdateDownloaded(TDownLoader* sender, bool succeeded);
-    void Image1Click();
+    const QByteArray& installedVersion() const { return installedVersion_; }
+    // Empty until a start-up run has got as far as the folder; ends in "/".
+    const QString& programFolder() const { return programFolder_; }
+    // A check recommended an update: the next press fetches and installs it.
+    bool updateOffered() const { return updateOffered_; }
+    void setUpdateOffered(bool offered) { updateOffered_ = offered; }
 
     // What the user is told when a release is refused at the install, for each reason.
-    static QString refusalText(release::Verdict verdict);
+    static QString installRefusalText(release::Verdict verdict);
 
     // A transfer or an install step is under way.
     bool busy() const { return busy_; }
 
     // The bounds of each transfer. The defaults come from the build settings
-    // DAYLOOM_UPDATE_MAX_BYTES, DAYLOOM_UPDATE_ARCHIVE_SECONDS and
-    // DAYLOOM_UPDATE_VERSION_SECONDS; tests shorten them.
+    // (updater/UpdateSettings.h); tests shorten them.
     struct TransferLimits {
         long connectSeconds;
         qint64 minBytesPerWindow; // at least this much must arrive ...
@@ -76,22 +82,12 @@ public:
     // The clock that decides whether a release has expired; tests set their own.
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
-    QLabel* Image2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QPushButton* Button2 = nullptr;
-    ClickImage* Image1 = nullptr;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildControls();
-    void startDownload(const QString& name, void (TForm1::*handler)(TDownLoader*, bool));
+    void startDownload(const QString& name, void (UpdaterWindow::*handler)(DownloadWorker*, bool));
     bool installRelease();
     bool releasePolicy(release::Policy* policy, QString* refusal) const;
     void setBusy(bool on);
@@ -101,12 +97,27 @@ private:
     Settings settings_;
     TransferLimits limits_ = defaultLimits();
     std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTimeUtc(); };
+
+    QByteArray installedVersion_;
+    QString programFolder_;
+    bool updateOffered_ = false;
+
     bool busy_ = false;
-    bool formCreateQueued_ = false;
+    bool startupQueued_ = false;
     // A missing "ver.v" fails every start-up run; it is reported once, and
     // again only after it has been read successfully in between.
     bool stampFailureReported_ = false;
     bool shapeDirty_ = false;
+
+    QLabel* background_ = nullptr;
+    QLabel* greetingLabel_ = nullptr;
+    QLabel* installedCaption_ = nullptr;
+    QLabel* installedVersionLabel_ = nullptr;
+    QLabel* latestCaption_ = nullptr;
+    QLabel* latestVersionLabel_ = nullptr;
+    QLabel* verdictLabel_ = nullptr;
+    QPushButton* actionButton_ = nullptr;
+    ClickImage* closeButton_ = nullptr;
 };
 
 } // namespace dayloom

@@ -1,6 +1,6 @@
-#include "Unpack.h"
+#include "archive/Unpack.h"
 
-#include "ArchiveWalk.h"
+#include "archive/ArchiveWalk.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "Rar5Writer.h"
+#include "archive/Rar5Writer.h"
 
-#include "Crc32.h"
+#include "archive/Crc32.h"
 
 #include <QByteArray>
 #include <QDir>

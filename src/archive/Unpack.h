@@ -3,7 +3,7 @@
 // with the window's messages processed after each one, and what to tell the
 // user about it.
 
-#include "ArchiveWalk.h"
+#include "archive/ArchiveWalk.h"
 
 #include <QString>
 #include <QStringList>

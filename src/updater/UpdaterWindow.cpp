@@ -1,18 +1,17 @@
-#include "TForm1.h"
+#include "updater/UpdaterWindow.h"
 
-#include "ClickImage.h"
-#include "ColorKey.h"
-#include "DataFiles.h"
-#include "ErrorReporter.h"
-#include "Errors.h"
-#include "ReleaseInstaller.h"
-#include "ReleaseSignature.h"
-#include "TDownLoader.h"
-#include "TextCodec.h"
-#include "Unpack.h"
-#include "UpdaterMessage.h"
-#include "VersionRule.h"
+#include "archive/Unpack.h"
 #include "art.h"
+#include "data/DataFiles.h"
+#include "data/Errors.h"
+#include "data/TextCodec.h"
+#include "platform/ColorKey.h"
+#include "platform/ErrorReporter.h"
+#include "updater/ClickImage.h"
+#include "updater/ReleaseInstaller.h"
+#include "updater/UpdateSettings.h"
+#include "updater/UpdaterMessage.h"
+#include "updater/VersionRule.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,10 +25,6 @@
 
 #include <cerrno>
 #include <cstdio>
-
-#ifndef DAYLOOM_UPDATE_MAX_BYTES
-#error "DAYLOOM_UPDATE_MAX_BYTES must be set by the build"
-#endif
 
 namespace dayloom {
 
@@ -89,7 +84,7 @@ QByteArray readBounded(const QString& path, qint64 maxBytes)
 
 } // namespace
 
-QString TForm1::refusalText(release::Verdict verdict)
+QString UpdaterWindow::installRefusalText(release::Verdict verdict)
 {
     using release::Verdict;
     const QString head = QStringLiteral("Обновление не установлено: ");
@@ -122,7 +117,7 @@ QString TForm1::refusalText(release::Verdict verdict)
     return head + QStringLiteral("проверка подписи не удалась.");
 }
 
-TForm1::TForm1(Settings settings, QWidget* parent)
+UpdaterWindow::UpdaterWindow(Settings settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), settings_(std::move(settings))
 {
     while (settings_.baseAddress.endsWith(u'/'))
@@ -140,101 +135,101 @@ TForm1::TForm1(Settings settings, QWidget* parent)
         move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
     }
 
-    FormCreate();
+    loadInstalledVersion();
     refreshShape();
 }
 
-TForm1::~TForm1() = default;
+UpdaterWindow::~UpdaterWindow() = default;
 
-void TForm1::buildControls()
+void UpdaterWindow::buildControls()
 {
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(0, 0, 186, 151);
-    Image2->setPixmap(QPixmap::fromImage(art::skin(QStringLiteral("upgrade"))));
+    background_ = new QLabel(this);
+    background_->setObjectName(QStringLiteral("Image2"));
+    background_->setGeometry(0, 0, 186, 151);
+    background_->setPixmap(QPixmap::fromImage(art::skin(QStringLiteral("upgrade"))));
 
     // The greeting and the verdict are centred across the panel.
-    Label5 = plainLabel(this, "Label5", QStringLiteral("???"));
-    Label5->setFont(formFont(13, true));
-    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label5->setGeometry(21, 12, 143, 36);
+    greetingLabel_ = plainLabel(this, "Label5", QStringLiteral("???"));
+    greetingLabel_->setFont(formFont(13, true));
+    greetingLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    greetingLabel_->setGeometry(21, 12, 143, 36);
 
     // The two captions end together just before the values, whatever the
     // width of the font's letters.
-    Label2 = makeLabel(this, "Label2", QStringLiteral("Текущая версия:"), 39, 54);
-    Label2->move(kCaptionsEnd - Label2->width(), 54);
-    Label1 = makeLabel(this, "Label1", QStringLiteral("1.5.1"), 129, 54);
-    Label3 = makeLabel(this, "Label3", QStringLiteral("Свежая версия:"), 46, 75);
-    Label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label3->move(kCaptionsEnd - Label3->width(), 75);
-    Label4 = makeLabel(this, "Label4", QStringLiteral("???"), 129, 75);
+    installedCaption_ = makeLabel(this, "Label2", QStringLiteral("Текущая версия:"), 39, 54);
+    installedCaption_->move(kCaptionsEnd - installedCaption_->width(), 54);
+    installedVersionLabel_ = makeLabel(this, "Label1", QStringLiteral("1.5.1"), 129, 54);
+    latestCaption_ = makeLabel(this, "Label3", QStringLiteral("Свежая версия:"), 46, 75);
+    latestCaption_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    latestCaption_->move(kCaptionsEnd - latestCaption_->width(), 75);
+    latestVersionLabel_ = makeLabel(this, "Label4", QStringLiteral("???"), 129, 75);
 
     // The verdict: one line where the versions end and the button begins, or
     // two for a longer reason, which must be read whole.
-    Label6 = plainLabel(this, "Label6");
-    Label6->setAlignment(Qt::AlignCenter);
-    Label6->setWordWrap(true);
-    Label6->setGeometry(8, 88, 170, 26);
+    verdictLabel_ = plainLabel(this, "Label6");
+    verdictLabel_->setAlignment(Qt::AlignCenter);
+    verdictLabel_->setWordWrap(true);
+    verdictLabel_->setGeometry(8, 88, 170, 26);
 
-    Button2 = new QPushButton(QStringLiteral("Проверить"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(18, 114, 151, 25);
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    actionButton_ = new QPushButton(QStringLiteral("Проверить"), this);
+    actionButton_->setObjectName(QStringLiteral("Button2"));
+    actionButton_->setGeometry(18, 114, 151, 25);
+    connect(actionButton_, &QPushButton::clicked, this, [this] { checkOrInstallUpdate(); });
 
-    Image1 = new ClickImage(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(159, 0, 28, 28);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(art::closePicture());
-    Image1->setCursor(Qt::PointingHandCursor);
-    connect(Image1, &ClickImage::clicked, this, [this] { Image1Click(); });
+    closeButton_ = new ClickImage(this);
+    closeButton_->setObjectName(QStringLiteral("Image1"));
+    closeButton_->setGeometry(159, 0, 28, 28);
+    closeButton_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    closeButton_->setPixmap(art::closePicture());
+    closeButton_->setCursor(Qt::PointingHandCursor);
+    connect(closeButton_, &ClickImage::clicked, this, [this] { fadeOutAndClose(); });
 }
 
-TForm1::TransferLimits TForm1::defaultLimits()
+UpdaterWindow::TransferLimits UpdaterWindow::defaultLimits()
 {
     return {20, 1024, 30, DAYLOOM_UPDATE_VERSION_SECONDS, DAYLOOM_UPDATE_ARCHIVE_SECONDS, release::kMaxVerFileBytes,
             DAYLOOM_UPDATE_MAX_BYTES};
 }
 
-void TForm1::setTransferTimeouts(long connectSeconds, long lowSpeedSeconds)
+void UpdaterWindow::setTransferTimeouts(long connectSeconds, long lowSpeedSeconds)
 {
     limits_.connectSeconds = connectSeconds;
     limits_.windowSeconds = lowSpeedSeconds;
 }
 
-void TForm1::setLabelText(QLabel* label, const QString& text)
+void UpdaterWindow::setLabelText(QLabel* label, const QString& text)
 {
     if (label->text() == text)
         return;
     label->setText(text);
-    if (label != Label5 && label != Label6)
+    if (label != greetingLabel_ && label != verdictLabel_)
         label->adjustSize();
     shapeDirty_ = true;
 }
 
-void TForm1::refreshShape()
+void UpdaterWindow::refreshShape()
 {
     shapeDirty_ = false;
     applyColorKeyShape(this, kColorKey);
 }
 
-void TForm1::paintEvent(QPaintEvent*)
+void UpdaterWindow::paintEvent(QPaintEvent*)
 {
     // The key colour wherever the panel does not reach. Painted rather than
     // set in the palette, which the button would take its frame colour from.
     QPainter(this).fillRect(rect(), kColorKey);
     // The start-up steps run again after every repaint, but not inside it: a
     // report box or a new shape must not be made while the window paints.
-    if (formCreateQueued_)
+    if (startupQueued_)
         return;
-    formCreateQueued_ = true;
+    startupQueued_ = true;
     QMetaObject::invokeMethod(this, [this] {
-        formCreateQueued_ = false;
-        FormCreate();
+        startupQueued_ = false;
+        loadInstalledVersion();
     }, Qt::QueuedConnection);
 }
 
-void TForm1::FormCreate()
+void UpdaterWindow::loadInstalledVersion()
 {
     guarded([this] {
         QByteArray stamp;
@@ -247,16 +242,16 @@ void TForm1::FormCreate()
             throw;
         }
         stampFailureReported_ = false;
-        InstalledVersion = stamp;
-        setLabelText(Label1, decodeText(InstalledVersion));
-        setLabelText(Label5, QStringLiteral("Вас приветствует\nмастер обновления"));
-        UpdaterFolder = version::updaterFolderOf(settings_.programFilePath);
+        installedVersion_ = stamp;
+        setLabelText(installedVersionLabel_, decodeText(installedVersion_));
+        setLabelText(greetingLabel_, QStringLiteral("Вас приветствует\nмастер обновления"));
+        programFolder_ = version::updaterFolderOf(settings_.programFilePath);
     });
     if (shapeDirty_)
         refreshShape();
 }
 
-void TForm1::setBusy(bool on)
+void UpdaterWindow::setBusy(bool on)
 {
     busy_ = on;
     if (on)
@@ -265,43 +260,43 @@ void TForm1::setBusy(bool on)
         unsetCursor();
 }
 
-void TForm1::Button2Click()
+void UpdaterWindow::checkOrInstallUpdate()
 {
     // Until a start-up run has got as far as the folder, there is nowhere to
     // put a download; while a transfer or an install runs, a second one would
     // meet it at the same file.
-    if (busy_ || UpdaterFolder.isEmpty())
+    if (busy_ || programFolder_.isEmpty())
         return;
-    if (UpdateOffered == 0)
-        startDownload(QString::fromLatin1(version::kVersionFile), &TForm1::VersionDownloaded);
+    if (!updateOffered_)
+        startDownload(QString::fromLatin1(version::kVersionFile), &UpdaterWindow::reviewLatestVersion);
     else
-        startDownload(QString::fromLatin1(version::kArchiveFile), &TForm1::UpdateDownloaded);
+        startDownload(QString::fromLatin1(version::kArchiveFile), &UpdaterWindow::installDownloadedUpdate);
 }
 
-void TForm1::startDownload(const QString& name, void (TForm1::*handler)(TDownLoader*, bool))
+void UpdaterWindow::startDownload(const QString& name, void (UpdaterWindow::*handler)(DownloadWorker*, bool))
 {
     const bool archive = name == QLatin1String(version::kArchiveFile);
-    auto* worker = new TDownLoader;
-    worker->URL = settings_.baseAddress + u'/' + name;
-    worker->TargetFile = UpdaterFolder + name;
-    worker->ConnectTimeoutSeconds = limits_.connectSeconds;
-    worker->MinBytesPerWindow = limits_.minBytesPerWindow;
-    worker->LowSpeedSeconds = limits_.windowSeconds;
-    worker->TotalSeconds = archive ? limits_.archiveSeconds : limits_.versionSeconds;
-    worker->MaxBytes = archive ? limits_.archiveMaxBytes : limits_.versionMaxBytes;
-    QPointer<TForm1> self(this);
-    worker->OnTerminate = [self, handler](TDownLoader* sender, bool succeeded) {
+    auto* worker = new DownloadWorker(settings_.baseAddress + u'/' + name, programFolder_ + name);
+    DownloadWorker::Limits limits;
+    limits.connectSeconds = limits_.connectSeconds;
+    limits.minBytesPerWindow = limits_.minBytesPerWindow;
+    limits.lowSpeedSeconds = limits_.windowSeconds;
+    limits.totalSeconds = archive ? limits_.archiveSeconds : limits_.versionSeconds;
+    limits.maxBytes = archive ? limits_.archiveMaxBytes : limits_.versionMaxBytes;
+    worker->setLimits(limits);
+    QPointer<UpdaterWindow> self(this);
+    worker->setCompletionHandler([self, handler](DownloadWorker* sender, bool succeeded) {
         if (self)
             (self.data()->*handler)(sender, succeeded);
-    };
+    });
     setBusy(true);
     worker->start();
 }
 
-bool TForm1::releasePolicy(release::Policy* policy, QString* refusal) const
+bool UpdaterWindow::releasePolicy(release::Policy* policy, QString* refusal) const
 {
     policy->now = clock_();
-    const release::InstalledRelease installed = release::readInstalledRelease(UpdaterFolder);
+    const release::InstalledRelease installed = release::readInstalledRelease(programFolder_);
     switch (installed.state) {
     case release::InstalledRelease::State::None:
         policy->installedSerial.reset();
@@ -317,24 +312,24 @@ bool TForm1::releasePolicy(release::Policy* policy, QString* refusal) const
     return false;
 }
 
-void TForm1::VersionDownloaded(TDownLoader* sender, bool succeeded)
+void UpdaterWindow::reviewLatestVersion(DownloadWorker* sender, bool succeeded)
 {
     setBusy(false);
     guarded([this, sender, succeeded] {
         if (!succeeded) {
-            setLabelText(Label6, updater::transferFailureText(sender ? sender->failure()
-                                                                     : TDownLoader::Failure::NoConnection,
+            setLabelText(verdictLabel_, updater::transferFailureText(sender ? sender->failure()
+                                                                     : DownloadWorker::Failure::NoConnection,
                                                               sender ? sender->httpStatus() : 0));
             return;
         }
         // Nothing of what the server sent is shown before it is proved to be
         // the publisher's, fresh and newer than what is installed.
         const auto refuse = [this](const QString& why) {
-            setLabelText(Label4, QString());
-            setLabelText(Label6, why);
+            setLabelText(latestVersionLabel_, QString());
+            setLabelText(verdictLabel_, why);
         };
         const QByteArray bytes =
-            readBounded(UpdaterFolder + QString::fromLatin1(version::kVersionFile), release::kMaxVerFileBytes);
+            readBounded(programFolder_ + QString::fromLatin1(version::kVersionFile), release::kMaxVerFileBytes);
         release::Policy policy;
         QString refusal;
         if (!releasePolicy(&policy, &refusal)) {
@@ -347,46 +342,46 @@ void TForm1::VersionDownloaded(TDownLoader* sender, bool succeeded)
             return;
         }
         const QByteArray& latest = check.info.version;
-        setLabelText(Label4, decodeText(latest));
-        if (version::updateRecommended(InstalledVersion, latest)) {
-            setLabelText(Label6, QStringLiteral("Рекомендуется обновить"));
-            Button2->setText(QStringLiteral("Обновить"));
-            UpdateOffered = 1;
+        setLabelText(latestVersionLabel_, decodeText(latest));
+        if (version::updateRecommended(installedVersion_, latest)) {
+            setLabelText(verdictLabel_, QStringLiteral("Рекомендуется обновить"));
+            actionButton_->setText(QStringLiteral("Обновить"));
+            updateOffered_ = true;
         } else {
-            setLabelText(Label6, QStringLiteral("Обновление не требуется"));
+            setLabelText(verdictLabel_, QStringLiteral("Обновление не требуется"));
         }
     });
     if (shapeDirty_)
         refreshShape();
 }
 
-void TForm1::UpdateDownloaded(TDownLoader* sender, bool succeeded)
+void UpdaterWindow::installDownloadedUpdate(DownloadWorker* sender, bool succeeded)
 {
     // Busy until the last message of the install has been closed: the button
     // stays dead for the whole step.
     struct EndOfStep {
-        TForm1* form;
-        ~EndOfStep() { form->setBusy(false); }
+        UpdaterWindow* window;
+        ~EndOfStep() { window->setBusy(false); }
     } endOfStep{this};
 
     guarded([this, sender, succeeded] {
         if (!succeeded) {
             updater::showMessage(updater::archiveTransferFailureText(
-                sender ? sender->failure() : TDownLoader::Failure::NoConnection, sender ? sender->httpStatus() : 0,
+                sender ? sender->failure() : DownloadWorker::Failure::NoConnection, sender ? sender->httpStatus() : 0,
                 limits_.archiveMaxBytes));
             return;
         }
         if (!installRelease()) {
             // A refused or failed release is not kept: nothing may pick it up later.
-            QFile::remove(UpdaterFolder + QString::fromLatin1(version::kArchiveFile));
+            QFile::remove(programFolder_ + QString::fromLatin1(version::kArchiveFile));
         }
     });
 }
 
-bool TForm1::installRelease()
+bool UpdaterWindow::installRelease()
 {
-    const QString archivePath = UpdaterFolder + QString::fromLatin1(version::kArchiveFile);
-    const QString verPath = UpdaterFolder + QString::fromLatin1(version::kVersionFile);
+    const QString archivePath = programFolder_ + QString::fromLatin1(version::kArchiveFile);
+    const QString verPath = programFolder_ + QString::fromLatin1(version::kVersionFile);
 
     // The archive went missing after its download: say so as the unpacking
     // itself would, rather than as a refused release.
@@ -416,7 +411,7 @@ bool TForm1::installRelease()
         return false;
     }
 
-    updater::ReleaseInstaller installer(UpdaterFolder, settings_.publicKeyBase64);
+    updater::ReleaseInstaller installer(programFolder_, settings_.publicKeyBase64);
     installer.setAfterEachStep([] { QCoreApplication::processEvents(); });
     const updater::InstallResult result = installer.install(verBytes, policy);
     const QString untouched = QStringLiteral("\n\nОбновление не установлено: файлы программы не изменены.");
@@ -429,7 +424,7 @@ bool TForm1::installRelease()
         return false;
     }
     case Outcome::Refused:
-        updater::showMessage(refusalText(result.verdict));
+        updater::showMessage(installRefusalText(result.verdict));
         return false;
     case Outcome::UnpackFailed:
         updater::showMessage(result.unpack.message(archivePath) + untouched);
@@ -453,7 +448,7 @@ bool TForm1::installRelease()
     return true;
 }
 
-void TForm1::Image1Click()
+void UpdaterWindow::fadeOutAndClose()
 {
     for (int alpha = 255; alpha >= 2; --alpha)
         setOpacity255(this, alpha);

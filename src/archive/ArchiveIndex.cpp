@@ -1,4 +1,4 @@
-#include "ArchiveIndex.h"
+#include "archive/ArchiveIndex.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

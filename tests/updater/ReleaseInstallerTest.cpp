@@ -1,7 +1,8 @@
-#include "QtPrinters.h"
-#include "RarWriter.h"
-#include "ReleaseInstaller.h"
-#include "ReleaseSignature.h"
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
+#include "archive/RarWriter.h"
+#include "updater/ReleaseInstaller.h"
+#include "updater/ReleaseSignature.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,56 +28,19 @@ using namespace dayloom;
 using dayloom::testing::RarEntry;
 using dayloom::testing::RarFormat;
 using Outcome = updater::InstallResult::Outcome;
+using dayloom::testing::contentOf;
+using dayloom::testing::pathsNamed;
+using dayloom::testing::writeFile;
 
 namespace {
 
-QByteArray readAll(const QString& path)
+// What an install may change: the program folder without the updater's own
+// rar/ and day.rar.
+QStringList programFiles(const QString& folder)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-// Every path below folder with what it is: mode, then content or link
-// target. The updater's own rar/ and day.rar are left out.
-QStringList snapshot(const QString& folder)
-{
-    QStringList all;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(folder).relativeFilePath(path);
-        if (relative == "rar" || relative.startsWith("rar/") || relative == "day.rar")
-            continue;
-        struct stat st {};
-        ::lstat(QFile::encodeName(path).constData(), &st);
-        QByteArray what = QByteArray::number(st.st_mode, 8) + ' ';
-        if (S_ISLNK(st.st_mode))
-            what += QFile::encodeName(QFileInfo(path).symLinkTarget());
-        else if (S_ISREG(st.st_mode))
-            what += readAll(path);
-        all << relative + ": " + QString::fromUtf8(what);
-    }
-    all.sort();
-    return all;
-}
-
-QStringList temporaries(const QString& folder)
-{
-    QStringList found;
-    QDirIterator it(folder, {".dayloom-*"}, QDir::AllEntries | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    return found;
+    return dayloom::testing::describeTree(folder, [](const QString& relative) {
+        return relative == "rar" || relative.startsWith("rar/") || relative == "day.rar";
+    });
 }
 
 // Makes a file unchangeable: immutable where we may set that (root, whom
@@ -110,11 +74,11 @@ protected:
         QString error;
         ASSERT_TRUE(release::generateKeyFile(tmp.filePath("publisher.key"), &publicKey, &error));
         secretKey = release::readSecretKeyFile(tmp.filePath("publisher.key"), &error);
-        writeAll(folder + "Dayloom", "old program");
-        writeAll(folder + "upgrade", "old updater");
-        writeAll(folder + "lib/skin.so", "old skin");
-        writeAll(folder + "urok.dat", "my lessons");
-        writeAll(folder + "opt.dat", "my options");
+        ASSERT_TRUE(writeFile(folder + "Dayloom", "old program"));
+        ASSERT_TRUE(writeFile(folder + "upgrade", "old updater"));
+        ASSERT_TRUE(writeFile(folder + "lib/skin.so", "old skin"));
+        ASSERT_TRUE(writeFile(folder + "urok.dat", "my lessons"));
+        ASSERT_TRUE(writeFile(folder + "opt.dat", "my options"));
         ::chmod(QFile::encodeName(folder + "Dayloom").constData(), 0755);
     }
 
@@ -150,41 +114,41 @@ TEST_F(InstallerTest, InstallsTheWholeReleaseAndKeepsTheStudentsFiles)
     ASSERT_EQ(r.outcome, Outcome::Installed) << r.detail.toStdString();
     EXPECT_EQ(r.keptDataFiles, QStringList{"urok.dat"});
     for (const QString& base : {folder, folder + "rar/unpack/"}) {
-        EXPECT_EQ(readAll(base + "Dayloom"), "new program");
-        EXPECT_EQ(readAll(base + "upgrade"), "new updater");
-        EXPECT_EQ(readAll(base + "lib/skin.so"), "new skin");
-        EXPECT_EQ(readAll(base + "lib/new/extra.so"), "extra");
+        EXPECT_EQ(contentOf(base + "Dayloom"), "new program");
+        EXPECT_EQ(contentOf(base + "upgrade"), "new updater");
+        EXPECT_EQ(contentOf(base + "lib/skin.so"), "new skin");
+        EXPECT_EQ(contentOf(base + "lib/new/extra.so"), "extra");
         EXPECT_EQ(QFileInfo(base + "current").symLinkTarget(), QFileInfo(base + "Dayloom").absoluteFilePath());
     }
     EXPECT_TRUE(QFileInfo(folder + "Dayloom").isExecutable());
-    EXPECT_EQ(readAll(folder + "urok.dat"), "my lessons");
-    EXPECT_EQ(readAll(folder + "opt.dat"), "my options");
-    EXPECT_EQ(readAll(folder + "poz.cfg"), "default place"); // missing, so created
+    EXPECT_EQ(contentOf(folder + "urok.dat"), "my lessons");
+    EXPECT_EQ(contentOf(folder + "opt.dat"), "my options");
+    EXPECT_EQ(contentOf(folder + "poz.cfg"), "default place"); // missing, so created
     EXPECT_FALSE(QFile::exists(folder + "day.rar"));
-    EXPECT_EQ(temporaries(folder), QStringList{});
-    EXPECT_EQ(readAll(folder + "release.txt"), ver);
+    EXPECT_EQ(pathsNamed(folder, ".dayloom-*"), QStringList{});
+    EXPECT_EQ(contentOf(folder + "release.txt"), ver);
 
     // The created data file is the widget's own: writing it leaves rar/unpack alone.
-    writeAll(folder + "poz.cfg", "moved");
-    EXPECT_EQ(readAll(folder + "rar/unpack/poz.cfg"), "default place");
+    ASSERT_TRUE(writeFile(folder + "poz.cfg", "moved"));
+    EXPECT_EQ(contentOf(folder + "rar/unpack/poz.cfg"), "default place");
 }
 
 TEST_F(InstallerTest, TheVerifiedVerFileIsTheReleaseRecordAndOlderSerialsAreRefused)
 {
     std::vector<RarEntry> entries = release();
     entries.push_back(RarEntry::file("release.txt", "not the publisher's record"));
-    writeAll(folder + "release.txt", "old record");
+    ASSERT_TRUE(writeFile(folder + "release.txt", "old record"));
     const QByteArray ver = publish(entries);
     const updater::InstallResult r = install(ver);
     ASSERT_EQ(r.outcome, Outcome::Installed) << r.detail.toStdString();
-    EXPECT_EQ(readAll(folder + "release.txt"), ver);
+    EXPECT_EQ(contentOf(folder + "release.txt"), ver);
 
     // The same serial again (makeVerFile signs serial 1) is refused before anything is unpacked.
-    const QStringList before = snapshot(folder);
+    const QStringList before = programFiles(folder);
     const updater::InstallResult again = install(publish(release()), {}, 1);
     EXPECT_EQ(again.outcome, Outcome::Refused);
     EXPECT_EQ(again.verdict, release::Verdict::NotNewer);
-    EXPECT_EQ(snapshot(folder), before);
+    EXPECT_EQ(programFiles(folder), before);
     EXPECT_FALSE(QFile::exists(folder + "day.rar"));
 }
 
@@ -207,7 +171,7 @@ TEST_F(InstallerTest, AFailedOrRefusedInstallChangesNothingAndDropsTheArchive)
         {"name of the updater's own", {RarEntry::file("Dayloom", "new"), RarEntry::file("rar/unpack/x", "x")}, false,
          Outcome::Failed},
     };
-    const QStringList before = snapshot(folder);
+    const QStringList before = programFiles(folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QByteArray ver = publish(c.entries);
@@ -215,15 +179,15 @@ TEST_F(InstallerTest, AFailedOrRefusedInstallChangesNothingAndDropsTheArchive)
             ver.replace("ed25519 ", "ed25519 AAAA");
         const updater::InstallResult r = install(ver);
         EXPECT_EQ(r.outcome, c.outcome);
-        EXPECT_EQ(snapshot(folder), before);
+        EXPECT_EQ(programFiles(folder), before);
         EXPECT_FALSE(QFile::exists(folder + "day.rar"));
-        EXPECT_EQ(temporaries(folder), QStringList{});
+        EXPECT_EQ(pathsNamed(folder, ".dayloom-*"), QStringList{});
     }
 }
 
 TEST_F(InstallerTest, AFullDiskChangesNothingAndFreesTheArchive)
 {
-    const QStringList before = snapshot(folder);
+    const QStringList before = programFiles(folder);
     const QByteArray ver = publish({RarEntry::file("Dayloom", QByteArray(200000, 'n')),
                                     RarEntry::file("upgrade", QByteArray(300000, 'u'))});
     // A file may grow to 250 kB here: the second entry does not fit.
@@ -239,16 +203,16 @@ TEST_F(InstallerTest, AFullDiskChangesNothingAndFreesTheArchive)
 
     EXPECT_EQ(r.outcome, Outcome::UnpackFailed);
     EXPECT_EQ(r.unpack.failedEntries, QStringList{"upgrade"});
-    EXPECT_EQ(snapshot(folder), before);
+    EXPECT_EQ(programFiles(folder), before);
     EXPECT_FALSE(QFile::exists(folder + "day.rar"));
-    EXPECT_EQ(temporaries(folder), QStringList{});
+    EXPECT_EQ(pathsNamed(folder, ".dayloom-*"), QStringList{});
 }
 
 TEST_F(InstallerTest, AFileThatCannotBeReplacedTakesBackTheFilesAlreadyReplaced)
 {
     // Dayloom and upgrade come first and are replaced before lib/skin.so fails.
     const QByteArray ver = publish(release());
-    const QStringList before = snapshot(folder);
+    const QStringList before = programFiles(folder);
     if (!makeUnreplaceable(folder + "lib/skin.so", true))
         GTEST_SKIP() << "cannot make a file unreplaceable here (no immutable flag on this file system)";
     const updater::InstallResult r = install(ver);
@@ -256,8 +220,8 @@ TEST_F(InstallerTest, AFileThatCannotBeReplacedTakesBackTheFilesAlreadyReplaced)
 
     EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_TRUE(r.detail.contains("skin.so")) << r.detail.toStdString();
-    EXPECT_EQ(snapshot(folder), before);
-    EXPECT_EQ(temporaries(folder), QStringList{});
+    EXPECT_EQ(programFiles(folder), before);
+    EXPECT_EQ(pathsNamed(folder, ".dayloom-*"), QStringList{});
 }
 
 TEST_F(InstallerTest, RecoveryFinishesAnInstallPastItsCommitPointAndUndoesOneBeforeIt)
@@ -267,13 +231,13 @@ TEST_F(InstallerTest, RecoveryFinishesAnInstallPastItsCommitPointAndUndoesOneBef
     // leave it, and recovery must end it one way or the other.
     for (const QByteArray& state : {QByteArray("staging"), QByteArray("commit")}) {
         SCOPED_TRACE(state.constData());
-        const QStringList before = snapshot(folder);
+        const QStringList before = programFiles(folder);
         const QByteArray ver = publish(release());
         struct Stop {};
         bool stopped = false;
         try {
             install(ver, [&] {
-                if (readAll(folder + ".dayloom-install.journal").contains("\n" + state + "\n"))
+                if (contentOf(folder + ".dayloom-install.journal").contains("\n" + state + "\n"))
                     throw Stop{};
             });
         } catch (const Stop&) {
@@ -281,13 +245,13 @@ TEST_F(InstallerTest, RecoveryFinishesAnInstallPastItsCommitPointAndUndoesOneBef
         }
         ASSERT_TRUE(stopped);
         EXPECT_FALSE(updater::recoverInterruptedInstall(folder).isEmpty());
-        EXPECT_EQ(temporaries(folder), QStringList{});
+        EXPECT_EQ(pathsNamed(folder, ".dayloom-*"), QStringList{});
         if (state == "staging") {
-            EXPECT_EQ(snapshot(folder), before);
+            EXPECT_EQ(programFiles(folder), before);
         } else {
-            EXPECT_EQ(readAll(folder + "Dayloom"), "new program");
-            EXPECT_EQ(readAll(folder + "lib/new/extra.so"), "extra");
-            EXPECT_EQ(readAll(folder + "urok.dat"), "my lessons");
+            EXPECT_EQ(contentOf(folder + "Dayloom"), "new program");
+            EXPECT_EQ(contentOf(folder + "lib/new/extra.so"), "extra");
+            EXPECT_EQ(contentOf(folder + "urok.dat"), "my lessons");
         }
         EXPECT_TRUE(updater::recoverInterruptedInstall(folder).isEmpty());
     }
@@ -299,9 +263,9 @@ namespace {
 
 TEST_F(InstallerTest, RecoveryRemovesTheWalksTemporariesLeftByAKill)
 {
-    writeAll(folder + ".dayloom-4242-7.new", QByteArray(2000, 'x'));
-    writeAll(folder + "rar/unpack/lib/.dayloom-4242-8.new", "half");
-    writeAll(folder + "lib/.dayloom-notes.new", "not ours");
+    ASSERT_TRUE(writeFile(folder + ".dayloom-4242-7.new", QByteArray(2000, 'x')));
+    ASSERT_TRUE(writeFile(folder + "rar/unpack/lib/.dayloom-4242-8.new", "half"));
+    ASSERT_TRUE(writeFile(folder + "lib/.dayloom-notes.new", "not ours"));
 
     // While another process installs (it holds the lock), recovery keeps off.
     const int busy = ::open(QFile::encodeName(folder + "rar").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -310,7 +274,7 @@ TEST_F(InstallerTest, RecoveryRemovesTheWalksTemporariesLeftByAKill)
     EXPECT_TRUE(updater::recoverInterruptedInstall(folder).isEmpty());
     EXPECT_TRUE(QFile::exists(folder + "rar/unpack/lib/.dayloom-4242-8.new"));
     EXPECT_EQ(install(publish(release())).outcome, Outcome::Failed);
-    EXPECT_EQ(readAll(folder + "Dayloom"), "old program");
+    EXPECT_EQ(contentOf(folder + "Dayloom"), "old program");
     ::close(busy);
 
     updater::recoverInterruptedInstall(folder);

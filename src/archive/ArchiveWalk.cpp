@@ -1,8 +1,8 @@
-#include "ArchiveWalk.h"
+#include "archive/ArchiveWalk.h"
 
-#include "ArchiveIndex.h"
-#include "Blake2sp.h"
-#include "Crc32.h"
+#include "archive/ArchiveIndex.h"
+#include "archive/Blake2sp.h"
+#include "archive/Crc32.h"
 
 #include <QDir>
 #include <QFile>
