@@ -91,24 +91,9 @@ void BM_UnpackArchive(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * fixture().bytes);
 }
 
-void BM_BsdtarExtract(benchmark::State& state)
-{
-    const QString bsdtar = QStandardPaths::findExecutable(QStringLiteral("bsdtar"));
-    if (bsdtar.isEmpty()) {
-        state.SkipWithError("bsdtar not found");
-        return;
-    }
-    int run = 0;
-    for (auto _ : state) {
-        const QString folder = freshFolder(state, run++);
-        const int code = QProcess::execute(bsdtar, {"-x", "-f", fixture().archive, "-C", folder});
-        if (code != 0)
-            state.SkipWithError("bsdtar failed");
-    }
-    state.SetBytesProcessed(state.iterations() * fixture().bytes);
-}
-
-void BM_BsdtarExtractAndSync(benchmark::State& state)
+// bsdtar -x into a fresh folder; with syncAfter also until it is on disk, as
+// the installer's copy is.
+void BM_BsdtarExtract(benchmark::State& state, bool syncAfter)
 {
     const QString bsdtar = QStandardPaths::findExecutable(QStringLiteral("bsdtar"));
     if (bsdtar.isEmpty()) {
@@ -120,23 +105,36 @@ void BM_BsdtarExtractAndSync(benchmark::State& state)
         const QString folder = freshFolder(state, run++);
         if (QProcess::execute(bsdtar, {"-x", "-f", fixture().archive, "-C", folder}) != 0)
             state.SkipWithError("bsdtar failed");
-        ::sync();
+        if (syncAfter)
+            ::sync();
     }
     state.SetBytesProcessed(state.iterations() * fixture().bytes);
+}
+
+// A publisher's key and the ver.txt it signs for the fixture's archive, made once.
+struct SignedRelease {
+    QByteArray publicKey;
+    QByteArray ver;
+};
+
+const SignedRelease& signedRelease()
+{
+    static const SignedRelease release = [] {
+        SignedRelease r;
+        QString error;
+        const QString keyFile = fixture().tmp.filePath(QStringLiteral("publisher.key"));
+        release::generateKeyFile(keyFile, &r.publicKey, &error);
+        r.ver = release::makeVerFile(release::readSecretKeyFile(keyFile, &error), "2.0", fixture().archive, &error);
+        return r;
+    }();
+    return release;
 }
 
 // A program folder holding the previous release (the same names), with the
 // downloaded day.rar and its signed ver.txt; made outside the timing.
 void BM_InstallRelease(benchmark::State& state)
 {
-    static QByteArray publicKey;
-    static QByteArray ver;
-    const QString keyFile = fixture().tmp.filePath(QStringLiteral("publisher.key"));
-    if (ver.isEmpty()) {
-        QString error;
-        release::generateKeyFile(keyFile, &publicKey, &error);
-        ver = release::makeVerFile(release::readSecretKeyFile(keyFile, &error), "2.0", fixture().archive, &error);
-    }
+    const SignedRelease& signedRel = signedRelease();
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -147,8 +145,8 @@ void BM_InstallRelease(benchmark::State& state)
         QFile::copy(fixture().archive, folder + QStringLiteral("day.rar"));
         ::sync();
         state.ResumeTiming();
-        updater::ReleaseInstaller installer(folder, publicKey);
-        const auto result = installer.install(ver, release::Policy{QDateTime::currentDateTime(), std::nullopt});
+        updater::ReleaseInstaller installer(folder, signedRel.publicKey);
+        const auto result = installer.install(signedRel.ver, release::Policy{QDateTime::currentDateTime(), std::nullopt});
         if (!old.clean() || result.outcome != updater::InstallResult::Outcome::Installed)
             state.SkipWithError("install failed");
         state.PauseTiming();
@@ -162,15 +160,9 @@ void BM_InstallRelease(benchmark::State& state)
 // that bsdtar does not do.
 void BM_VerifyRelease(benchmark::State& state)
 {
-    QString error;
-    QByteArray publicKey;
-    const QString keyFile = fixture().tmp.filePath(QStringLiteral("verify.key"));
-    QFile::remove(keyFile);
-    release::generateKeyFile(keyFile, &publicKey, &error);
-    const QByteArray ver =
-        release::makeVerFile(release::readSecretKeyFile(keyFile, &error), "2.0", fixture().archive, &error);
+    const SignedRelease& signedRel = signedRelease();
     for (auto _ : state) {
-        if (release::verifyRelease(publicKey, ver, fixture().archive) != release::Verdict::Ok)
+        if (release::verifyRelease(signedRel.publicKey, signedRel.ver, fixture().archive) != release::Verdict::Ok)
             state.SkipWithError("not verified");
     }
     state.SetBytesProcessed(state.iterations() * fixture().bytes);
@@ -222,8 +214,8 @@ void BM_BsdtarCreate(benchmark::State& state)
 }
 
 BENCHMARK(BM_UnpackArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_BsdtarExtract)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_BsdtarExtractAndSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_BsdtarExtract, , false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_BsdtarExtract, AndSync, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_VerifyRelease)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_InstallRelease)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

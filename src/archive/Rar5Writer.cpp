@@ -1,6 +1,7 @@
 #include "archive/Rar5Writer.h"
 
 #include "archive/Crc32.h"
+#include "archive/Rar5Block.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -21,37 +22,13 @@ namespace {
 
 constexpr size_t kCopyBlock = 1 << 20;
 
-void putVint(QByteArray& out, quint64 value)
-{
-    do {
-        quint8 byte = value & 0x7f;
-        value >>= 7;
-        if (value)
-            byte |= 0x80;
-        out.append(static_cast<char>(byte));
-    } while (value);
-}
-
-void putLe32(QByteArray& out, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((value >> (8 * i)) & 0xff));
-}
+using rar5::block;
+using rar5::putLe32;
+using rar5::putVint;
 
 quint32 crcOf(const char* data, size_t size, quint32 crc = 0)
 {
     return crc32Update(crc, data, size);
-}
-
-// A block: CRC32 of (size vint + header), size vint, header.
-QByteArray block(const QByteArray& header)
-{
-    QByteArray sized;
-    putVint(sized, static_cast<quint64>(header.size()));
-    sized += header;
-    QByteArray out;
-    putLe32(out, crcOf(sized.constData(), static_cast<size_t>(sized.size())));
-    return out + sized;
 }
 
 struct Writer {
@@ -84,16 +61,8 @@ QByteArray fileHeader(Kind kind, const QByteArray& name, const struct stat& st, 
                       quint32 crc)
 {
     QByteArray extra;
-    if (kind == Kind::Symlink) {
-        QByteArray record;
-        putVint(record, 5); // file system redirection
-        putVint(record, 1); // Unix symbolic link
-        putVint(record, 0);
-        putVint(record, static_cast<quint64>(linkTarget.size()));
-        record += linkTarget;
-        putVint(extra, static_cast<quint64>(record.size()));
-        extra += record;
-    }
+    if (kind == Kind::Symlink)
+        rar5::appendRedirection(extra, 1, linkTarget); // a Unix symbolic link
     const quint64 dataSize = kind == Kind::File ? static_cast<quint64>(st.st_size) : 0;
     QByteArray h;
     putVint(h, 2); // file header

@@ -1,6 +1,7 @@
 #include "archive/RarWriter.h"
 
 #include "archive/Blake2sp.h"
+#include "archive/Rar5Block.h"
 
 #include <QFile>
 
@@ -14,28 +15,19 @@ constexpr quint32 kUnixTime = 1704110400;
 // The same moment as a DOS date and time: date (2024-1980)<<9 | 1<<5 | 1, time 12<<11.
 constexpr quint32 kDosTime = ((((2024 - 1980) << 9) | (1 << 5) | 1) << 16) | (12 << 11);
 
+// zlib's, not the archive library's: the fixtures check the walk's own CRC.
 quint32 crc32Of(const QByteArray& bytes)
 {
     return static_cast<quint32>(
         ::crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uInt>(bytes.size())));
 }
 
+using archive::rar5::putVint;
+
 void putLe(QByteArray& out, quint64 value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out.append(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-// RAR5 variable-length integer: 7 bits a byte, low bits first, high bit = more.
-void putVint(QByteArray& out, quint64 value)
-{
-    do {
-        quint8 byte = value & 0x7f;
-        value >>= 7;
-        if (value)
-            byte |= 0x80;
-        out.append(static_cast<char>(byte));
-    } while (value);
 }
 
 qint64 declared(const RarEntry& e)
@@ -52,18 +44,12 @@ QByteArray damaged(QByteArray data, const RarEntry& e)
 
 // ---- RAR5 ------------------------------------------------------------------
 
-// A block: CRC32 of (size vint + header), size vint, header.
 QByteArray rar5Block(const QByteArray& header, bool damage)
 {
-    QByteArray sized;
-    putVint(sized, static_cast<quint64>(header.size()));
-    sized += header;
-    quint32 crc = crc32Of(sized);
+    QByteArray block = archive::rar5::block(header);
     if (damage)
-        crc ^= 0x00010000;
-    QByteArray block;
-    putLe(block, crc, 4);
-    return block + sized;
+        block[2] = static_cast<char>(block[2] ^ 0x01); // bit 16 of the CRC
+    return block;
 }
 
 QByteArray rar5FileBlock(const RarEntry& e, bool damage)
@@ -75,30 +61,13 @@ QByteArray rar5FileBlock(const RarEntry& e, bool damage)
     const bool windows = e.unixMode < 0;
 
     QByteArray extra;
-    if (e.redirection) {
-        QByteArray record;
-        putVint(record, 5);
-        putVint(record, static_cast<quint64>(e.redirection));
-        putVint(record, 0);
-        const QByteArray target = e.linkTarget.toUtf8();
-        putVint(record, static_cast<quint64>(target.size()));
-        record += target;
-        putVint(extra, static_cast<quint64>(record.size()));
-        extra += record;
-    } else if (isLink) {
-        QByteArray record;
-        putVint(record, 5);              // file system redirection
-        putVint(record, windows ? 2 : 1); // Windows or Unix symbolic link
-        putVint(record, 0);              // flags
-        const QByteArray target = e.linkTarget.toUtf8();
-        putVint(record, static_cast<quint64>(target.size()));
-        record += target;
-        putVint(extra, static_cast<quint64>(record.size()));
-        extra += record;
-    }
+    if (e.redirection)
+        archive::rar5::appendRedirection(extra, static_cast<quint64>(e.redirection), e.linkTarget.toUtf8());
+    else if (isLink) // a Windows or a Unix symbolic link
+        archive::rar5::appendRedirection(extra, windows ? 2 : 1, e.linkTarget.toUtf8());
 
     if (e.blake2) {
-        dayloom::archive::Blake2sp hash;
+        archive::Blake2sp hash;
         hash.update(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
         const auto digest = hash.final();
         QByteArray record;

@@ -1,0 +1,46 @@
+#include "archive/Rar5Block.h"
+
+#include "archive/Crc32.h"
+
+namespace dayloom::archive::rar5 {
+
+void putVint(QByteArray& out, quint64 value)
+{
+    do {
+        quint8 byte = value & 0x7f;
+        value >>= 7;
+        if (value)
+            byte |= 0x80;
+        out.append(static_cast<char>(byte));
+    } while (value);
+}
+
+void putLe32(QByteArray& out, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+QByteArray block(const QByteArray& header)
+{
+    QByteArray sized;
+    putVint(sized, static_cast<quint64>(header.size()));
+    sized += header;
+    QByteArray out;
+    putLe32(out, crc32Update(0, sized.constData(), static_cast<size_t>(sized.size())));
+    return out + sized;
+}
+
+void appendRedirection(QByteArray& extra, quint64 type, const QByteArray& target)
+{
+    QByteArray record;
+    putVint(record, 5); // file system redirection
+    putVint(record, type);
+    putVint(record, 0); // flags
+    putVint(record, static_cast<quint64>(target.size()));
+    record += target;
+    putVint(extra, static_cast<quint64>(record.size()));
+    extra += record;
+}
+
+} // namespace dayloom::archive::rar5
