@@ -42,6 +42,16 @@ QByteArray damaged(QByteArray data, const RarEntry& e)
     return data;
 }
 
+// Windows attributes for an entry made on Windows, else the Unix type and mode.
+quint32 attributesOf(const RarEntry& e)
+{
+    const bool isDir = e.kind == RarEntry::Kind::Directory;
+    const bool isLink = e.kind == RarEntry::Kind::Symlink;
+    if (e.unixMode < 0)
+        return (isDir ? 0x10 : 0x20) | (e.windowsReadOnly ? 0x01 : 0);
+    return (isDir ? 0040000 : isLink ? 0120000 : 0100000) | (e.unixMode & 07777);
+}
+
 // ---- RAR5 ------------------------------------------------------------------
 
 QByteArray rar5Block(const QByteArray& header, bool damage)
@@ -78,11 +88,7 @@ QByteArray rar5FileBlock(const RarEntry& e, bool damage)
         extra += record;
     }
 
-    quint64 attributes;
-    if (windows)
-        attributes = (isDir ? 0x10 : 0x20) | (e.windowsReadOnly ? 0x01 : 0);
-    else
-        attributes = (isDir ? 0040000 : isLink ? 0120000 : 0100000) | (e.unixMode & 07777);
+    const quint64 attributes = attributesOf(e);
 
     QByteArray h;
     putVint(h, 2); // file header
@@ -163,11 +169,7 @@ QByteArray rar4FileBlock(const RarEntry& e, bool damage)
     if (e.encrypted)
         flags |= 0x0004;
 
-    quint32 attributes;
-    if (windows)
-        attributes = (isDir ? 0x10 : 0x20) | (e.windowsReadOnly ? 0x01 : 0);
-    else
-        attributes = (isDir ? 0040000 : isLink ? 0120000 : 0100000) | (e.unixMode & 07777);
+    const quint32 attributes = attributesOf(e);
 
     QByteArray h;
     h.append(static_cast<char>(0x74));

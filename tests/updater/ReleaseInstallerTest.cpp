@@ -191,15 +191,12 @@ TEST_F(InstallerTest, AFullDiskChangesNothingAndFreesTheArchive)
     const QByteArray ver = publish({RarEntry::file("Dayloom", QByteArray(200000, 'n')),
                                     RarEntry::file("upgrade", QByteArray(300000, 'u'))});
     // A file may grow to 250 kB here: the second entry does not fit.
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 250000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const updater::InstallResult r = install(ver);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    updater::InstallResult r;
+    {
+        dayloom::testing::FileSizeLimit limit(250000);
+        ASSERT_TRUE(limit.active());
+        r = install(ver);
+    }
 
     EXPECT_EQ(r.outcome, Outcome::UnpackFailed);
     EXPECT_EQ(r.unpack.failedEntries, QStringList{"upgrade"});

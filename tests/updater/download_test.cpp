@@ -291,15 +291,12 @@ void DownloadTest::bodyNotWrittenWholeFails()
     // file's own buffer until the end, and only writing it out there fails.
     QVERIFY(writeFile(served_ + "/ver.txt", QByteArray("2.0.0\n") + QByteArray(5000, 'x')));
     QVERIFY(writeFile(target_, "1.9.0 old"));
-    rlimit saved {};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const Outcome o = download(server_->base() + "/ver.txt", target_);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    Outcome o;
+    {
+        testing::FileSizeLimit limit(1000);
+        QVERIFY(limit.active());
+        o = download(server_->base() + "/ver.txt", target_);
+    }
 
     QCOMPARE(o.calls, 1);
     QVERIFY(!o.succeeded);

@@ -374,15 +374,9 @@ void WindowTest::failedCheckSaysSo()
 
     if (tag == "disk full") {
         // A file size limit stands in for a full disk.
-        rlimit saved {};
-        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-        rlimit small = saved;
-        small.rlim_cur = 1000;
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        testing::FileSizeLimit limit(1000);
+        QVERIFY(limit.active());
         press();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
     } else {
         press();
     }
