@@ -1,9 +1,9 @@
 #include "TForm1.h"
 
 #include "ClickImage.h"
-#include "ColorKey.h"
+#include "ui/ColorKey.h"
 #include "DataFiles.h"
-#include "ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "Errors.h"
 #include "ReleaseInstaller.h"
 #include "ReleaseSignature.h"

@@ -1,9 +1,9 @@
 // upgrade: the updater of Dayloom. Started from the widget's tray menu with
 // the program folder as its current directory; reads no arguments.
 
-#include "ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "ReleaseInstaller.h"
-#include "SingleInstance.h"
+#include "ui/SingleInstance.h"
 #include "TDownLoader.h"
 #include "TForm1.h"
 #include "art.h"

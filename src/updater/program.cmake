@@ -11,7 +11,7 @@ add_library(dayloom_updater STATIC
 )
 target_include_directories(dayloom_updater PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(dayloom_updater
-  PUBLIC dayloom_archive dayloom_data dayloom_platform dayloom_art Qt6::Widgets
+  PUBLIC dayloom_archive dayloom_data dayloom_ui dayloom_art Qt6::Widgets
   PRIVATE PkgConfig::CURL)
 target_link_libraries(dayloom_updater PRIVATE dayloom_warnings)
 # The bounds of each transfer: whatever the server sends, the updater stops

@@ -11,7 +11,7 @@
 // "recover FOLDER" does what the updater does at start-up, and prints what
 // its recovery did.
 
-#include "ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "RarWriter.h"
 #include "ReleaseInstaller.h"
 #include "ReleaseSignature.h"

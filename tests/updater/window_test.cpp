@@ -2,7 +2,7 @@
 // installing into a temporary program folder.
 
 #include "ClickImage.h"
-#include "ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "RarWriter.h"
 #include "ReleaseSignature.h"
 #include "TDownLoader.h"
