@@ -45,7 +45,8 @@ void ErrorReporter::report(const QString& text)
     // Once the failed handler has returned: a box shown from inside it would
     // run its own event loop there, and a timer whose handler waits in it
     // does not fire again until the box is closed.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [text] { showBox(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [text] { showBox(text); }, Qt::QueuedConnection);
 }
 
 bool ErrorReporter::boxOpen()

@@ -17,8 +17,7 @@ SingleInstance::SingleInstance(const QString& programName, const QString& folder
     const QString canonical = QFileInfo(folder).canonicalFilePath().isEmpty()
                                   ? QDir::cleanPath(QDir(folder).absolutePath())
                                   : QFileInfo(folder).canonicalFilePath();
-    const QByteArray hash =
-        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     name_ = QStringLiteral("%1-%2-%3").arg(programName).arg(userKey()).arg(QString::fromLatin1(hash));
 }
 

@@ -2,8 +2,8 @@
 // collects the updater's notices must not swallow error reports, and the
 // reverse), and a notice shows its text as it is, never as markup.
 
-#include "ui/ErrorReporter.h"
 #include "ui/MessageBox.h"
+#include "ui/ErrorReporter.h"
 
 #include <QApplication>
 #include <QMessageBox>

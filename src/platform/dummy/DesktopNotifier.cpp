@@ -6,16 +6,9 @@
 
 namespace dayloom {
 
-DesktopNotifier::DesktopNotifier(QObject* parent)
-    : QObject(parent)
-    , applicationName_(QStringLiteral("Расписание"))
-{
-}
+DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent), applicationName_(QStringLiteral("Расписание")) {}
 
-DesktopNotifier::DesktopNotifier(const QString&, QObject* parent)
-    : DesktopNotifier(parent)
-{
-}
+DesktopNotifier::DesktopNotifier(const QString&, QObject* parent) : DesktopNotifier(parent) {}
 
 DesktopNotifier::~DesktopNotifier() = default;
 

@@ -47,8 +47,7 @@ void setSkipTaskbar(QWidget* window)
     ev.data.data32[1] = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     ev.data.data32[2] = atom(c, "_NET_WM_STATE_SKIP_PAGER");
     ev.data.data32[3] = 1; // from a normal application
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
 }
