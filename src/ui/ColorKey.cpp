@@ -3,7 +3,6 @@
 #include "platform/Platform.h"
 
 #include <QBitmap>
-#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 
