@@ -2,7 +2,7 @@
 // and applying it, with the shape recomputed only when something visible
 // changed. Runs on the display in DISPLAY, else on the offscreen platform.
 #include "Clock.h"
-#include "ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "TForm1.h"
 
 #include <benchmark/benchmark.h>

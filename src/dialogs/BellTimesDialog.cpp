@@ -1,9 +1,9 @@
 #include "BellTimesDialog.h"
 
-#include "Colors.h"
+#include "ui/Colors.h"
 #include "DataFiles.h"
 #include "DialogParts.h"
-#include "ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "ValueReader.h"
 #include "art.h"
 

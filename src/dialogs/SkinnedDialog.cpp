@@ -1,8 +1,8 @@
 #include "SkinnedDialog.h"
 
-#include "ColorKey.h"
-#include "Colors.h"
-#include "ErrorReporter.h"
+#include "ui/ColorKey.h"
+#include "ui/Colors.h"
+#include "ui/ErrorReporter.h"
 #include "art.h"
 
 #include <QEvent>

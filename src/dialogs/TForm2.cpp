@@ -1,10 +1,10 @@
 #include "TForm2.h"
 
-#include "Autostart.h"
-#include "Colors.h"
+#include "platform/Platform.h"
+#include "ui/Colors.h"
 #include "DataFiles.h"
 #include "DialogParts.h"
-#include "ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "OptionsFile.h"
 #include "RadioGroup.h"
 #include "UpDownArrows.h"

@@ -1,7 +1,7 @@
 #include "TForm3.h"
 
 #include "DialogParts.h"
-#include "ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "art.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "TForm4.h"
 
-#include "Colors.h"
+#include "ui/Colors.h"
 #include "DataFiles.h"
 #include "DialogParts.h"
-#include "ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "LessonTable.h"
 #include "MoodComboBox.h"
 #include "MoodMarks.h"

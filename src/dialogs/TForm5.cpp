@@ -1,9 +1,9 @@
 #include "TForm5.h"
 
-#include "Colors.h"
+#include "ui/Colors.h"
 #include "DataFiles.h"
 #include "DialogParts.h"
-#include "ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "LessonMemo.h"
 #include "MemoLines.h"
 #include "art.h"

@@ -1,40 +1,17 @@
 #include "updater/UpdaterMessage.h"
 
-#include <QGridLayout>
-#include <QGuiApplication>
-#include <QMessageBox>
+#include "ui/MessageBox.h"
 
 namespace dayloom::updater {
-namespace {
-MessageSink& sink()
-{
-    static MessageSink s;
-    return s;
-}
-} // namespace
 
 void showMessage(const QString& text)
 {
-    if (sink()) {
-        sink()(text);
-        return;
-    }
-    // No parent: the box is centred on the screen, not on the small window.
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    // A one-word message would make a box too narrow for its own caption. A
-    // spacer widens it; a minimum width on the text label would instead keep
-    // the box from wrapping a long text, which would then be cut off.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(200, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                      grid->columnCount());
-    box.exec();
+    MessageBox::exec(text);
 }
 
-void setMessageSinkForTests(MessageSink s)
+void setMessageSinkForTests(MessageSink sink)
 {
-    sink() = std::move(s);
+    MessageBox::setSinkForTests(MessageBox::Kind::Notice, std::move(sink));
 }
 
 QString transferFailureText(DownloadWorker::Failure failure, long httpStatus)

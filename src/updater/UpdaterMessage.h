@@ -1,8 +1,9 @@
 #pragma once
-// Every message the updater gives the user: a modal box centred on the screen,
-// captioned with the application title, with one OK button. The step that
-// shows it waits until the box is closed. Texts are shown as they are, never
-// as markup: some come from the server or from an archive.
+// Every message the updater gives the user: a notice box (ui/MessageBox.h),
+// modal, centred on the screen, captioned with the application title, with one
+// OK button. The step that shows it waits until the box is closed. Texts are
+// shown as they are, never as markup: some come from the server or from an
+// archive.
 //
 // And the few words the window says about a failed transfer or a refused
 // release: each reason has its own, so a local failure is never blamed on the
@@ -19,7 +20,8 @@ namespace dayloom::updater {
 
 void showMessage(const QString& text);
 
-// Tests replace the box with a sink; an empty sink restores the box.
+// Tests replace the box with a sink; an empty sink restores the box. The
+// same as MessageBox's sink for notices.
 using MessageSink = std::function<void(const QString& text)>;
 void setMessageSinkForTests(MessageSink sink);
 

@@ -2,7 +2,7 @@
 // the program folder as its current directory; reads no arguments.
 
 #include "art.h"
-#include "platform/SingleInstance.h"
+#include "ui/SingleInstance.h"
 #include "updater/DownloadWorker.h"
 #include "updater/ReleaseInstaller.h"
 #include "updater/UpdateSettings.h"

@@ -2,10 +2,10 @@
 
 #include "AtomicFile.h"
 #include "Clock.h"
-#include "ColorKey.h"
-#include "Colors.h"
+#include "ui/ColorKey.h"
+#include "ui/Colors.h"
 #include "DataFiles.h"
-#include "ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "KeyLabel.h"
 #include "LessonTable.h"
 #include "MoodImage.h"
@@ -14,7 +14,7 @@
 #include "OutlineShape.h"
 #include "ProgressCyl.h"
 #include "ValueReader.h"
-#include "WindowHints.h"
+#include "platform/Platform.h"
 #include "art.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // read; everything comes from the data files in the program folder.
 
 #include "updater/ReleaseInstaller.h"
-#include "SingleInstance.h"
+#include "ui/SingleInstance.h"
 #include "TForm1.h"
 #include "WidgetDialogs.h"
 

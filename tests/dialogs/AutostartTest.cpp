@@ -4,7 +4,7 @@
 
 #include "DialogTestBase.h"
 
-#include "Autostart.h"
+#include "platform/Platform.h"
 #include "Errors.h"
 
 #include <QSettings>

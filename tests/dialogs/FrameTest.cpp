@@ -3,7 +3,7 @@
 
 #include "DialogTestBase.h"
 
-#include "ColorKey.h"
+#include "ui/ColorKey.h"
 #include "Errors.h"
 #include "MoodComboBox.h"
 #include "MoodMarks.h"

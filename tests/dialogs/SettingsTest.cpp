@@ -4,8 +4,8 @@
 
 #include "DialogTestBase.h"
 
-#include "Autostart.h"
-#include "Colors.h"
+#include "platform/Platform.h"
+#include "ui/Colors.h"
 #include "RadioGroup.h"
 #include "TForm2.h"
 #include "UpDownArrows.h"

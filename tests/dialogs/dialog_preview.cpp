@@ -11,7 +11,7 @@
 #include "TForm4.h"
 #include "TForm5.h"
 
-#include "ColorKey.h"
+#include "ui/ColorKey.h"
 
 #include <QApplication>
 #include <QDir>

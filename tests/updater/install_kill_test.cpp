@@ -11,7 +11,7 @@
 // "recover FOLDER" does what the updater does at start-up, and prints what
 // its recovery did.
 
-#include "platform/ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "archive/RarWriter.h"
 #include "common/TestFiles.h"
 #include "updater/ReleaseInstaller.h"

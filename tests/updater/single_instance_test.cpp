@@ -1,7 +1,7 @@
 // Two starts of the real upgrade program on one program folder: the second
 // hands over to the first and leaves; another folder has its own.
 
-#include "platform/SingleInstance.h"
+#include "ui/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // installing into a temporary program folder.
 
 #include "updater/ClickImage.h"
-#include "platform/ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "archive/RarWriter.h"
 #include "updater/ReleaseSignature.h"
 #include "updater/DownloadWorker.h"

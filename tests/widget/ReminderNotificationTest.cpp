@@ -1,7 +1,7 @@
 // Reminders as the desktop receives them: a private session bus started here
 // and a stand-in notification service on it that records every call.
 
-#include "DesktopNotifier.h"
+#include "platform/DesktopNotifier.h"
 #include "widget/LessonReminders.h"
 
 #include <QDBusConnection>

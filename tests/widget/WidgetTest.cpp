@@ -3,7 +3,7 @@
 // that says what the test needs.
 
 #include "Clock.h"
-#include "ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "Errors.h"
 #include "KeyLabel.h"
 #include "MoodImage.h"

@@ -2,7 +2,7 @@
 // looking at it: reminder_preview [ICON]  (ICON: a picture file, by default
 // none). Exits when the service has answered.
 
-#include "DesktopNotifier.h"
+#include "platform/DesktopNotifier.h"
 #include "widget/BellSchedule.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "DesktopNotifier.h"
+#include "platform/DesktopNotifier.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -35,14 +35,11 @@ QString privateConnectionName()
 } // namespace
 
 DesktopNotifier::DesktopNotifier(QObject* parent)
-    : QObject(parent)
-    , applicationName_(QStringLiteral("Расписание"))
-    , icon_(programIcon())
+    : QObject(parent), applicationName_(QStringLiteral("Расписание")), icon_(programIcon())
 {
 }
 
-DesktopNotifier::DesktopNotifier(const QString& busAddress, QObject* parent)
-    : DesktopNotifier(parent)
+DesktopNotifier::DesktopNotifier(const QString& busAddress, QObject* parent) : DesktopNotifier(parent)
 {
     connectionName_ = privateConnectionName();
     QDBusConnection::connectToBus(busAddress, connectionName_);
@@ -56,12 +53,12 @@ DesktopNotifier::~DesktopNotifier()
 
 void DesktopNotifier::notify(const QString& summary, const QString& body)
 {
-    QDBusConnection bus = connectionName_.isEmpty() ? QDBusConnection::sessionBus()
-                                                    : QDBusConnection(connectionName_);
+    QDBusConnection bus = connectionName_.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(connectionName_);
     if (!bus.isConnected()) {
         // Told from the event loop like any answer, so a caller can rely on
         // notify() returning before either signal.
-        QMetaObject::invokeMethod(this, [this] { fail(QStringLiteral("no session bus")); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { fail(QStringLiteral("no session bus")); }, Qt::QueuedConnection);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));

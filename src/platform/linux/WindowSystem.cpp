@@ -1,4 +1,6 @@
-#include "WindowHints.h"
+// The window manager under X11: requests sent through xcb on Qt's own connection.
+
+#include "platform/Platform.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -7,6 +9,12 @@
 
 namespace dayloom {
 namespace {
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
@@ -21,11 +29,8 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
 
 void setSkipTaskbar(QWidget* window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window || !window->windowHandle())
-        return;
-    xcb_connection_t* c = x11->connection();
-    if (!c)
+    xcb_connection_t* c = connection();
+    if (!c || !window || !window->windowHandle())
         return;
     const xcb_window_t w = xcb_window_t(window->winId());
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -42,10 +47,15 @@ void setSkipTaskbar(QWidget* window)
     ev.data.data32[1] = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     ev.data.data32[2] = atom(c, "_NET_WM_STATE_SKIP_PAGER");
     ev.data.data32[3] = 1; // from a normal application
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
+}
+
+void flushWindowSystem()
+{
+    if (xcb_connection_t* c = connection())
+        xcb_flush(c);
 }
 
 } // namespace dayloom

@@ -23,7 +23,4 @@ void setOpacity255(QWidget* window, int value);
 // asked for).
 void fadeOut(QWidget* window, const std::function<void()>& atLevelTwo);
 
-// Sends queued requests (shape, opacity) to the window system now.
-void flushWindowSystem();
-
 } // namespace dayloom

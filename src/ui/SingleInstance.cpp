@@ -1,4 +1,6 @@
-#include "SingleInstance.h"
+#include "ui/SingleInstance.h"
+
+#include "platform/Platform.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -6,20 +8,17 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include <unistd.h>
-
 namespace dayloom {
 
 SingleInstance::SingleInstance(const QString& programName, const QString& folder)
 {
     // Per user and per folder: the socket and the lock live in the shared
-    // temporary folder, so the user id keeps users apart.
+    // temporary folder, so the user's key keeps users apart.
     const QString canonical = QFileInfo(folder).canonicalFilePath().isEmpty()
                                   ? QDir::cleanPath(QDir(folder).absolutePath())
                                   : QFileInfo(folder).canonicalFilePath();
-    const QByteArray hash =
-        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    name_ = QStringLiteral("%1-%2-%3").arg(programName).arg(::getuid()).arg(QString::fromLatin1(hash));
+    const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    name_ = QStringLiteral("%1-%2-%3").arg(programName).arg(userKey()).arg(QString::fromLatin1(hash));
 }
 
 SingleInstance::~SingleInstance() = default;

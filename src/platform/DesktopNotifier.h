@@ -1,8 +1,8 @@
 #pragma once
-// Desktop notifications through the freedesktop notification service
-// (org.freedesktop.Notifications on the session bus). A desktop without the
-// service, or without a session bus, gets a note on standard error and
-// nothing else: a reminder that cannot be shown is no error for the user.
+// Desktop notifications, as the system offers them (on Linux the freedesktop
+// notification service on the session bus). A desktop without the service
+// gets a note on standard error and nothing else: a reminder that cannot be
+// shown is no error for the user.
 
 #include <QObject>
 #include <QString>
@@ -13,9 +13,9 @@ class DesktopNotifier : public QObject {
     Q_OBJECT
 
 public:
-    // The session bus of the desktop.
+    // The desktop's own service.
     explicit DesktopNotifier(QObject* parent = nullptr);
-    // The bus at the given address (a private bus in tests).
+    // The service on the bus at the given address (a private bus in tests).
     DesktopNotifier(const QString& busAddress, QObject* parent);
     ~DesktopNotifier() override;
 
@@ -36,6 +36,7 @@ signals:
 private:
     void fail(const QString& reason);
 
+    // The implementation's own connection to the service, when it has one.
     QString connectionName_;
     QString applicationName_;
     QString icon_;

@@ -1,7 +1,7 @@
 // The colour-key shape: key pixels are left out of the window, everything else
 // stays, in the window's own coordinates also on a scaled screen (the test runs
 // once unscaled and once with QT_SCALE_FACTOR=2).
-#include "ColorKey.h"
+#include "ui/ColorKey.h"
 
 #include <QPainter>
 #include <QTest>

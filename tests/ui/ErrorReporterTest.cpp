@@ -1,19 +1,16 @@
-// The platform pieces the widget stands on: one report box at a time, and one
-// running program per folder.
+// The error report: one box at a time, shown after the handler that failed,
+// never blocking.
 
-#include "ErrorReporter.h"
-#include "Errors.h"
-#include "SingleInstance.h"
+#include "ui/ErrorReporter.h"
+#include "data/Errors.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace dayloom;
 
-class PlatformTest : public QObject {
+class ErrorReporterTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -84,39 +81,7 @@ private Q_SLOTS:
         boxes().first()->close();
         QTRY_VERIFY(!ErrorReporter::boxOpen());
     }
-
-    void oneProgramPerFolder()
-    {
-        QTemporaryDir a, b;
-        int requests = 0;
-        SingleInstance first(QStringLiteral("DayloomTest"), a.path());
-        QVERIFY(first.acquire([&requests] { ++requests; }));
-
-        // A second start in the same folder is refused and wakes the first one.
-        SingleInstance second(QStringLiteral("DayloomTest"), a.path() + QStringLiteral("/."));
-        QVERIFY(!second.acquire({}));
-        QVERIFY(second.notifyRunning());
-        QTRY_COMPARE(requests, 1);
-
-        // Another folder runs on its own.
-        SingleInstance other(QStringLiteral("DayloomTest"), b.path());
-        QVERIFY(other.acquire({}));
-        QVERIFY(other.serverName() != first.serverName());
-    }
-
-    void lockIsFreedWhenTheProgramEnds()
-    {
-        QTemporaryDir a;
-        {
-            SingleInstance first(QStringLiteral("DayloomTest"), a.path());
-            QVERIFY(first.acquire({}));
-        }
-        SingleInstance again(QStringLiteral("DayloomTest"), a.path());
-        QVERIFY(again.acquire({}));
-        SingleInstance late(QStringLiteral("DayloomTest"), a.path());
-        QVERIFY(!late.acquire({}));
-    }
 };
 
-QTEST_MAIN(PlatformTest)
-#include "PlatformTest.moc"
+QTEST_MAIN(ErrorReporterTest)
+#include "ErrorReporterTest.moc"

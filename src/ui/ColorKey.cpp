@@ -1,14 +1,10 @@
-#include "ColorKey.h"
+#include "ui/ColorKey.h"
+
+#include "platform/Platform.h"
 
 #include <QBitmap>
-#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
-
-#if __has_include(<xcb/xcb.h>)
-#include <xcb/xcb.h>
-#define DAYLOOM_HAVE_XCB 1
-#endif
 
 namespace dayloom {
 
@@ -37,16 +33,6 @@ void fadeOut(QWidget* window, const std::function<void()>& atLevelTwo)
         if (level == 2)
             atLevelTwo();
     }
-}
-
-void flushWindowSystem()
-{
-#ifdef DAYLOOM_HAVE_XCB
-    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (xcb_connection_t* c = x11->connection())
-            xcb_flush(c);
-    }
-#endif
 }
 
 } // namespace dayloom

@@ -1,4 +1,4 @@
-#include "Colors.h"
+#include "ui/Colors.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -11,19 +11,19 @@ QColor systemColor(int index)
 {
     const QPalette p = qGuiApp ? QGuiApplication::palette() : QPalette();
     switch (index) {
-    case 0: return QColor(200, 200, 200);                        // scroll bar
-    case 1: return QColor(0, 0, 0);                              // desktop
+    case 0: return QColor(200, 200, 200);                          // scroll bar
+    case 1: return QColor(0, 0, 0);                                // desktop
     case 2: return p.color(QPalette::Active, QPalette::Highlight); // active caption
-    case 3: return QColor(191, 205, 219);                        // inactive caption
-    case 4: return p.color(QPalette::Window);                    // menu
-    case 5: return p.color(QPalette::Base);                      // window
-    case 6: return QColor(100, 100, 100);                        // window frame
-    case 7: return p.color(QPalette::WindowText);                // menu text
-    case 8: return p.color(QPalette::WindowText);                // window text
-    case 9: return p.color(QPalette::HighlightedText);           // caption text
-    case 10: return QColor(180, 180, 180);                       // active border
-    case 11: return QColor(244, 247, 252);                       // inactive border
-    case 12: return QColor(171, 171, 171);                       // application workspace
+    case 3: return QColor(191, 205, 219);                          // inactive caption
+    case 4: return p.color(QPalette::Window);                      // menu
+    case 5: return p.color(QPalette::Base);                        // window
+    case 6: return QColor(100, 100, 100);                          // window frame
+    case 7: return p.color(QPalette::WindowText);                  // menu text
+    case 8: return p.color(QPalette::WindowText);                  // window text
+    case 9: return p.color(QPalette::HighlightedText);             // caption text
+    case 10: return QColor(180, 180, 180);                         // active border
+    case 11: return QColor(244, 247, 252);                         // inactive border
+    case 12: return QColor(171, 171, 171);                         // application workspace
     case 13: return p.color(QPalette::Highlight);
     case 14: return p.color(QPalette::HighlightedText);
     case 15: return p.color(QPalette::Button);                   // button face
@@ -31,7 +31,7 @@ QColor systemColor(int index)
     case 17: return p.color(QPalette::Disabled, QPalette::Text); // grey text
     case 18: return p.color(QPalette::ButtonText);
     case 19: return p.color(QPalette::Inactive, QPalette::WindowText);
-    case 20: return p.color(QPalette::Light);                    // button highlight
+    case 20: return p.color(QPalette::Light); // button highlight
     case 21: return p.color(QPalette::Shadow);
     case 22: return p.color(QPalette::Midlight);
     case 23: return p.color(QPalette::ToolTipText);

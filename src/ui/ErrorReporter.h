@@ -1,7 +1,7 @@
 #pragma once
 // The one place that shows failures to the user. A handler runs its body
 // through guarded(); the exception that ends it is shown in a message box
-// captioned with the application's display name.
+// captioned with the application's display name (MessageBox::Kind::Error).
 //
 // The box never runs inside the handler that failed: it opens once control is
 // back in the event loop and does not block, so timers go on firing and the
@@ -13,8 +13,6 @@
 #include <functional>
 #include <utility>
 
-class QMessageBox;
-
 namespace dayloom {
 
 class ErrorReporter {
@@ -24,12 +22,8 @@ public:
     static void report(const QString& text);
     static bool boxOpen();
 
-    // The box as it is shown: wide enough for its whole caption, whatever
-    // the length of the message. The caller owns it.
-    static QMessageBox* makeBox(const QString& text);
-
     // Tests replace the message box with a sink, called at once; an empty
-    // sink restores the box.
+    // sink restores the box. The same as MessageBox's sink for errors.
     static void setSinkForTests(Sink sink);
 };
 

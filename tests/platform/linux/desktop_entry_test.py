@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The desktop entry the install writes: read back as a desktop would read it,
 it starts the program folder's Dayloom in that folder, whatever characters the
-folder's path holds; an existing entry is replaced.
-   desktop_entry_test.py CMAKE DESKTOP_ENTRY_SCRIPT"""
+folder's path holds; an existing entry is replaced; a staged install (DESTDIR)
+writes it under the stage but names the real folder.
+   desktop_entry_test.py CMAKE INSTALL_SCRIPT DESKTOP_ENTRY_TOOL"""
 import os
 import subprocess
 import sys
 import tempfile
 
-cmake, script = sys.argv[1], sys.argv[2]
+cmake, script, tool = sys.argv[1], sys.argv[2], sys.argv[3]
 
 
 def unescape_string(value):
@@ -60,11 +61,13 @@ def exec_arguments(value):
     return out
 
 
-def install(prefix):
-    subprocess.run([cmake, f"-DCMAKE_INSTALL_PREFIX={prefix}", "-DDAYLOOM_DESKTOP_ICON=Dayloom.png",
-                    "-P", script], check=True, stdout=subprocess.DEVNULL)
+def install(prefix, destdir=""):
+    env = dict(os.environ, DESTDIR=destdir)
+    subprocess.run([cmake, f"-DCMAKE_INSTALL_PREFIX={prefix}", f"-DDAYLOOM_DESKTOP_ENTRY_TOOL={tool}",
+                    "-DDAYLOOM_DESKTOP_ICON=Dayloom.png", "-P", script],
+                   check=True, stdout=subprocess.DEVNULL, env=env)
     entry = {}
-    with open(os.path.join(prefix, "Dayloom.desktop"), encoding="utf-8") as f:
+    with open(destdir + os.path.join(prefix, "Dayloom.desktop"), encoding="utf-8") as f:
         lines = f.read().split("\n")
     assert lines[0] == "[Desktop Entry]", lines[0]
     for line in lines[1:]:
@@ -75,23 +78,33 @@ def install(prefix):
     return entry
 
 
+def check(prefix, destdir=""):
+    staged = destdir + prefix
+    with open(os.path.join(staged, "Dayloom.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nName=old\n")
+    e = install(prefix, destdir)
+    assert e["Type"] == "Application" and e["Terminal"] == "false", e
+    assert e["Name"] == "Dayloom" and e["Name[ru]"] == "Расписание", e
+    assert exec_arguments(unescape_string(e["Exec"])) == [os.path.join(prefix, "Dayloom")], e["Exec"]
+    assert unescape_string(e["Path"]) == prefix, e["Path"]
+    assert unescape_string(e["Icon"]) == os.path.join(prefix, "Dayloom.png"), e["Icon"]
+    assert os.stat(os.path.join(staged, "Dayloom.desktop")).st_mode & 0o100, "launcher may not be run"
+    assert not [n for n in os.listdir(staged) if n != "Dayloom.desktop"], os.listdir(staged)
+    if destdir:
+        assert not os.path.exists(os.path.join(prefix, "Dayloom.desktop")), "written outside the stage"
+
+
 failures = 0
 with tempfile.TemporaryDirectory() as tmp:
-    for name in ["Dayloom", "my programs/Dayloom", 'a"b`c$d%e\\f g\tTab', "Расписание 100%"]:
+    cases = [("Dayloom", ""), ("my programs/Dayloom", ""), ('a"b`c$d%e\\f g\tTab', ""),
+             ("Расписание 100%", ""), ("two\nlines", ""), ("staged", os.path.join(tmp, "stage"))]
+    for name, destdir in cases:
         prefix = os.path.join(tmp, name)
-        os.makedirs(prefix)
-        with open(os.path.join(prefix, "Dayloom.desktop"), "w") as f:
-            f.write("[Desktop Entry]\nName=old\n")
+        os.makedirs(destdir + prefix)
         try:
-            e = install(prefix)
-            assert e["Type"] == "Application" and e["Terminal"] == "false", e
-            assert e["Name"] == "Dayloom" and e["Name[ru]"] == "Расписание", e
-            assert exec_arguments(unescape_string(e["Exec"])) == [os.path.join(prefix, "Dayloom")], e["Exec"]
-            assert unescape_string(e["Path"]) == prefix, e["Path"]
-            assert unescape_string(e["Icon"]) == os.path.join(prefix, "Dayloom.png"), e["Icon"]
-            assert not os.path.exists(os.path.join(prefix, "Dayloom.desktop.tmp"))
+            check(prefix, destdir)
             print(f"ok: {name!r}")
-        except AssertionError as err:
+        except (AssertionError, subprocess.CalledProcessError) as err:
             failures += 1
             print(f"FAIL: {name!r}: {err}")
 sys.exit(1 if failures else 0)

@@ -1,0 +1,46 @@
+#pragma once
+// What differs from one operating system to the next, behind one set of
+// functions. CMake builds exactly one implementation folder (linux/, or
+// dummy/ where the programs have no desktop to fit into); nothing outside
+// src/platform/ knows which one it got.
+
+#include <QString>
+
+class QWidget;
+
+namespace dayloom {
+
+// --- Window manager ---------------------------------------------------------
+
+// Keeps the window off the taskbar and the pager. Qt::Tool alone does not do
+// it on X11, and the window manager forgets the state when the window is
+// unmapped, so call it after every show.
+void setSkipTaskbar(QWidget* window);
+
+// Sends queued requests (shape, opacity) to the window system now: Qt keeps
+// them until the next event arrives otherwise.
+void flushWindowSystem();
+
+// --- Starting with the session ----------------------------------------------
+// The registration names the program folder's "Dayloom", started with the
+// argument "Dayloom" and the program folder as its working directory, whatever
+// the running file is called.
+
+// Writes (or writes again) the registration. Throws Error when it cannot be
+// written, or when the system has no such registration.
+void registerAutostart(const QString& programFolder);
+
+// Removes the registration; having none is no error. Throws Error when an
+// existing registration cannot be removed.
+void unregisterAutostart();
+
+// Where the registration lives; empty where there is none.
+QString autostartLocation();
+
+// --- The user ---------------------------------------------------------------
+
+// A short text that tells the current user apart from the other users of the
+// machine, for names in folders that all users share.
+QString userKey();
+
+} // namespace dayloom

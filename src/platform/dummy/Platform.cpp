@@ -1,0 +1,33 @@
+#include "platform/Platform.h"
+
+#include "data/Errors.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+namespace dayloom {
+
+void setSkipTaskbar(QWidget*) {}
+
+void flushWindowSystem() {}
+
+void registerAutostart(const QString&)
+{
+    throw Error(QStringLiteral("Starting with the session is not available on this system."));
+}
+
+void unregisterAutostart() {}
+
+QString autostartLocation()
+{
+    return {};
+}
+
+QString userKey()
+{
+    // Users differ by their home folders wherever there is no user id to ask.
+    const QByteArray home = QDir::homePath().toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(8));
+}
+
+} // namespace dayloom

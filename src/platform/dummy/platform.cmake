@@ -1,0 +1,10 @@
+# No desktop to fit into: window-manager requests are left to Qt, there is no
+# autostart registration and no notification service, and the install writes
+# no launcher. Builds with Qt alone, on any system.
+target_sources(dayloom_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopNotifier.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Platform.cpp
+)
+
+function(dayloom_install_desktop_entry icon)
+endfunction()

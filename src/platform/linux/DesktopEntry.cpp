@@ -1,0 +1,105 @@
+#include "platform/linux/DesktopEntry.h"
+
+#include "data/AtomicFile.h"
+#include "data/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace dayloom::xdg {
+namespace {
+
+// The escapes every string value of a desktop entry takes.
+QString escapeValue(const QString& value)
+{
+    QString out;
+    out.reserve(value.size() + 8);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        switch (c.unicode()) {
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u' ':
+            // A leading blank would be taken for space around the '='.
+            out += i == 0 ? QLatin1String("\\s") : QLatin1String(" ");
+            break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// One argument of the Exec key: in double quotes, with ", `, $ and \ escaped
+// by a backslash, and % doubled so it is no field code. The folder name thus
+// stays one argument whatever characters it holds.
+QString quoteArgument(const QString& arg)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : arg) {
+        switch (c.unicode()) {
+        case u'"':
+        case u'`':
+        case u'$':
+        case u'\\':
+            out += u'\\';
+            out += c;
+            break;
+        case u'%': out += QLatin1String("%%"); break;
+        default: out += c;
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+QString withoutTrailingSlash(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
+QByteArray desktopEntry(const Launcher& launcher)
+{
+    const QString folder = withoutTrailingSlash(QDir::cleanPath(launcher.programFolder));
+    const QString inFolder = folder == QLatin1String("/") ? QString() : folder;
+
+    QString exec = quoteArgument(inFolder + QStringLiteral("/Dayloom"));
+    for (const QString& arg : launcher.arguments)
+        exec += u' ' + arg;
+
+    QString entry;
+    entry += QLatin1String("[Desktop Entry]\n");
+    entry += QLatin1String("Type=Application\n");
+    entry += QLatin1String("Name=Dayloom\n");
+    entry += QLatin1String("Name[ru]=") + escapeValue(QStringLiteral("Расписание")) + u'\n';
+    entry += QLatin1String("Exec=") + escapeValue(exec) + u'\n';
+    entry += QLatin1String("Path=") + escapeValue(folder) + u'\n';
+    if (!launcher.icon.isEmpty())
+        entry += QLatin1String("Icon=") + escapeValue(inFolder + u'/' + launcher.icon) + u'\n';
+    entry += QLatin1String("Terminal=false\n");
+    if (launcher.autostart)
+        entry += QLatin1String("X-GNOME-Autostart-enabled=true\n");
+    return entry.toUtf8();
+}
+
+void writeDesktopEntry(const QString& path, const Launcher& launcher, const QString& what)
+{
+    const auto fail = [&](const QString& reason) {
+        throw Error(QStringLiteral("Cannot write the %1 \"%2\". %3").arg(what, path, reason));
+    };
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(dir))
+        fail(QStringLiteral("The folder \"%1\" cannot be created.").arg(dir));
+    try {
+        saveFileAtomically(path, desktopEntry(launcher));
+    } catch (const InOutError& e) {
+        fail(e.text());
+    }
+}
+
+} // namespace dayloom::xdg

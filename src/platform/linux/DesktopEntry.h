@@ -1,0 +1,31 @@
+#pragma once
+// Desktop entries (freedesktop.org .desktop files) that start the widget: the
+// autostart registration and the launcher the install puts into the program
+// folder. Both must start the folder's own Dayloom whatever characters the
+// folder's path holds, so both are written here, with one set of escapes.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace dayloom::xdg {
+
+struct Launcher {
+    // Holds Dayloom; also the working directory it starts in.
+    QString programFolder;
+    // Passed to Dayloom after the program itself.
+    QStringList arguments;
+    // A file name in the program folder, or empty for no icon.
+    QString icon;
+    // Marks the entry as one a session starts at log-on.
+    bool autostart = false;
+};
+
+// The entry's text, UTF-8.
+QByteArray desktopEntry(const Launcher& launcher);
+
+// Writes the entry whole or not at all, making its folder first. Throws Error
+// "Cannot write the <what> "<path>". <reason>".
+void writeDesktopEntry(const QString& path, const Launcher& launcher, const QString& what);
+
+} // namespace dayloom::xdg
