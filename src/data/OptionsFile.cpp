@@ -1,7 +1,7 @@
-#include "OptionsFile.h"
+#include "data/OptionsFile.h"
 
-#include "AtomicFile.h"
-#include "TextCodec.h"
+#include "data/AtomicFile.h"
+#include "data/TextCodec.h"
 
 namespace dayloom {
 

@@ -1,10 +1,10 @@
-#include "BellTimesDialog.h"
+#include "dialogs/BellTimesDialog.h"
 
-#include "Colors.h"
-#include "DataFiles.h"
-#include "DialogParts.h"
-#include "ErrorReporter.h"
-#include "ValueReader.h"
+#include "platform/Colors.h"
+#include "data/DataFiles.h"
+#include "dialogs/DialogParts.h"
+#include "platform/ErrorReporter.h"
+#include "data/ValueReader.h"
 #include "art.h"
 
 #include "data/AtomicFile.h"

@@ -1,6 +1,6 @@
-#include "DialogParts.h"
+#include "dialogs/DialogParts.h"
 
-#include "TextCodec.h"
+#include "data/TextCodec.h"
 
 #include <QFontMetrics>
 #include <QLabel>

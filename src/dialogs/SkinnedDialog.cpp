@@ -1,8 +1,8 @@
-#include "SkinnedDialog.h"
+#include "dialogs/SkinnedDialog.h"
 
-#include "ColorKey.h"
-#include "Colors.h"
-#include "ErrorReporter.h"
+#include "platform/ColorKey.h"
+#include "platform/Colors.h"
+#include "platform/ErrorReporter.h"
 #include "art.h"
 
 #include <QEvent>

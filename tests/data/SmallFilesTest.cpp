@@ -1,9 +1,9 @@
-#include "MoodMarks.h"
-#include "OptionsFile.h"
+#include "data/MoodMarks.h"
+#include "data/OptionsFile.h"
 
-#include "Errors.h"
+#include "data/Errors.h"
 #include "TestFiles.h"
-#include "ValueReader.h"
+#include "data/ValueReader.h"
 
 #include <gtest/gtest.h>
 
@@ -103,12 +103,6 @@ TEST(MoodMarksFile, FailureKeepsValuesReadBefore)
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
     EXPECT_EQ(readCode(dir.filePath("folder"), marks), 5);
     EXPECT_EQ(marks, filled(7));
-}
-
-TEST(MoodMarksFile, SharedSetStartsAtZero)
-{
-    EXPECT_EQ(sharedMoodMarks(), MoodMarks{});
-    EXPECT_EQ(&sharedMoodMarks(), &sharedMoodMarks());
 }
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "DialogTestBase.h"
 
-#include "Autostart.h"
-#include "Errors.h"
+#include "platform/Autostart.h"
+#include "data/Errors.h"
 
 #include <QSettings>
 

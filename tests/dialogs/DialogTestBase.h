@@ -3,7 +3,7 @@
 // directory and as XDG_CONFIG_HOME, the error reports collected instead of
 // shown, and small file helpers.
 
-#include "ErrorReporter.h"
+#include "platform/ErrorReporter.h"
 
 #include <QApplication>
 #include <QDir>

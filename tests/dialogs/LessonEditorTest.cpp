@@ -3,10 +3,10 @@
 
 #include "DialogTestBase.h"
 
-#include "LessonTable.h"
-#include "MemoLines.h"
-#include "TextCodec.h"
-#include "TForm5.h"
+#include "data/LessonTable.h"
+#include "dialogs/MemoLines.h"
+#include "data/TextCodec.h"
+#include "dialogs/LessonEditor.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -43,13 +43,13 @@ class LessonEditorTest : public DialogTestBase {
     Q_OBJECT
 
     QTimer widgetTimer;
-    std::unique_ptr<TForm5> dialog;
+    std::unique_ptr<LessonEditor> dialog;
 
 private slots:
     void init()
     {
         setUpFolder();
-        dialog = std::make_unique<TForm5>(&widgetTimer, [] {});
+        dialog = std::make_unique<LessonEditor>(&widgetTimer, [] {});
         dialog->ensureBuilt();
     }
     void cleanup()

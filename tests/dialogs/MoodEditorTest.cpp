@@ -4,9 +4,9 @@
 
 #include "DialogTestBase.h"
 
-#include "MoodComboBox.h"
-#include "MoodMarks.h"
-#include "TForm4.h"
+#include "dialogs/MoodComboBox.h"
+#include "data/MoodMarks.h"
+#include "dialogs/MoodEditor.h"
 #include "art.h"
 
 #include <QAbstractItemView>
@@ -32,7 +32,8 @@ class MoodEditorTest : public DialogTestBase {
     Q_OBJECT
 
     QTimer widgetTimer;
-    std::unique_ptr<TForm4> dialog;
+    MoodMarks marks{};
+    std::unique_ptr<MoodEditor> dialog;
 
     QList<int> shownMarks() const
     {
@@ -46,8 +47,8 @@ private slots:
     void init()
     {
         setUpFolder();
-        sharedMoodMarks().fill(0);
-        dialog = std::make_unique<TForm4>(&widgetTimer, [] {});
+        marks.fill(0);
+        dialog = std::make_unique<MoodEditor>(marks, &widgetTimer, [] {});
         dialog->ensureBuilt();
     }
     void cleanup()
@@ -64,9 +65,9 @@ private slots:
         QVERIFY(errors.isEmpty());
         const QList<int> expected = {3, 0, 11, -1, -1, 5, 6, 7, 8, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1};
         QCOMPARE(shownMarks(), expected);
-        // The shared marks take the values as read, 12 included.
-        QCOMPARE(sharedMoodMarks()[4], 12);
-        QCOMPARE(sharedMoodMarks()[3], -1);
+        // The program's marks take the values as read, 12 included.
+        QCOMPARE(marks[4], 12);
+        QCOMPARE(marks[3], -1);
         for (int k = 1; k <= 24; ++k)
             QCOMPARE(dialog->lessonText(k), QStringLiteral("L%1").arg(lineOfSlot(k)));
         QCOMPARE(dialog->lessonLabel(21)->objectName(), QString("Label26"));

@@ -4,11 +4,11 @@
 
 #include "DialogTestBase.h"
 
-#include "Autostart.h"
-#include "Colors.h"
-#include "RadioGroup.h"
-#include "TForm2.h"
-#include "UpDownArrows.h"
+#include "platform/Autostart.h"
+#include "platform/Colors.h"
+#include "dialogs/RadioGroup.h"
+#include "dialogs/SettingsDialog.h"
+#include "dialogs/UpDownArrows.h"
 
 #include <QClipboard>
 #include <QColorDialog>
@@ -26,7 +26,7 @@ class SettingsTest : public DialogTestBase {
     Q_OBJECT
 
     QTimer widgetTimer;
-    std::unique_ptr<TForm2> dialog;
+    std::unique_ptr<SettingsDialog> dialog;
 
     QStringList colourValues() const
     {
@@ -53,7 +53,7 @@ private slots:
     void init()
     {
         setUpFolder();
-        dialog = std::make_unique<TForm2>(&widgetTimer, [] {});
+        dialog = std::make_unique<SettingsDialog>(&widgetTimer, [] {});
         dialog->ensureBuilt();
     }
     void cleanup()

@@ -1,13 +1,13 @@
-#include "TForm4.h"
+#include "dialogs/MoodEditor.h"
 
-#include "Colors.h"
-#include "DataFiles.h"
-#include "DialogParts.h"
-#include "ErrorReporter.h"
-#include "LessonTable.h"
-#include "MoodComboBox.h"
-#include "MoodMarks.h"
-#include "ValueReader.h"
+#include "platform/Colors.h"
+#include "data/DataFiles.h"
+#include "dialogs/DialogParts.h"
+#include "platform/ErrorReporter.h"
+#include "data/LessonTable.h"
+#include "dialogs/MoodComboBox.h"
+#include "data/MoodMarks.h"
+#include "data/ValueReader.h"
 #include "art.h"
 
 #include <QAbstractItemView>
@@ -74,14 +74,14 @@ QString labelName(int k)
 
 } // namespace
 
-TForm4::TForm4(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
-    : SkinnedDialog(moodsLook(), widgetTimer, std::move(refresh), parent)
+MoodEditor::MoodEditor(MoodMarks& marks, QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
+    : SkinnedDialog(moodsLook(), widgetTimer, std::move(refresh), parent), marks_(marks)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Смайлы"));
 }
 
-void TForm4::buildControls()
+void MoodEditor::buildControls()
 {
     const QFont font = dialogFont(11);
 
@@ -148,12 +148,12 @@ void TForm4::buildControls()
 
 }
 
-QString TForm4::lessonText(int k) const
+QString MoodEditor::lessonText(int k) const
 {
     return lessonLabel(k)->property("lessonText").toString();
 }
 
-void TForm4::setLessonText(int k, const QString& text)
+void MoodEditor::setLessonText(int k, const QString& text)
 {
     QLabel* label = lessonLabel(k);
     label->setProperty("lessonText", text);
@@ -167,20 +167,17 @@ void TForm4::setLessonText(int k, const QString& text)
     label->setGeometry(right - width, label->y(), width, kLabelHeight);
 }
 
-void TForm4::loadOnActivation()
+void MoodEditor::loadOnActivation()
 {
     Button2Click();
 }
 
-void TForm4::Button2Click()
+void MoodEditor::Button2Click()
 {
-    ValueReader marks = ValueReader::open(QString::fromLatin1(files::kMoodMarks));
-    MoodMarks& shared = sharedMoodMarks();
-    for (int k = 1; k <= 24; ++k) {
-        const qint32 value = marks.next();
-        shared[size_t(k - 1)] = value;
-        selector(k)->setCurrentIndex(value >= 0 && value < art::kMoodPictureCount ? int(value) : -1);
-    }
+    readMoodMarks(QString::fromLatin1(files::kMoodMarks), [this](size_t slot, qint32 value) {
+        marks_[slot] = value;
+        selectors_[slot]->setCurrentIndex(value >= 0 && value < art::kMoodPictureCount ? int(value) : -1);
+    });
     // The lesson table is read only after the marks: a failure above leaves the labels.
     const LessonTable table = LessonTable::read(QString::fromLatin1(files::kLessons));
     for (int k = 1; k <= 24; ++k)
@@ -189,7 +186,7 @@ void TForm4::Button2Click()
         updateShape();
 }
 
-void TForm4::Button1Click()
+void MoodEditor::Button1Click()
 {
     MoodMarks marks{};
     for (int k = 1; k <= 24; ++k)

@@ -1,14 +1,14 @@
-#include "TForm2.h"
+#include "dialogs/SettingsDialog.h"
 
-#include "Autostart.h"
-#include "Colors.h"
-#include "DataFiles.h"
-#include "DialogParts.h"
-#include "ErrorReporter.h"
-#include "OptionsFile.h"
-#include "RadioGroup.h"
-#include "UpDownArrows.h"
-#include "ValueReader.h"
+#include "platform/Autostart.h"
+#include "platform/Colors.h"
+#include "data/DataFiles.h"
+#include "dialogs/DialogParts.h"
+#include "platform/ErrorReporter.h"
+#include "data/OptionsFile.h"
+#include "dialogs/RadioGroup.h"
+#include "dialogs/UpDownArrows.h"
+#include "data/ValueReader.h"
 #include "art.h"
 
 #include <QColorDialog>
@@ -71,14 +71,14 @@ RadioGroup* makeGroup(QWidget* parent, const QString& name, const QString& title
 
 } // namespace
 
-TForm2::TForm2(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
+SettingsDialog::SettingsDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
     : SkinnedDialog(settingsLook(), widgetTimer, std::move(refresh), parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Настройки"));
 }
 
-void TForm2::buildControls()
+void SettingsDialog::buildControls()
 {
     const QFont bold16 = dialogFont(16, true);
 
@@ -178,7 +178,7 @@ void TForm2::buildControls()
 
 }
 
-void TForm2::setColourValue(int i, qint32 value)
+void SettingsDialog::setColourValue(int i, qint32 value)
 {
     colourValues_[size_t(i)] = value;
     QLabel* label = colourLabels_[size_t(i)];
@@ -187,12 +187,12 @@ void TForm2::setColourValue(int i, qint32 value)
     label->setPalette(p);
 }
 
-void TForm2::loadOnActivation()
+void SettingsDialog::loadOnActivation()
 {
     Button3Click();
 }
 
-void TForm2::Button3Click()
+void SettingsDialog::Button3Click()
 {
     {
         ValueReader options = ValueReader::open(QString::fromLatin1(files::kOptions));
@@ -212,7 +212,7 @@ void TForm2::Button3Click()
     Edit2->setText(QString::number(position.next()));
 }
 
-void TForm2::selectAutostartFromLoad(int index)
+void SettingsDialog::selectAutostartFromLoad(int index)
 {
     // The registration runs inside the load, as a click does; when it fails,
     // the load ends there and the position is not read.
@@ -224,7 +224,7 @@ void TForm2::selectAutostartFromLoad(int index)
         std::rethrow_exception(failure);
 }
 
-void TForm2::Button2Click()
+void SettingsDialog::Button2Click()
 {
     OptionsText options;
     for (size_t i = 0; i < colourValues_.size(); ++i)
@@ -239,7 +239,7 @@ void TForm2::Button2Click()
     writePosition(QString::fromLatin1(files::kPosition), Edit1->text(), Edit2->text());
 }
 
-void TForm2::colourLabelClick(int i)
+void SettingsDialog::colourLabelClick(int i)
 {
     QColorDialog chooser(chooserColours_[size_t(i)], this);
     chooser.setObjectName(QStringLiteral("ColorDialog%1").arg(i + 1));
@@ -251,7 +251,7 @@ void TForm2::colourLabelClick(int i)
     updateShape();
 }
 
-void TForm2::RadioGroup3Click()
+void SettingsDialog::RadioGroup3Click()
 {
     switch (RadioGroup3->itemIndex()) {
     case 0:
@@ -265,17 +265,17 @@ void TForm2::RadioGroup3Click()
     }
 }
 
-void TForm2::Edit1Change()
+void SettingsDialog::Edit1Change()
 {
     strToInt(Edit1->text());
 }
 
-void TForm2::Edit2Change()
+void SettingsDialog::Edit2Change()
 {
     strToInt(Edit2->text());
 }
 
-bool TForm2::eventFilter(QObject* watched, QEvent* event)
+bool SettingsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

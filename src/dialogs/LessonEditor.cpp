@@ -1,11 +1,11 @@
-#include "TForm5.h"
+#include "dialogs/LessonEditor.h"
 
-#include "Colors.h"
-#include "DataFiles.h"
-#include "DialogParts.h"
-#include "ErrorReporter.h"
-#include "LessonMemo.h"
-#include "MemoLines.h"
+#include "platform/Colors.h"
+#include "data/DataFiles.h"
+#include "dialogs/DialogParts.h"
+#include "platform/ErrorReporter.h"
+#include "dialogs/LessonMemo.h"
+#include "dialogs/MemoLines.h"
 #include "art.h"
 
 #include <QLabel>
@@ -63,14 +63,14 @@ void fillMemo(QPlainTextEdit* memo, const LessonTable& table, int first, int cou
 
 } // namespace
 
-TForm5::TForm5(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
+LessonEditor::LessonEditor(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
     : SkinnedDialog(lessonsLook(), widgetTimer, std::move(refresh), parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Занятия"));
 }
 
-void TForm5::buildControls()
+void LessonEditor::buildControls()
 {
     const QColor face = colorFromStored(kButtonFaceColor);
     const QFont font = dialogFont(11);
@@ -176,12 +176,12 @@ void TForm5::buildControls()
 
 }
 
-void TForm5::loadOnActivation()
+void LessonEditor::loadOnActivation()
 {
     Button2Click();
 }
 
-void TForm5::Button2Click()
+void LessonEditor::Button2Click()
 {
     for (QPlainTextEdit* m : memos_)
         m->clear();
@@ -196,7 +196,7 @@ void TForm5::Button2Click()
     fillMemo(memo(12), loaded_, 59, 4);
 }
 
-void TForm5::Button1Click()
+void LessonEditor::Button1Click()
 {
     LessonTableContent content;
     for (int n = 1; n <= 12; ++n)
@@ -206,7 +206,7 @@ void TForm5::Button1Click()
     writeLessonTable(QString::fromLatin1(files::kLessons), content);
 }
 
-void TForm5::Button3Click()
+void LessonEditor::Button3Click()
 {
     for (int n : {6, 7, 8, 9, 10, 12})
         memo(n)->clear();

@@ -1,7 +1,7 @@
-#include "TForm3.h"
+#include "dialogs/AboutBox.h"
 
-#include "DialogParts.h"
-#include "ErrorReporter.h"
+#include "dialogs/DialogParts.h"
+#include "platform/ErrorReporter.h"
 #include "art.h"
 
 #include <QLabel>
@@ -21,14 +21,14 @@ DialogLook aboutLook()
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent)
+AboutBox::AboutBox(QWidget* parent)
     : SkinnedDialog(aboutLook(), nullptr, {}, parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("О программе"));
 }
 
-void TForm3::buildControls()
+void AboutBox::buildControls()
 {
     // The labels lie on the painted panel; light boxes of the button face
     // there look like holes in it, so they take the panel's own colour.

@@ -2,8 +2,8 @@
 // The lesson editor: the lessons of both weeks, six days each, and the two
 // week captions, kept in "urok.dat" in the current directory.
 
-#include "LessonTable.h"
-#include "SkinnedDialog.h"
+#include "data/LessonTable.h"
+#include "dialogs/SkinnedDialog.h"
 
 #include <array>
 
@@ -14,11 +14,11 @@ class QTabWidget;
 
 namespace dayloom {
 
-class TForm5 : public SkinnedDialog {
+class LessonEditor : public SkinnedDialog {
     Q_OBJECT
 
 public:
-    TForm5(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
+    LessonEditor(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
 
     // Memo1 .. Memo12 at 1 .. 12; memo(0) does not exist.
     QPlainTextEdit* memo(int number) const { return memos_[size_t(number - 1)]; }

@@ -3,7 +3,7 @@
 // opacity, weekend display, autostart and position, kept in "opt.dat" and
 // "poz.cfg" in the current directory.
 
-#include "SkinnedDialog.h"
+#include "dialogs/SkinnedDialog.h"
 
 #include <QColor>
 #include <array>
@@ -19,11 +19,11 @@ namespace dayloom {
 class RadioGroup;
 class UpDownArrows;
 
-class TForm2 : public SkinnedDialog {
+class SettingsDialog : public SkinnedDialog {
     Q_OBJECT
 
 public:
-    TForm2(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
+    SettingsDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
 
     // The colour labels in file order: Label1, Label7, Label11, Label2, Label10, Label3.
     QLabel* colourLabel(int i) const { return colourLabels_[size_t(i)]; }
