@@ -39,11 +39,11 @@ void AboutBox::buildControls()
             panel = whole.pixelColor(20, 50);
     });
     const QColor text(24, 22, 40);
-    Label1 = makeLabel(this, "Label1", "Расписание", {41, 16, 100, 20}, dialogFont(16, true), panel);
-    Label2 = makeLabel(this, "Label2", "v1.9.0", {8, 40, 34, 16}, dialogFont(13), panel);
-    Label3 = makeLabel(this, "Label3", "Сделано с заботой об учениках", {3, 64, 184, 13},
+    titleLabel_ = makeLabel(this, "Label1", "Расписание", {41, 16, 100, 20}, dialogFont(16, true), panel);
+    versionLabel_ = makeLabel(this, "Label2", "v1.9.0", {8, 40, 34, 16}, dialogFont(13), panel);
+    creditLabel_ = makeLabel(this, "Label3", "Сделано с заботой об учениках", {3, 64, 184, 13},
                        dialogFont(11), panel);
-    for (QLabel* label : {Label1, Label2, Label3})
+    for (QLabel* label : {titleLabel_, versionLabel_, creditLabel_})
         setLabelColors(label, text, panel);
 }
 

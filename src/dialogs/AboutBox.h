@@ -12,12 +12,13 @@ class AboutBox : public SkinnedDialog {
 public:
     explicit AboutBox(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-
 protected:
     void buildControls() override;
+
+private:
+    QLabel* titleLabel_ = nullptr;
+    QLabel* versionLabel_ = nullptr;
+    QLabel* creditLabel_ = nullptr;
 };
 
 } // namespace dayloom

@@ -25,24 +25,24 @@ public:
     // The table as the last load read it; empty after a failed read.
     const LessonTable& loadedTable() const { return loaded_; }
 
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QPushButton* Button1 = nullptr; // save
-    QPushButton* Button2 = nullptr; // load
-    QPushButton* Button3 = nullptr; // 1 To 2
-
-    void Button2Click(); // load
-    void Button1Click(); // save
-    void Button3Click(); // copy week 1 to week 2
+    void load();
+    void save();
+    void copyFirstWeekToSecond();
 
 protected:
     void buildControls() override;
     void loadOnActivation() override;
 
 private:
+    QTabWidget* weekTabs_ = nullptr;
+    QWidget* firstWeekTab_ = nullptr;
+    QWidget* secondWeekTab_ = nullptr;
+    QLineEdit* firstWeekCaptionEdit_ = nullptr;
+    QLineEdit* secondWeekCaptionEdit_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* loadButton_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+
     std::array<QPlainTextEdit*, 12> memos_{};
     LessonTable loaded_;
 };

@@ -122,16 +122,16 @@ void MoodEditor::buildControls()
         setLessonText(k, QStringLiteral("Не задано"));
     }
 
-    Button1 = new QPushButton("Save", this);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(208, 458, 55, 25);
-    Button2 = new QPushButton("load", this);
-    Button2->setObjectName("Button2");
-    Button2->setGeometry(271, 458, 52, 25);
-    for (QPushButton* b : {Button1, Button2})
+    saveButton_ = new QPushButton("Save", this);
+    saveButton_->setObjectName("Button1");
+    saveButton_->setGeometry(208, 458, 55, 25);
+    loadButton_ = new QPushButton("load", this);
+    loadButton_->setObjectName("Button2");
+    loadButton_->setGeometry(271, 458, 52, 25);
+    for (QPushButton* b : {saveButton_, loadButton_})
         b->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
+    connect(loadButton_, &QPushButton::clicked, this, [this] { guarded([this] { load(); }); });
 
     QWidget* previous = nullptr;
     const auto chain = [&previous, this](QWidget* w) {
@@ -141,8 +141,8 @@ void MoodEditor::buildControls()
     };
     for (int k = 1; k <= 12; ++k)
         chain(selector(k));
-    chain(Button1);
-    chain(Button2);
+    chain(saveButton_);
+    chain(loadButton_);
     for (int k = 13; k <= 24; ++k)
         chain(selector(k));
 
@@ -169,10 +169,10 @@ void MoodEditor::setLessonText(int k, const QString& text)
 
 void MoodEditor::loadOnActivation()
 {
-    Button2Click();
+    load();
 }
 
-void MoodEditor::Button2Click()
+void MoodEditor::load()
 {
     readMoodMarks(QString::fromLatin1(files::kMoodMarks), [this](size_t slot, qint32 value) {
         marks_[slot] = value;
@@ -186,7 +186,7 @@ void MoodEditor::Button2Click()
         updateShape();
 }
 
-void MoodEditor::Button1Click()
+void MoodEditor::save()
 {
     MoodMarks marks{};
     for (int k = 1; k <= 24; ++k)

@@ -30,17 +30,17 @@ public:
     // The text a lesson label was given, before any shortening for room.
     QString lessonText(int k) const;
 
-    QPushButton* Button1 = nullptr; // Save
-    QPushButton* Button2 = nullptr; // load
-
-    void Button2Click(); // load
-    void Button1Click(); // save
+    void load();
+    void save();
 
 protected:
     void buildControls() override;
     void loadOnActivation() override;
 
 private:
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* loadButton_ = nullptr;
+
     void setLessonText(int k, const QString& text);
 
     MoodMarks& marks_;

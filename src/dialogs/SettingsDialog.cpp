@@ -91,13 +91,13 @@ void SettingsDialog::buildControls()
         if (!body.isNull())
             panel = body.pixelColor(40, 0);
     });
-    Label1 = makeLabel(this, "Label1", "День недели", {23, 14, 112, 20}, bold16, QColor(192, 192, 192));
-    Label7 = makeLabel(this, "Label7", "Цвет обводки", {23, 47, 120, 20}, bold16, panel);
-    Label11 = makeLabel(this, "Label11", "№ Недели", {24, 81, 88, 20}, bold16, panel);
-    Label2 = makeLabel(this, "Label2", "Сегодня/завтра", {23, 113, 137, 20}, bold16, panel);
-    Label10 = makeLabel(this, "Label10", "Расписание", {24, 147, 100, 20}, bold16, panel);
-    Label3 = makeLabel(this, "Label3", "\"До окончания...\"", {23, 179, 127, 16}, dialogFont(13, true), panel);
-    colourLabels_ = {Label1, Label7, Label11, Label2, Label10, Label3};
+    weekdayColourLabel_ = makeLabel(this, "Label1", "День недели", {23, 14, 112, 20}, bold16, QColor(192, 192, 192));
+    outlineColourLabel_ = makeLabel(this, "Label7", "Цвет обводки", {23, 47, 120, 20}, bold16, panel);
+    weekColourLabel_ = makeLabel(this, "Label11", "№ Недели", {24, 81, 88, 20}, bold16, panel);
+    headingColourLabel_ = makeLabel(this, "Label2", "Сегодня/завтра", {23, 113, 137, 20}, bold16, panel);
+    lessonsColourLabel_ = makeLabel(this, "Label10", "Расписание", {24, 147, 100, 20}, bold16, panel);
+    progressColourLabel_ = makeLabel(this, "Label3", "\"До окончания...\"", {23, 179, 127, 16}, dialogFont(13, true), panel);
+    colourLabels_ = {weekdayColourLabel_, outlineColourLabel_, weekColourLabel_, headingColourLabel_, lessonsColourLabel_, progressColourLabel_};
     for (size_t i = 0; i < colourLabels_.size(); ++i) {
         colourLabels_[i]->setCursor(Qt::PointingHandCursor);
         colourLabels_[i]->installEventFilter(this);
@@ -105,74 +105,74 @@ void SettingsDialog::buildControls()
     }
 
     const QFont font11 = dialogFont(11);
-    Label12 = makeLabel(this, "Label12", "Прозрачность", {21, 213, 72, 13}, font11, panel);
+    opacityCaption_ = makeLabel(this, "Label12", "Прозрачность", {21, 213, 72, 13}, font11, panel);
 
-    ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
-    ScrollBar1->setObjectName("ScrollBar1");
-    ScrollBar1->setGeometry(21, 231, 145, 17);
-    ScrollBar1->setRange(0, 255);
-    ScrollBar1->setSingleStep(1);
-    ScrollBar1->setPageStep(1);
-    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    opacityBar_ = new QScrollBar(Qt::Horizontal, this);
+    opacityBar_->setObjectName("ScrollBar1");
+    opacityBar_->setGeometry(21, 231, 145, 17);
+    opacityBar_->setRange(0, 255);
+    opacityBar_->setSingleStep(1);
+    opacityBar_->setPageStep(1);
+    opacityBar_->setFocusPolicy(Qt::StrongFocus);
 
-    RadioGroup2 = makeGroup(this, "RadioGroup2", "Отображать на выходных", {"Да", "Нет"},
+    weekendGroup_ = makeGroup(this, "RadioGroup2", "Отображать на выходных", {"Да", "Нет"},
                             {21, 255, 150, 52}, kScrollBarColor);
-    RadioGroup1 = makeGroup(this, "RadioGroup1", "Неделя", {"Первая", "Вторая"},
+    weekGroup_ = makeGroup(this, "RadioGroup1", "Неделя", {"Первая", "Вторая"},
                             {21, 315, 81, 61}, kScrollBarColor);
     // Choosing a week changes nothing outside the dialog: the widget reads the
     // week from the file, so it follows a save.
 
-    Label8 = makeLabel(this, "Label8", "ккк", {103, 311, 0, 0}, font11, panel);
-    Label8->adjustSize();
+    intervalCaption_ = makeLabel(this, "Label8", "ккк", {103, 311, 0, 0}, font11, panel);
+    intervalCaption_->adjustSize();
 
-    Edit3 = makeEdit(this, "Edit3", "100", {106, 354, 39, 21});
-    Label9 = makeLabel(this, "Label9", "Сек.", {147, 360, 22, 13}, font11, panel);
-    Label4 = makeLabel(this, "Label4", "Позиция", {69, 384, 44, 13}, font11, panel);
-    Label5 = makeLabel(this, "Label5", "X", {45, 392, 11, 20}, dialogFont(16), panel);
-    Label6 = makeLabel(this, "Label6", "Y", {125, 392, 11, 20}, dialogFont(16), panel);
+    intervalEdit_ = makeEdit(this, "Edit3", "100", {106, 354, 39, 21});
+    secondsCaption_ = makeLabel(this, "Label9", "Сек.", {147, 360, 22, 13}, font11, panel);
+    positionCaption_ = makeLabel(this, "Label4", "Позиция", {69, 384, 44, 13}, font11, panel);
+    leftCaption_ = makeLabel(this, "Label5", "X", {45, 392, 11, 20}, dialogFont(16), panel);
+    topCaption_ = makeLabel(this, "Label6", "Y", {125, 392, 11, 20}, dialogFont(16), panel);
     // The captions sit on the panel as well, in dark text.
-    for (QLabel* l : {Label12, Label8, Label9, Label4, Label5, Label6})
+    for (QLabel* l : {opacityCaption_, intervalCaption_, secondsCaption_, positionCaption_, leftCaption_, topCaption_})
         setLabelColors(l, QColor(24, 22, 40), panel);
 
-    Edit1 = makeEdit(this, "Edit1", "0", {29, 418, 33, 21});
-    UpDown2 = new UpDownArrows(Qt::Horizontal, Edit1, 0, 2000, this);
-    UpDown2->setObjectName("UpDown2");
-    UpDown2->setGeometry(62, 418, 32, 21);
-    Edit2 = makeEdit(this, "Edit2", "0", {101, 418, 33, 21});
-    UpDown1 = new UpDownArrows(Qt::Vertical, Edit2, 0, 2000, this);
-    UpDown1->setObjectName("UpDown1");
-    UpDown1->setGeometry(134, 418, 24, 21);
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit1Change(); }); });
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit2Change(); }); });
+    leftEdit_ = makeEdit(this, "Edit1", "0", {29, 418, 33, 21});
+    leftArrows_ = new UpDownArrows(Qt::Horizontal, leftEdit_, 0, 2000, this);
+    leftArrows_->setObjectName("UpDown2");
+    leftArrows_->setGeometry(62, 418, 32, 21);
+    topEdit_ = makeEdit(this, "Edit2", "0", {101, 418, 33, 21});
+    topArrows_ = new UpDownArrows(Qt::Vertical, topEdit_, 0, 2000, this);
+    topArrows_->setObjectName("UpDown1");
+    topArrows_->setGeometry(134, 418, 24, 21);
+    connect(leftEdit_, &QLineEdit::textChanged, this, [this] { guarded([this] { checkLeftEdit(); }); });
+    connect(topEdit_, &QLineEdit::textChanged, this, [this] { guarded([this] { checkTopEdit(); }); });
 
-    RadioGroup3 = makeGroup(this, "RadioGroup3", "Автозапуск", {"Да", "Нет"},
+    autostartGroup_ = makeGroup(this, "RadioGroup3", "Автозапуск", {"Да", "Нет"},
                             {24, 444, 147, 52}, kActiveBorderColor);
-    connect(RadioGroup3, &RadioGroup::clicked, this, [this] {
+    connect(autostartGroup_, &RadioGroup::clicked, this, [this] {
         if (!autostartFailure_) {
-            guarded([this] { RadioGroup3Click(); });
+            guarded([this] { applyAutostartChoice(); });
             return;
         }
         try {
-            RadioGroup3Click();
+            applyAutostartChoice();
         } catch (...) {
             *autostartFailure_ = std::current_exception();
         }
     });
 
-    Button2 = new QPushButton("save", this);
-    Button2->setObjectName("Button2");
-    Button2->setGeometry(24, 499, 65, 25);
-    Button3 = new QPushButton("load", this);
-    Button3->setObjectName("Button3");
-    Button3->setGeometry(96, 499, 67, 25);
-    for (QPushButton* b : {Button2, Button3})
+    saveButton_ = new QPushButton("save", this);
+    saveButton_->setObjectName("Button2");
+    saveButton_->setGeometry(24, 499, 65, 25);
+    loadButton_ = new QPushButton("load", this);
+    loadButton_->setObjectName("Button3");
+    loadButton_->setGeometry(96, 499, 67, 25);
+    for (QPushButton* b : {saveButton_, loadButton_})
         b->setAutoDefault(false);
-    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
+    connect(loadButton_, &QPushButton::clicked, this, [this] { guarded([this] { load(); }); });
 
-    QWidget* chain[] = {RadioGroup1->button(0), RadioGroup1->button(1), Edit1, Edit2, Edit3,
-                        Button2, Button3, ScrollBar1, RadioGroup2->button(0), RadioGroup2->button(1),
-                        RadioGroup3->button(0), RadioGroup3->button(1)};
+    QWidget* chain[] = {weekGroup_->button(0), weekGroup_->button(1), leftEdit_, topEdit_, intervalEdit_,
+                        saveButton_, loadButton_, opacityBar_, weekendGroup_->button(0), weekendGroup_->button(1),
+                        autostartGroup_->button(0), autostartGroup_->button(1)};
     for (size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 
@@ -189,27 +189,27 @@ void SettingsDialog::setColourValue(int i, qint32 value)
 
 void SettingsDialog::loadOnActivation()
 {
-    Button3Click();
+    load();
 }
 
-void SettingsDialog::Button3Click()
+void SettingsDialog::load()
 {
     {
         ValueReader options = ValueReader::open(QString::fromLatin1(files::kOptions));
         for (int i = 0; i < 6; ++i)
             setColourValue(i, options.next());
-        RadioGroup1->setItemIndex(0);
-        Label8->setText(QStringLiteral("Интервал\nобновления\n(Реком.>100)"));
-        Label8->adjustSize();
-        Edit3->setText(QString::number(options.next()));
-        RadioGroup1->setItemIndex(options.next());
-        ScrollBar1->setValue(options.next());
-        RadioGroup2->setItemIndex(options.next());
+        weekGroup_->setItemIndex(0);
+        intervalCaption_->setText(QStringLiteral("Интервал\nобновления\n(Реком.>100)"));
+        intervalCaption_->adjustSize();
+        intervalEdit_->setText(QString::number(options.next()));
+        weekGroup_->setItemIndex(options.next());
+        opacityBar_->setValue(options.next());
+        weekendGroup_->setItemIndex(options.next());
         selectAutostartFromLoad(options.next());
     }
     ValueReader position = ValueReader::open(QString::fromLatin1(files::kPosition));
-    Edit1->setText(QString::number(position.next()));
-    Edit2->setText(QString::number(position.next()));
+    leftEdit_->setText(QString::number(position.next()));
+    topEdit_->setText(QString::number(position.next()));
 }
 
 void SettingsDialog::selectAutostartFromLoad(int index)
@@ -218,28 +218,28 @@ void SettingsDialog::selectAutostartFromLoad(int index)
     // the load ends there and the position is not read.
     std::exception_ptr failure;
     autostartFailure_ = &failure;
-    RadioGroup3->setItemIndex(index);
+    autostartGroup_->setItemIndex(index);
     autostartFailure_ = nullptr;
     if (failure)
         std::rethrow_exception(failure);
 }
 
-void SettingsDialog::Button2Click()
+void SettingsDialog::save()
 {
     OptionsText options;
     for (size_t i = 0; i < colourValues_.size(); ++i)
         options.colours[i] = colourValues_[i];
-    options.interval = Edit3->text();
-    options.weekParity = RadioGroup1->itemIndex();
-    options.opacity = ScrollBar1->value();
-    options.weekend = RadioGroup2->itemIndex();
-    options.autostart = RadioGroup3->itemIndex();
+    options.interval = intervalEdit_->text();
+    options.weekParity = weekGroup_->itemIndex();
+    options.opacity = opacityBar_->value();
+    options.weekend = weekendGroup_->itemIndex();
+    options.autostart = autostartGroup_->itemIndex();
     // A failure here ends the save before the position is written.
     writeOptions(QString::fromLatin1(files::kOptions), options);
-    writePosition(QString::fromLatin1(files::kPosition), Edit1->text(), Edit2->text());
+    writePosition(QString::fromLatin1(files::kPosition), leftEdit_->text(), topEdit_->text());
 }
 
-void SettingsDialog::colourLabelClick(int i)
+void SettingsDialog::chooseColour(int i)
 {
     QColorDialog chooser(chooserColours_[size_t(i)], this);
     chooser.setObjectName(QStringLiteral("ColorDialog%1").arg(i + 1));
@@ -251,9 +251,9 @@ void SettingsDialog::colourLabelClick(int i)
     updateShape();
 }
 
-void SettingsDialog::RadioGroup3Click()
+void SettingsDialog::applyAutostartChoice()
 {
-    switch (RadioGroup3->itemIndex()) {
+    switch (autostartGroup_->itemIndex()) {
     case 0:
         registerAutostart(QCoreApplication::applicationDirPath());
         break;
@@ -265,14 +265,14 @@ void SettingsDialog::RadioGroup3Click()
     }
 }
 
-void SettingsDialog::Edit1Change()
+void SettingsDialog::checkLeftEdit()
 {
-    strToInt(Edit1->text());
+    strToInt(leftEdit_->text());
 }
 
-void SettingsDialog::Edit2Change()
+void SettingsDialog::checkTopEdit()
 {
-    strToInt(Edit2->text());
+    strToInt(topEdit_->text());
 }
 
 bool SettingsDialog::eventFilter(QObject* watched, QEvent* event)
@@ -283,7 +283,7 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event)
         for (size_t i = 0; i < colourLabels_.size(); ++i) {
             // A press dragged off the label and let go elsewhere is no click.
             if (watched == colourLabels_[i] && colourLabels_[i]->rect().contains(at)) {
-                guarded([this, i] { colourLabelClick(int(i)); });
+                guarded([this, i] { chooseColour(int(i)); });
                 return true;
             }
         }

@@ -25,41 +25,17 @@ class SettingsDialog : public SkinnedDialog {
 public:
     SettingsDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
 
-    // The colour labels in file order: Label1, Label7, Label11, Label2, Label10, Label3.
+    // The colour labels in file order: weekdayColourLabel_, outlineColourLabel_, weekColourLabel_, headingColourLabel_, lessonsColourLabel_, progressColourLabel_.
     QLabel* colourLabel(int i) const { return colourLabels_[size_t(i)]; }
     // The stored value each colour label stands for, kept exactly as loaded or chosen.
     qint32 colourValue(int i) const { return colourValues_[size_t(i)]; }
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label12 = nullptr;
-    QScrollBar* ScrollBar1 = nullptr;
-    RadioGroup* RadioGroup2 = nullptr;
-    RadioGroup* RadioGroup1 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    UpDownArrows* UpDown2 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    UpDownArrows* UpDown1 = nullptr;
-    RadioGroup* RadioGroup3 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-
-    void Button3Click(); // load
-    void Button2Click(); // save
-    void colourLabelClick(int i);
-    void RadioGroup3Click();
-    void Edit1Change();
-    void Edit2Change();
+    void load();
+    void save();
+    void chooseColour(int i);
+    void applyAutostartChoice();
+    void checkLeftEdit();
+    void checkTopEdit();
 
 protected:
     void buildControls() override;
@@ -67,6 +43,30 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* weekdayColourLabel_ = nullptr;
+    QLabel* outlineColourLabel_ = nullptr;
+    QLabel* weekColourLabel_ = nullptr;
+    QLabel* headingColourLabel_ = nullptr;
+    QLabel* lessonsColourLabel_ = nullptr;
+    QLabel* progressColourLabel_ = nullptr;
+    QLabel* opacityCaption_ = nullptr;
+    QScrollBar* opacityBar_ = nullptr;
+    RadioGroup* weekendGroup_ = nullptr;
+    RadioGroup* weekGroup_ = nullptr;
+    QLabel* intervalCaption_ = nullptr;
+    QLineEdit* intervalEdit_ = nullptr;
+    QLabel* secondsCaption_ = nullptr;
+    QLabel* positionCaption_ = nullptr;
+    QLabel* leftCaption_ = nullptr;
+    QLabel* topCaption_ = nullptr;
+    QLineEdit* leftEdit_ = nullptr;
+    UpDownArrows* leftArrows_ = nullptr;
+    QLineEdit* topEdit_ = nullptr;
+    UpDownArrows* topArrows_ = nullptr;
+    RadioGroup* autostartGroup_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* loadButton_ = nullptr;
+
     void setColourValue(int i, qint32 value);
     void selectAutostartFromLoad(int index);
 

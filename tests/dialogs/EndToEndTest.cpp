@@ -84,12 +84,12 @@ private slots:
         typeText(monday, "Алгебра");
         QTest::keyClick(monday, Qt::Key_Return);
         typeText(monday, "Химия");
-        QTest::mouseClick(editor.Button1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&editor, "Button1"), Qt::LeftButton);
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
         // Nothing shows before the close: the widget is paused.
         QCOMPARE(widgetControl<KeyLabel>("Label2")->caption(), QString("старое\rстарое\rстарое\rстарое"));
 
-        QTest::mouseClick(editor.Image1, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(control<QLabel>(&editor, "Image1"), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(!editor.isVisible());
         QCOMPARE(widgetControl<KeyLabel>("Label2")->caption(), QString("Алгебра\rХимия\r\r"));
         QVERIFY(widget->refreshTimer()->isActive());
@@ -104,7 +104,7 @@ private slots:
         editor.selector(1)->setCurrentIndex(4);
         editor.selector(2)->setCurrentIndex(9);
         editor.selector(4)->setCurrentIndex(11);
-        QTest::mouseClick(editor.Button1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&editor, "Button1"), Qt::LeftButton);
         editor.close();
         QVERIFY(!editor.isVisible());
 

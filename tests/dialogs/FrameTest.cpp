@@ -96,8 +96,8 @@ private slots:
     {
         auto dialog = make<LessonEditor>();
         QVERIFY(open(dialog.get()));
-        QCOMPARE(dialog->Image1->cursor().shape(), Qt::PointingHandCursor);
-        QTest::mouseClick(dialog->Image1, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(control<QLabel>(&*dialog, "Image1")->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(control<QLabel>(&*dialog, "Image1"), Qt::LeftButton, {}, QPoint(5, 5));
         // The close takes effect after the click: the window is at 0 by then.
         QCOMPARE(dialog->windowOpacity(), 0.0);
         QTRY_VERIFY(!dialog->isVisible());
@@ -129,9 +129,9 @@ private slots:
         AboutBox about;
         QVERIFY(open(&about));
         QVERIFY(widgetTimer.isActive());
-        QCOMPARE(about.Label1->text(), QString("Расписание"));
-        QCOMPARE(about.Label2->text(), QString("v1.9.0"));
-        QVERIFY(about.Label3->fontMetrics().horizontalAdvance(about.Label3->text()) <= 184);
+        QCOMPARE(control<QLabel>(&about, "Label1")->text(), QString("Расписание"));
+        QCOMPARE(control<QLabel>(&about, "Label2")->text(), QString("v1.9.0"));
+        QVERIFY(control<QLabel>(&about, "Label3")->fontMetrics().horizontalAdvance(control<QLabel>(&about, "Label3")->text()) <= 184);
         about.close();
         QVERIFY(widgetTimer.isActive());
         QCOMPARE(refreshes, 0);
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(dialog->findChildren<QWidget*>().isEmpty());
         QVERIFY(open(dialog.get()));
         QVERIFY(dialog->memo(12));
-        QCOMPARE(dialog->memo(1)->parentWidget(), dialog->TabSheet1);
+        QCOMPARE(dialog->memo(1)->parentWidget(), control<QWidget>(&*dialog, "TabSheet1"));
     }
 
     void loadsOncePerOpening()
@@ -191,15 +191,15 @@ private slots:
     {
         auto dialog = make<SettingsDialog>();
         QVERIFY(open(dialog.get()));
-        dialog->Edit3->setText("55");
+        control<QLineEdit>(&*dialog, "Edit3")->setText("55");
         QTimer::singleShot(0, [] {
             QTRY_VERIFY(qobject_cast<QColorDialog*>(QApplication::activeModalWidget()));
             QApplication::activeModalWidget()->close();
         });
-        dialog->colourLabelClick(0);
+        dialog->chooseColour(0);
         dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        QCOMPARE(dialog->Edit3->text(), QString("55"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit3")->text(), QString("55"));
     }
 
     void failedLoadKeepsTheDialogOpen()

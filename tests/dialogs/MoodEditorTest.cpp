@@ -76,7 +76,7 @@ private slots:
         for (int k : {1, 12, 13, 24})
             QCOMPARE(dialog->lessonLabel(k)->geometry().right() + 1, dialog->selector(k)->x() - 4);
 
-        dialog->Button1->click();
+        control<QPushButton>(&*dialog, "Button1")->click();
         QCOMPARE(readFile("smile.dat"), QByteArray("3 0 11 -1 -1 5 6 7 8 9 10 1 2 3 4 5 6 7 8 9 10 11 0 1"));
     }
 
@@ -90,7 +90,7 @@ private slots:
 
         dialog->selector(2)->setCurrentIndex(4);
         dialog->selector(24)->setCurrentIndex(11);
-        dialog->Button1->click();
+        control<QPushButton>(&*dialog, "Button1")->click();
         QByteArray expected = "-1 4";
         for (int k = 3; k <= 23; ++k)
             expected += " -1";
@@ -111,7 +111,7 @@ private slots:
         errors.clear();
         writeFile("smile.dat", "5");
         QFile::remove("urok.dat");
-        dialog->Button2->click();
+        control<QPushButton>(&*dialog, "Button2")->click();
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors[0].contains("urok.dat"));
         QCOMPARE(shownMarks(), QList<int>({5}) + QList<int>(23, 0));
@@ -120,7 +120,7 @@ private slots:
         // A short lesson table sets the labels up to its last line.
         errors.clear();
         writeFile("urok.dat", numberedTable(54));
-        dialog->Button2->click();
+        control<QPushButton>(&*dialog, "Button2")->click();
         QCOMPARE(errors, QStringList{"List index out of bounds (54)"});
         QCOMPARE(dialog->lessonText(20), QString("L23"));
         QCOMPARE(dialog->lessonText(21), QString("Не задано"));
