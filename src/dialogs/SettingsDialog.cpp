@@ -6,9 +6,9 @@
 #include "dialogs/DialogParts.h"
 #include "platform/ErrorReporter.h"
 #include "data/OptionsFile.h"
+#include "data/ValueReader.h"
 #include "dialogs/RadioGroup.h"
 #include "dialogs/UpDownArrows.h"
-#include "data/ValueReader.h"
 #include "art.h"
 
 #include <QColorDialog>
@@ -194,22 +194,36 @@ void SettingsDialog::loadOnActivation()
 
 void SettingsDialog::load()
 {
-    {
-        ValueReader options = ValueReader::open(QString::fromLatin1(files::kOptions));
-        for (int i = 0; i < 6; ++i)
-            setColourValue(i, options.next());
-        weekGroup_->setItemIndex(0);
-        intervalCaption_->setText(QStringLiteral("Интервал\nобновления\n(Реком.>100)"));
-        intervalCaption_->adjustSize();
-        intervalEdit_->setText(QString::number(options.next()));
-        weekGroup_->setItemIndex(options.next());
-        opacityBar_->setValue(options.next());
-        weekendGroup_->setItemIndex(options.next());
-        selectAutostartFromLoad(options.next());
-    }
-    ValueReader position = ValueReader::open(QString::fromLatin1(files::kPosition));
-    leftEdit_->setText(QString::number(position.next()));
-    topEdit_->setText(QString::number(position.next()));
+    readOptions(QString::fromLatin1(files::kOptions), OptionField::Autostart, [this](OptionField field, qint32 value) {
+        switch (field) {
+        case OptionField::Interval:
+            intervalEdit_->setText(QString::number(value));
+            break;
+        case OptionField::WeekParity:
+            weekGroup_->setItemIndex(value);
+            break;
+        case OptionField::Opacity:
+            opacityBar_->setValue(value);
+            break;
+        case OptionField::Weekend:
+            weekendGroup_->setItemIndex(value);
+            break;
+        case OptionField::Autostart:
+            selectAutostartFromLoad(value);
+            break;
+        default: // the six colours
+            setColourValue(int(field), value);
+            if (field == OptionField::ProgressColour) {
+                // Reset once the colours are in, whether or not the rest can be read.
+                weekGroup_->setItemIndex(0);
+                intervalCaption_->setText(QStringLiteral("Интервал\nобновления\n(Реком.>100)"));
+                intervalCaption_->adjustSize();
+            }
+        }
+    });
+    readPosition(QString::fromLatin1(files::kPosition), [this](PositionField field, qint32 value) {
+        (field == PositionField::Left ? leftEdit_ : topEdit_)->setText(QString::number(value));
+    });
 }
 
 void SettingsDialog::selectAutostartFromLoad(int index)

@@ -8,7 +8,6 @@
 #include "data/LessonTable.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
-#include "data/ValueReader.h"
 #include "platform/WindowHints.h"
 #include "art.h"
 #include "version.h"
@@ -211,21 +210,45 @@ void WidgetWindow::applyOptions()
 {
     // Each value takes effect as soon as it is read: a bad value later on
     // leaves the earlier ones applied.
-    ValueReader r = ValueReader::open(folder_ + QLatin1String(files::kOptions));
-    look_.colors[Weekday] = colorFromStored(r.next());
-    look_.outlineColor = colorFromStored(r.next());
-    look_.colors[WeekCaption] = colorFromStored(r.next());
-    look_.colors[UpperHeading] = look_.colors[LowerHeading] = colorFromStored(r.next());
-    look_.colors[UpperLessons] = look_.colors[LowerLessons] = colorFromStored(r.next());
-    look_.colors[ProgressCaption] = colorFromStored(r.next());
-    setInterval(r.next());
-    weekParity_ = r.next();
-    look_.opacity = r.next() & 0xFF;
-    const qint32 weekend = r.next();
-    if (weekend == 0)
-        weekend_ = WeekendDisplay::Show;
-    else if (weekend == 1)
-        weekend_ = WeekendDisplay::Close;
+    readOptions(folder_ + QLatin1String(files::kOptions), OptionField::Weekend, [this](OptionField field, qint32 value) {
+        switch (field) {
+        case OptionField::WeekdayColour:
+            look_.colors[Weekday] = colorFromStored(value);
+            break;
+        case OptionField::OutlineColour:
+            look_.outlineColor = colorFromStored(value);
+            break;
+        case OptionField::WeekColour:
+            look_.colors[WeekCaption] = colorFromStored(value);
+            break;
+        case OptionField::HeadingColour:
+            look_.colors[UpperHeading] = look_.colors[LowerHeading] = colorFromStored(value);
+            break;
+        case OptionField::LessonsColour:
+            look_.colors[UpperLessons] = look_.colors[LowerLessons] = colorFromStored(value);
+            break;
+        case OptionField::ProgressColour:
+            look_.colors[ProgressCaption] = colorFromStored(value);
+            break;
+        case OptionField::Interval:
+            setInterval(value);
+            break;
+        case OptionField::WeekParity:
+            weekParity_ = value;
+            break;
+        case OptionField::Opacity:
+            look_.opacity = value & 0xFF;
+            break;
+        case OptionField::Weekend:
+            if (value == 0)
+                weekend_ = WeekendDisplay::Show;
+            else if (value == 1)
+                weekend_ = WeekendDisplay::Close;
+            break;
+        case OptionField::Autostart:
+            break; // the settings dialog's alone
+        }
+    });
 }
 
 void WidgetWindow::setInterval(qint32 value)
@@ -243,12 +266,16 @@ void WidgetWindow::setInterval(qint32 value)
 
 void WidgetWindow::applyPosition()
 {
-    ValueReader r = ValueReader::open(folder_ + QLatin1String(files::kPosition));
-    look_.place.setX(r.next());
-    savedPlace_ = QPoint(INT_MIN, INT_MIN);
-    positionTop_ = r.next();
-    look_.place.setY(positionTop_);
-    placedDrop_ = 0;
+    readPosition(folder_ + QLatin1String(files::kPosition), [this](PositionField field, qint32 value) {
+        if (field == PositionField::Left) {
+            look_.place.setX(value);
+            savedPlace_ = QPoint(INT_MIN, INT_MIN);
+        } else {
+            positionTop_ = value;
+            look_.place.setY(positionTop_);
+            placedDrop_ = 0;
+        }
+    });
 }
 
 void WidgetWindow::apply(const DayOutput& output)
