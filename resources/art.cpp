@@ -316,6 +316,16 @@ QPixmap moveModePicture(MoveModePicture state)
                         QStringLiteral(":/dayloom/menu/%1.svg").arg(file), QSize(16, 16), false);
 }
 
+QColor panelColor()
+{
+    return QColor::fromRgb(kBody);
+}
+
+QColor panelTextColor()
+{
+    return QColor(24, 22, 40);
+}
+
 QImage skin(const QString& name)
 {
     static std::mutex mutex;

@@ -4,6 +4,7 @@
 // Pictures shown on colour-keyed windows have hard edges: each pixel is fully
 // opaque or fully transparent, so no pixel blends with the key colour.
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -43,6 +44,12 @@ QPixmap moveModePicture(MoveModePicture state);
 // (mood mark editor), "upgrade" 186x151 (updater panel, fuchsia surround).
 // Throws ResourceError for an unknown name.
 QImage skin(const QString& name);
+
+// The flat body colour of every dialog skin: opaque controls filled with it
+// sit on the painted panel without a seam.
+QColor panelColor();
+// Dark text on that panel.
+QColor panelTextColor();
 
 // The close picture: a red cross, 25 x 25, transparent around the cross.
 QPixmap closePicture();

@@ -1,5 +1,7 @@
 #include "dialogs/AboutBox.h"
 
+#include "version.h"
+
 #include "dialogs/DialogParts.h"
 #include "platform/ErrorReporter.h"
 #include "art.h"
@@ -32,15 +34,10 @@ void AboutBox::buildControls()
 {
     // The labels lie on the painted panel; light boxes of the button face
     // there look like holes in it, so they take the panel's own colour.
-    QColor panel(128, 127, 153);
-    guarded([&] {
-        const QImage whole = art::skin(QStringLiteral("fon1"));
-        if (!whole.isNull())
-            panel = whole.pixelColor(20, 50);
-    });
-    const QColor text(24, 22, 40);
+    const QColor panel = art::panelColor();
+    const QColor text = art::panelTextColor();
     titleLabel_ = makeLabel(this, "Label1", "Расписание", {41, 16, 100, 20}, dialogFont(16, true), panel);
-    versionLabel_ = makeLabel(this, "Label2", "v1.9.0", {8, 40, 34, 16}, dialogFont(13), panel);
+    versionLabel_ = makeLabel(this, "Label2", "v" DAYLOOM_WIDGET_VERSION, {8, 40, 34, 16}, dialogFont(13), panel);
     creditLabel_ = makeLabel(this, "Label3", "Сделано с заботой об учениках", {3, 64, 184, 13},
                        dialogFont(11), panel);
     for (QLabel* label : {titleLabel_, versionLabel_, creditLabel_})

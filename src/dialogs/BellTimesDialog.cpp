@@ -89,13 +89,8 @@ BellTimesDialog::BellTimesDialog(QTimer* widgetTimer, std::function<void()> refr
 
 void BellTimesDialog::buildControls()
 {
-    QColor panel(128, 127, 153);
-    guarded([&] {
-        const QImage body = art::skin(QStringLiteral("fon2"));
-        if (!body.isNull())
-            panel = body.pixelColor(40, 0);
-    });
-    const QColor captionText(24, 22, 40);
+    const QColor panel = art::panelColor();
+    const QColor captionText = art::panelTextColor();
     const QFont font11 = dialogFont(11);
     const QFont bold16 = dialogFont(16, true);
 

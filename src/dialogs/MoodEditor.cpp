@@ -87,12 +87,7 @@ void MoodEditor::buildControls()
 
     // The day captions lie on the painted panel and take its colour, so that
     // their white text reads on it.
-    QColor panel(128, 127, 153);
-    guarded([&] {
-        const QImage body = art::skin(QStringLiteral("fo2"));
-        if (!body.isNull())
-            panel = body.pixelColor(40, 0);
-    });
+    const QColor panel = art::panelColor();
     for (const DayCaption& c : kDayCaptions) {
         QLabel* label = makeLabel(this, c.name, QString::fromUtf8(c.text), {c.at.x(), c.at.y(), 0, kLabelHeight},
                                   font, panel);
@@ -115,7 +110,7 @@ void MoodEditor::buildControls()
         // Lesson names on the panel too, dark so they read: light boxes of
         // different widths down the panel looked like pasted-on slips.
         QLabel* label = makeLabel(this, labelName(k), QString(), {0, s.label.y(), 0, kLabelHeight}, font, panel);
-        setLabelColors(label, QColor(24, 22, 40), panel);
+        setLabelColors(label, art::panelTextColor(), panel);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         lessonLabels_[size_t(k - 1)] = label;
         labelRight_[size_t(k - 1)] = s.selector.x() - 4;

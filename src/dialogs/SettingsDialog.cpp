@@ -85,12 +85,7 @@ void SettingsDialog::buildControls()
     // The colour labels preview colours meant for text on the desktop, often
     // white or yellow: they take the panel's own mid-tone, on which light and
     // dark colours both read. The first keeps its silver.
-    QColor panel(128, 127, 153);
-    guarded([&] {
-        const QImage body = art::skin(QStringLiteral("fon2"));
-        if (!body.isNull())
-            panel = body.pixelColor(40, 0);
-    });
+    const QColor panel = art::panelColor();
     weekdayColourLabel_ = makeLabel(this, "Label1", "День недели", {23, 14, 112, 20}, bold16, QColor(192, 192, 192));
     outlineColourLabel_ = makeLabel(this, "Label7", "Цвет обводки", {23, 47, 120, 20}, bold16, panel);
     weekColourLabel_ = makeLabel(this, "Label11", "№ Недели", {24, 81, 88, 20}, bold16, panel);
@@ -132,7 +127,7 @@ void SettingsDialog::buildControls()
     topCaption_ = makeLabel(this, "Label6", "Y", {125, 392, 11, 20}, dialogFont(16), panel);
     // The captions sit on the panel as well, in dark text.
     for (QLabel* l : {opacityCaption_, intervalCaption_, secondsCaption_, positionCaption_, leftCaption_, topCaption_})
-        setLabelColors(l, QColor(24, 22, 40), panel);
+        setLabelColors(l, art::panelTextColor(), panel);
 
     leftEdit_ = makeEdit(this, "Edit1", "0", {29, 418, 33, 21});
     leftArrows_ = new UpDownArrows(Qt::Horizontal, leftEdit_, 0, 2000, this);
