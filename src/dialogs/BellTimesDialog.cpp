@@ -31,18 +31,6 @@ namespace dayloom {
 
 namespace {
 
-DialogLook bellsLook()
-{
-    DialogLook look;
-    look.clientSize = QSize(185, 312);
-    look.topPicture = QStringLiteral("fon2up");
-    look.middlePicture = QStringLiteral("fon2");
-    look.bottomPicture = QStringLiteral("fon2down");
-    look.closeBox = QRect(163, -1, 27, 29);
-    look.toolTip = QStringLiteral("Закрыть");
-    return look;
-}
-
 // What a school without a file of its own most likely rings.
 BellTimes usualTimes()
 {
@@ -53,15 +41,6 @@ BellTimes usualTimes()
                     {QTime(11, 25), QTime(12, 10)}}};
     t.remindMinutes = 0;
     return t;
-}
-
-void setFieldColor(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
 }
 
 QTimeEdit* makeTimeEdit(QWidget* parent, const QString& name, const QRect& rect)
@@ -80,7 +59,7 @@ QTimeEdit* makeTimeEdit(QWidget* parent, const QString& name, const QRect& rect)
 } // namespace
 
 BellTimesDialog::BellTimesDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
-    : SkinnedDialog(bellsLook(), widgetTimer, std::move(refresh), parent)
+    : SkinnedDialog(narrowPanelLook(312), widgetTimer, std::move(refresh), parent)
     , now_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("bellTimesDialog"));

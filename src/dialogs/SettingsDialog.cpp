@@ -24,34 +24,13 @@ namespace dayloom {
 
 namespace {
 
-DialogLook settingsLook()
-{
-    DialogLook look;
-    look.clientSize = QSize(185, 535);
-    look.topPicture = QStringLiteral("fon2up");
-    look.middlePicture = QStringLiteral("fon2");
-    look.bottomPicture = QStringLiteral("fon2down");
-    look.closeBox = QRect(163, -1, 27, 29);
-    look.toolTip = QStringLiteral("Закрыть");
-    return look;
-}
-
-void setBaseColor(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-}
-
 QLineEdit* makeEdit(QWidget* parent, const QString& name, const QString& text, const QRect& rect)
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
     edit->setGeometry(rect);
     edit->setTextMargins(0, 0, 0, 0);
-    setBaseColor(edit, colorFromStored(kScrollBarColor));
+    setFieldColor(edit, colorFromStored(kScrollBarColor));
     // Its text is written into a one-line file.
     keepOnOneLine(edit);
     return edit;
@@ -64,7 +43,7 @@ RadioGroup* makeGroup(QWidget* parent, const QString& name, const QString& title
     group->setObjectName(name);
     group->setGeometry(rect);
     group->setAutoFillBackground(true);
-    setBaseColor(group, colorFromStored(colour));
+    setFieldColor(group, colorFromStored(colour));
     group->setItemIndex(0);
     return group;
 }
@@ -72,7 +51,7 @@ RadioGroup* makeGroup(QWidget* parent, const QString& name, const QString& title
 } // namespace
 
 SettingsDialog::SettingsDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
-    : SkinnedDialog(settingsLook(), widgetTimer, std::move(refresh), parent)
+    : SkinnedDialog(narrowPanelLook(535), widgetTimer, std::move(refresh), parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Настройки"));

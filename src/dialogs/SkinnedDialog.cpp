@@ -19,6 +19,18 @@
 
 namespace dayloom {
 
+DialogLook narrowPanelLook(int clientHeight)
+{
+    DialogLook look;
+    look.clientSize = QSize(185, clientHeight);
+    look.topPicture = QStringLiteral("fon2up");
+    look.middlePicture = QStringLiteral("fon2");
+    look.bottomPicture = QStringLiteral("fon2down");
+    look.closeBox = QRect(163, -1, 27, 29);
+    look.toolTip = QStringLiteral("Закрыть");
+    return look;
+}
+
 QFont dialogFont(int pixelSize, bool bold)
 {
     QFont font;

@@ -39,6 +39,9 @@ struct DialogLook {
     QString toolTip;
 };
 
+// The narrow panel of the settings and bell times dialogs, 185 wide.
+DialogLook narrowPanelLook(int clientHeight);
+
 class SkinnedDialog : public QDialog {
     Q_OBJECT
 
