@@ -5,7 +5,6 @@
 #include "platform/Colors.h"
 #include "data/DataFiles.h"
 #include "platform/ErrorReporter.h"
-#include "data/LessonTable.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
 #include "platform/WindowHints.h"
@@ -16,19 +15,20 @@
 #include "widget/MoodImage.h"
 #include "widget/OutlineShape.h"
 #include "widget/ProgressCyl.h"
+#include "widget/RefreshModel.h"
 #include "widget/TrayMenu.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
 #include <limits>
+#include <vector>
 
 namespace dayloom {
 namespace {
@@ -185,70 +185,64 @@ void WidgetWindow::refresh()
 void WidgetWindow::refreshSteps()
 {
     lower();
-    const QDateTime now = Clock::currentDateTime();
-    // The day view knows the Russian names only, whatever the system's language.
-    const QString dayName = QLocale(QLocale::Russian).toString(now.date(), QStringLiteral("dddd"));
-    look_.captions[Weekday] = dayName;
-    const QString hh = now.toString(QStringLiteral("hh"));
-    look_.captions[UpperLessons] = hh;
-    hour_ = hh.toInt();
-    weekday_ = dayName;
-
-    readMoodMarks(folder_ + QLatin1String(files::kMoodMarks), moodMarks_);
-    applyOptions();
-    applyPosition();
-
-    const LessonTable table = LessonTable::read(folder_ + QLatin1String(files::kLessons));
-    const DayView view = computeDayView({weekday_, hour_, weekParity_, weekend_}, table, moodMarks_);
-    for (const DayOutput& output : view.outputs)
-        apply(output);
-    if (view.failure)
-        throw *view.failure;
+    RefreshResult result;
+    std::exception_ptr readFailure;
+    try {
+        runRefresh(folder_, Clock::currentDateTime(), {weekParity_, weekend_}, moodMarks_, result);
+    } catch (...) {
+        readFailure = std::current_exception();
+    }
+    // What was read before a failure takes effect all the same.
+    applyRefresh(result);
+    if (readFailure)
+        std::rethrow_exception(readFailure);
 }
 
-void WidgetWindow::applyOptions()
+void WidgetWindow::applyRefresh(const RefreshResult& result)
 {
-    // Each value takes effect as soon as it is read: a bad value later on
-    // leaves the earlier ones applied.
-    readOptions(folder_ + QLatin1String(files::kOptions), OptionField::Weekend, [this](OptionField field, qint32 value) {
-        switch (field) {
-        case OptionField::WeekdayColour:
-            look_.colors[Weekday] = colorFromStored(value);
-            break;
-        case OptionField::OutlineColour:
-            look_.outlineColor = colorFromStored(value);
-            break;
-        case OptionField::WeekColour:
-            look_.colors[WeekCaption] = colorFromStored(value);
-            break;
-        case OptionField::HeadingColour:
-            look_.colors[UpperHeading] = look_.colors[LowerHeading] = colorFromStored(value);
-            break;
-        case OptionField::LessonsColour:
-            look_.colors[UpperLessons] = look_.colors[LowerLessons] = colorFromStored(value);
-            break;
-        case OptionField::ProgressColour:
-            look_.colors[ProgressCaption] = colorFromStored(value);
-            break;
-        case OptionField::Interval:
-            setInterval(value);
-            break;
-        case OptionField::WeekParity:
-            weekParity_ = value;
-            break;
-        case OptionField::Opacity:
-            look_.opacity = value & 0xFF;
-            break;
-        case OptionField::Weekend:
-            if (value == 0)
-                weekend_ = WeekendDisplay::Show;
-            else if (value == 1)
-                weekend_ = WeekendDisplay::Close;
-            break;
-        case OptionField::Autostart:
-            break; // the settings dialog's alone
-        }
-    });
+    look_.captions[Weekday] = result.weekday;
+    look_.captions[UpperLessons] = result.hourCaption;
+
+    // The stored colours in file order; one colour serves both headings and both lesson lists.
+    const std::array<std::vector<QColor*>, 6> colourTargets{{
+        {&look_.colors[Weekday]},
+        {&look_.outlineColor},
+        {&look_.colors[WeekCaption]},
+        {&look_.colors[UpperHeading], &look_.colors[LowerHeading]},
+        {&look_.colors[UpperLessons], &look_.colors[LowerLessons]},
+        {&look_.colors[ProgressCaption]},
+    }};
+    for (size_t i = 0; i < result.colours.size(); ++i) {
+        if (!result.colours[i])
+            continue;
+        for (QColor* target : colourTargets[i])
+            *target = colorFromStored(*result.colours[i]);
+    }
+    if (result.intervalSeconds)
+        setInterval(*result.intervalSeconds);
+    if (result.weekParity)
+        weekParity_ = *result.weekParity;
+    if (result.opacity)
+        look_.opacity = *result.opacity;
+    if (result.weekend)
+        weekend_ = *result.weekend;
+
+    if (result.left) {
+        look_.place.setX(*result.left);
+        savedPlace_ = QPoint(INT_MIN, INT_MIN);
+    }
+    if (result.top) {
+        positionTop_ = *result.top;
+        look_.place.setY(positionTop_);
+        placedDrop_ = 0;
+    }
+
+    if (!result.view)
+        return;
+    for (const DayOutput& output : result.view->outputs)
+        apply(output);
+    if (result.view->failure)
+        throw *result.view->failure;
 }
 
 void WidgetWindow::setInterval(qint32 value)
@@ -262,20 +256,6 @@ void WidgetWindow::setInterval(qint32 value)
         return; // the running countdown goes on
     intervalMs_ = ms;
     refreshTimer_->setInterval(ms > 0 ? ms : std::numeric_limits<int>::max());
-}
-
-void WidgetWindow::applyPosition()
-{
-    readPosition(folder_ + QLatin1String(files::kPosition), [this](PositionField field, qint32 value) {
-        if (field == PositionField::Left) {
-            look_.place.setX(value);
-            savedPlace_ = QPoint(INT_MIN, INT_MIN);
-        } else {
-            positionTop_ = value;
-            look_.place.setY(positionTop_);
-            placedDrop_ = 0;
-        }
-    });
 }
 
 void WidgetWindow::apply(const DayOutput& output)

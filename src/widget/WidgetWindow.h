@@ -30,6 +30,7 @@ class MoodImage;
 class OutlineShape;
 class ProgressCyl;
 class TrayMenu;
+struct RefreshResult;
 
 class WidgetWindow : public QWidget {
     Q_OBJECT
@@ -122,8 +123,7 @@ private:
     void buildControls();
     void connectMenu();
     void refreshSteps();
-    void applyOptions();
-    void applyPosition();
+    void applyRefresh(const RefreshResult& result);
     void apply(const DayOutput& output);
     void setPictures(Block block, const std::array<qint32, 4>& marks);
     void setInterval(qint32 value);
@@ -155,8 +155,6 @@ private:
 
     qint32 weekParity_ = 0;
     WeekendDisplay weekend_ = WeekendDisplay::Show;
-    int hour_ = 0;
-    QString weekday_;
     qint32 intervalMs_ = 1000;
     Layout layout_ = Layout::TwoDay;
     int positionTop_ = 0;
