@@ -2,7 +2,7 @@
 // and applying it, with the shape recomputed only when something visible
 // changed. Runs on the display in DISPLAY, else on the offscreen platform.
 #include "data/MoodMarks.h"
-#include "widget/Clock.h"
+#include "doubles/FixedClock.h"
 #include "platform/ErrorReporter.h"
 #include "widget/WidgetWindow.h"
 

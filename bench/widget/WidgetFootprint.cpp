@@ -6,7 +6,7 @@
 //   widget_footprint baseline       RSS of a bare window with a label and a
 //                                   tray icon, for comparison
 #include "data/MoodMarks.h"
-#include "widget/Clock.h"
+#include "doubles/FixedClock.h"
 #include "widget/WidgetWindow.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "DialogTestBase.h"
 
-#include "widget/Clock.h"
+#include "doubles/FixedClock.h"
 #include "widget/KeyLabel.h"
 #include "dialogs/MoodComboBox.h"
 #include "widget/MoodImage.h"

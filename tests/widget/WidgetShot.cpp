@@ -2,7 +2,7 @@
 // program attaches them, for screenshots and for looking at it by hand:
 //   widget_shot PROGRAM_FOLDER YYYY-MM-DDTHH:MM
 #include "data/MoodMarks.h"
-#include "widget/Clock.h"
+#include "doubles/FixedClock.h"
 #include "widget/WidgetWindow.h"
 #include "widget/WidgetDialogs.h"
 

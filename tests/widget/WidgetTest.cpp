@@ -2,7 +2,7 @@
 // fresh window, its own program folder, its own current directory and a clock
 // that says what the test needs.
 
-#include "widget/Clock.h"
+#include "doubles/FixedClock.h"
 #include "platform/ErrorReporter.h"
 #include "data/Errors.h"
 #include "widget/KeyLabel.h"
