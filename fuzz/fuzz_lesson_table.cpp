@@ -1,9 +1,9 @@
 // The lesson table reader over arbitrary bytes: the lines it keeps must match
 // a plain split of the bytes, and what the writer makes of them must read back.
 
-#include "Errors.h"
-#include "LessonTable.h"
-#include "TextCodec.h"
+#include "data/Errors.h"
+#include "data/LessonTable.h"
+#include "data/TextCodec.h"
 
 #include <QStringDecoder>
 

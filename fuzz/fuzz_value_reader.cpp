@@ -1,8 +1,8 @@
 // The reading rule over arbitrary bytes, checked against an independent
 // conversion of each run.
 
-#include "Errors.h"
-#include "ValueReader.h"
+#include "data/Errors.h"
+#include "data/ValueReader.h"
 
 #include <charconv>
 #include <cstdint>

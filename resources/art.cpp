@@ -1,6 +1,6 @@
 #include "art.h"
 
-#include "Errors.h"
+#include "data/Errors.h"
 
 #include <QColor>
 #include <QFile>
@@ -287,32 +287,43 @@ QIcon updaterIcon()
     return icon;
 }
 
-QPixmap menuPicture(const QString& item)
+QPixmap menuPicture(MenuPicture item)
 {
-    static const QHash<QString, QString> files = {
-        {QStringLiteral("param1"), QStringLiteral("settings")},
-        {QStringLiteral("N6"), QStringLiteral("move")},
-        {QStringLiteral("N5"), QStringLiteral("lessons")},
-        {QStringLiteral("N4"), QStringLiteral("moods")},
-        {QStringLiteral("N3"), QStringLiteral("refresh")},
-        {QStringLiteral("N9"), QStringLiteral("update")},
-        {QStringLiteral("N2"), QStringLiteral("about")},
-        {QStringLiteral("N1"), QStringLiteral("close")},
-    };
-    const auto it = files.constFind(item);
-    if (it == files.constEnd())
-        throw ResourceError(item);
-    return cachedPixmap(QStringLiteral("menu/") + *it,
-                        QStringLiteral(":/dayloom/menu/%1.svg").arg(*it), QSize(16, 16), false);
+    const char* file = nullptr;
+    switch (item) {
+    case MenuPicture::Settings: file = "settings"; break;
+    case MenuPicture::Move: file = "move"; break;
+    case MenuPicture::Lessons: file = "lessons"; break;
+    case MenuPicture::Moods: file = "moods"; break;
+    case MenuPicture::Refresh: file = "refresh"; break;
+    case MenuPicture::Update: file = "update"; break;
+    case MenuPicture::About: file = "about"; break;
+    case MenuPicture::Close: file = "close"; break;
+    }
+    if (!file)
+        throw ResourceError(QString::number(int(item)));
+    const QString name = QString::fromLatin1(file);
+    return cachedPixmap(QStringLiteral("menu/") + name, QStringLiteral(":/dayloom/menu/%1.svg").arg(name),
+                        QSize(16, 16), false);
 }
 
-QPixmap moveModePicture(int index)
+QPixmap moveModePicture(MoveModePicture state)
 {
-    if (index != 0 && index != 1)
-        throw ResourceError(QString::number(index));
-    const QString file = index == 0 ? QStringLiteral("move-on") : QStringLiteral("move-off");
+    if (state != MoveModePicture::On && state != MoveModePicture::Off)
+        throw ResourceError(QString::number(int(state)));
+    const QString file = state == MoveModePicture::On ? QStringLiteral("move-on") : QStringLiteral("move-off");
     return cachedPixmap(QStringLiteral("menu/") + file,
                         QStringLiteral(":/dayloom/menu/%1.svg").arg(file), QSize(16, 16), false);
+}
+
+QColor panelColor()
+{
+    return QColor::fromRgb(kBody);
+}
+
+QColor panelTextColor()
+{
+    return QColor(24, 22, 40);
 }
 
 QImage skin(const QString& name)

@@ -4,6 +4,7 @@
 // Pictures shown on colour-keyed windows have hard edges: each pixel is fully
 // opaque or fully transparent, so no pixel blends with the key colour.
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -22,12 +23,20 @@ QIcon appIcon();
 // The updater's icon.
 QIcon updaterIcon();
 
-// 16 x 16 pictures of the tray menu items, by the item's name:
-// "param1", "N6", "N5", "N4", "N3", "N9", "N2", "N1".
-QPixmap menuPicture(const QString& item);
+// The tray menu items, in menu order.
+enum class MenuPicture { Settings, Move, Lessons, Moods, Refresh, Update, About, Close };
+inline constexpr MenuPicture kMenuPictures[] = {MenuPicture::Settings, MenuPicture::Move,    MenuPicture::Lessons,
+                                                MenuPicture::Moods,    MenuPicture::Refresh, MenuPicture::Update,
+                                                MenuPicture::About,    MenuPicture::Close};
 
-// The two move-mode pictures (16 x 16): 0 = move mode on, 1 = move mode off.
-QPixmap moveModePicture(int index);
+// 16 x 16 picture of a tray menu item. Throws ResourceError for a value
+// outside the enumeration.
+QPixmap menuPicture(MenuPicture item);
+
+// The two move-mode pictures (16 x 16), shown on the move item once it was switched.
+enum class MoveModePicture { On, Off };
+// Throws ResourceError for a value outside the enumeration.
+QPixmap moveModePicture(MoveModePicture state);
 
 // The dialog skins, by name, magenta (255, 0, 255) where the window is see-through:
 // "fon2up" 185x20, "fon2" 185x1, "fon2down" 185x20 (settings),
@@ -35,6 +44,12 @@ QPixmap moveModePicture(int index);
 // (mood mark editor), "upgrade" 186x151 (updater panel, fuchsia surround).
 // Throws ResourceError for an unknown name.
 QImage skin(const QString& name);
+
+// The flat body colour of every dialog skin: opaque controls filled with it
+// sit on the painted panel without a seam.
+QColor panelColor();
+// Dark text on that panel.
+QColor panelTextColor();
 
 // The close picture: a red cross, 25 x 25, transparent around the cross.
 QPixmap closePicture();

@@ -3,11 +3,11 @@
 // a mood mark file whose 24 values are followed by 300 MB of NUL bytes, which
 // must cost what the 24 values alone do.
 
-#include "DataFiles.h"
-#include "LessonTable.h"
-#include "MoodMarks.h"
-#include "OptionsFile.h"
-#include "ValueReader.h"
+#include "data/DataFiles.h"
+#include "data/LessonTable.h"
+#include "data/MoodMarks.h"
+#include "data/OptionsFile.h"
+#include "data/ValueReader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The day view's share of one refresh: the weekday, the lines of two days and
 // their marks, for the busiest case (two-day layout) and the lightest.
-#include "DayView.h"
+#include "widget/DayView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,10 @@
 // CPU time of one refresh of the widget: reading the four files, the day view
 // and applying it, with the shape recomputed only when something visible
 // changed. Runs on the display in DISPLAY, else on the offscreen platform.
-#include "Clock.h"
+#include "data/MoodMarks.h"
+#include "doubles/FixedClock.h"
 #include "ui/ErrorReporter.h"
-#include "TForm1.h"
+#include "widget/WidgetWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +40,8 @@ QByteArray lessonTable()
 struct Fixture {
     QTemporaryDir folder;
     FixedClock* clock = new FixedClock(QDateTime(QDate(2024, 1, 3), QTime(10, 0)));
-    std::unique_ptr<TForm1> form;
+    MoodMarks marks{};
+    std::unique_ptr<WidgetWindow> form;
 
     explicit Fixture(const QByteArray& lessons = lessonTable())
     {
@@ -53,10 +55,10 @@ struct Fixture {
             std::fprintf(stderr, "refresh failed: %s\n", qPrintable(text));
             std::abort();
         });
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<WidgetWindow>(marks);
         form->setProgramFolder(folder.path());
         form->show();
-        form->Timer1Timer();
+        form->refresh();
         QCoreApplication::processEvents();
     }
     ~Fixture()
@@ -71,7 +73,7 @@ void BM_RefreshUnchanged(benchmark::State& state)
 {
     Fixture f;
     for (auto _ : state) {
-        f.form->Timer1Timer();
+        f.form->refresh();
         QCoreApplication::processEvents();
     }
 }
@@ -84,7 +86,7 @@ void BM_RefreshChanged(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         f.clock->setTime(days[++i % 2]);
-        f.form->Timer1Timer();
+        f.form->refresh();
         QCoreApplication::processEvents(); // the repaint that follows is part of the cost
     }
 }
@@ -98,7 +100,7 @@ void BM_RefreshUnchangedHugeLessonTable(benchmark::State& state)
         huge += filler + "\r\n";
     Fixture f(huge);
     for (auto _ : state) {
-        f.form->Timer1Timer();
+        f.form->refresh();
         QCoreApplication::processEvents();
     }
 }

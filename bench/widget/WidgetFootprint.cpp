@@ -5,8 +5,9 @@
 //                                   and after five idle seconds, then exits
 //   widget_footprint baseline       RSS of a bare window with a label and a
 //                                   tray icon, for comparison
-#include "Clock.h"
-#include "TForm1.h"
+#include "data/MoodMarks.h"
+#include "doubles/FixedClock.h"
+#include "widget/WidgetWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,7 +88,8 @@ int main(int argc, char* argv[])
     }
     const QString folder = QString::fromLocal8Bit(argv[2]);
     QDir::setCurrent(folder);
-    dayloom::TForm1 widget;
+    dayloom::MoodMarks marks{};
+    dayloom::WidgetWindow widget(marks);
     widget.setProgramFolder(folder);
     widget.installEventFilter(&firstPaint);
 
@@ -105,13 +107,13 @@ int main(int argc, char* argv[])
     dayloom::Clock::setInstance(clock);
     const int refreshes = argc > 3 ? std::atoi(argv[3]) : 10000;
     firstPaint.then = [&widget, clock, refreshes] {
-        widget.Timer1Timer();
+        widget.refresh();
         QCoreApplication::processEvents();
         std::printf("rss_after_first_refresh_kib %ld\n", rssKiB());
         for (int i = 0; i < refreshes; ++i) {
             if (i % 10 == 0)
                 clock->setTime(QDateTime(QDate(2024, 1, 3 + (i / 10) % 2), QTime(10, 0)));
-            widget.Timer1Timer();
+            widget.refresh();
             QCoreApplication::processEvents();
         }
         std::printf("rss_after_%d_refreshes_kib %ld\n", refreshes, rssKiB());

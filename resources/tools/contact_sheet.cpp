@@ -45,10 +45,10 @@ int main(int argc, char** argv)
     rows.push_back(moods);
 
     std::vector<Entry> small;
-    for (const char* item : {"param1", "N6", "N5", "N4", "N3", "N9", "N2", "N1"})
-        small.push_back({QString::fromLatin1(item), menuPicture(QString::fromLatin1(item)).toImage()});
-    small.push_back({QStringLiteral("move 0"), moveModePicture(0).toImage()});
-    small.push_back({QStringLiteral("move 1"), moveModePicture(1).toImage()});
+    for (MenuPicture item : kMenuPictures)
+        small.push_back({QStringLiteral("menu %1").arg(int(item)), menuPicture(item).toImage()});
+    small.push_back({QStringLiteral("move on"), moveModePicture(MoveModePicture::On).toImage()});
+    small.push_back({QStringLiteral("move off"), moveModePicture(MoveModePicture::Off).toImage()});
     small.push_back({QStringLiteral("tab 0"), tabPicture(0).toImage()});
     small.push_back({QStringLiteral("tab 1"), tabPicture(1).toImage()});
     rows.push_back(small);

@@ -1,8 +1,8 @@
-#include "LessonTable.h"
+#include "data/LessonTable.h"
 
-#include "AtomicFile.h"
-#include "Errors.h"
-#include "TextCodec.h"
+#include "data/AtomicFile.h"
+#include "data/Errors.h"
+#include "data/TextCodec.h"
 
 #include <cerrno>
 #include <cstdio>

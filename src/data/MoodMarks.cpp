@@ -1,21 +1,20 @@
-#include "MoodMarks.h"
+#include "data/MoodMarks.h"
 
-#include "AtomicFile.h"
-#include "ValueReader.h"
+#include "data/AtomicFile.h"
+#include "data/ValueReader.h"
 
 namespace dayloom {
 
-MoodMarks& sharedMoodMarks()
+void readMoodMarks(const QString& path, const std::function<void(size_t slot, qint32 mark)>& take)
 {
-    static MoodMarks marks{};
-    return marks;
+    ValueReader reader = ValueReader::open(path);
+    for (size_t slot = 0; slot < std::tuple_size_v<MoodMarks>; ++slot)
+        take(slot, reader.next());
 }
 
 void readMoodMarks(const QString& path, MoodMarks& marks)
 {
-    ValueReader reader = ValueReader::open(path);
-    for (qint32& mark : marks)
-        mark = reader.next();
+    readMoodMarks(path, [&marks](size_t slot, qint32 mark) { marks[slot] = mark; });
 }
 
 QByteArray moodMarksBytes(const MoodMarks& marks)

@@ -5,18 +5,17 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace dayloom {
 
 using MoodMarks = std::array<qint32, 24>;
 
-// The one set of marks of the process, shared by the widget's refresh and the
-// mood mark editor. All zero at start.
-MoodMarks& sharedMoodMarks();
-
-// Reads 24 values by the reading rule into marks[0..23], storing each as soon
-// as it is read: a failure keeps the values read before it. Throws
-// InOutError (2 missing file, 106 bad number).
+// Reads the 24 values by the reading rule and hands each to `take` (slot
+// 0..23, value) as soon as it is read: a failure keeps what was taken before
+// it. Throws InOutError (2 missing file, 106 bad number).
+void readMoodMarks(const QString& path, const std::function<void(size_t slot, qint32 mark)>& take);
+// The same into marks[0..23].
 void readMoodMarks(const QString& path, MoodMarks& marks);
 
 QByteArray moodMarksBytes(const MoodMarks& marks);

@@ -1,9 +1,24 @@
-#include "OptionsFile.h"
+#include "data/OptionsFile.h"
 
-#include "AtomicFile.h"
-#include "TextCodec.h"
+#include "data/AtomicFile.h"
+#include "data/TextCodec.h"
+#include "data/ValueReader.h"
 
 namespace dayloom {
+
+void readOptions(const QString& path, OptionField last, const std::function<void(OptionField, qint32)>& take)
+{
+    ValueReader reader = ValueReader::open(path);
+    for (int field = 0; field <= int(last); ++field)
+        take(OptionField(field), reader.next());
+}
+
+void readPosition(const QString& path, const std::function<void(PositionField, qint32)>& take)
+{
+    ValueReader reader = ValueReader::open(path);
+    take(PositionField::Left, reader.next());
+    take(PositionField::Top, reader.next());
+}
 
 QByteArray optionsBytes(const OptionsText& options)
 {

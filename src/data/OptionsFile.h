@@ -1,7 +1,8 @@
 #pragma once
 // "opt.dat" and "poz.cfg": one line of blank-separated values, no line end.
-// Readers use ValueReader directly, one value at a time, so that each value
-// takes effect right after it is read.
+// This file is the one place that knows their field order. The readers hand
+// each value over as soon as it is read, so that it takes effect at once: a
+// bad value later on leaves the earlier ones applied.
 //
 // opt.dat fields: 1..6 colours (weekday, outline, week number, day heading,
 // lesson text, progress caption), 7 refresh interval (the edit's text as typed),
@@ -11,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace dayloom {
 
@@ -22,6 +24,33 @@ struct OptionsText {
     qint32 weekend = 0;
     qint32 autostart = 0;
 };
+
+// The fields of opt.dat in file order.
+enum class OptionField {
+    WeekdayColour,
+    OutlineColour,
+    WeekColour,
+    HeadingColour,
+    LessonsColour,
+    ProgressColour,
+    Interval,
+    WeekParity,
+    Opacity,
+    Weekend,
+    Autostart,
+};
+
+// Reads opt.dat up to and including `last` by the reading rule, handing each
+// value to `take` right after it is read. Throws InOutError (2 missing file,
+// 106 bad number, or whatever ValueReader::next reports past the end) at the
+// first value it cannot read; `take` has had every value before it.
+void readOptions(const QString& path, OptionField last, const std::function<void(OptionField, qint32)>& take);
+
+// The fields of poz.cfg in file order.
+enum class PositionField { Left, Top };
+
+// Reads poz.cfg as readOptions reads opt.dat.
+void readPosition(const QString& path, const std::function<void(PositionField, qint32)>& take);
 
 QByteArray optionsBytes(const OptionsText& options);
 void writeOptions(const QString& path, const OptionsText& options);

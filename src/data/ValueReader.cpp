@@ -1,6 +1,6 @@
-#include "ValueReader.h"
+#include "data/ValueReader.h"
 
-#include "Errors.h"
+#include "data/Errors.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "BellTimesDialog.h"
+#include "dialogs/BellTimesDialog.h"
 
 #include "ui/Colors.h"
-#include "DataFiles.h"
-#include "DialogParts.h"
+#include "data/DataFiles.h"
+#include "dialogs/DialogParts.h"
 #include "ui/ErrorReporter.h"
-#include "ValueReader.h"
+#include "data/ValueReader.h"
 #include "art.h"
 
 #include "data/AtomicFile.h"
@@ -31,18 +31,6 @@ namespace dayloom {
 
 namespace {
 
-DialogLook bellsLook()
-{
-    DialogLook look;
-    look.clientSize = QSize(185, 312);
-    look.topPicture = QStringLiteral("fon2up");
-    look.middlePicture = QStringLiteral("fon2");
-    look.bottomPicture = QStringLiteral("fon2down");
-    look.closeBox = QRect(163, -1, 27, 29);
-    look.toolTip = QStringLiteral("Закрыть");
-    return look;
-}
-
 // What a school without a file of its own most likely rings.
 BellTimes usualTimes()
 {
@@ -53,15 +41,6 @@ BellTimes usualTimes()
                     {QTime(11, 25), QTime(12, 10)}}};
     t.remindMinutes = 0;
     return t;
-}
-
-void setFieldColor(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
 }
 
 QTimeEdit* makeTimeEdit(QWidget* parent, const QString& name, const QRect& rect)
@@ -80,7 +59,7 @@ QTimeEdit* makeTimeEdit(QWidget* parent, const QString& name, const QRect& rect)
 } // namespace
 
 BellTimesDialog::BellTimesDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
-    : SkinnedDialog(bellsLook(), widgetTimer, std::move(refresh), parent)
+    : SkinnedDialog(narrowPanelLook(312), widgetTimer, std::move(refresh), parent)
     , now_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("bellTimesDialog"));
@@ -89,13 +68,8 @@ BellTimesDialog::BellTimesDialog(QTimer* widgetTimer, std::function<void()> refr
 
 void BellTimesDialog::buildControls()
 {
-    QColor panel(128, 127, 153);
-    guarded([&] {
-        const QImage body = art::skin(QStringLiteral("fon2"));
-        if (!body.isNull())
-            panel = body.pixelColor(40, 0);
-    });
-    const QColor captionText(24, 22, 40);
+    const QColor panel = art::panelColor();
+    const QColor captionText = art::panelTextColor();
     const QFont font11 = dialogFont(11);
     const QFont bold16 = dialogFont(16, true);
 

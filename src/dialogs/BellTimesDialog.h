@@ -3,7 +3,7 @@
 // alternate by themselves, the reminder minutes, and the calendar export.
 // Kept in "zvonki.dat" and "nedelya.dat" in the current directory.
 
-#include "SkinnedDialog.h"
+#include "dialogs/SkinnedDialog.h"
 
 #include "data/BellTimes.h"
 

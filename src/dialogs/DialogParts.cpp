@@ -1,15 +1,25 @@
-#include "DialogParts.h"
+#include "dialogs/DialogParts.h"
 
-#include "TextCodec.h"
+#include "data/TextCodec.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QValidator>
 
 #include <utility>
 
 namespace dayloom {
+
+void setFieldColor(QWidget* field, const QColor& colour)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Button, colour);
+    field->setPalette(p);
+}
 
 namespace {
 

@@ -19,6 +19,9 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
 
 void setLabelColors(QLabel* label, const QColor& text, const QColor& background);
 
+// The fill of an input field, whatever part of the palette its style paints with.
+void setFieldColor(QWidget* field, const QColor& colour);
+
 // Makes a one-line edit hold what it shows: every line break that reaches it
 // (typed, pasted, dropped or set from code) becomes one blank, which is how
 // the edit displays a break. Its text then goes into a file as one line.

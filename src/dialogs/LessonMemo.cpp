@@ -1,6 +1,6 @@
-#include "LessonMemo.h"
+#include "dialogs/LessonMemo.h"
 
-#include "TextCodec.h"
+#include "data/TextCodec.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

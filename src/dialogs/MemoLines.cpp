@@ -1,6 +1,6 @@
-#include "MemoLines.h"
+#include "dialogs/MemoLines.h"
 
-#include "TextCodec.h"
+#include "data/TextCodec.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>

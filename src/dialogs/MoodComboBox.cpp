@@ -1,4 +1,4 @@
-#include "MoodComboBox.h"
+#include "dialogs/MoodComboBox.h"
 
 #include "art.h"
 

@@ -1,4 +1,4 @@
-#include "SkinnedDialog.h"
+#include "dialogs/SkinnedDialog.h"
 
 #include "ui/ColorKey.h"
 #include "ui/Colors.h"
@@ -18,6 +18,18 @@
 #include <QTimer>
 
 namespace dayloom {
+
+DialogLook narrowPanelLook(int clientHeight)
+{
+    DialogLook look;
+    look.clientSize = QSize(185, clientHeight);
+    look.topPicture = QStringLiteral("fon2up");
+    look.middlePicture = QStringLiteral("fon2");
+    look.bottomPicture = QStringLiteral("fon2down");
+    look.closeBox = QRect(163, -1, 27, 29);
+    look.toolTip = QStringLiteral("Закрыть");
+    return look;
+}
 
 QFont dialogFont(int pixelSize, bool bold)
 {
@@ -49,15 +61,15 @@ void SkinnedDialog::ensureBuilt()
     if (built_)
         return;
     built_ = true;
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(look_.closeBox);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setCursor(Qt::PointingHandCursor);
-    guarded([this] { Image1->setPixmap(art::closePicture()); });
-    Image1->installEventFilter(this);
+    closePicture_ = new QLabel(this);
+    closePicture_->setObjectName(QStringLiteral("Image1"));
+    closePicture_->setGeometry(look_.closeBox);
+    closePicture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    closePicture_->setCursor(Qt::PointingHandCursor);
+    guarded([this] { closePicture_->setPixmap(art::closePicture()); });
+    closePicture_->installEventFilter(this);
     buildControls();
-    Image1->raise();
+    closePicture_->raise();
 }
 
 void SkinnedDialog::setVisible(bool visible)
@@ -90,10 +102,10 @@ void SkinnedDialog::placeAtScreenCentre()
 
 bool SkinnedDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == closePicture_ && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && Image1->rect().contains(mouse->position().toPoint())) {
-            Image1Click();
+        if (mouse->button() == Qt::LeftButton && closePicture_->rect().contains(mouse->position().toPoint())) {
+            fadeOutAndClose();
             return true;
         }
     }
@@ -111,7 +123,7 @@ void SkinnedDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void SkinnedDialog::Image1Click()
+void SkinnedDialog::fadeOutAndClose()
 {
     // 254 down to 0 without a pause; the close asked for at level 2 takes
     // effect once the click has been handled, when the window is already at 0.
@@ -121,10 +133,10 @@ void SkinnedDialog::Image1Click()
 void SkinnedDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    FormCreate(painter);
+    paintSkin(painter);
 }
 
-void SkinnedDialog::FormCreate(QPainter& painter)
+void SkinnedDialog::paintSkin(QPainter& painter)
 {
     painter.fillRect(rect(), formColor_);
     if (!picturesLoaded_) {
@@ -163,7 +175,7 @@ void SkinnedDialog::showEvent(QShowEvent* event)
     open_ = true;
     loadedThisOpening_ = false;
     ++opening_;
-    FormShow();
+    pauseWidget();
     updateShape();
     if (!testAttribute(Qt::WA_ShowWithoutActivating))
         activateWindow();
@@ -202,7 +214,7 @@ SkinnedDialog::~SkinnedDialog()
     }
 }
 
-void SkinnedDialog::FormShow()
+void SkinnedDialog::pauseWidget()
 {
     if (!widgetTimer_)
         return;
@@ -228,10 +240,10 @@ void SkinnedDialog::hideEvent(QHideEvent* event)
     if (event->spontaneous() || !open_)
         return;
     open_ = false;
-    FormClose();
+    resumeWidget();
 }
 
-void SkinnedDialog::FormClose()
+void SkinnedDialog::resumeWidget()
 {
     if (!pausesWidget())
         return;

@@ -39,6 +39,9 @@ struct DialogLook {
     QString toolTip;
 };
 
+// The narrow panel of the settings and bell times dialogs, 185 wide.
+DialogLook narrowPanelLook(int clientHeight);
+
 class SkinnedDialog : public QDialog {
     Q_OBJECT
 
@@ -49,15 +52,13 @@ public:
                   QWidget* parent);
     ~SkinnedDialog() override;
 
-    QLabel* Image1 = nullptr;
-
     // The controls are made at the first showing (or here, when asked
     // earlier): a widget whose dialogs are never opened carries none of them.
     void ensureBuilt();
     void setVisible(bool visible) override;
 
     // The fade-out close of the close picture.
-    void Image1Click();
+    void fadeOutAndClose();
 
     // Takes the shape from what the window shows now; call after anything
     // that changes which pixels are the key colour.
@@ -79,11 +80,13 @@ protected:
     bool pausesWidget() const { return widgetTimer_ != nullptr || bool(refresh_); }
 
 private:
+    QLabel* closePicture_ = nullptr;
+
     void placeAtScreenCentre();
     void loadOnce();
-    void FormCreate(QPainter& painter);
-    void FormShow();
-    void FormClose();
+    void paintSkin(QPainter& painter);
+    void pauseWidget();
+    void resumeWidget();
 
     DialogLook look_;
     QTimer* widgetTimer_;

@@ -1,6 +1,6 @@
-#include "UpDownArrows.h"
+#include "dialogs/UpDownArrows.h"
 
-#include "ValueReader.h"
+#include "data/ValueReader.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

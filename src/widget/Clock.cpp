@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "widget/Clock.h"
 
 #include <memory>
 

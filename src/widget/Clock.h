@@ -1,6 +1,7 @@
 #pragma once
 // The one place the widget reads the time. Tests and the screenshot helper
-// replace the instance with a clock that says what they need.
+// replace the instance with a clock that says what they need (FixedClock,
+// under tests/doubles).
 
 #include <QDateTime>
 
@@ -19,19 +20,6 @@ public:
 
 protected:
     virtual QDateTime currentDateTimeImpl() const;
-};
-
-// A clock that stands still at the time it was given.
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(QDateTime time) : time_(std::move(time)) {}
-    void setTime(const QDateTime& time) { time_ = time; }
-
-protected:
-    QDateTime currentDateTimeImpl() const override { return time_; }
-
-private:
-    QDateTime time_;
 };
 
 } // namespace dayloom

@@ -1,4 +1,4 @@
-#include "DayView.h"
+#include "widget/DayView.h"
 
 namespace dayloom {
 namespace {

@@ -10,9 +10,9 @@
 // ListError naming the line: the caller applies the outputs, then reports the
 // error, so what was shown before the failure stays on screen.
 
-#include "Errors.h"
-#include "LessonTable.h"
-#include "MoodMarks.h"
+#include "data/Errors.h"
+#include "data/LessonTable.h"
+#include "data/MoodMarks.h"
 
 #include <QString>
 #include <array>

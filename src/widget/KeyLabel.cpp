@@ -1,4 +1,4 @@
-#include "KeyLabel.h"
+#include "widget/KeyLabel.h"
 
 #include <QFontMetrics>
 #include <QPainter>

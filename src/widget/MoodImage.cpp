@@ -1,4 +1,4 @@
-#include "MoodImage.h"
+#include "widget/MoodImage.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "OutlineShape.h"
+#include "widget/OutlineShape.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "ProgressCyl.h"
+#include "widget/ProgressCyl.h"
 
 #include <QPainter>
 #include <cmath>

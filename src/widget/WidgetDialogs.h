@@ -7,11 +7,11 @@
 //
 // Header only, so the widget library itself stays free of the dialogs.
 
-#include "TForm1.h"
-#include "TForm2.h"
-#include "TForm3.h"
-#include "TForm4.h"
-#include "TForm5.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/LessonEditor.h"
+#include "dialogs/MoodEditor.h"
+#include "dialogs/SettingsDialog.h"
+#include "widget/WidgetWindow.h"
 
 #include <functional>
 
@@ -19,29 +19,30 @@ namespace dayloom {
 
 class WidgetDialogs {
 public:
-    explicit WidgetDialogs(TForm1& widget)
-        : settings(widget.Timer1, refreshOf(widget)), moodEditor(widget.Timer1, refreshOf(widget)),
-          lessonEditor(widget.Timer1, refreshOf(widget)), widget_(widget)
+    // `moodMarks` is the copy the widget window shows.
+    WidgetDialogs(WidgetWindow& widget, MoodMarks& moodMarks)
+        : settings_(widget.refreshTimer(), refreshOf(widget)),
+          moodEditor_(moodMarks, widget.refreshTimer(), refreshOf(widget)),
+          lessonEditor_(widget.refreshTimer(), refreshOf(widget)), widget_(widget)
     {
-        widget.setDialogs(&settings, &about, &moodEditor, &lessonEditor);
+        widget.setDialogs(&settings_, &about_, &moodEditor_, &lessonEditor_);
     }
     ~WidgetDialogs() { widget_.setDialogs(nullptr, nullptr, nullptr, nullptr); }
     WidgetDialogs(const WidgetDialogs&) = delete;
     WidgetDialogs& operator=(const WidgetDialogs&) = delete;
 
-    // Members are made in this order.
-    TForm2 settings;
-    TForm3 about;
-    TForm4 moodEditor;
-    TForm5 lessonEditor;
-
 private:
-    static std::function<void()> refreshOf(TForm1& widget)
+    static std::function<void()> refreshOf(WidgetWindow& widget)
     {
-        return [&widget] { widget.Timer1Timer(); };
+        return [&widget] { widget.refresh(); };
     }
 
-    TForm1& widget_;
+    // Members are made in this order.
+    SettingsDialog settings_;
+    AboutBox about_;
+    MoodEditor moodEditor_;
+    LessonEditor lessonEditor_;
+    WidgetWindow& widget_;
 };
 
 } // namespace dayloom

@@ -1,10 +1,12 @@
 // Dayloom: the timetable widget. No arguments and no environment settings are
 // read; everything comes from the data files in the program folder.
 
-#include "updater/ReleaseInstaller.h"
 #include "ui/SingleInstance.h"
-#include "TForm1.h"
-#include "WidgetDialogs.h"
+#include "data/MoodMarks.h"
+#include "updater/ReleaseInstaller.h"
+#include "version.h"
+#include "widget/WidgetDialogs.h"
+#include "widget/WidgetWindow.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -16,28 +18,30 @@ int main(int argc, char* argv[])
     dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
     QApplication::setApplicationName(QStringLiteral("Dayloom"));
     QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
-    QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_VERSION));
+    QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_WIDGET_VERSION));
     // The program ends when the widget closes, not when its last dialog does.
     QApplication::setQuitOnLastWindowClosed(false);
 
     // One widget per program folder. A later start asks the running one for
     // its tray menu (which matters where there is no tray) and leaves.
     dayloom::SingleInstance instance(QStringLiteral("Dayloom"), QCoreApplication::applicationDirPath());
-    dayloom::TForm1* form = nullptr;
-    if (!instance.acquire([&form] {
-            if (form && !QSystemTrayIcon::isSystemTrayAvailable())
-                form->popUpMenuAtPointer();
+    dayloom::WidgetWindow* window = nullptr;
+    if (!instance.acquire([&window] {
+            if (window && !QSystemTrayIcon::isSystemTrayAvailable())
+                window->popUpMenuAtPointer();
         })) {
         instance.notifyRunning();
         return 0;
     }
 
-    dayloom::TForm1 widget;
-    form = &widget;
-    QObject::connect(&widget, &dayloom::TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The widget's refresh and the mood editor share one set of marks.
+    dayloom::MoodMarks moodMarks{};
+    dayloom::WidgetWindow widget(moodMarks);
+    window = &widget;
+    QObject::connect(&widget, &dayloom::WidgetWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
     // The settings dialog, the about box and the two editors, hidden until the tray menu opens them.
-    dayloom::WidgetDialogs dialogs(widget);
+    dayloom::WidgetDialogs dialogs(widget, moodMarks);
 
     widget.show();
     return app.exec();

@@ -2,7 +2,7 @@
 // the numbering the data files rely on, and the skins' see-through parts.
 
 #include "art.h"
-#include "Errors.h"
+#include "data/Errors.h"
 
 #include <QtTest>
 
@@ -101,8 +101,8 @@ private slots:
         verifyThrowsResourceError([] { dayloom::art::moodPicture(12); });
         verifyThrowsResourceError([] { dayloom::art::skin(QStringLiteral("fon3")); });
         verifyThrowsResourceError([] { dayloom::art::skin(QString()); });
-        verifyThrowsResourceError([] { dayloom::art::menuPicture(QStringLiteral("N7")); });
-        verifyThrowsResourceError([] { moveModePicture(2); });
+        verifyThrowsResourceError([] { dayloom::art::menuPicture(MenuPicture(8)); });
+        verifyThrowsResourceError([] { moveModePicture(MoveModePicture(2)); });
         verifyThrowsResourceError([] { tabPicture(-1); });
     }
 
@@ -150,6 +150,9 @@ private slots:
     {
         QCOMPARE(dayloom::art::skin(QStringLiteral("fon2")).pixel(92, 0), qRgb(128, 127, 153));
         QCOMPARE(dayloom::art::skin(QStringLiteral("fon1")).pixel(95, 45), qRgb(128, 127, 153));
+        // The colour the dialogs fill their labels with is the body of every skin.
+        for (const auto& [name, at] : {std::pair{"fon1", QPoint(20, 50)}, {"fon2", QPoint(40, 0)}, {"fo2", QPoint(40, 0)}})
+            QCOMPARE(dayloom::art::skin(QString::fromLatin1(name)).pixelColor(at), dayloom::art::panelColor());
     }
 
     // The dialogs tile the one-row body between the two edge strips; the
@@ -190,10 +193,10 @@ private slots:
             QVERIFY(!seen.contains(image));
             seen.append(image);
         };
-        for (const char* item : {"param1", "N6", "N5", "N4", "N3", "N9", "N2", "N1"})
-            check(menuPicture(QString::fromLatin1(item)));
-        check(moveModePicture(0));
-        check(moveModePicture(1));
+        for (MenuPicture item : kMenuPictures)
+            check(menuPicture(item));
+        check(moveModePicture(MoveModePicture::On));
+        check(moveModePicture(MoveModePicture::Off));
         for (int i = 0; i < 2; ++i) {
             check(tabPicture(i));
             verifyKeyable(tabPicture(i).toImage());

@@ -1,6 +1,6 @@
-#include "AtomicFile.h"
+#include "data/AtomicFile.h"
 
-#include "Errors.h"
+#include "data/Errors.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

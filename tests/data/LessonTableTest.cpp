@@ -1,6 +1,6 @@
-#include "LessonTable.h"
+#include "data/LessonTable.h"
 
-#include "Errors.h"
+#include "data/Errors.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>

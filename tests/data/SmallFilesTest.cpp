@@ -1,9 +1,9 @@
-#include "MoodMarks.h"
-#include "OptionsFile.h"
+#include "data/MoodMarks.h"
+#include "data/OptionsFile.h"
 
-#include "Errors.h"
+#include "data/Errors.h"
 #include "TestFiles.h"
-#include "ValueReader.h"
+#include "data/ValueReader.h"
 
 #include <gtest/gtest.h>
 
@@ -105,12 +105,6 @@ TEST(MoodMarksFile, FailureKeepsValuesReadBefore)
     EXPECT_EQ(marks, filled(7));
 }
 
-TEST(MoodMarksFile, SharedSetStartsAtZero)
-{
-    EXPECT_EQ(sharedMoodMarks(), MoodMarks{});
-    EXPECT_EQ(&sharedMoodMarks(), &sharedMoodMarks());
-}
-
 namespace {
 
 OptionsText exampleOptions(const QString& interval)
@@ -170,4 +164,56 @@ TEST(PositionFile, TextsAndNumbersAreExact)
     EXPECT_EQ(test::readBytes(path), "-5 2147483647");
     writePosition(path, u"1", u"000 500");
     EXPECT_EQ(test::readBytes(path), "1 000 500");
+}
+
+// The readers hand over every value before the first one they cannot read,
+// in file order, and stop at the field asked for.
+TEST(OptionsFile, ReadersHandOverValuesUpToTheFirstFailure)
+{
+    struct Case {
+        QByteArray bytes;
+        OptionField last;
+        QList<qint32> taken;
+        bool fails;
+    };
+    const QList<qint32> all{1, 2, 3, 4, 5, 6, 60, 1, 200, 0, 1};
+    const Case cases[] = {
+        {"1 2 3 4 5 6 60 1 200 0 1", OptionField::Autostart, all, false},
+        {"1 2 3 4 5 6 60 1 200 0", OptionField::Weekend, all.mid(0, 10), false}, // the widget needs no autostart
+        // Past the end reads as 0, as the reading rule has it.
+        {"1 2 3 4 5 6 60 1 200 0", OptionField::Autostart, all.mid(0, 10) << 0, false},
+        {"1 2 3 x 5 6 60 1 200 0 1", OptionField::Autostart, all.mid(0, 3), true},
+        {"1 2 3 4 5 6 60 1 200 0 1", OptionField::WeekdayColour, {1}, false},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("opt.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        test::writeBytes(path, c.bytes);
+        QList<qint32> taken;
+        int expectedField = 0;
+        bool failed = false;
+        try {
+            readOptions(path, c.last, [&](OptionField field, qint32 value) {
+                EXPECT_EQ(int(field), expectedField++);
+                taken << value;
+            });
+        } catch (const InOutError&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, c.fails);
+        EXPECT_EQ(taken, c.taken);
+    }
+
+    const QString position = dir.filePath("poz.cfg");
+    test::writeBytes(position, "737 x");
+    QList<qint32> left;
+    EXPECT_THROW(readPosition(position,
+                              [&](PositionField field, qint32 value) {
+                                  EXPECT_EQ(field, PositionField::Left);
+                                  left << value;
+                              }),
+                 InOutError);
+    EXPECT_EQ(left, QList<qint32>{737});
+    EXPECT_THROW(readPosition(dir.filePath("missing.cfg"), [](PositionField, qint32) {}), InOutError);
 }

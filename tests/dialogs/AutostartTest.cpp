@@ -5,7 +5,7 @@
 #include "DialogTestBase.h"
 
 #include "platform/Platform.h"
-#include "Errors.h"
+#include "data/Errors.h"
 
 #include <QSettings>
 

@@ -4,7 +4,7 @@
 
 #include "DialogTestBase.h"
 
-#include "BellTimesDialog.h"
+#include "dialogs/BellTimesDialog.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

@@ -32,6 +32,16 @@ class DialogTestBase : public QObject {
     Q_OBJECT
 
 protected:
+    // A dialog's control by its object name; a missing one ends the run.
+    template <typename T>
+    static T* control(const QObject* dialog, const char* name)
+    {
+        T* found = dialog->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
     void setUpFolder()
     {
         quietOffscreenNotes();

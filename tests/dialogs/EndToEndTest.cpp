@@ -3,14 +3,14 @@
 
 #include "DialogTestBase.h"
 
-#include "Clock.h"
-#include "KeyLabel.h"
-#include "MoodComboBox.h"
-#include "MoodImage.h"
-#include "MoodMarks.h"
-#include "TForm1.h"
-#include "TForm4.h"
-#include "TForm5.h"
+#include "doubles/FixedClock.h"
+#include "widget/KeyLabel.h"
+#include "dialogs/MoodComboBox.h"
+#include "widget/MoodImage.h"
+#include "data/MoodMarks.h"
+#include "widget/WidgetWindow.h"
+#include "dialogs/MoodEditor.h"
+#include "dialogs/LessonEditor.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,7 +38,14 @@ void typeText(QWidget* target, const QString& text)
 class EndToEndTest : public DialogTestBase {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> widget;
+    MoodMarks marks{};
+    std::unique_ptr<WidgetWindow> widget;
+
+    template <typename T>
+    T* widgetControl(const char* name) const
+    {
+        return widget->findChild<T*>(QString::fromLatin1(name));
+    }
 
 private slots:
     void init()
@@ -50,11 +57,11 @@ private slots:
         writeFile("poz.cfg", "10 10");
         writeFile("smile.dat", "0 0 0 0");
         writeFile("urok.dat", QByteArray("старое\r\n").repeated(64));
-        widget = std::make_unique<TForm1>();
+        widget = std::make_unique<WidgetWindow>(marks);
         widget->setProgramFolder(QDir::currentPath() + '/');
-        widget->Timer1Timer();
+        widget->refresh();
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
-        QVERIFY(widget->Timer1->isActive());
+        QVERIFY(widget->refreshTimer()->isActive());
     }
     void cleanup()
     {
@@ -65,9 +72,9 @@ private slots:
 
     void typedLessonsReachTheWidgetWhenTheEditorCloses()
     {
-        TForm5 editor(widget->Timer1, [this] { widget->Timer1Timer(); });
+        LessonEditor editor(widget->refreshTimer(), [this] { widget->refresh(); });
         QVERIFY(open(&editor));
-        QVERIFY(!widget->Timer1->isActive());
+        QVERIFY(!widget->refreshTimer()->isActive());
         QCOMPARE(editor.memo(1)->toPlainText(), QString("старое\nстарое\nстарое\nстарое\nстарое"));
 
         QPlainTextEdit* monday = editor.memo(1);
@@ -77,35 +84,35 @@ private slots:
         typeText(monday, "Алгебра");
         QTest::keyClick(monday, Qt::Key_Return);
         typeText(monday, "Химия");
-        QTest::mouseClick(editor.Button1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&editor, "Button1"), Qt::LeftButton);
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
         // Nothing shows before the close: the widget is paused.
-        QCOMPARE(widget->Label2->caption(), QString("старое\rстарое\rстарое\rстарое"));
+        QCOMPARE(widgetControl<KeyLabel>("Label2")->caption(), QString("старое\rстарое\rстарое\rстарое"));
 
-        QTest::mouseClick(editor.Image1, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(control<QLabel>(&editor, "Image1"), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(!editor.isVisible());
-        QCOMPARE(widget->Label2->caption(), QString("Алгебра\rХимия\r\r"));
-        QVERIFY(widget->Timer1->isActive());
+        QCOMPARE(widgetControl<KeyLabel>("Label2")->caption(), QString("Алгебра\rХимия\r\r"));
+        QVERIFY(widget->refreshTimer()->isActive());
         QVERIFY(errors.isEmpty());
     }
 
     void pickedPicturesReachTheWidgetWhenTheEditorCloses()
     {
-        TForm4 editor(widget->Timer1, [this] { widget->Timer1Timer(); });
+        MoodEditor editor(marks, widget->refreshTimer(), [this] { widget->refresh(); });
         QVERIFY(open(&editor));
         QCOMPARE(editor.lessonText(1), QString("старое"));
         editor.selector(1)->setCurrentIndex(4);
         editor.selector(2)->setCurrentIndex(9);
         editor.selector(4)->setCurrentIndex(11);
-        QTest::mouseClick(editor.Button1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&editor, "Button1"), Qt::LeftButton);
         editor.close();
         QVERIFY(!editor.isVisible());
 
-        QCOMPARE(widget->Image1->mark(), 4);
-        QCOMPARE(widget->Image2->mark(), 9);
-        QCOMPARE(widget->Image4->mark(), 11);
-        QCOMPARE(sharedMoodMarks()[1], 9);
-        QCOMPARE(sharedMoodMarks()[2], 0);
+        QCOMPARE(widgetControl<MoodImage>("Image1")->mark(), 4);
+        QCOMPARE(widgetControl<MoodImage>("Image2")->mark(), 9);
+        QCOMPARE(widgetControl<MoodImage>("Image4")->mark(), 11);
+        QCOMPARE(marks[1], 9);
+        QCOMPARE(marks[2], 0);
         QVERIFY(errors.isEmpty());
     }
 };

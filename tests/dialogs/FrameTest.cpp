@@ -4,13 +4,13 @@
 #include "DialogTestBase.h"
 
 #include "ui/ColorKey.h"
-#include "Errors.h"
-#include "MoodComboBox.h"
-#include "MoodMarks.h"
-#include "TForm2.h"
-#include "TForm3.h"
-#include "TForm4.h"
-#include "TForm5.h"
+#include "data/Errors.h"
+#include "dialogs/MoodComboBox.h"
+#include "data/MoodMarks.h"
+#include "dialogs/SettingsDialog.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/MoodEditor.h"
+#include "dialogs/LessonEditor.h"
 #include "art.h"
 
 #include <QColorDialog>
@@ -28,12 +28,16 @@ class FrameTest : public DialogTestBase {
 
     QTimer widgetTimer;
     int refreshes = 0;
+    MoodMarks marks{};
     std::function<void()> refresh = [this] { ++refreshes; };
 
     template <class Dialog>
     std::unique_ptr<Dialog> make()
     {
-        return std::make_unique<Dialog>(&widgetTimer, refresh);
+        if constexpr (std::is_same_v<Dialog, MoodEditor>)
+            return std::make_unique<Dialog>(marks, &widgetTimer, refresh);
+        else
+            return std::make_unique<Dialog>(&widgetTimer, refresh);
     }
 
 private slots:
@@ -61,7 +65,7 @@ private slots:
     void pausesWhileOpenAndRefreshesOnceAtEveryKindOfClose()
     {
         QFETCH(int, how);
-        std::unique_ptr<SkinnedDialog> dialogs[] = {make<TForm2>(), make<TForm4>(), make<TForm5>()};
+        std::unique_ptr<SkinnedDialog> dialogs[] = {make<SettingsDialog>(), make<MoodEditor>(), make<LessonEditor>()};
         for (auto& d : dialogs) {
             refreshes = 0;
             QVERIFY(open(d.get()));
@@ -81,7 +85,7 @@ private slots:
 
     void escapeDoesNotClose()
     {
-        auto dialog = make<TForm5>();
+        auto dialog = make<LessonEditor>();
         QVERIFY(open(dialog.get()));
         QTest::keyClick(dialog->memo(1), Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
@@ -90,10 +94,10 @@ private slots:
 
     void closePictureFadesOutThenCloses()
     {
-        auto dialog = make<TForm5>();
+        auto dialog = make<LessonEditor>();
         QVERIFY(open(dialog.get()));
-        QCOMPARE(dialog->Image1->cursor().shape(), Qt::PointingHandCursor);
-        QTest::mouseClick(dialog->Image1, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(control<QLabel>(&*dialog, "Image1")->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(control<QLabel>(&*dialog, "Image1"), Qt::LeftButton, {}, QPoint(5, 5));
         // The close takes effect after the click: the window is at 0 by then.
         QCOMPARE(dialog->windowOpacity(), 0.0);
         QTRY_VERIFY(!dialog->isVisible());
@@ -112,7 +116,7 @@ private slots:
             ++refreshes;
             throw InOutError(2);
         };
-        auto dialog = make<TForm4>();
+        auto dialog = make<MoodEditor>();
         QVERIFY(open(dialog.get()));
         dialog->close();
         QVERIFY(!dialog->isVisible());
@@ -122,12 +126,12 @@ private slots:
 
     void aboutBoxLeavesTheWidgetAlone()
     {
-        TForm3 about;
+        AboutBox about;
         QVERIFY(open(&about));
         QVERIFY(widgetTimer.isActive());
-        QCOMPARE(about.Label1->text(), QString("Расписание"));
-        QCOMPARE(about.Label2->text(), QString("v1.9.0"));
-        QVERIFY(about.Label3->fontMetrics().horizontalAdvance(about.Label3->text()) <= 184);
+        QCOMPARE(control<QLabel>(&about, "Label1")->text(), QString("Расписание"));
+        QCOMPARE(control<QLabel>(&about, "Label2")->text(), QString("v1.9.0"));
+        QVERIFY(control<QLabel>(&about, "Label3")->fontMetrics().horizontalAdvance(control<QLabel>(&about, "Label3")->text()) <= 184);
         about.close();
         QVERIFY(widgetTimer.isActive());
         QCOMPARE(refreshes, 0);
@@ -136,16 +140,16 @@ private slots:
 
     void controlsAreMadeAtTheFirstShowing()
     {
-        auto dialog = make<TForm5>();
+        auto dialog = make<LessonEditor>();
         QVERIFY(dialog->findChildren<QWidget*>().isEmpty());
         QVERIFY(open(dialog.get()));
         QVERIFY(dialog->memo(12));
-        QCOMPARE(dialog->memo(1)->parentWidget(), dialog->TabSheet1);
+        QCOMPARE(dialog->memo(1)->parentWidget(), control<QWidget>(&*dialog, "TabSheet1"));
     }
 
     void loadsOncePerOpening()
     {
-        auto dialog = make<TForm4>();
+        auto dialog = make<MoodEditor>();
         QVERIFY(open(dialog.get()));
         QCOMPARE(dialog->selector(1)->currentIndex(), 1);
         dialog->selector(1)->setCurrentIndex(7);
@@ -169,7 +173,7 @@ private slots:
         struct NoActivation : QObject {
             bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
         } noActivation;
-        auto dialog = make<TForm4>();
+        auto dialog = make<MoodEditor>();
         dialog->installEventFilter(&noActivation);
         dialog->show();
         QTRY_COMPARE(dialog->selector(1)->currentIndex(), 1);
@@ -185,23 +189,23 @@ private slots:
 
     void returningFromAColourChooserDoesNotLoad()
     {
-        auto dialog = make<TForm2>();
+        auto dialog = make<SettingsDialog>();
         QVERIFY(open(dialog.get()));
-        dialog->Edit3->setText("55");
+        control<QLineEdit>(&*dialog, "Edit3")->setText("55");
         QTimer::singleShot(0, [] {
             QTRY_VERIFY(qobject_cast<QColorDialog*>(QApplication::activeModalWidget()));
             QApplication::activeModalWidget()->close();
         });
-        dialog->colourLabelClick(0);
+        dialog->chooseColour(0);
         dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        QCOMPARE(dialog->Edit3->text(), QString("55"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit3")->text(), QString("55"));
     }
 
     void failedLoadKeepsTheDialogOpen()
     {
         QFile::remove("opt.dat");
-        auto dialog = make<TForm2>();
+        auto dialog = make<SettingsDialog>();
         QVERIFY(open(dialog.get()));
         QVERIFY(dialog->isVisible());
         QCOMPARE(errors, QStringList{"File not found"});
@@ -209,7 +213,7 @@ private slots:
 
     void centredOnTheFirstShowingOnly()
     {
-        auto dialog = make<TForm2>();
+        auto dialog = make<SettingsDialog>();
         QVERIFY(open(dialog.get()));
         const QRect screen = dialog->screen()->geometry();
         QCOMPARE(dialog->pos(), screen.topLeft() + QPoint((screen.width() - 185) / 2, (screen.height() - 535) / 2));
@@ -235,7 +239,7 @@ private slots:
                 return false;
             }
         } atCreation;
-        auto dialog = make<TForm4>();
+        auto dialog = make<MoodEditor>();
         dialog->installEventFilter(&atCreation);
         QVERIFY(open(dialog.get()));
         const QRect screen = dialog->screen()->geometry();
@@ -245,9 +249,9 @@ private slots:
 
     void widgetStaysPausedUntilTheLastDialogCloses()
     {
-        auto settings = make<TForm2>();
-        auto moods = make<TForm4>();
-        TForm3 about;
+        auto settings = make<SettingsDialog>();
+        auto moods = make<MoodEditor>();
+        AboutBox about;
         QVERIFY(open(settings.get()));
         QVERIFY(open(moods.get()));
         QVERIFY(open(&about));
@@ -262,7 +266,7 @@ private slots:
 
     void keyColouredPixelsAreOutsideTheShape()
     {
-        auto lessons = make<TForm5>();
+        auto lessons = make<LessonEditor>();
         QVERIFY(open(lessons.get()));
         const QRegion shape = lessons->mask();
         // The keyed form colour around the page control is see-through; the
@@ -275,7 +279,7 @@ private slots:
 
     void backgroundStripsAreDrawnAtTheirPlaces()
     {
-        auto moods = make<TForm4>();
+        auto moods = make<MoodEditor>();
         moods->ensureBuilt();
         const QImage shot = moods->grab().toImage();
         const QImage top = art::skin("fo2up");

@@ -3,10 +3,10 @@
 
 #include "DialogTestBase.h"
 
-#include "LessonTable.h"
-#include "MemoLines.h"
-#include "TextCodec.h"
-#include "TForm5.h"
+#include "data/LessonTable.h"
+#include "dialogs/MemoLines.h"
+#include "data/TextCodec.h"
+#include "dialogs/LessonEditor.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -43,13 +43,13 @@ class LessonEditorTest : public DialogTestBase {
     Q_OBJECT
 
     QTimer widgetTimer;
-    std::unique_ptr<TForm5> dialog;
+    std::unique_ptr<LessonEditor> dialog;
 
 private slots:
     void init()
     {
         setUpFolder();
-        dialog = std::make_unique<TForm5>(&widgetTimer, [] {});
+        dialog = std::make_unique<LessonEditor>(&widgetTimer, [] {});
         dialog->ensureBuilt();
     }
     void cleanup()
@@ -67,11 +67,11 @@ private slots:
             QCOMPARE(dialog->memo(n)->toPlainText(), numberedLines(5 * (n - 1), 5));
         QCOMPARE(dialog->memo(11)->toPlainText(), numberedLines(54, 4));
         QCOMPARE(dialog->memo(12)->toPlainText(), numberedLines(59, 4));
-        QCOMPARE(dialog->Edit1->text(), QString("L50"));
-        QCOMPARE(dialog->Edit2->text(), QString("L51"));
-        QCOMPARE(dialog->PageControl1->tabPosition(), QTabWidget::West);
-        QCOMPARE(dialog->PageControl1->count(), 2);
-        QCOMPARE(dialog->PageControl1->tabText(1), QString("Неделя"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("L50"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("L51"));
+        QCOMPARE(control<QTabWidget>(&*dialog, "PageControl1")->tabPosition(), QTabWidget::West);
+        QCOMPARE(control<QTabWidget>(&*dialog, "PageControl1")->count(), 2);
+        QCOMPARE(control<QTabWidget>(&*dialog, "PageControl1")->tabText(1), QString("Неделя"));
     }
 
     void saveWritesSixtyFourLinesAsTheMemosShowThem()
@@ -88,8 +88,8 @@ private slots:
         QVERIFY(shown.size() >= 3);
         QCOMPARE(shown.mid(0, shown.size() - 1).join(' '), longLine);
         QCOMPARE(shown.last(), QString("История"));
-        dialog->Edit2->setText("Вторая");
-        dialog->Button1->click();
+        control<QLineEdit>(&*dialog, "Edit2")->setText("Вторая");
+        control<QPushButton>(&*dialog, "Button1")->click();
         QVERIFY(errors.isEmpty());
 
         QStringList expected;
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(written.startsWith("\xcc\xe0\xf2\xe5\xec\xe0\xf2\xe8\xea\xe0\r\n"));
 
         // Saturday's fifth line is not loaded back.
-        dialog->Button2->click();
+        control<QPushButton>(&*dialog, "Button2")->click();
         QCOMPARE(dialog->memo(11)->toPlainText(), QString("a\nb\nc\nd"));
         QCOMPARE(dialog->memo(2)->toPlainText(), QString("1\n2\n3\n4\n5"));
     }
@@ -123,10 +123,10 @@ private slots:
         writeFile("urok.dat", crlfLines(lines));
         QVERIFY(open(dialog.get())); // the second week's tab has not been shown
         dialog->memo(7)->setPlainText(longLine + "\nИстория"); // typed there
-        dialog->Button1->click();
+        control<QPushButton>(&*dialog, "Button1")->click();
         const QStringList saved = decodeText(readFile("urok.dat")).split("\r\n");
 
-        dialog->PageControl1->setCurrentIndex(1);
+        control<QTabWidget>(&*dialog, "PageControl1")->setCurrentIndex(1);
         QTRY_VERIFY(dialog->memo(6)->isVisible());
         // The line from the file wraps there but was not edited: it stays one line.
         QVERIFY(displayedLines(dialog->memo(6)).size() > 5);
@@ -142,7 +142,7 @@ private slots:
         cursor.insertText(" 5");
         const QStringList edited = displayedLines(dialog->memo(6));
         QVERIFY(edited.size() > 5);
-        dialog->Button1->click();
+        control<QPushButton>(&*dialog, "Button1")->click();
         const QStringList resaved = decodeText(readFile("urok.dat")).split("\r\n");
         QCOMPARE(resaved.mid(25, 5), edited.mid(0, 5));
         QCOMPARE(resaved.mid(25, 5).join(' ').left(longLine.size() + 2), longLine + " 5");
@@ -173,9 +173,9 @@ private slots:
         // Each of those breaks shows as a blank, in the memo and in the caption.
         QCOMPARE(dialog->memo(1)->toPlainText(),
                  QString::fromUtf8("Алгебра Геометрия\na b c\n") + lines[2] + "\n  blanks  \n");
-        QCOMPARE(dialog->Edit1->text(), QString::fromUtf8("Неделя первая"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString::fromUtf8("Неделя первая"));
         QCOMPARE(dialog->memo(11)->toPlainText(), QString::fromUtf8("L54\nL55\nСуббота \nL57"));
-        dialog->Button1->click();
+        control<QPushButton>(&*dialog, "Button1")->click();
         QVERIFY(errors.isEmpty());
 
         QStringList expected = lines;
@@ -190,8 +190,8 @@ private slots:
         QCOMPARE(decodeText(first).split("\r\n"), expected + QStringList(""));
 
         // And again: the second round changes nothing.
-        dialog->Button2->click();
-        dialog->Button1->click();
+        control<QPushButton>(&*dialog, "Button2")->click();
+        control<QPushButton>(&*dialog, "Button1")->click();
         QCOMPARE(readFile("urok.dat"), first);
     }
 
@@ -200,19 +200,19 @@ private slots:
         writeFile("urok.dat", numberedTable());
         QVERIFY(open(dialog.get()));
         QApplication::clipboard()->setText(QString::fromUtf8("Математика\nРусский язык\r\nИстория\u2028"));
-        dialog->Edit1->selectAll();
-        QTest::keySequence(dialog->Edit1, QKeySequence::Paste);
-        QCOMPARE(dialog->Edit1->text(), QString::fromUtf8("Математика Русский язык  История "));
-        dialog->Edit2->setText(QString::fromUtf8("a\rb\u2029c\u0085"));
-        QCOMPARE(dialog->Edit2->text(), QString("a b c "));
-        dialog->Button1->click();
+        control<QLineEdit>(&*dialog, "Edit1")->selectAll();
+        QTest::keySequence(control<QLineEdit>(&*dialog, "Edit1"), QKeySequence::Paste);
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString::fromUtf8("Математика Русский язык  История "));
+        control<QLineEdit>(&*dialog, "Edit2")->setText(QString::fromUtf8("a\rb\u2029c\u0085"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("a b c "));
+        control<QPushButton>(&*dialog, "Button1")->click();
         const QByteArray written = readFile("urok.dat");
         QCOMPARE(written.count('\n'), 64);
         QCOMPARE(written.count('\r'), 64);
-        dialog->Button2->click();
+        control<QPushButton>(&*dialog, "Button2")->click();
         QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(45, 5));
-        QCOMPARE(dialog->Edit1->text(), QString::fromUtf8("Математика Русский язык  История "));
-        QCOMPARE(dialog->Edit2->text(), QString("a b c "));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString::fromUtf8("Математика Русский язык  История "));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("a b c "));
         QCOMPARE(dialog->memo(11)->toPlainText(), numberedLines(54, 4));
     }
 
@@ -230,7 +230,7 @@ private slots:
         QTest::keyClicks(monday, "IT");
         QCOMPARE(monday->toPlainText(), QString::fromUtf8("Математика\nФизика\nIT"));
         QCOMPARE(monday->document()->blockCount(), 3);
-        dialog->Button1->click();
+        control<QPushButton>(&*dialog, "Button1")->click();
         const QByteArray written = readFile("urok.dat");
         // Still the traditional encoding: no line separator forced UTF-8.
         QVERIFY(!isValidUtf8(written));
@@ -249,7 +249,7 @@ private slots:
         QTest::keySequence(tuesday, QKeySequence::Paste);
         QCOMPARE(tuesday->toPlainText(), QString("a\nb\nc\nd\ne\nf\ng"));
         QCOMPARE(displayedLines(tuesday), QString("a,b,c,d,e,f,g").split(','));
-        dialog->Button1->click();
+        control<QPushButton>(&*dialog, "Button1")->click();
         const QStringList saved = decodeText(readFile("urok.dat")).split("\r\n");
         QCOMPARE(saved.mid(4, 7), QString("L4,a,b,c,d,e,L10").split(','));
     }
@@ -261,11 +261,11 @@ private slots:
         QVERIFY(errors[0].contains("urok.dat"));
         for (int n = 1; n <= 12; ++n)
             QVERIFY(dialog->memo(n)->toPlainText().isEmpty());
-        QCOMPARE(dialog->Edit1->text(), QString("Edit1"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("Edit1"));
         QCOMPARE(dialog->loadedTable().count(), 0);
-        dialog->Edit1->clear();
-        dialog->Edit2->clear();
-        dialog->Button1->click();
+        control<QLineEdit>(&*dialog, "Edit1")->clear();
+        control<QLineEdit>(&*dialog, "Edit2")->clear();
+        control<QPushButton>(&*dialog, "Button1")->click();
         QCOMPARE(readFile("urok.dat"), QByteArray("\r\n").repeated(64));
     }
 
@@ -275,13 +275,13 @@ private slots:
         QVERIFY(open(dialog.get()));
         QCOMPARE(errors, QStringList{"List index out of bounds (51)"});
         QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(45, 5));
-        QCOMPARE(dialog->Edit1->text(), QString("L50"));
-        QCOMPARE(dialog->Edit2->text(), QString("Edit2"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("L50"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("Edit2"));
         QVERIFY(dialog->memo(11)->toPlainText().isEmpty());
 
         errors.clear();
         writeFile("urok.dat", numberedTable(3));
-        dialog->Button2->click();
+        control<QPushButton>(&*dialog, "Button2")->click();
         QCOMPARE(errors, QStringList{"List index out of bounds (3)"});
         QCOMPARE(dialog->memo(1)->toPlainText(), numberedLines(0, 3));
         QVERIFY(dialog->memo(2)->toPlainText().isEmpty());
@@ -294,16 +294,16 @@ private slots:
         dialog->memo(1)->setPlainText("Пн1\nПн2");
         dialog->memo(2)->setPlainText("edited Tuesday");
         dialog->memo(11)->setPlainText("edited Saturday");
-        dialog->Edit2->setText("mine");
-        dialog->Button1->click(); // saving does not change what was loaded
-        dialog->Button3->click();
+        control<QLineEdit>(&*dialog, "Edit2")->setText("mine");
+        control<QPushButton>(&*dialog, "Button1")->click(); // saving does not change what was loaded
+        control<QPushButton>(&*dialog, "Button3")->click();
         QVERIFY(errors.isEmpty());
         QCOMPARE(dialog->memo(6)->toPlainText(), QString("Пн1\nПн2\n\n\n"));
         QCOMPARE(dialog->memo(7)->toPlainText(), numberedLines(5, 5));
         QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(20, 5));
         QCOMPARE(dialog->memo(12)->toPlainText(), numberedLines(54, 4));
         QCOMPARE(dialog->memo(11)->toPlainText(), QString("edited Saturday"));
-        QCOMPARE(dialog->Edit2->text(), QString("mine"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("mine"));
     }
 
     void copyWithAShortTableStopsAtTheMissingLine()
@@ -312,7 +312,7 @@ private slots:
         errors.clear();
         dialog->memo(1)->setPlainText("Пн");
         dialog->memo(8)->setPlainText("old");
-        dialog->Button3->click();
+        control<QPushButton>(&*dialog, "Button3")->click();
         QCOMPARE(errors, QStringList{"List index out of bounds (5)"});
         QCOMPARE(dialog->memo(6)->toPlainText(), QString("Пн\n\n\n\n"));
         QVERIFY(dialog->memo(7)->toPlainText().isEmpty());
@@ -325,7 +325,7 @@ private slots:
         QVERIFY(open(dialog.get()));
         QVERIFY(QFile::remove("urok.dat"));
         QVERIFY(QDir().mkdir("urok.dat"));
-        dialog->Button1->click();
+        control<QPushButton>(&*dialog, "Button1")->click();
         QCOMPARE(errors.size(), 1);
         QVERIFY(QFileInfo("urok.dat").isDir());
     }

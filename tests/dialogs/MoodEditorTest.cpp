@@ -4,9 +4,9 @@
 
 #include "DialogTestBase.h"
 
-#include "MoodComboBox.h"
-#include "MoodMarks.h"
-#include "TForm4.h"
+#include "dialogs/MoodComboBox.h"
+#include "data/MoodMarks.h"
+#include "dialogs/MoodEditor.h"
 #include "art.h"
 
 #include <QAbstractItemView>
@@ -32,7 +32,8 @@ class MoodEditorTest : public DialogTestBase {
     Q_OBJECT
 
     QTimer widgetTimer;
-    std::unique_ptr<TForm4> dialog;
+    MoodMarks marks{};
+    std::unique_ptr<MoodEditor> dialog;
 
     QList<int> shownMarks() const
     {
@@ -46,8 +47,8 @@ private slots:
     void init()
     {
         setUpFolder();
-        sharedMoodMarks().fill(0);
-        dialog = std::make_unique<TForm4>(&widgetTimer, [] {});
+        marks.fill(0);
+        dialog = std::make_unique<MoodEditor>(marks, &widgetTimer, [] {});
         dialog->ensureBuilt();
     }
     void cleanup()
@@ -64,9 +65,9 @@ private slots:
         QVERIFY(errors.isEmpty());
         const QList<int> expected = {3, 0, 11, -1, -1, 5, 6, 7, 8, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1};
         QCOMPARE(shownMarks(), expected);
-        // The shared marks take the values as read, 12 included.
-        QCOMPARE(sharedMoodMarks()[4], 12);
-        QCOMPARE(sharedMoodMarks()[3], -1);
+        // The program's marks take the values as read, 12 included.
+        QCOMPARE(marks[4], 12);
+        QCOMPARE(marks[3], -1);
         for (int k = 1; k <= 24; ++k)
             QCOMPARE(dialog->lessonText(k), QStringLiteral("L%1").arg(lineOfSlot(k)));
         QCOMPARE(dialog->lessonLabel(21)->objectName(), QString("Label26"));
@@ -75,7 +76,7 @@ private slots:
         for (int k : {1, 12, 13, 24})
             QCOMPARE(dialog->lessonLabel(k)->geometry().right() + 1, dialog->selector(k)->x() - 4);
 
-        dialog->Button1->click();
+        control<QPushButton>(&*dialog, "Button1")->click();
         QCOMPARE(readFile("smile.dat"), QByteArray("3 0 11 -1 -1 5 6 7 8 9 10 1 2 3 4 5 6 7 8 9 10 11 0 1"));
     }
 
@@ -89,7 +90,7 @@ private slots:
 
         dialog->selector(2)->setCurrentIndex(4);
         dialog->selector(24)->setCurrentIndex(11);
-        dialog->Button1->click();
+        control<QPushButton>(&*dialog, "Button1")->click();
         QByteArray expected = "-1 4";
         for (int k = 3; k <= 23; ++k)
             expected += " -1";
@@ -110,7 +111,7 @@ private slots:
         errors.clear();
         writeFile("smile.dat", "5");
         QFile::remove("urok.dat");
-        dialog->Button2->click();
+        control<QPushButton>(&*dialog, "Button2")->click();
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors[0].contains("urok.dat"));
         QCOMPARE(shownMarks(), QList<int>({5}) + QList<int>(23, 0));
@@ -119,7 +120,7 @@ private slots:
         // A short lesson table sets the labels up to its last line.
         errors.clear();
         writeFile("urok.dat", numberedTable(54));
-        dialog->Button2->click();
+        control<QPushButton>(&*dialog, "Button2")->click();
         QCOMPARE(errors, QStringList{"List index out of bounds (54)"});
         QCOMPARE(dialog->lessonText(20), QString("L23"));
         QCOMPARE(dialog->lessonText(21), QString("Не задано"));

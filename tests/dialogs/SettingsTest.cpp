@@ -6,9 +6,9 @@
 
 #include "platform/Platform.h"
 #include "ui/Colors.h"
-#include "RadioGroup.h"
-#include "TForm2.h"
-#include "UpDownArrows.h"
+#include "dialogs/RadioGroup.h"
+#include "dialogs/SettingsDialog.h"
+#include "dialogs/UpDownArrows.h"
 
 #include <QClipboard>
 #include <QColorDialog>
@@ -26,7 +26,7 @@ class SettingsTest : public DialogTestBase {
     Q_OBJECT
 
     QTimer widgetTimer;
-    std::unique_ptr<TForm2> dialog;
+    std::unique_ptr<SettingsDialog> dialog;
 
     QStringList colourValues() const
     {
@@ -53,7 +53,7 @@ private slots:
     void init()
     {
         setUpFolder();
-        dialog = std::make_unique<TForm2>(&widgetTimer, [] {});
+        dialog = std::make_unique<SettingsDialog>(&widgetTimer, [] {});
         dialog->ensureBuilt();
     }
     void cleanup()
@@ -64,14 +64,14 @@ private slots:
 
     void startsWithItsDesignValues()
     {
-        QCOMPARE(dialog->Label8->text(), QString("ккк"));
-        QCOMPARE(dialog->Edit3->text(), QString("100"));
-        QCOMPARE(dialog->RadioGroup1->itemIndex(), 0);
-        QCOMPARE(dialog->RadioGroup2->itemIndex(), 0);
-        QCOMPARE(dialog->RadioGroup3->itemIndex(), 0);
+        QCOMPARE(control<QLabel>(&*dialog, "Label8")->text(), QString("ккк"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit3")->text(), QString("100"));
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup1")->itemIndex(), 0);
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup2")->itemIndex(), 0);
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), 0);
         QCOMPARE(colourValues(), QStringList(6, "-2147483640"));
-        QCOMPARE(dialog->Label1->geometry(), QRect(23, 14, 112, 20));
-        QCOMPARE(dialog->Edit1->geometry(), QRect(29, 418, 33, 21));
+        QCOMPARE(control<QLabel>(&*dialog, "Label1")->geometry(), QRect(23, 14, 112, 20));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->geometry(), QRect(29, 418, 33, 21));
         QCOMPARE(dialog->toolTip(), QString("Закрыть"));
     }
 
@@ -83,20 +83,20 @@ private slots:
         QVERIFY(open(dialog.get()));
         QVERIFY(errors.isEmpty());
         QCOMPARE(colourValues(), QString(options).split(' ').mid(0, 6));
-        QCOMPARE(dialog->Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        QCOMPARE(dialog->Label7->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QCOMPARE(dialog->Label8->text(), QString("Интервал\nобновления\n(Реком.>100)"));
-        QCOMPARE(dialog->Edit3->text(), QString("250"));
-        QCOMPARE(dialog->RadioGroup1->itemIndex(), 1);
-        QCOMPARE(dialog->ScrollBar1->value(), 200);
-        QCOMPARE(dialog->RadioGroup2->itemIndex(), 1);
-        QCOMPARE(dialog->RadioGroup3->itemIndex(), 1);
-        QCOMPARE(dialog->Edit1->text(), QString("737"));
-        QCOMPARE(dialog->Edit2->text(), QString("335"));
+        QCOMPARE(control<QLabel>(&*dialog, "Label1")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(control<QLabel>(&*dialog, "Label7")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(control<QLabel>(&*dialog, "Label8")->text(), QString("Интервал\nобновления\n(Реком.>100)"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit3")->text(), QString("250"));
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup1")->itemIndex(), 1);
+        QCOMPARE(control<QScrollBar>(&*dialog, "ScrollBar1")->value(), 200);
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup2")->itemIndex(), 1);
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), 1);
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("737"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("335"));
 
         QFile::remove("opt.dat");
         QFile::remove("poz.cfg");
-        dialog->Button2->click();
+        control<QPushButton>(&*dialog, "Button2")->click();
         QCOMPARE(readFile("opt.dat"), options);
         QCOMPARE(readFile("poz.cfg"), QByteArray("737 335"));
     }
@@ -106,15 +106,15 @@ private slots:
         writeFile("opt.dat", "1 2 3 4 5 6 7 5 300 -3 0");
         writeFile("poz.cfg", "1");
         QVERIFY(open(dialog.get()));
-        QCOMPARE(dialog->RadioGroup1->itemIndex(), 1);
-        QCOMPARE(dialog->ScrollBar1->value(), 255);
-        QCOMPARE(dialog->RadioGroup2->itemIndex(), -1);
-        QVERIFY(!dialog->RadioGroup2->button(0)->isChecked());
-        QVERIFY(!dialog->RadioGroup2->button(1)->isChecked());
-        dialog->Edit3->clear();
-        dialog->Edit1->setText("2500");
-        dialog->Edit2->setText("a b");
-        dialog->Button2->click();
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup1")->itemIndex(), 1);
+        QCOMPARE(control<QScrollBar>(&*dialog, "ScrollBar1")->value(), 255);
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup2")->itemIndex(), -1);
+        QVERIFY(!control<RadioGroup>(&*dialog, "RadioGroup2")->button(0)->isChecked());
+        QVERIFY(!control<RadioGroup>(&*dialog, "RadioGroup2")->button(1)->isChecked());
+        control<QLineEdit>(&*dialog, "Edit3")->clear();
+        control<QLineEdit>(&*dialog, "Edit1")->setText("2500");
+        control<QLineEdit>(&*dialog, "Edit2")->setText("a b");
+        control<QPushButton>(&*dialog, "Button2")->click();
         QCOMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6  1 255 -1 0"));
         QCOMPARE(readFile("poz.cfg"), QByteArray("2500 a b"));
     }
@@ -123,34 +123,34 @@ private slots:
     {
         QVERIFY(open(dialog.get()));
         QCOMPARE(errors, QStringList{"File not found"});
-        QCOMPARE(dialog->Label8->text(), QString("ккк"));
-        QCOMPARE(dialog->Edit1->text(), QString("0"));
+        QCOMPARE(control<QLabel>(&*dialog, "Label8")->text(), QString("ккк"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("0"));
 
         errors.clear();
         writeFile("opt.dat", "1 2 3 4 5 6 42 1 abc 1 1");
         writeFile("poz.cfg", "5 6");
-        dialog->Button3->click();
+        control<QPushButton>(&*dialog, "Button3")->click();
         QCOMPARE(errors, QStringList{"Invalid numeric input"});
         QCOMPARE(dialog->colourValue(5), 6);
-        QCOMPARE(dialog->Edit3->text(), QString("42"));
-        QCOMPARE(dialog->RadioGroup1->itemIndex(), 1);
-        QCOMPARE(dialog->ScrollBar1->value(), 0);
-        QCOMPARE(dialog->RadioGroup2->itemIndex(), 0);
-        QCOMPARE(dialog->Edit1->text(), QString("0"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit3")->text(), QString("42"));
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup1")->itemIndex(), 1);
+        QCOMPARE(control<QScrollBar>(&*dialog, "ScrollBar1")->value(), 0);
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup2")->itemIndex(), 0);
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("0"));
 
         errors.clear();
         writeFile("opt.dat", "1 2 3 4 5 6 42 1 9 1 0");
         QFile::remove("poz.cfg");
-        dialog->Button3->click();
+        control<QPushButton>(&*dialog, "Button3")->click();
         QCOMPARE(errors, QStringList{"File not found"});
-        QCOMPARE(dialog->ScrollBar1->value(), 9);
-        QCOMPARE(dialog->Edit1->text(), QString("0"));
+        QCOMPARE(control<QScrollBar>(&*dialog, "ScrollBar1")->value(), 9);
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("0"));
     }
 
     void aFailedOptionsSaveWritesNoPosition()
     {
         QVERIFY(QDir().mkdir("opt.dat"));
-        dialog->Button2->click();
+        control<QPushButton>(&*dialog, "Button2")->click();
         QCOMPARE(errors, QStringList{"File access denied"});
         QVERIFY(!QFile::exists("poz.cfg"));
     }
@@ -165,9 +165,9 @@ private slots:
         QVERIFY(QDir().rmdir("opt.dat"));
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 200 0 0");
         QVERIFY(QDir().mkdir("poz.cfg"));
-        dialog->Button3->click();
+        control<QPushButton>(&*dialog, "Button3")->click();
         QCOMPARE(errors, QStringList{"File access denied"});
-        QCOMPARE(dialog->ScrollBar1->value(), 200);
+        QCOMPARE(control<QScrollBar>(&*dialog, "ScrollBar1")->value(), 200);
     }
 
     void aByteOrderMarkIsSkipped()
@@ -177,8 +177,8 @@ private slots:
         QVERIFY(open(dialog.get()));
         QVERIFY(errors.isEmpty());
         QCOMPARE(dialog->colourValue(0), 1);
-        QCOMPARE(dialog->Edit3->text(), QString("250"));
-        QCOMPARE(dialog->Edit1->text(), QString("737"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit3")->text(), QString("250"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("737"));
     }
 
     void coloursChosenOrCancelled()
@@ -186,24 +186,24 @@ private slots:
         // A chooser never confirmed turns its label black on cancel.
         QColor shownWith;
         answerChooser(Qt::red, false, &shownWith);
-        dialog->colourLabelClick(2);
+        dialog->chooseColour(2);
         QCOMPARE(shownWith, QColor(Qt::black));
         QCOMPARE(dialog->colourValue(2), 0);
 
         answerChooser(QColor(10, 20, 30), true);
-        dialog->colourLabelClick(0);
+        dialog->chooseColour(0);
         QCOMPARE(dialog->colourValue(0), 10 | 20 << 8 | 30 << 16);
-        QCOMPARE(dialog->Label1->palette().color(QPalette::WindowText), QColor(10, 20, 30));
+        QCOMPARE(control<QLabel>(&*dialog, "Label1")->palette().color(QPalette::WindowText), QColor(10, 20, 30));
 
         // Afterwards the chooser opens with, and falls back to, the colour last confirmed.
         answerChooser(Qt::green, false, &shownWith);
-        dialog->colourLabelClick(0);
+        dialog->chooseColour(0);
         QCOMPARE(shownWith, QColor(10, 20, 30));
         QCOMPARE(dialog->colourValue(0), 10 | 20 << 8 | 30 << 16);
         // Each label has its own chooser.
         QCOMPARE(dialog->colourValue(1), kWindowTextColor);
 
-        dialog->Button2->click();
+        control<QPushButton>(&*dialog, "Button2")->click();
         QVERIFY(readFile("opt.dat").startsWith("1971210 -2147483640 0 -2147483640"));
     }
 
@@ -219,40 +219,40 @@ private slots:
             }
         });
         closer.start(10);
-        QTest::mousePress(dialog->Label7, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseRelease(dialog->Label7, Qt::LeftButton, {}, QPoint(5, 200)); // let go elsewhere
+        QTest::mousePress(control<QLabel>(&*dialog, "Label7"), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(control<QLabel>(&*dialog, "Label7"), Qt::LeftButton, {}, QPoint(5, 200)); // let go elsewhere
         QCOMPARE(opened, 0);
-        QTest::mouseClick(dialog->Label7, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(control<QLabel>(&*dialog, "Label7"), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(opened, 1);
     }
 
     void positionEditsReportTextsThatAreNoInteger()
     {
-        dialog->Edit1->setText("12");
+        control<QLineEdit>(&*dialog, "Edit1")->setText("12");
         QVERIFY(errors.isEmpty());
-        dialog->Edit1->clear();
-        dialog->Edit2->setText("12 ");
-        dialog->Edit2->setText("x1");
+        control<QLineEdit>(&*dialog, "Edit1")->clear();
+        control<QLineEdit>(&*dialog, "Edit2")->setText("12 ");
+        control<QLineEdit>(&*dialog, "Edit2")->setText("x1");
         QCOMPARE(errors, (QStringList{"'' is not a valid integer value", "'12 ' is not a valid integer value",
                                       "'x1' is not a valid integer value"}));
-        QCOMPARE(dialog->Edit2->text(), QString("x1"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("x1"));
     }
 
     void arrowsStepWithinTheirRange()
     {
-        dialog->Edit1->setText("1999");
-        dialog->UpDown2->increaseButton()->click();
-        dialog->UpDown2->increaseButton()->click();
-        QCOMPARE(dialog->Edit1->text(), QString("2000"));
-        dialog->Edit2->setText("1");
-        QTest::keyClick(dialog->Edit2, Qt::Key_Down);
-        QTest::keyClick(dialog->Edit2, Qt::Key_Down);
-        QCOMPARE(dialog->Edit2->text(), QString("0"));
-        QTest::keyClick(dialog->Edit2, Qt::Key_Up);
-        QCOMPARE(dialog->Edit2->text(), QString("1"));
-        dialog->Edit1->setText("1500");
-        dialog->UpDown2->decreaseButton()->click();
-        QCOMPARE(dialog->Edit1->text(), QString("1499"));
+        control<QLineEdit>(&*dialog, "Edit1")->setText("1999");
+        control<UpDownArrows>(&*dialog, "UpDown2")->increaseButton()->click();
+        control<UpDownArrows>(&*dialog, "UpDown2")->increaseButton()->click();
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("2000"));
+        control<QLineEdit>(&*dialog, "Edit2")->setText("1");
+        QTest::keyClick(control<QLineEdit>(&*dialog, "Edit2"), Qt::Key_Down);
+        QTest::keyClick(control<QLineEdit>(&*dialog, "Edit2"), Qt::Key_Down);
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("0"));
+        QTest::keyClick(control<QLineEdit>(&*dialog, "Edit2"), Qt::Key_Up);
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("1"));
+        control<QLineEdit>(&*dialog, "Edit1")->setText("1500");
+        control<UpDownArrows>(&*dialog, "UpDown2")->decreaseButton()->click();
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("1499"));
         QVERIFY(errors.isEmpty());
     }
 
@@ -267,23 +267,23 @@ private slots:
         QVERIFY(open(dialog.get()));
         QVERIFY(!QFile::exists(entry));
 
-        dialog->RadioGroup3->button(1)->click();
+        control<RadioGroup>(&*dialog, "RadioGroup3")->button(1)->click();
         QVERIFY(!QFile::exists(entry));
         QVERIFY(errors.isEmpty()); // nothing to remove is no error
-        dialog->RadioGroup3->button(0)->click();
+        control<RadioGroup>(&*dialog, "RadioGroup3")->button(0)->click();
         QVERIFY(QFile::exists(entry));
         QVERIFY(readFile(entry).contains("Dayloom\" Dayloom\n"));
 
         // A load that changes the choice acts on it at once.
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 1");
-        dialog->Button3->click();
+        control<QPushButton>(&*dialog, "Button3")->click();
         QVERIFY(!QFile::exists(entry));
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 -1");
-        dialog->Button3->click();
-        QCOMPARE(dialog->RadioGroup3->itemIndex(), -1);
+        control<QPushButton>(&*dialog, "Button3")->click();
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), -1);
         QVERIFY(!QFile::exists(entry));
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 0");
-        dialog->Button3->click();
+        control<QPushButton>(&*dialog, "Button3")->click();
         QVERIFY(QFile::exists(entry));
         QVERIFY(errors.isEmpty());
     }
@@ -293,30 +293,30 @@ private slots:
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 1");
         writeFile("poz.cfg", "5 6");
         QVERIFY(open(dialog.get()));
-        QCOMPARE(dialog->Edit1->text(), QString("5"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("5"));
 
         writeFile(configHome(), "x"); // no folder for the entry can be made
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 0");
         writeFile("poz.cfg", "7 8");
-        dialog->Button3->click();
+        control<QPushButton>(&*dialog, "Button3")->click();
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors[0].contains(autostartLocation()));
-        QCOMPARE(dialog->RadioGroup3->itemIndex(), 0);
-        QCOMPARE(dialog->Edit1->text(), QString("5"));
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), 0);
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("5"));
 
         // A click of the user's reports its own failure.
         errors.clear();
-        dialog->RadioGroup3->button(1)->click();
-        dialog->RadioGroup3->button(0)->click();
+        control<RadioGroup>(&*dialog, "RadioGroup3")->button(1)->click();
+        control<RadioGroup>(&*dialog, "RadioGroup3")->button(0)->click();
         QCOMPARE(errors.size(), 1);
     }
 
     void tabOrderFollowsTheForm()
     {
         // Each radio group is one stop, at its selected item.
-        QWidget* expected[] = {dialog->RadioGroup1->button(0), dialog->Edit1, dialog->Edit2, dialog->Edit3,
-                               dialog->Button2, dialog->Button3, dialog->ScrollBar1,
-                               dialog->RadioGroup2->button(0), dialog->RadioGroup3->button(0)};
+        QWidget* expected[] = {control<RadioGroup>(&*dialog, "RadioGroup1")->button(0), control<QLineEdit>(&*dialog, "Edit1"), control<QLineEdit>(&*dialog, "Edit2"), control<QLineEdit>(&*dialog, "Edit3"),
+                               control<QPushButton>(&*dialog, "Button2"), control<QPushButton>(&*dialog, "Button3"), control<QScrollBar>(&*dialog, "ScrollBar1"),
+                               control<RadioGroup>(&*dialog, "RadioGroup2")->button(0), control<RadioGroup>(&*dialog, "RadioGroup3")->button(0)};
         const auto nextStop = [](QWidget* w) {
             do
                 w = w->nextInFocusChain();
@@ -339,34 +339,34 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         };
         const std::pair<int, QWidget*> walk[] = {
-            {Qt::Key_Tab, dialog->ScrollBar1},
-            {Qt::Key_Tab, dialog->RadioGroup2->button(1)},
-            {Qt::Key_Tab, dialog->RadioGroup3->button(1)},
-            {Qt::Key_Backtab, dialog->RadioGroup2->button(1)},
-            {Qt::Key_Backtab, dialog->ScrollBar1},
+            {Qt::Key_Tab, control<QScrollBar>(&*dialog, "ScrollBar1")},
+            {Qt::Key_Tab, control<RadioGroup>(&*dialog, "RadioGroup2")->button(1)},
+            {Qt::Key_Tab, control<RadioGroup>(&*dialog, "RadioGroup3")->button(1)},
+            {Qt::Key_Backtab, control<RadioGroup>(&*dialog, "RadioGroup2")->button(1)},
+            {Qt::Key_Backtab, control<QScrollBar>(&*dialog, "ScrollBar1")},
         };
-        dialog->Button3->setFocus(Qt::TabFocusReason);
+        control<QPushButton>(&*dialog, "Button3")->setFocus(Qt::TabFocusReason);
         for (const auto& [key, next] : walk) {
             press(key);
             QCOMPARE(QApplication::focusWidget(), next);
         }
-        dialog->Edit1->setFocus(Qt::TabFocusReason);
+        control<QLineEdit>(&*dialog, "Edit1")->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), dialog->RadioGroup1->button(1));
+        QCOMPARE(QApplication::focusWidget(), control<RadioGroup>(&*dialog, "RadioGroup1")->button(1));
 
         // Space on the selected item chooses nothing new: autostart stays off.
-        dialog->RadioGroup3->button(1)->setFocus(Qt::TabFocusReason);
+        control<RadioGroup>(&*dialog, "RadioGroup3")->button(1)->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Space);
-        QCOMPARE(dialog->RadioGroup3->itemIndex(), 1);
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), 1);
         QVERIFY(!QFile::exists(entry));
 
         // A group with nothing selected is entered at its first item.
         writeFile("opt.dat", "1 2 3 4 5 6 7 1 200 -3 1");
-        dialog->Button3->click();
-        QCOMPARE(dialog->RadioGroup2->itemIndex(), -1);
-        dialog->ScrollBar1->setFocus(Qt::TabFocusReason);
+        control<QPushButton>(&*dialog, "Button3")->click();
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup2")->itemIndex(), -1);
+        control<QScrollBar>(&*dialog, "ScrollBar1")->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), dialog->RadioGroup2->button(0));
+        QCOMPARE(QApplication::focusWidget(), control<RadioGroup>(&*dialog, "RadioGroup2")->button(0));
         QVERIFY(errors.isEmpty());
     }
 
@@ -376,7 +376,7 @@ private slots:
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 200 0 1");
         writeFile("poz.cfg", "1 2");
         QVERIFY(open(dialog.get()));
-        dialog->RadioGroup3->button(1)->setFocus(Qt::TabFocusReason);
+        control<RadioGroup>(&*dialog, "RadioGroup3")->button(1)->setFocus(Qt::TabFocusReason);
         // Key, the item chosen after it, whether autostart is then registered.
         const std::tuple<Qt::Key, int, bool> steps[] = {
             {Qt::Key_Up, 0, true},
@@ -387,15 +387,15 @@ private slots:
         };
         for (const auto& [key, index, registered] : steps) {
             QTest::keyClick(QApplication::focusWidget(), key);
-            QCOMPARE(dialog->RadioGroup3->itemIndex(), index);
-            QCOMPARE(QApplication::focusWidget(), dialog->RadioGroup3->button(index));
+            QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), index);
+            QCOMPARE(QApplication::focusWidget(), control<RadioGroup>(&*dialog, "RadioGroup3")->button(index));
             QCOMPARE(QFile::exists(entry), registered);
         }
         // Tab then leaves the group, and comes back to the chosen item.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget()->parentWidget() != dialog->RadioGroup3);
+        QVERIFY(QApplication::focusWidget()->parentWidget() != control<RadioGroup>(&*dialog, "RadioGroup3"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), dialog->RadioGroup3->button(0));
+        QCOMPARE(QApplication::focusWidget(), control<RadioGroup>(&*dialog, "RadioGroup3")->button(0));
         QVERIFY(errors.isEmpty());
     }
 
@@ -407,7 +407,7 @@ private slots:
             {QString::fromUtf8("1\u20282"), "1 2"}, {QString::fromUtf8("1\u20292"), "1 2"},
             {QString::fromUtf8("1\u00852"), "1 2"}, {"\n10\n", " 10 "},
         };
-        for (QLineEdit* edit : {dialog->Edit3, dialog->Edit1, dialog->Edit2}) {
+        for (QLineEdit* edit : {control<QLineEdit>(&*dialog, "Edit3"), control<QLineEdit>(&*dialog, "Edit1"), control<QLineEdit>(&*dialog, "Edit2")}) {
             for (const auto& [given, shown] : cases) {
                 edit->setText(given);
                 QCOMPARE(edit->text(), shown);
@@ -420,14 +420,14 @@ private slots:
         }
         errors.clear();
         QApplication::clipboard()->setText("1\n5");
-        dialog->Edit3->selectAll();
-        QTest::keySequence(dialog->Edit3, QKeySequence::Paste);
-        dialog->Edit1->setText(QString::fromUtf8("7\u2028"));
-        dialog->Edit2->clear();
-        QTest::keyClicks(dialog->Edit2, "3");
+        control<QLineEdit>(&*dialog, "Edit3")->selectAll();
+        QTest::keySequence(control<QLineEdit>(&*dialog, "Edit3"), QKeySequence::Paste);
+        control<QLineEdit>(&*dialog, "Edit1")->setText(QString::fromUtf8("7\u2028"));
+        control<QLineEdit>(&*dialog, "Edit2")->clear();
+        QTest::keyClicks(control<QLineEdit>(&*dialog, "Edit2"), "3");
         QApplication::clipboard()->setText("\r\n");
-        QTest::keySequence(dialog->Edit2, QKeySequence::Paste);
-        dialog->Button2->click();
+        QTest::keySequence(control<QLineEdit>(&*dialog, "Edit2"), QKeySequence::Paste);
+        control<QPushButton>(&*dialog, "Button2")->click();
         QVERIFY(!readFile("opt.dat").contains('\n'));
         QVERIFY(readFile("opt.dat").endsWith(" 1 5 0 0 0 0"));
         QCOMPARE(readFile("poz.cfg"), QByteArray("7  3  "));

@@ -2,7 +2,7 @@
 // desktop: bell_times_preview [--export]  (--export also opens the file
 // chooser of the calendar export). Works in a fresh temporary folder.
 
-#include "BellTimesDialog.h"
+#include "dialogs/BellTimesDialog.h"
 
 #include "data/BellTimesFile.h"
 #include "data/WeekAnchorFile.h"

@@ -2,14 +2,14 @@
 //   dialog_preview settings|about|lessons|moods [--open-selector]
 // Works in a fresh temporary folder and never touches the user's files.
 
-#include "LessonTable.h"
-#include "MoodComboBox.h"
-#include "MoodMarks.h"
-#include "OptionsFile.h"
-#include "TForm2.h"
-#include "TForm3.h"
-#include "TForm4.h"
-#include "TForm5.h"
+#include "data/LessonTable.h"
+#include "dialogs/MoodComboBox.h"
+#include "data/MoodMarks.h"
+#include "data/OptionsFile.h"
+#include "dialogs/SettingsDialog.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/MoodEditor.h"
+#include "dialogs/LessonEditor.h"
 
 #include "ui/ColorKey.h"
 
@@ -73,18 +73,19 @@ int main(int argc, char** argv)
     const QString which = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("settings");
     const bool openSelector = argc > 2 && QByteArray(argv[2]) == "--open-selector";
     QTimer widgetTimer;
+    MoodMarks marks{};
     const auto refresh = [] {};
     SkinnedDialog* dialog = nullptr;
     if (which == QLatin1String("about"))
-        dialog = new TForm3;
+        dialog = new AboutBox;
     else if (which == QLatin1String("lessons"))
-        dialog = new TForm5(&widgetTimer, refresh);
+        dialog = new LessonEditor(&widgetTimer, refresh);
     else if (which == QLatin1String("moods"))
-        dialog = new TForm4(&widgetTimer, refresh);
+        dialog = new MoodEditor(marks, &widgetTimer, refresh);
     else
-        dialog = new TForm2(&widgetTimer, refresh);
+        dialog = new SettingsDialog(&widgetTimer, refresh);
 
-    if (auto* moods = qobject_cast<TForm4*>(dialog); moods && openSelector)
+    if (auto* moods = qobject_cast<MoodEditor*>(dialog); moods && openSelector)
         QTimer::singleShot(800, moods, [moods] { moods->selector(14)->showPopup(); });
     setOpacity255(dialog, 255);
     dialog->exec();

@@ -1,9 +1,10 @@
 // Shows the widget at a chosen moment, with its dialogs attached as the
 // program attaches them, for screenshots and for looking at it by hand:
 //   widget_shot PROGRAM_FOLDER YYYY-MM-DDTHH:MM
-#include "Clock.h"
-#include "TForm1.h"
-#include "WidgetDialogs.h"
+#include "data/MoodMarks.h"
+#include "doubles/FixedClock.h"
+#include "widget/WidgetWindow.h"
+#include "widget/WidgetDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,11 +28,12 @@ int main(int argc, char* argv[])
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir::setCurrent(folder);
 
-    dayloom::TForm1 widget;
+    dayloom::MoodMarks marks{};
+    dayloom::WidgetWindow widget(marks);
     widget.setProgramFolder(folder);
-    QObject::connect(&widget, &dayloom::TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    dayloom::WidgetDialogs dialogs(widget);
+    QObject::connect(&widget, &dayloom::WidgetWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    dayloom::WidgetDialogs dialogs(widget, marks);
     widget.show();
-    widget.Timer1Timer();
+    widget.refresh();
     return app.exec();
 }

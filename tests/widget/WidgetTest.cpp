@@ -2,14 +2,15 @@
 // fresh window, its own program folder, its own current directory and a clock
 // that says what the test needs.
 
-#include "Clock.h"
+#include "doubles/FixedClock.h"
 #include "ui/ErrorReporter.h"
-#include "Errors.h"
-#include "KeyLabel.h"
-#include "MoodImage.h"
-#include "OutlineShape.h"
-#include "ProgressCyl.h"
-#include "TForm1.h"
+#include "data/Errors.h"
+#include "widget/KeyLabel.h"
+#include "widget/MoodImage.h"
+#include "widget/OutlineShape.h"
+#include "widget/ProgressCyl.h"
+#include "data/MoodMarks.h"
+#include "widget/WidgetWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +75,7 @@ QByteArray optionsFile(const QByteArray& interval = "60", int parity = 0, int op
 
 class MarkingDialog : public QDialog {
 public:
-    explicit MarkingDialog(TForm1* form) : form_(form) {}
+    explicit MarkingDialog(WidgetWindow* form) : form_(form) {}
     bool timerRanWhileOpen = false;
     qreal opacityWhenOpen = -1;
     int openings = 0;
@@ -84,13 +85,13 @@ protected:
     {
         QDialog::showEvent(e);
         ++openings;
-        timerRanWhileOpen = form_->Timer1->isActive();
+        timerRanWhileOpen = form_->refreshTimer()->isActive();
         opacityWhenOpen = windowOpacity();
         QTimer::singleShot(0, this, &QDialog::accept);
     }
 
 private:
-    TForm1* form_;
+    WidgetWindow* form_;
 };
 
 } // namespace
@@ -101,7 +102,18 @@ class WidgetTest : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<QTemporaryDir> cwd_;
-    std::unique_ptr<TForm1> form_;
+    MoodMarks marks_{};
+    std::unique_ptr<WidgetWindow> form_;
+
+    // The window's controls, by their object names.
+    template <typename T>
+    T* ctl(const char* name) const
+    {
+        T* found = form_->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
     FixedClock* clock_ = nullptr;
     QStringList reports_;
 
@@ -123,14 +135,14 @@ private:
     void refreshAt(const QDateTime& at)
     {
         clock_->setTime(at);
-        form_->Timer1Timer();
+        form_->refresh();
     }
 
     std::array<int, 4> marks(Block block) const
     {
         if (block == Block::Upper)
-            return {form_->Image1->mark(), form_->Image2->mark(), form_->Image3->mark(), form_->Image4->mark()};
-        return {form_->Image6->mark(), form_->Image5->mark(), form_->Image7->mark(), form_->Image8->mark()};
+            return {ctl<MoodImage>("Image1")->mark(), ctl<MoodImage>("Image2")->mark(), ctl<MoodImage>("Image3")->mark(), ctl<MoodImage>("Image4")->mark()};
+        return {ctl<MoodImage>("Image6")->mark(), ctl<MoodImage>("Image5")->mark(), ctl<MoodImage>("Image7")->mark(), ctl<MoodImage>("Image8")->mark()};
     }
 
 private Q_SLOTS:
@@ -161,7 +173,7 @@ private Q_SLOTS:
         Clock::setInstance(clock_);
         reports_.clear();
         ErrorReporter::setSinkForTests([this](const QString& text) { reports_ << text; });
-        form_ = std::make_unique<TForm1>();
+        form_ = std::make_unique<WidgetWindow>(marks_);
         form_->setProgramFolder(folder_->path());
     }
 
@@ -219,44 +231,44 @@ private Q_SLOTS:
         QFETCH(QList<int>, upperMarks);
         const bool twoDay = !lowerLessons.isEmpty();
 
-        QCOMPARE(form_->Label1->caption(), weekday);
-        QCOMPARE(form_->Label5->caption(), QStringLiteral("n:%1").arg(parity == 0 ? 50 : 51));
-        QCOMPARE(form_->Label4->caption(), upperHeading);
-        QCOMPARE(form_->Label2->caption(), upperLessons);
-        QCOMPARE(form_->Label6->isHidden(), !twoDay);
-        QCOMPARE(form_->Image8->isHidden(), !twoDay);
+        QCOMPARE(ctl<KeyLabel>("Label1")->caption(), weekday);
+        QCOMPARE(ctl<KeyLabel>("Label5")->caption(), QStringLiteral("n:%1").arg(parity == 0 ? 50 : 51));
+        QCOMPARE(ctl<KeyLabel>("Label4")->caption(), upperHeading);
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), upperLessons);
+        QCOMPARE(ctl<KeyLabel>("Label6")->isHidden(), !twoDay);
+        QCOMPARE(ctl<MoodImage>("Image8")->isHidden(), !twoDay);
         if (twoDay) {
-            QCOMPARE(form_->Label6->caption(), lowerLessons);
-            QCOMPARE(form_->Label7->caption(), QStringLiteral("Завтра"));
+            QCOMPARE(ctl<KeyLabel>("Label6")->caption(), lowerLessons);
+            QCOMPARE(ctl<KeyLabel>("Label7")->caption(), QStringLiteral("Завтра"));
         }
         const std::array<int, 4> shown = marks(Block::Upper);
         QCOMPARE(QList<int>(shown.begin(), shown.end()), upperMarks);
-        QCOMPARE(form_->Image2->hasPicture(), upperMarks[1] >= 0);
-        QCOMPARE(form_->Shape1->geometry(), QRect(273 - outlineWidth, 0, outlineWidth, 41));
-        QCOMPARE(form_->progressbar1->position(), progress);
+        QCOMPARE(ctl<MoodImage>("Image2")->hasPicture(), upperMarks[1] >= 0);
+        QCOMPARE(ctl<OutlineShape>("Shape1")->geometry(), QRect(273 - outlineWidth, 0, outlineWidth, 41));
+        QCOMPARE(ctl<ProgressCyl>("progressbar1")->position(), progress);
 
         // Window: 392 high at the stored place, or 257 high and 135 lower.
         QCOMPARE(form_->geometry(), twoDay ? QRect(100, 50, 273, 392) : QRect(100, 185, 273, 257));
         QCOMPARE(form_->layout(), twoDay ? Layout::TwoDay : Layout::NextDay);
-        QCOMPARE(form_->progressbar1->geometry().bottom(), form_->height() - 2);
-        QCOMPARE(form_->Label3->geometry().bottom(), form_->height() - 25);
+        QCOMPARE(ctl<ProgressCyl>("progressbar1")->geometry().bottom(), form_->height() - 2);
+        QCOMPARE(ctl<KeyLabel>("Label3")->geometry().bottom(), form_->height() - 25);
         QCOMPARE(qRound(form_->windowOpacity() * 255), 230);
 
         // Labels keep their right edge; each CR-separated lesson takes a line of its own.
-        QCOMPARE(form_->Label2->x() + form_->Label2->width(), 240);
-        QCOMPARE(form_->Label1->x() + form_->Label1->width(), 268);
-        QCOMPARE(form_->Label2->height() > 4 * 18, upperLessons.count('\r') == 3);
-        QCOMPARE(form_->Label1->color(), QColor(255, 0, 0));
-        QCOMPARE(form_->Shape1->penColor(), QColor(0, 255, 0));
-        QCOMPARE(form_->Label5->color(), QColor(0, 0, 255));
-        QCOMPARE(form_->Label7->color(), QColor(255, 255, 0));
-        QCOMPARE(form_->Label6->color(), QColor(255, 255, 255));
-        QCOMPARE(form_->Label3->color(), QColor(128, 128, 128));
+        QCOMPARE(ctl<KeyLabel>("Label2")->x() + ctl<KeyLabel>("Label2")->width(), 240);
+        QCOMPARE(ctl<KeyLabel>("Label1")->x() + ctl<KeyLabel>("Label1")->width(), 268);
+        QCOMPARE(ctl<KeyLabel>("Label2")->height() > 4 * 18, upperLessons.count('\r') == 3);
+        QCOMPARE(ctl<KeyLabel>("Label1")->color(), QColor(255, 0, 0));
+        QCOMPARE(ctl<OutlineShape>("Shape1")->penColor(), QColor(0, 255, 0));
+        QCOMPARE(ctl<KeyLabel>("Label5")->color(), QColor(0, 0, 255));
+        QCOMPARE(ctl<KeyLabel>("Label7")->color(), QColor(255, 255, 0));
+        QCOMPARE(ctl<KeyLabel>("Label6")->color(), QColor(255, 255, 255));
+        QCOMPARE(ctl<KeyLabel>("Label3")->color(), QColor(128, 128, 128));
 
         // Silver is see-through: the empty left part of the window is outside its shape.
         QVERIFY(!form_->mask().isEmpty());
         QVERIFY(!form_->mask().contains(QPoint(5, 120)));
-        QVERIFY(form_->mask().intersects(form_->progressbar1->geometry()));
+        QVERIFY(form_->mask().intersects(ctl<ProgressCyl>("progressbar1")->geometry()));
     }
 
     void dayOffKeepsEarlierPictures()
@@ -264,20 +276,20 @@ private Q_SLOTS:
         // Friday then Saturday 09:00: the lower block says "Выходной" and keeps Saturday's marks from Friday.
         refreshAt(kFriday10);
         refreshAt(kSaturday09);
-        QCOMPARE(form_->Label6->caption(), QStringLiteral("Выходной"));
+        QCOMPARE(ctl<KeyLabel>("Label6")->caption(), QStringLiteral("Выходной"));
         const std::array<int, 4> lower = marks(Block::Lower);
         QCOMPARE(QList<int>(lower.begin(), lower.end()), (QList<int>{8, 9, 10, 11}));
     }
 
     void weekendCloseClosesAfterApplyingTheRest()
     {
-        QSignalSpy closed(form_.get(), &TForm1::closed);
+        QSignalSpy closed(form_.get(), &WidgetWindow::closed);
         form_->show();
         write("opt.dat", optionsFile("60", 0, 230, 1));
         refreshAt(kSaturday09);
         QCOMPARE(closed.count(), 1);
         QVERIFY(!form_->isVisible());
-        QCOMPARE(form_->Label2->caption(), lessons(54)); // the upper block came after the close request
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(54)); // the upper block came after the close request
         QVERIFY(reports_.isEmpty());
     }
 
@@ -343,30 +355,30 @@ private Q_SLOTS:
         QFETCH(int, opacity);
         QFETCH(QColor, weekdayColor);
         QFETCH(int, progress);
-        QCOMPARE(form_->Label1->caption(), QLocale(QLocale::Russian).toString(at.date(), "dddd"));
-        QCOMPARE(form_->Label2->caption(), label2);
-        QCOMPARE(form_->Label5->caption(), label5);
+        QCOMPARE(ctl<KeyLabel>("Label1")->caption(), QLocale(QLocale::Russian).toString(at.date(), "dddd"));
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), label2);
+        QCOMPARE(ctl<KeyLabel>("Label5")->caption(), label5);
         QCOMPARE(form_->geometry(), geometry);
         QCOMPARE(qRound(form_->windowOpacity() * 255), opacity);
-        QCOMPARE(form_->Label1->color(), weekdayColor);
-        QCOMPARE(form_->progressbar1->position(), progress);
+        QCOMPARE(ctl<KeyLabel>("Label1")->color(), weekdayColor);
+        QCOMPARE(ctl<ProgressCyl>("progressbar1")->position(), progress);
         if (scenario == 8) {
             // Wednesday's first two pictures were set before mark 12 failed; the rest stayed.
-            QCOMPARE(form_->Image1->mark(), 8);
-            QCOMPARE(form_->Image2->mark(), 9);
-            QCOMPARE(form_->Image3->mark(), mondayMarks[2]);
-            QCOMPARE(form_->Image4->mark(), mondayMarks[3]);
+            QCOMPARE(ctl<MoodImage>("Image1")->mark(), 8);
+            QCOMPARE(ctl<MoodImage>("Image2")->mark(), 9);
+            QCOMPARE(ctl<MoodImage>("Image3")->mark(), mondayMarks[2]);
+            QCOMPARE(ctl<MoodImage>("Image4")->mark(), mondayMarks[3]);
         }
 
         // The timer goes on, and the next refresh with good files shows everything again.
-        QVERIFY(form_->Timer1->isActive());
+        QVERIFY(ctl<QTimer>("Timer1")->isActive());
         write("smile.dat", marksFile());
         write("opt.dat", optionsFile());
         write("poz.cfg", "100 50");
         write("urok.dat", numberedTable(64));
         refreshAt(kMonday10);
         QCOMPARE(reports_.size(), 1);
-        QCOMPARE(form_->Label2->caption(), lessons(0));
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(0));
     }
 
     void opacityTakesTheLowEightBits_data()
@@ -390,48 +402,48 @@ private Q_SLOTS:
 
     void refreshInterval()
     {
-        form_->Timer1->setTimerType(Qt::PreciseTimer); // so the countdown can be read to the millisecond
+        ctl<QTimer>("Timer1")->setTimerType(Qt::PreciseTimer); // so the countdown can be read to the millisecond
         write("opt.dat", optionsFile("100"));
         refreshAt(kMonday10);
         QCOMPARE(form_->refreshInterval(), 100000);
-        QCOMPARE(form_->Timer1->interval(), 100000);
-        QVERIFY(form_->Timer1->isActive());
+        QCOMPARE(ctl<QTimer>("Timer1")->interval(), 100000);
+        QVERIFY(ctl<QTimer>("Timer1")->isActive());
 
         // The same value again leaves the countdown running.
         QTest::qWait(60);
-        const int remaining = form_->Timer1->remainingTime();
+        const int remaining = ctl<QTimer>("Timer1")->remainingTime();
         QVERIFY(remaining <= 100000 - 40);
         refreshAt(kMonday10);
-        QVERIFY(form_->Timer1->remainingTime() <= remaining);
+        QVERIFY(ctl<QTimer>("Timer1")->remainingTime() <= remaining);
 
         // 0: no periodic refresh, not even after a pause and resume.
         write("opt.dat", optionsFile("0"));
         refreshAt(kMonday10);
         QCOMPARE(form_->refreshInterval(), 0);
-        form_->Timer1->stop();
-        form_->FormCreate();
-        QVERIFY(!form_->Timer1->isActive() || form_->Timer1->remainingTime() > 24 * 3600 * 1000);
+        ctl<QTimer>("Timer1")->stop();
+        form_->settle();
+        QVERIFY(!ctl<QTimer>("Timer1")->isActive() || ctl<QTimer>("Timer1")->remainingTime() > 24 * 3600 * 1000);
 
         // A value whose milliseconds overflow 32 bits wraps; a negative product stops the refresh too.
         write("opt.dat", optionsFile("3000000"));
         refreshAt(kMonday10);
         QCOMPARE(form_->refreshInterval(), qint32(quint32(3000000) * 1000u));
-        QVERIFY(form_->Timer1->remainingTime() > 24 * 3600 * 1000);
+        QVERIFY(ctl<QTimer>("Timer1")->remainingTime() > 24 * 3600 * 1000);
 
         write("opt.dat", optionsFile("5"));
         refreshAt(kMonday10);
-        QCOMPARE(form_->Timer1->interval(), 5000);
-        QVERIFY(form_->Timer1->isActive());
+        QCOMPARE(ctl<QTimer>("Timer1")->interval(), 5000);
+        QVERIFY(ctl<QTimer>("Timer1")->isActive());
     }
 
     void weekendDisplayOtherValuesKeepTheLastOne()
     {
-        QSignalSpy closed(form_.get(), &TForm1::closed);
+        QSignalSpy closed(form_.get(), &WidgetWindow::closed);
         write("opt.dat", optionsFile("60", 0, 230, 2));
         refreshAt(kSaturday09);
         QCOMPARE(form_->weekendDisplay(), WeekendDisplay::Show);
         QCOMPARE(closed.count(), 0);
-        QCOMPARE(form_->Label6->caption(), QStringLiteral("Выходной"));
+        QCOMPARE(ctl<KeyLabel>("Label6")->caption(), QStringLiteral("Выходной"));
 
         write("opt.dat", optionsFile("60", 0, 230, 1));
         refreshAt(kSaturday09);
@@ -485,24 +497,24 @@ private Q_SLOTS:
 
     void moveMode()
     {
-        QCOMPARE(form_->N6->text(), QStringLiteral("Переместить: ВЫКЛ"));
-        form_->N6Click();
-        QCOMPARE(form_->moveMode(), 1);
-        QCOMPARE(form_->N6->text(), QStringLiteral("Переместить: ВКЛ"));
-        QVERIFY(form_->N6->isChecked());
-        QVERIFY(form_->Timer2->isActive());
-        form_->N6Click();
-        QCOMPARE(form_->moveMode(), 0);
-        QCOMPARE(form_->N6->text(), QStringLiteral("Переместить: ВЫКЛ"));
-        QVERIFY(!form_->N6->isChecked());
-        QVERIFY(!form_->Timer2->isActive());
+        QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Переместить: ВЫКЛ"));
+        form_->toggleMoveMode();
+        QCOMPARE(form_->inMoveMode(), true);
+        QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Переместить: ВКЛ"));
+        QVERIFY(ctl<QAction>("N6")->isChecked());
+        QVERIFY(ctl<QTimer>("Timer2")->isActive());
+        form_->toggleMoveMode();
+        QCOMPARE(form_->inMoveMode(), false);
+        QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Переместить: ВЫКЛ"));
+        QVERIFY(!ctl<QAction>("N6")->isChecked());
+        QVERIFY(!ctl<QTimer>("Timer2")->isActive());
 
         // A repaint's FormCreate stops the saver but leaves the item as it was.
-        form_->N6Click();
-        form_->FormCreate();
-        QVERIFY(!form_->Timer2->isActive());
-        QCOMPARE(form_->moveMode(), 1);
-        QCOMPARE(form_->N6->text(), QStringLiteral("Переместить: ВКЛ"));
+        form_->toggleMoveMode();
+        form_->settle();
+        QVERIFY(!ctl<QTimer>("Timer2")->isActive());
+        QCOMPARE(form_->inMoveMode(), true);
+        QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Переместить: ВКЛ"));
     }
 
     void dragStartsOneWindowManagerMovePerPress()
@@ -510,15 +522,17 @@ private Q_SLOTS:
         // The window manager takes the release that ends its move, so the
         // widget still sees the button held; further motion must not start
         // another move, or the window follows the pointer with no button down.
-        struct CountingForm : TForm1 {
+        MoodMarks marks{};
+        struct CountingForm : WidgetWindow {
+            using WidgetWindow::WidgetWindow;
             int moves = 0;
             bool startSystemMove() override
             {
                 ++moves;
                 return true;
             }
-        } form;
-        form.N6Click();
+        } form(marks);
+        form.toggleMoveMode();
         QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(200, 10));
         QTest::mouseMove(&form, QPoint(201, 11)); // within the drag distance: still a click
         QCOMPARE(form.moves, 0);
@@ -538,16 +552,16 @@ private Q_SLOTS:
     {
         refreshAt(kTuesday20); // next-day layout: the window hangs 135 below the stored top
         QCOMPARE(form_->pos(), QPoint(100, 185));
-        form_->N6Click();
+        form_->toggleMoveMode();
         form_->move(400, 335);
         for (int i = 0; i < 59; ++i)
-            form_->Timer2Timer();
-        QCOMPARE(form_->moveMode(), 1);
+            form_->savePosition();
+        QCOMPARE(form_->inMoveMode(), true);
         QCOMPARE(read(path("poz.cfg")), QByteArray("400 200"));
-        form_->Timer2Timer();
+        form_->savePosition();
         QCOMPARE(form_->positionSaveCount(), 60);
-        QCOMPARE(form_->moveMode(), 0);
-        QVERIFY(!form_->Timer2->isActive());
+        QCOMPARE(form_->inMoveMode(), false);
+        QVERIFY(!ctl<QTimer>("Timer2")->isActive());
 
         // The next refresh puts the window back where it was dropped.
         refreshAt(kTuesday20);
@@ -589,13 +603,13 @@ private Q_SLOTS:
         case 4: write("poz.cfg", "100 5O"); break;
         case 5: write("poz.cfg", "100"); break;
         }
-        form_->N6Click();
+        form_->toggleMoveMode();
         // A refresh and a save every second, as the two timers run, for a while.
         for (int second = 0; second < 5; ++second) {
             refreshAt(kTuesday20);
             if (drag && second == 2)
                 form_->move(400, 335);
-            form_->Timer2Timer();
+            form_->savePosition();
         }
         QFETCH(QByteArray, saved);
         QFETCH(QPoint, at);
@@ -607,23 +621,23 @@ private Q_SLOTS:
 
     void failedPositionSaveIsReportedAndNotCounted()
     {
-        form_->N6Click();
+        form_->toggleMoveMode();
         QFile::remove(path("poz.cfg"));
         QVERIFY(QDir(folder_->path()).mkdir("poz.cfg")); // a folder cannot be replaced by the save
         form_->move(120, 60); // dragged: there is a place to save
-        form_->Timer2Timer();
+        form_->savePosition();
         QCOMPARE(reports_.size(), 1);
         QCOMPARE(form_->positionSaveCount(), 0);
-        QCOMPARE(form_->moveMode(), 1);
+        QCOMPARE(form_->inMoveMode(), true);
     }
 
     void fadeOutCloses()
     {
-        QSignalSpy closed(form_.get(), &TForm1::closed);
+        QSignalSpy closed(form_.get(), &WidgetWindow::closed);
         write("opt.dat", optionsFile("60", 0, 100));
         refreshAt(kMonday10);
         form_->show();
-        form_->N1Click();
+        ctl<QAction>("N1")->trigger();
         QCOMPARE(closed.count(), 1);
         QVERIFY(!form_->isVisible());
         QCOMPARE(form_->windowOpacity(), 1.0);
@@ -639,18 +653,18 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("1.8.0\n");
         f.close();
-        form_->FormCreate();
+        form_->settle();
         QCOMPARE(read(stamp), QByteArray("1.9.0"));
 
         // A stamp that cannot be written is reported; the steps before it took effect.
         QVERIFY(QFile::remove(stamp));
         QVERIFY(QDir(cwd_->path()).mkdir("ver.v"));
-        form_->Timer1->stop();
-        form_->N6Click();
-        form_->FormCreate();
+        ctl<QTimer>("Timer1")->stop();
+        form_->toggleMoveMode();
+        form_->settle();
         QCOMPARE(reports_.size(), 1);
-        QVERIFY(form_->Timer1->isActive());
-        QVERIFY(!form_->Timer2->isActive());
+        QVERIFY(ctl<QTimer>("Timer1")->isActive());
+        QVERIFY(!ctl<QTimer>("Timer2")->isActive());
     }
 
     void updaterStartsFromTheProgramFolderInOurDirectory()
@@ -662,68 +676,68 @@ private Q_SLOTS:
         f.close();
         QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
 
-        form_->N9Click();
-        form_->N9Click();
+        ctl<QAction>("N9")->trigger();
+        ctl<QAction>("N9")->trigger();
         QTRY_COMPARE(read(path("started-in")).count('\n'), 2);
         const QByteArray expected = QDir(cwd_->path()).canonicalPath().toUtf8() + '\n';
         QCOMPARE(read(path("started-in")), expected + expected);
         QCOMPARE(read(path("arguments")), QByteArray("0\n0\n"));
 
         QFile::remove(script);
-        form_->N9Click(); // a missing updater is not reported
+        ctl<QAction>("N9")->trigger(); // a missing updater is not reported
         QVERIFY(reports_.isEmpty());
     }
 
     void trayMenu()
     {
         QStringList names, captions;
-        for (QAction* a : form_->PopupMenu1->actions()) {
+        for (QAction* a : ctl<QMenu>("PopupMenu1")->actions()) {
             names << a->objectName();
             captions << a->text();
         }
         QCOMPARE(names, (QStringList{"param1", "N6", "N5", "N4", "N3", "N9", "N2", "N1"}));
         QCOMPARE(captions, (QStringList{"&Настройки", "Переместить: ВЫКЛ", "Занятия", "Смайлы", "Обновить время",
                                         "Проверить обновления", "О программе", "Закрыть"}));
-        QCOMPARE(form_->PopupMenu1->defaultAction(), form_->param1);
-        QVERIFY(form_->param1->font().bold());
-        for (QAction* a : form_->PopupMenu1->actions())
+        QCOMPARE(ctl<QMenu>("PopupMenu1")->defaultAction(), ctl<QAction>("param1"));
+        QVERIFY(ctl<QAction>("param1")->font().bold());
+        for (QAction* a : ctl<QMenu>("PopupMenu1")->actions())
             QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
-        QCOMPARE(form_->FWTrayIcon1->contextMenu(), form_->PopupMenu1);
+        QCOMPARE(ctl<QSystemTrayIcon>("FWTrayIcon1")->contextMenu(), ctl<QMenu>("PopupMenu1"));
 
         // Dialog items wait for their dialogs.
-        QVERIFY(!form_->param1->isEnabled() && !form_->N5->isEnabled() && !form_->N4->isEnabled()
-                && !form_->N2->isEnabled());
-        QVERIFY(form_->N3->isEnabled() && form_->N6->isEnabled() && form_->N9->isEnabled() && form_->N1->isEnabled());
+        QVERIFY(!ctl<QAction>("param1")->isEnabled() && !ctl<QAction>("N5")->isEnabled() && !ctl<QAction>("N4")->isEnabled()
+                && !ctl<QAction>("N2")->isEnabled());
+        QVERIFY(ctl<QAction>("N3")->isEnabled() && ctl<QAction>("N6")->isEnabled() && ctl<QAction>("N9")->isEnabled() && ctl<QAction>("N1")->isEnabled());
 
         // "Обновить время" refreshes at once without touching the countdown.
         refreshAt(kMonday10);
-        form_->Label2->setCaption(QString());
+        ctl<KeyLabel>("Label2")->setCaption(QString());
         QTest::qWait(30);
-        const int remaining = form_->Timer1->remainingTime();
-        form_->N3->trigger();
-        QCOMPARE(form_->Label2->caption(), lessons(0));
-        QVERIFY(form_->Timer1->remainingTime() <= remaining);
+        const int remaining = ctl<QTimer>("Timer1")->remainingTime();
+        ctl<QAction>("N3")->trigger();
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(0));
+        QVERIFY(ctl<QTimer>("Timer1")->remainingTime() <= remaining);
     }
 
     void dialogsPauseTheRefreshExceptTheAboutBox()
     {
         MarkingDialog settings(form_.get()), about(form_.get()), mood(form_.get()), lessonsDialog(form_.get());
         form_->setDialogs(&settings, &about, &mood, &lessonsDialog);
-        QVERIFY(form_->param1->isEnabled() && form_->N2->isEnabled() && form_->N4->isEnabled()
-                && form_->N5->isEnabled());
+        QVERIFY(ctl<QAction>("param1")->isEnabled() && ctl<QAction>("N2")->isEnabled() && ctl<QAction>("N4")->isEnabled()
+                && ctl<QAction>("N5")->isEnabled());
         for (MarkingDialog* d : {&settings, &about, &mood, &lessonsDialog})
             d->setWindowOpacity(0.0); // as a fade-out close leaves it
 
-        form_->paramClick();
-        form_->N5Click();
-        form_->N4Click();
+        ctl<QAction>("param1")->trigger();
+        ctl<QAction>("N5")->trigger();
+        ctl<QAction>("N4")->trigger();
         for (MarkingDialog* d : {&settings, &mood, &lessonsDialog}) {
             QCOMPARE(d->openings, 1);
             QVERIFY(!d->timerRanWhileOpen);
             QCOMPARE(d->opacityWhenOpen, 1.0);
         }
-        form_->Timer1->start();
-        form_->N2Click();
+        ctl<QTimer>("Timer1")->start();
+        ctl<QAction>("N2")->trigger();
         QCOMPARE(about.openings, 1);
         QVERIFY(about.timerRanWhileOpen);
         QCOMPARE(about.opacityWhenOpen, 1.0);
@@ -734,7 +748,7 @@ private Q_SLOTS:
     {
         QDialog settings, other;
         form_->setDialogs(&settings, nullptr, nullptr, nullptr);
-        form_->paramClick(); // returns with the dialog open: nothing waits in a modal loop
+        ctl<QAction>("param1")->trigger(); // returns with the dialog open: nothing waits in a modal loop
         QVERIFY(settings.isVisible());
         QVERIFY(!settings.isModal());
         QVERIFY(!QApplication::activeModalWidget());
@@ -752,7 +766,7 @@ private Q_SLOTS:
             }
         } counter(&shows);
         settings.installEventFilter(&counter);
-        form_->paramClick();
+        ctl<QAction>("param1")->trigger();
         QVERIFY(QTest::qWaitForWindowActive(&settings));
         QCOMPARE(shows, 0);
         form_->setDialogs(nullptr, nullptr, nullptr, nullptr);

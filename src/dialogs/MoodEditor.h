@@ -3,7 +3,8 @@
 // days, kept in "smile.dat" in the current directory, with the first week's
 // lessons from "urok.dat" shown beside the slots.
 
-#include "SkinnedDialog.h"
+#include "data/MoodMarks.h"
+#include "dialogs/SkinnedDialog.h"
 
 #include <array>
 
@@ -14,11 +15,13 @@ namespace dayloom {
 
 class MoodComboBox;
 
-class TForm4 : public SkinnedDialog {
+class MoodEditor : public SkinnedDialog {
     Q_OBJECT
 
 public:
-    TForm4(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
+    // A load stores the marks it reads in `marks`, the program's one copy
+    // that the widget window shows; it must outlive the editor.
+    MoodEditor(MoodMarks& marks, QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
 
     // Slot k = 1 .. 24 in file order: ComboBox k and its lesson label
     // (Label1 .. Label20, then Label26 .. Label29 for Saturday).
@@ -27,19 +30,20 @@ public:
     // The text a lesson label was given, before any shortening for room.
     QString lessonText(int k) const;
 
-    QPushButton* Button1 = nullptr; // Save
-    QPushButton* Button2 = nullptr; // load
-
-    void Button2Click(); // load
-    void Button1Click(); // save
+    void load();
+    void save();
 
 protected:
     void buildControls() override;
     void loadOnActivation() override;
 
 private:
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* loadButton_ = nullptr;
+
     void setLessonText(int k, const QString& text);
 
+    MoodMarks& marks_;
     std::array<MoodComboBox*, 24> selectors_{};
     std::array<QLabel*, 24> lessonLabels_{};
     std::array<int, 24> labelRight_{};

@@ -1,11 +1,11 @@
-#include "TForm5.h"
+#include "dialogs/LessonEditor.h"
 
 #include "ui/Colors.h"
-#include "DataFiles.h"
-#include "DialogParts.h"
+#include "data/DataFiles.h"
+#include "dialogs/DialogParts.h"
 #include "ui/ErrorReporter.h"
-#include "LessonMemo.h"
-#include "MemoLines.h"
+#include "dialogs/LessonMemo.h"
+#include "dialogs/MemoLines.h"
 #include "art.h"
 
 #include <QLabel>
@@ -63,50 +63,50 @@ void fillMemo(QPlainTextEdit* memo, const LessonTable& table, int first, int cou
 
 } // namespace
 
-TForm5::TForm5(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
+LessonEditor::LessonEditor(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
     : SkinnedDialog(lessonsLook(), widgetTimer, std::move(refresh), parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Занятия"));
 }
 
-void TForm5::buildControls()
+void LessonEditor::buildControls()
 {
     const QColor face = colorFromStored(kButtonFaceColor);
     const QFont font = dialogFont(11);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName("PageControl1");
-    PageControl1->setTabPosition(QTabWidget::West);
-    PageControl1->setDocumentMode(false);
-    PageControl1->setUsesScrollButtons(false);
-    PageControl1->setIconSize(QSize(16, 16));
+    weekTabs_ = new QTabWidget(this);
+    weekTabs_->setObjectName("PageControl1");
+    weekTabs_->setTabPosition(QTabWidget::West);
+    weekTabs_->setDocumentMode(false);
+    weekTabs_->setUsesScrollButtons(false);
+    weekTabs_->setIconSize(QSize(16, 16));
     // Solid one-pixel edges only: a soft shadow at the rim would blend with
     // the key colour around the control and show as a pink seam.
-    PageControl1->setStyleSheet(QStringLiteral(
+    weekTabs_->setStyleSheet(QStringLiteral(
         "QTabWidget::pane { border: 1px solid #7a7a86; background: %1; }"
         "QTabBar::tab { background: %2; color: #202020; border: 1px solid #7a7a86; border-right: none;"
         "  padding: 10px 3px 10px 3px; margin: 2px 0px 0px 3px; }"
         "QTabBar::tab:selected { background: %1; margin-left: 0px; margin-right: -1px; }")
         .arg(face.name(), face.darker(112).name()));
 
-    TabSheet1 = new QWidget;
-    TabSheet2 = new QWidget;
-    TabSheet1->setObjectName("TabSheet1");
-    TabSheet2->setObjectName("TabSheet2");
+    firstWeekTab_ = new QWidget;
+    secondWeekTab_ = new QWidget;
+    firstWeekTab_->setObjectName("TabSheet1");
+    secondWeekTab_->setObjectName("TabSheet2");
     QIcon pictureI, pictureII;
     guarded([&] {
         pictureI = QIcon(art::tabPicture(0));
         pictureII = QIcon(art::tabPicture(1));
     });
-    PageControl1->addTab(TabSheet1, pictureI, "Неделя");
-    PageControl1->addTab(TabSheet2, pictureII, "Неделя");
+    weekTabs_->addTab(firstWeekTab_, pictureI, "Неделя");
+    weekTabs_->addTab(secondWeekTab_, pictureII, "Неделя");
 
     // Memo numbers per tab, Monday .. Saturday.
     const int memoNumbers[2][6] = {{1, 2, 3, 4, 5, 11}, {6, 7, 8, 9, 10, 12}};
     QLineEdit* captions[2] = {};
     for (int tab = 0; tab < 2; ++tab) {
-        QWidget* sheet = tab == 0 ? TabSheet1 : TabSheet2;
+        QWidget* sheet = tab == 0 ? firstWeekTab_ : secondWeekTab_;
         sheet->setAutoFillBackground(true);
         QPalette p = sheet->palette();
         p.setColor(QPalette::Window, face);
@@ -136,52 +136,52 @@ void TForm5::buildControls()
         keepOnOneLine(caption);
         captions[tab] = caption;
     }
-    Edit1 = captions[0];
-    Edit2 = captions[1];
+    firstWeekCaptionEdit_ = captions[0];
+    secondWeekCaptionEdit_ = captions[1];
 
-    Button2 = new QPushButton("load", TabSheet1);
-    Button2->setObjectName("Button2");
-    Button2->setGeometry(2, 378, 133, 25);
-    Button1 = new QPushButton("save", TabSheet1);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(138, 378, 118, 25);
-    Button3 = new QPushButton("1 To 2", TabSheet1);
-    Button3->setObjectName("Button3");
-    Button3->setGeometry(257, 378, 112, 25);
-    for (QPushButton* b : {Button1, Button2, Button3}) {
+    loadButton_ = new QPushButton("load", firstWeekTab_);
+    loadButton_->setObjectName("Button2");
+    loadButton_->setGeometry(2, 378, 133, 25);
+    saveButton_ = new QPushButton("save", firstWeekTab_);
+    saveButton_->setObjectName("Button1");
+    saveButton_->setGeometry(138, 378, 118, 25);
+    copyButton_ = new QPushButton("1 To 2", firstWeekTab_);
+    copyButton_->setObjectName("Button3");
+    copyButton_->setGeometry(257, 378, 112, 25);
+    for (QPushButton* b : {saveButton_, loadButton_, copyButton_}) {
         b->setAutoDefault(false);
         b->setFont(font);
     }
-    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+    connect(loadButton_, &QPushButton::clicked, this, [this] { guarded([this] { load(); }); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
+    connect(copyButton_, &QPushButton::clicked, this, [this] { guarded([this] { copyFirstWeekToSecond(); }); });
 
-    QWidget* chain1[] = {memo(1), memo(2), memo(3), memo(4), memo(5), memo(11), Edit1, Button1, Button2, Button3};
+    QWidget* chain1[] = {memo(1), memo(2), memo(3), memo(4), memo(5), memo(11), firstWeekCaptionEdit_, saveButton_, loadButton_, copyButton_};
     for (size_t i = 1; i < std::size(chain1); ++i)
         setTabOrder(chain1[i - 1], chain1[i]);
-    QWidget* chain2[] = {memo(6), memo(7), memo(8), memo(9), memo(10), memo(12), Edit2};
+    QWidget* chain2[] = {memo(6), memo(7), memo(8), memo(9), memo(10), memo(12), secondWeekCaptionEdit_};
     for (size_t i = 1; i < std::size(chain2); ++i)
         setTabOrder(chain2[i - 1], chain2[i]);
 
     // The page must hold the right column of memos whole: the tab strip's
     // width decides how wide the control has to be for that.
-    const int tabStrip = PageControl1->tabBar()->sizeHint().width();
+    const int tabStrip = weekTabs_->tabBar()->sizeHint().width();
     const int pageWidth = kMemoPlaces[3].x() + kMemoWidth + 6;
-    PageControl1->setGeometry(0, 25, qMax(396, tabStrip + pageWidth + 4), 411);
-    PageControl1->setCurrentIndex(0);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+    weekTabs_->setGeometry(0, 25, qMax(396, tabStrip + pageWidth + 4), 411);
+    weekTabs_->setCurrentIndex(0);
+    connect(weekTabs_, &QTabWidget::currentChanged, this, [this] {
         if (isVisible())
             updateShape();
     });
 
 }
 
-void TForm5::loadOnActivation()
+void LessonEditor::loadOnActivation()
 {
-    Button2Click();
+    load();
 }
 
-void TForm5::Button2Click()
+void LessonEditor::load()
 {
     for (QPlainTextEdit* m : memos_)
         m->clear();
@@ -190,23 +190,23 @@ void TForm5::Button2Click()
     loaded_ = LessonTable::read(QString::fromLatin1(files::kLessons));
     for (int n = 1; n <= 10; ++n)
         fillMemo(memo(n), loaded_, 5 * (n - 1), 5);
-    Edit1->setText(loaded_.line(50));
-    Edit2->setText(loaded_.line(51));
+    firstWeekCaptionEdit_->setText(loaded_.line(50));
+    secondWeekCaptionEdit_->setText(loaded_.line(51));
     fillMemo(memo(11), loaded_, 54, 4);
     fillMemo(memo(12), loaded_, 59, 4);
 }
 
-void TForm5::Button1Click()
+void LessonEditor::save()
 {
     LessonTableContent content;
     for (int n = 1; n <= 12; ++n)
         content.days[size_t(n - 1)] = firstFive(memoLines(memo(n)));
-    content.caption1 = Edit1->text();
-    content.caption2 = Edit2->text();
+    content.caption1 = firstWeekCaptionEdit_->text();
+    content.caption2 = secondWeekCaptionEdit_->text();
     writeLessonTable(QString::fromLatin1(files::kLessons), content);
 }
 
-void TForm5::Button3Click()
+void LessonEditor::copyFirstWeekToSecond()
 {
     for (int n : {6, 7, 8, 9, 10, 12})
         memo(n)->clear();

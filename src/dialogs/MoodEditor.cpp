@@ -1,13 +1,13 @@
-#include "TForm4.h"
+#include "dialogs/MoodEditor.h"
 
 #include "ui/Colors.h"
-#include "DataFiles.h"
-#include "DialogParts.h"
+#include "data/DataFiles.h"
+#include "dialogs/DialogParts.h"
 #include "ui/ErrorReporter.h"
-#include "LessonTable.h"
-#include "MoodComboBox.h"
-#include "MoodMarks.h"
-#include "ValueReader.h"
+#include "data/LessonTable.h"
+#include "dialogs/MoodComboBox.h"
+#include "data/MoodMarks.h"
+#include "data/ValueReader.h"
 #include "art.h"
 
 #include <QAbstractItemView>
@@ -74,25 +74,20 @@ QString labelName(int k)
 
 } // namespace
 
-TForm4::TForm4(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
-    : SkinnedDialog(moodsLook(), widgetTimer, std::move(refresh), parent)
+MoodEditor::MoodEditor(MoodMarks& marks, QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
+    : SkinnedDialog(moodsLook(), widgetTimer, std::move(refresh), parent), marks_(marks)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Смайлы"));
 }
 
-void TForm4::buildControls()
+void MoodEditor::buildControls()
 {
     const QFont font = dialogFont(11);
 
     // The day captions lie on the painted panel and take its colour, so that
     // their white text reads on it.
-    QColor panel(128, 127, 153);
-    guarded([&] {
-        const QImage body = art::skin(QStringLiteral("fo2"));
-        if (!body.isNull())
-            panel = body.pixelColor(40, 0);
-    });
+    const QColor panel = art::panelColor();
     for (const DayCaption& c : kDayCaptions) {
         QLabel* label = makeLabel(this, c.name, QString::fromUtf8(c.text), {c.at.x(), c.at.y(), 0, kLabelHeight},
                                   font, panel);
@@ -115,23 +110,23 @@ void TForm4::buildControls()
         // Lesson names on the panel too, dark so they read: light boxes of
         // different widths down the panel looked like pasted-on slips.
         QLabel* label = makeLabel(this, labelName(k), QString(), {0, s.label.y(), 0, kLabelHeight}, font, panel);
-        setLabelColors(label, QColor(24, 22, 40), panel);
+        setLabelColors(label, art::panelTextColor(), panel);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         lessonLabels_[size_t(k - 1)] = label;
         labelRight_[size_t(k - 1)] = s.selector.x() - 4;
         setLessonText(k, QStringLiteral("Не задано"));
     }
 
-    Button1 = new QPushButton("Save", this);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(208, 458, 55, 25);
-    Button2 = new QPushButton("load", this);
-    Button2->setObjectName("Button2");
-    Button2->setGeometry(271, 458, 52, 25);
-    for (QPushButton* b : {Button1, Button2})
+    saveButton_ = new QPushButton("Save", this);
+    saveButton_->setObjectName("Button1");
+    saveButton_->setGeometry(208, 458, 55, 25);
+    loadButton_ = new QPushButton("load", this);
+    loadButton_->setObjectName("Button2");
+    loadButton_->setGeometry(271, 458, 52, 25);
+    for (QPushButton* b : {saveButton_, loadButton_})
         b->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
+    connect(loadButton_, &QPushButton::clicked, this, [this] { guarded([this] { load(); }); });
 
     QWidget* previous = nullptr;
     const auto chain = [&previous, this](QWidget* w) {
@@ -141,19 +136,19 @@ void TForm4::buildControls()
     };
     for (int k = 1; k <= 12; ++k)
         chain(selector(k));
-    chain(Button1);
-    chain(Button2);
+    chain(saveButton_);
+    chain(loadButton_);
     for (int k = 13; k <= 24; ++k)
         chain(selector(k));
 
 }
 
-QString TForm4::lessonText(int k) const
+QString MoodEditor::lessonText(int k) const
 {
     return lessonLabel(k)->property("lessonText").toString();
 }
 
-void TForm4::setLessonText(int k, const QString& text)
+void MoodEditor::setLessonText(int k, const QString& text)
 {
     QLabel* label = lessonLabel(k);
     label->setProperty("lessonText", text);
@@ -167,20 +162,17 @@ void TForm4::setLessonText(int k, const QString& text)
     label->setGeometry(right - width, label->y(), width, kLabelHeight);
 }
 
-void TForm4::loadOnActivation()
+void MoodEditor::loadOnActivation()
 {
-    Button2Click();
+    load();
 }
 
-void TForm4::Button2Click()
+void MoodEditor::load()
 {
-    ValueReader marks = ValueReader::open(QString::fromLatin1(files::kMoodMarks));
-    MoodMarks& shared = sharedMoodMarks();
-    for (int k = 1; k <= 24; ++k) {
-        const qint32 value = marks.next();
-        shared[size_t(k - 1)] = value;
-        selector(k)->setCurrentIndex(value >= 0 && value < art::kMoodPictureCount ? int(value) : -1);
-    }
+    readMoodMarks(QString::fromLatin1(files::kMoodMarks), [this](size_t slot, qint32 value) {
+        marks_[slot] = value;
+        selectors_[slot]->setCurrentIndex(value >= 0 && value < art::kMoodPictureCount ? int(value) : -1);
+    });
     // The lesson table is read only after the marks: a failure above leaves the labels.
     const LessonTable table = LessonTable::read(QString::fromLatin1(files::kLessons));
     for (int k = 1; k <= 24; ++k)
@@ -189,7 +181,7 @@ void TForm4::Button2Click()
         updateShape();
 }
 
-void TForm4::Button1Click()
+void MoodEditor::save()
 {
     MoodMarks marks{};
     for (int k = 1; k <= 24; ++k)

@@ -1,6 +1,8 @@
-#include "TForm3.h"
+#include "dialogs/AboutBox.h"
 
-#include "DialogParts.h"
+#include "version.h"
+
+#include "dialogs/DialogParts.h"
 #include "ui/ErrorReporter.h"
 #include "art.h"
 
@@ -21,29 +23,24 @@ DialogLook aboutLook()
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent)
+AboutBox::AboutBox(QWidget* parent)
     : SkinnedDialog(aboutLook(), nullptr, {}, parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("О программе"));
 }
 
-void TForm3::buildControls()
+void AboutBox::buildControls()
 {
     // The labels lie on the painted panel; light boxes of the button face
     // there look like holes in it, so they take the panel's own colour.
-    QColor panel(128, 127, 153);
-    guarded([&] {
-        const QImage whole = art::skin(QStringLiteral("fon1"));
-        if (!whole.isNull())
-            panel = whole.pixelColor(20, 50);
-    });
-    const QColor text(24, 22, 40);
-    Label1 = makeLabel(this, "Label1", "Расписание", {41, 16, 100, 20}, dialogFont(16, true), panel);
-    Label2 = makeLabel(this, "Label2", "v1.9.0", {8, 40, 34, 16}, dialogFont(13), panel);
-    Label3 = makeLabel(this, "Label3", "Сделано с заботой об учениках", {3, 64, 184, 13},
+    const QColor panel = art::panelColor();
+    const QColor text = art::panelTextColor();
+    titleLabel_ = makeLabel(this, "Label1", "Расписание", {41, 16, 100, 20}, dialogFont(16, true), panel);
+    versionLabel_ = makeLabel(this, "Label2", "v" DAYLOOM_WIDGET_VERSION, {8, 40, 34, 16}, dialogFont(13), panel);
+    creditLabel_ = makeLabel(this, "Label3", "Сделано с заботой об учениках", {3, 64, 184, 13},
                        dialogFont(11), panel);
-    for (QLabel* label : {Label1, Label2, Label3})
+    for (QLabel* label : {titleLabel_, versionLabel_, creditLabel_})
         setLabelColors(label, text, panel);
 }
 

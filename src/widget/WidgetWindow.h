@@ -8,7 +8,8 @@
 // Every handler runs through the error reporter: a failure is shown in a
 // message box and the program goes on.
 
-#include "DayView.h"
+#include "data/MoodMarks.h"
+#include "widget/DayView.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -18,27 +19,30 @@
 #include <array>
 #include <climits>
 
-class QAction;
 class QDialog;
-class QMenu;
-class QSystemTrayIcon;
 class QTimer;
 
 namespace dayloom {
 
 class KeyLabel;
 class MoodImage;
+
 class OutlineShape;
 class ProgressCyl;
+class TrayMenu;
+struct RefreshResult;
 
-class TForm1 : public QWidget {
+class WidgetWindow : public QWidget {
     Q_OBJECT
 
 public:
     static inline const QColor kKeyColor{192, 192, 192}; // silver: see-through and click-through
 
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    // `moodMarks` is the program's one copy of the mood marks: the refresh
+    // reads smile.dat into it and the mood editor shares it. It must outlive
+    // the window.
+    explicit WidgetWindow(MoodMarks& moodMarks, QWidget* parent = nullptr);
+    ~WidgetWindow() override;
 
     // The folder the refresh and the position saver read and write, and where
     // the updater is started from; ends with '/'. Defaults to the folder of
@@ -54,56 +58,20 @@ public:
     // where a second start of the program asks for it.
     void popUpMenuAtPointer();
 
-    // Controls, named as the window's design names them.
-    KeyLabel* Label1; // weekday
-    KeyLabel* Label2; // upper lessons (the hour until the day view replaces it)
-    KeyLabel* Label3; // caption of the progress bar
-    KeyLabel* Label4; // upper heading
-    KeyLabel* Label5; // week caption
-    KeyLabel* Label6; // lower lessons
-    KeyLabel* Label7; // lower heading
-    OutlineShape* Shape1;
-    MoodImage* Image1;
-    MoodImage* Image2;
-    MoodImage* Image3;
-    MoodImage* Image4;
-    MoodImage* Image5;
-    MoodImage* Image6;
-    MoodImage* Image7;
-    MoodImage* Image8;
-    ProgressCyl* progressbar1;
     // The refresh timer. Dialogs pause it with stop() and resume it with start().
-    QTimer* Timer1;
-    QTimer* Timer2; // the position saver of move mode
-    QSystemTrayIcon* FWTrayIcon1;
-    QMenu* PopupMenu1;
-    QAction* param1;
-    QAction* N6;
-    QAction* N5;
-    QAction* N4;
-    QAction* N3;
-    QAction* N9;
-    QAction* N2;
-    QAction* N1;
+    QTimer* refreshTimer() const { return refreshTimer_; }
 
     // The refresh: clock, the four data files, options, position, day view.
-    void Timer1Timer();
+    void refresh();
     // The position saver: one save of poz.cfg per tick while in move mode.
-    void Timer2Timer();
-    // Runs at creation and after every paint of the window.
-    void FormCreate();
-
-    void paramClick();
-    void N6Click();
-    void N5Click();
-    void N4Click();
-    void N3Click();
-    void N9Click();
-    void N2Click();
-    void N1Click();
+    void savePosition();
+    // Runs at creation and after every paint of the window: the tray menu,
+    // the refresh timer, move mode off, the version stamp.
+    void settle();
+    void toggleMoveMode();
 
     // Module state that outlives a refresh.
-    int moveMode() const { return moveMode_; }
+    bool inMoveMode() const { return moveMode_; }
     int positionSaveCount() const { return saveCount_; }
     qint32 weekParity() const { return weekParity_; }
     WeekendDisplay weekendDisplay() const { return weekend_; }
@@ -128,18 +96,23 @@ protected:
     virtual bool startSystemMove();
 
 private:
+    // The seven captions by role.
+    enum Caption { Weekday, UpperLessons, ProgressCaption, UpperHeading, WeekCaption, LowerLessons, LowerHeading,
+                   CaptionCount };
+
     // What the window shows. The refresh writes here step by step; present()
     // then brings the controls in line, so a value that changes and changes
-    // back within one refresh (the hour in Label2, the top in the next-day
-    // layout) costs no repaint and no new shape.
+    // back within one refresh (the hour in the upper lessons, the top in the
+    // next-day layout) costs no repaint and no new shape.
     struct Look {
-        std::array<QString, 8> captions;   // [1..7] for Label1..Label7
-        std::array<QColor, 8> colors;      // [1..7]
+        std::array<QString, CaptionCount> captions;
+        std::array<QColor, CaptionCount> colors;
         QColor outlineColor;
         int outlineWidth = 138;
         int outlineLeft = 135;
-        std::array<int, 9> marks{};        // [1..8] for Image1..Image8
-        std::array<QPixmap, 9> pictures;
+        // Per block (upper, lower), per lesson slot.
+        std::array<std::array<int, 4>, 2> marks{};
+        std::array<std::array<QPixmap, 4>, 2> pictures;
         bool lowerBlockShown = true;
         int progress = 0;
         QPoint place;
@@ -148,10 +121,9 @@ private:
     };
 
     void buildControls();
-    void buildMenu();
+    void connectMenu();
     void refreshSteps();
-    void applyOptions();
-    void applyPosition();
+    void applyRefresh(const RefreshResult& result);
     void apply(const DayOutput& output);
     void setPictures(Block block, const std::array<qint32, 4>& marks);
     void setInterval(qint32 value);
@@ -160,9 +132,19 @@ private:
     void setInputTransparent(bool on);
     // Shows the dialog, or brings it to the front when it is open already.
     void openDialog(QDialog* dialog, bool pausing);
+    void startUpdater();
+    void fadeOutAndClose();
     void toggleShown();
-    KeyLabel* label(int n) const;
-    MoodImage* image(int n) const;
+
+    MoodMarks& moodMarks_;
+    std::array<KeyLabel*, CaptionCount> labels_{};
+    OutlineShape* outline_ = nullptr;
+    // Per block (upper, lower), in lesson slot order.
+    std::array<std::array<MoodImage*, 4>, 2> moodImages_{};
+    ProgressCyl* weekProgress_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
+    QTimer* positionTimer_ = nullptr;
+    TrayMenu* trayMenu_ = nullptr;
 
     Look look_;
     QString folder_;
@@ -173,8 +155,6 @@ private:
 
     qint32 weekParity_ = 0;
     WeekendDisplay weekend_ = WeekendDisplay::Show;
-    int hour_ = 0;
-    QString weekday_;
     qint32 intervalMs_ = 1000;
     Layout layout_ = Layout::TwoDay;
     int positionTop_ = 0;
@@ -185,13 +165,13 @@ private:
     QPoint savedPlace_{INT_MIN, INT_MIN}; // the place the position saver last wrote
     bool closeRequested_ = false;
 
-    int moveMode_ = 0;
+    bool moveMode_ = false;
     int saveCount_ = 0;
     QPoint pressPos_;
     bool dragArmed_ = false;
 
     bool grabbing_ = false;
-    bool formCreateQueued_ = false;
+    bool settleQueued_ = false;
 };
 
 } // namespace dayloom

@@ -2,22 +2,23 @@
 // The about box: the application's title, its version and a credit line.
 // It leaves the widget's refresh alone.
 
-#include "SkinnedDialog.h"
+#include "dialogs/SkinnedDialog.h"
 
 namespace dayloom {
 
-class TForm3 : public SkinnedDialog {
+class AboutBox : public SkinnedDialog {
     Q_OBJECT
 
 public:
-    explicit TForm3(QWidget* parent = nullptr);
-
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
+    explicit AboutBox(QWidget* parent = nullptr);
 
 protected:
     void buildControls() override;
+
+private:
+    QLabel* titleLabel_ = nullptr;
+    QLabel* versionLabel_ = nullptr;
+    QLabel* creditLabel_ = nullptr;
 };
 
 } // namespace dayloom

@@ -1,0 +1,55 @@
+#include "widget/RefreshModel.h"
+
+#include "data/DataFiles.h"
+#include "data/LessonTable.h"
+#include "data/OptionsFile.h"
+
+#include <QLocale>
+
+namespace dayloom {
+
+void runRefresh(const QString& folder, const QDateTime& now, const RefreshState& state, MoodMarks& marks,
+                RefreshResult& result)
+{
+    result.weekday = QLocale(QLocale::Russian).toString(now.date(), QStringLiteral("dddd"));
+    result.hourCaption = now.toString(QStringLiteral("hh"));
+    result.hour = result.hourCaption.toInt();
+
+    readMoodMarks(folder + QLatin1String(files::kMoodMarks), marks);
+
+    readOptions(folder + QLatin1String(files::kOptions), OptionField::Weekend, [&result](OptionField field, qint32 value) {
+        switch (field) {
+        case OptionField::Interval:
+            result.intervalSeconds = value;
+            break;
+        case OptionField::WeekParity:
+            result.weekParity = value;
+            break;
+        case OptionField::Opacity:
+            result.opacity = value & 0xFF;
+            break;
+        case OptionField::Weekend:
+            // Any other value leaves the display as it was.
+            if (value == 0)
+                result.weekend = WeekendDisplay::Show;
+            else if (value == 1)
+                result.weekend = WeekendDisplay::Close;
+            break;
+        case OptionField::Autostart:
+            break; // the settings dialog's alone
+        default:
+            result.colours[size_t(field)] = value;
+        }
+    });
+
+    readPosition(folder + QLatin1String(files::kPosition), [&result](PositionField field, qint32 value) {
+        (field == PositionField::Left ? result.left : result.top) = value;
+    });
+
+    const LessonTable table = LessonTable::read(folder + QLatin1String(files::kLessons));
+    const DayViewInput input{result.weekday, result.hour, result.weekParity.value_or(state.weekParity),
+                             result.weekend.value_or(state.weekend)};
+    result.view = computeDayView(input, table, marks);
+}
+
+} // namespace dayloom

@@ -1,0 +1,55 @@
+#pragma once
+// One refresh of the widget without the window: the clock and the four data
+// files in, what the widget is to show out. Qt Core only, so it runs and is
+// tested without a display; the window only applies the result.
+//
+// The reads run in the widget's order (clock, smile.dat, opt.dat, poz.cfg,
+// urok.dat) and each value lands in the result as soon as it is read: when a
+// read fails, the result holds everything before it and the window shows that
+// much before it reports the failure.
+
+#include "data/MoodMarks.h"
+#include "widget/DayView.h"
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace dayloom {
+
+struct RefreshResult {
+    QString weekday; // lower-case Russian long name, whatever the system's language
+    int hour = 0;
+    QString hourCaption; // two digits, shown in the upper lessons until the day view fills them
+
+    // opt.dat, as far as it was read: six stored colours (weekday, outline,
+    // week caption, headings, lessons, progress caption), then the rest.
+    std::array<std::optional<qint32>, 6> colours;
+    std::optional<qint32> intervalSeconds;
+    std::optional<qint32> weekParity;
+    std::optional<qint32> opacity; // 0..255
+    std::optional<WeekendDisplay> weekend;
+
+    // poz.cfg, as far as it was read.
+    std::optional<qint32> left;
+    std::optional<qint32> top;
+
+    // Set once urok.dat was read; holds its own failure, if any.
+    std::optional<DayView> view;
+};
+
+// The module state a refresh starts from: what earlier refreshes read.
+struct RefreshState {
+    qint32 weekParity = 0;
+    WeekendDisplay weekend = WeekendDisplay::Show;
+};
+
+// Fills `result` step by step; throws the first read failure as the data
+// readers report it, with everything before it already in `result`. `marks` is the
+// program's one set of mood marks and takes smile.dat's values as they are
+// read. `folder` ends with '/'.
+void runRefresh(const QString& folder, const QDateTime& now, const RefreshState& state, MoodMarks& marks,
+                RefreshResult& result);
+
+} // namespace dayloom

@@ -1,0 +1,97 @@
+#include "widget/TrayMenu.h"
+
+#include "art.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+namespace dayloom {
+namespace {
+
+const QString kMoveOn = QStringLiteral("Переместить: ВКЛ");
+const QString kMoveOff = QStringLiteral("Переместить: ВЫКЛ");
+
+// A missing picture leaves the item without one rather than the tray without a menu.
+template <typename Picture>
+QIcon iconOf(Picture picture)
+{
+    try {
+        if constexpr (std::is_same_v<Picture, art::MenuPicture>)
+            return QIcon(art::menuPicture(picture));
+        else
+            return QIcon(art::moveModePicture(picture));
+    } catch (const std::exception&) {
+        return QIcon();
+    }
+}
+
+} // namespace
+
+TrayMenu::TrayMenu(QWidget* window) : QObject(window)
+{
+    setObjectName(QStringLiteral("TrayMenu"));
+    menu_ = new QMenu(window);
+    menu_->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const char* name, art::MenuPicture picture, const QString& caption,
+                       void (TrayMenu::*chosen)()) {
+        QAction* a = menu_->addAction(iconOf(picture), caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, chosen);
+        return a;
+    };
+    using P = art::MenuPicture;
+    settingsAction_ = item("param1", P::Settings, QStringLiteral("&Настройки"), &TrayMenu::settingsChosen);
+    moveModeAction_ = item("N6", P::Move, kMoveOff, &TrayMenu::moveModeChosen);
+    lessonEditorAction_ = item("N5", P::Lessons, QStringLiteral("Занятия"), &TrayMenu::lessonEditorChosen);
+    moodEditorAction_ = item("N4", P::Moods, QStringLiteral("Смайлы"), &TrayMenu::moodEditorChosen);
+    item("N3", P::Refresh, QStringLiteral("Обновить время"), &TrayMenu::refreshChosen);
+    item("N9", P::Update, QStringLiteral("Проверить обновления"), &TrayMenu::updateChosen);
+    aboutAction_ = item("N2", P::About, QStringLiteral("О программе"), &TrayMenu::aboutChosen);
+    item("N1", P::Close, QStringLiteral("Закрыть"), &TrayMenu::closeChosen);
+
+    menu_->setDefaultAction(settingsAction_);
+    QFont bold = settingsAction_->font();
+    bold.setBold(true);
+    settingsAction_->setFont(bold);
+    moveModeAction_->setCheckable(true);
+    enableDialogs(false, false, false, false);
+
+    icon_ = new QSystemTrayIcon(art::appIcon(), this);
+    icon_->setObjectName(QStringLiteral("FWTrayIcon1"));
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            Q_EMIT iconDoubleClicked();
+    });
+    icon_->show();
+}
+
+void TrayMenu::attachToIcon()
+{
+    if (icon_->contextMenu() != menu_)
+        icon_->setContextMenu(menu_);
+}
+
+void TrayMenu::showMoveMode(bool on)
+{
+    moveModeAction_->setText(on ? kMoveOn : kMoveOff);
+    moveModeAction_->setIcon(iconOf(on ? art::MoveModePicture::On : art::MoveModePicture::Off));
+    moveModeAction_->setChecked(on);
+}
+
+void TrayMenu::enableDialogs(bool settings, bool about, bool moodEditor, bool lessonEditor)
+{
+    settingsAction_->setEnabled(settings);
+    aboutAction_->setEnabled(about);
+    moodEditorAction_->setEnabled(moodEditor);
+    lessonEditorAction_->setEnabled(lessonEditor);
+}
+
+void TrayMenu::popUpAtPointer()
+{
+    menu_->popup(QCursor::pos());
+}
+
+} // namespace dayloom

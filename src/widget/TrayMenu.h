@@ -1,0 +1,52 @@
+#pragma once
+// The widget's tray icon and its menu of eight commands. It only says which
+// command was chosen; the widget window decides what each one does.
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class QWidget;
+
+namespace dayloom {
+
+class TrayMenu : public QObject {
+    Q_OBJECT
+
+public:
+    // The menu is a child of `window`, so it closes and dies with it.
+    explicit TrayMenu(QWidget* window);
+
+    // Gives the icon its menu, unless it has it already: run at every
+    // creation step of the window, which must not rebuild a menu on show.
+    void attachToIcon();
+    // The move item's caption, check mark and picture.
+    void showMoveMode(bool on);
+    // An item whose dialog is missing stays disabled.
+    void enableDialogs(bool settings, bool about, bool moodEditor, bool lessonEditor);
+    // For desktops without a tray.
+    void popUpAtPointer();
+
+Q_SIGNALS:
+    void settingsChosen();
+    void moveModeChosen();
+    void lessonEditorChosen();
+    void moodEditorChosen();
+    void refreshChosen();
+    void updateChosen();
+    void aboutChosen();
+    void closeChosen();
+    void iconDoubleClicked();
+
+private:
+    QSystemTrayIcon* icon_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QAction* settingsAction_ = nullptr;
+    QAction* moveModeAction_ = nullptr;
+    QAction* lessonEditorAction_ = nullptr;
+    QAction* moodEditorAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+};
+
+} // namespace dayloom

@@ -1,0 +1,540 @@
+#include "widget/WidgetWindow.h"
+
+#include "data/AtomicFile.h"
+#include "ui/ColorKey.h"
+#include "ui/Colors.h"
+#include "data/DataFiles.h"
+#include "ui/ErrorReporter.h"
+#include "data/MoodMarks.h"
+#include "data/OptionsFile.h"
+#include "platform/Platform.h"
+#include "art.h"
+#include "version.h"
+#include "widget/Clock.h"
+#include "widget/KeyLabel.h"
+#include "widget/MoodImage.h"
+#include "widget/OutlineShape.h"
+#include "widget/ProgressCyl.h"
+#include "widget/RefreshModel.h"
+#include "widget/TrayMenu.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QTimer>
+#include <QWindow>
+#include <limits>
+#include <vector>
+
+namespace dayloom {
+namespace {
+
+constexpr int kWidth = 273;
+constexpr int kTwoDayHeight = 392;
+constexpr int kNextDayHeight = 257;
+constexpr int kNextDayDrop = 135; // the next-day layout hangs this much lower, bottom edge in place
+constexpr int kOutlineHeight = 41;
+constexpr int kCaptionBottomGap = 24;
+constexpr int kBarBottomGap = 1;
+constexpr int kLessonLineStep = 21; // matches the spacing of the mood pictures
+
+void writeVersionStamp()
+{
+    // By its bare name: the updater, started with our current directory, reads it there.
+    const QString name = QString::fromLatin1(files::kVersionStamp);
+    const QByteArray version = QByteArrayLiteral(DAYLOOM_WIDGET_VERSION);
+    QFile existing(name);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == version.size() && existing.readAll() == version)
+        return;
+    existing.close();
+    saveFileAtomically(name, version);
+}
+
+} // namespace
+
+WidgetWindow::WidgetWindow(MoodMarks& moodMarks, QWidget* parent) : QWidget(parent), moodMarks_(moodMarks)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+    setWindowIcon(art::appIcon());
+    folder_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+
+    look_.place = QPoint(737, 335);
+    setGeometry(QRect(look_.place, QSize(kWidth, 358)));
+    buildControls();
+
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setObjectName(QStringLiteral("Timer1"));
+    refreshTimer_->setInterval(1000);
+    connect(refreshTimer_, &QTimer::timeout, this, [this] {
+        if (intervalMs_ > 0)
+            refresh();
+    });
+    positionTimer_ = new QTimer(this);
+    positionTimer_->setObjectName(QStringLiteral("Timer2"));
+    positionTimer_->setInterval(1000);
+    connect(positionTimer_, &QTimer::timeout, this, &WidgetWindow::savePosition);
+
+    trayMenu_ = new TrayMenu(this);
+    connectMenu();
+
+    settle();
+    updateShape();
+}
+
+WidgetWindow::~WidgetWindow() = default;
+
+void WidgetWindow::buildControls()
+{
+    const QColor windowText = colorFromStored(kWindowTextColor);
+    // The weekday is drawn a little narrower, so every weekday name fits its outline.
+    labels_[Weekday] = new KeyLabel("Label1", {164, 0, 104, 37}, KeyLabel::keyedFont(32, false, 88), Qt::red,
+                                    QStringLiteral("Загруз"), this);
+    outline_ = new OutlineShape("Shape1", {135, 0, 138, kOutlineHeight}, this);
+    labels_[WeekCaption] = new KeyLabel("Label5", {162, 39, 111, 29}, KeyLabel::keyedFont(24), windowText,
+                                        QStringLiteral("Загрузка"), this);
+    labels_[UpperHeading] = new KeyLabel("Label4", {183, 66, 87, 24}, KeyLabel::keyedFont(19), windowText,
+                                         QStringLiteral("загрузка"), this);
+    labels_[UpperLessons] = new KeyLabel("Label2", {163, 97, 77, 20}, KeyLabel::keyedFont(16), Qt::white,
+                                         QStringLiteral("Загрузка"), this);
+    auto& upper = moodImages_[size_t(Block::Upper)];
+    upper[0] = new MoodImage("Image1", {243, 96}, this);
+    upper[1] = new MoodImage("Image2", {243, 117}, this);
+    upper[2] = new MoodImage("Image3", {243, 139}, this);
+    upper[3] = new MoodImage("Image4", {243, 160}, this);
+    labels_[LowerHeading] = new KeyLabel("Label7", {183, 201, 87, 24}, KeyLabel::keyedFont(19), windowText,
+                                         QStringLiteral("загрузка"), this);
+    labels_[LowerLessons] = new KeyLabel("Label6", {163, 232, 77, 20}, KeyLabel::keyedFont(16), Qt::white,
+                                         QStringLiteral("Загрузка"), this);
+    // Slot order; the object names of the first two were given the other way round.
+    auto& lower = moodImages_[size_t(Block::Lower)];
+    lower[0] = new MoodImage("Image6", {242, 231}, this);
+    lower[1] = new MoodImage("Image5", {242, 252}, this);
+    lower[2] = new MoodImage("Image7", {242, 274}, this);
+    lower[3] = new MoodImage("Image8", {242, 295}, this);
+    labels_[ProgressCaption] = new KeyLabel("Label3", {111, 318, 162, 16}, KeyLabel::keyedFont(13, true),
+                                            Qt::white, QStringLiteral("До оконцание недели"), this);
+    weekProgress_ = new ProgressCyl("progressbar1", {110, 335, 161, 22}, this);
+    weekProgress_->setAvoidedColor(kKeyColor);
+    labels_[UpperLessons]->setLineStep(kLessonLineStep);
+    labels_[LowerLessons]->setLineStep(kLessonLineStep);
+
+    for (size_t n = 0; n < CaptionCount; ++n) {
+        look_.captions[n] = labels_[n]->caption();
+        look_.colors[n] = labels_[n]->color();
+    }
+    look_.outlineColor = outline_->penColor();
+    for (auto& block : look_.marks)
+        block.fill(MoodImage::kNone);
+}
+
+void WidgetWindow::connectMenu()
+{
+    auto opens = [this](QDialog* WidgetWindow::*dialog, bool pausing) {
+        return [this, dialog, pausing] { guarded([this, dialog, pausing] { openDialog(this->*dialog, pausing); }); };
+    };
+    connect(trayMenu_, &TrayMenu::settingsChosen, this, opens(&WidgetWindow::settings_, true));
+    connect(trayMenu_, &TrayMenu::moveModeChosen, this, &WidgetWindow::toggleMoveMode);
+    connect(trayMenu_, &TrayMenu::lessonEditorChosen, this, opens(&WidgetWindow::lessonEditor_, true));
+    connect(trayMenu_, &TrayMenu::moodEditorChosen, this, opens(&WidgetWindow::moodEditor_, true));
+    connect(trayMenu_, &TrayMenu::refreshChosen, this, &WidgetWindow::refresh);
+    connect(trayMenu_, &TrayMenu::updateChosen, this, &WidgetWindow::startUpdater);
+    connect(trayMenu_, &TrayMenu::aboutChosen, this, opens(&WidgetWindow::about_, false));
+    connect(trayMenu_, &TrayMenu::closeChosen, this, &WidgetWindow::fadeOutAndClose);
+    connect(trayMenu_, &TrayMenu::iconDoubleClicked, this, &WidgetWindow::toggleShown);
+}
+
+void WidgetWindow::setProgramFolder(const QString& folder)
+{
+    folder_ = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+void WidgetWindow::setDialogs(QDialog* settings, QDialog* about, QDialog* moodEditor, QDialog* lessonEditor)
+{
+    settings_ = settings;
+    about_ = about;
+    moodEditor_ = moodEditor;
+    lessonEditor_ = lessonEditor;
+    trayMenu_->enableDialogs(settings_, about_, moodEditor_, lessonEditor_);
+}
+
+// ---- the refresh ----------------------------------------------------------
+
+void WidgetWindow::refresh()
+{
+    closeRequested_ = false;
+    guarded([this] {
+        // Whatever the steps got to, the window shows it before any error is reported.
+        struct PresentOnExit {
+            WidgetWindow* form;
+            ~PresentOnExit() { form->present(); }
+        } presentOnExit{this};
+        refreshSteps();
+    });
+    if (closeRequested_) {
+        closeRequested_ = false;
+        close();
+    }
+}
+
+void WidgetWindow::refreshSteps()
+{
+    lower();
+    RefreshResult result;
+    std::exception_ptr readFailure;
+    try {
+        runRefresh(folder_, Clock::currentDateTime(), {weekParity_, weekend_}, moodMarks_, result);
+    } catch (...) {
+        readFailure = std::current_exception();
+    }
+    // What was read before a failure takes effect all the same.
+    applyRefresh(result);
+    if (readFailure)
+        std::rethrow_exception(readFailure);
+}
+
+void WidgetWindow::applyRefresh(const RefreshResult& result)
+{
+    look_.captions[Weekday] = result.weekday;
+    look_.captions[UpperLessons] = result.hourCaption;
+
+    // The stored colours in file order; one colour serves both headings and both lesson lists.
+    const std::array<std::vector<QColor*>, 6> colourTargets{{
+        {&look_.colors[Weekday]},
+        {&look_.outlineColor},
+        {&look_.colors[WeekCaption]},
+        {&look_.colors[UpperHeading], &look_.colors[LowerHeading]},
+        {&look_.colors[UpperLessons], &look_.colors[LowerLessons]},
+        {&look_.colors[ProgressCaption]},
+    }};
+    for (size_t i = 0; i < result.colours.size(); ++i) {
+        if (!result.colours[i])
+            continue;
+        for (QColor* target : colourTargets[i])
+            *target = colorFromStored(*result.colours[i]);
+    }
+    if (result.intervalSeconds)
+        setInterval(*result.intervalSeconds);
+    if (result.weekParity)
+        weekParity_ = *result.weekParity;
+    if (result.opacity)
+        look_.opacity = *result.opacity;
+    if (result.weekend)
+        weekend_ = *result.weekend;
+
+    if (result.left) {
+        look_.place.setX(*result.left);
+        savedPlace_ = QPoint(INT_MIN, INT_MIN);
+    }
+    if (result.top) {
+        positionTop_ = *result.top;
+        look_.place.setY(positionTop_);
+        placedDrop_ = 0;
+    }
+
+    if (!result.view)
+        return;
+    for (const DayOutput& output : result.view->outputs)
+        apply(output);
+    if (result.view->failure)
+        throw *result.view->failure;
+}
+
+void WidgetWindow::setInterval(qint32 value)
+{
+    // Seconds to milliseconds in 32 bits, wrapping as the stored format always
+    // has. A product of 0 or less means no periodic refresh; the timer is then
+    // parked on its longest interval, so a resume by a dialog or a repaint does
+    // not make it fire either.
+    const qint32 ms = qint32(quint32(value) * 1000u);
+    if (ms == intervalMs_)
+        return; // the running countdown goes on
+    intervalMs_ = ms;
+    refreshTimer_->setInterval(ms > 0 ? ms : std::numeric_limits<int>::max());
+}
+
+void WidgetWindow::apply(const DayOutput& output)
+{
+    std::visit(
+        [this](const auto& o) {
+            using T = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<T, view::WeekCaption>) {
+                look_.captions[WeekCaption] = o.text;
+            } else if constexpr (std::is_same_v<T, view::LayoutChoice>) {
+                layout_ = o.layout;
+                if (o.layout == Layout::TwoDay) {
+                    look_.lowerBlockShown = true;
+                    look_.height = kTwoDayHeight;
+                } else {
+                    look_.lowerBlockShown = false;
+                    look_.height = kNextDayHeight;
+                    look_.place.setY(positionTop_ + kNextDayDrop);
+                    placedDrop_ = kNextDayDrop;
+                }
+            } else if constexpr (std::is_same_v<T, view::Heading>) {
+                look_.captions[o.block == Block::Upper ? UpperHeading : LowerHeading] = o.text;
+            } else if constexpr (std::is_same_v<T, view::Outline>) {
+                look_.outlineWidth = o.width;
+                look_.outlineLeft = o.left;
+            } else if constexpr (std::is_same_v<T, view::Lessons>) {
+                look_.captions[o.block == Block::Upper ? UpperLessons : LowerLessons] = o.text;
+            } else if constexpr (std::is_same_v<T, view::Pictures>) {
+                setPictures(o.block, o.marks);
+            } else if constexpr (std::is_same_v<T, view::Progress>) {
+                look_.progress = o.position;
+            } else {
+                closeRequested_ = true;
+            }
+        },
+        output);
+}
+
+void WidgetWindow::setPictures(Block block, const std::array<qint32, 4>& marks)
+{
+    for (size_t slot = 0; slot < 4; ++slot) {
+        const qint32 mark = marks[slot];
+        // A negative mark is a slot without a chosen picture: it shows none.
+        // Above 11 there is no picture, and moodPicture fails the refresh.
+        const QPixmap picture = mark < 0 ? QPixmap() : art::moodPicture(mark);
+        look_.marks[size_t(block)][slot] = mark < 0 ? MoodImage::kNone : mark;
+        look_.pictures[size_t(block)][slot] = picture;
+    }
+}
+
+void WidgetWindow::present()
+{
+    bool changed = false;
+    for (size_t n = 0; n < CaptionCount; ++n) {
+        changed |= labels_[n]->setCaption(look_.captions[n]);
+        changed |= labels_[n]->setColor(look_.colors[n]);
+    }
+    changed |= outline_->setPenColor(look_.outlineColor);
+    const QRect outline(look_.outlineLeft, 0, look_.outlineWidth, kOutlineHeight);
+    if (outline_->geometry() != outline) {
+        outline_->setGeometry(outline);
+        changed = true;
+    }
+    for (size_t block = 0; block < 2; ++block) {
+        for (size_t slot = 0; slot < 4; ++slot)
+            changed |= moodImages_[block][slot]->setPicture(look_.marks[block][slot], look_.pictures[block][slot]);
+    }
+    QList<QWidget*> lowerBlock{labels_[LowerHeading], labels_[LowerLessons]};
+    for (MoodImage* image : moodImages_[size_t(Block::Lower)])
+        lowerBlock << image;
+    for (QWidget* w : lowerBlock) {
+        if (w->isHidden() == look_.lowerBlockShown) {
+            w->setVisible(look_.lowerBlockShown);
+            changed = true;
+        }
+    }
+    changed |= weekProgress_->setPosition(look_.progress);
+
+    const QRect wanted(look_.place, QSize(kWidth, look_.height));
+    if (size() != wanted.size())
+        changed = true;
+    if (geometry() != wanted)
+        setGeometry(wanted);
+    if (qRound(windowOpacity() * 255) != look_.opacity)
+        setOpacity255(this, look_.opacity);
+    if (changed)
+        updateShape();
+}
+
+void WidgetWindow::updateShape()
+{
+    grabbing_ = true; // the grab paints the window once more; that paint is no repaint
+    applyColorKeyShape(this, kKeyColor);
+    grabbing_ = false;
+}
+
+// ---- creation and repaint ------------------------------------------------
+
+void WidgetWindow::settle()
+{
+    guarded([this] {
+        // No caption, no frame: the window flags set at construction cover it.
+        trayMenu_->attachToIcon();
+        if (!refreshTimer_->isActive())
+            refreshTimer_->start();
+        // No taskbar button: sent with every show (showEvent).
+        positionTimer_->stop();
+        setInputTransparent(true);
+        writeVersionStamp();
+    });
+}
+
+void WidgetWindow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), kKeyColor);
+    if (grabbing_ || settleQueued_)
+        return;
+    // After the paint, not inside it: settle() may open an error box.
+    settleQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            settleQueued_ = false;
+            settle();
+        },
+        Qt::QueuedConnection);
+}
+
+void WidgetWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // The progress caption and bar keep their distance to the bottom edge.
+    KeyLabel* caption = labels_[ProgressCaption];
+    caption->move(caption->x(), height() - kCaptionBottomGap - caption->height());
+    weekProgress_->move(weekProgress_->x(), height() - kBarBottomGap - weekProgress_->height());
+}
+
+void WidgetWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    QTimer::singleShot(0, this, [this] {
+        setSkipTaskbar(this);
+        lower();
+    });
+}
+
+void WidgetWindow::closeEvent(QCloseEvent* e)
+{
+    QWidget::closeEvent(e);
+    Q_EMIT closed();
+}
+
+void WidgetWindow::setInputTransparent(bool on)
+{
+    // On the native window, so the window stays mapped (a change of the
+    // widget's flags would unmap and re-map it).
+    if (QWindow* w = windowHandle()) {
+        if (w->flags().testFlag(Qt::WindowTransparentForInput) != on)
+            w->setFlag(Qt::WindowTransparentForInput, on);
+    }
+}
+
+// ---- dragging and move mode ----------------------------------------------
+
+void WidgetWindow::mousePressEvent(QMouseEvent* e)
+{
+    pressPos_ = e->globalPosition().toPoint();
+    dragArmed_ = e->button() == Qt::LeftButton;
+}
+
+void WidgetWindow::mouseReleaseEvent(QMouseEvent*)
+{
+    dragArmed_ = false;
+}
+
+void WidgetWindow::mouseMoveEvent(QMouseEvent* e)
+{
+    // Started from a move, not from the press: a plain click must not leave
+    // the window manager in a move. One move per press: the window manager
+    // takes the release of a move, so the button still reads as held
+    // afterwards, and a later motion must not start another move.
+    if (!dragArmed_ || !(e->buttons() & Qt::LeftButton))
+        return;
+    if ((e->globalPosition().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    dragArmed_ = false;
+    startSystemMove();
+}
+
+bool WidgetWindow::startSystemMove()
+{
+    QWindow* w = windowHandle();
+    return w && w->startSystemMove();
+}
+
+void WidgetWindow::toggleMoveMode()
+{
+    moveMode_ = !moveMode_;
+    setInputTransparent(!moveMode_);
+    if (moveMode_) {
+        saveCount_ = 0; // every move mode lasts at most 60 saves
+        positionTimer_->start();
+    } else {
+        positionTimer_->stop();
+    }
+    trayMenu_->showMoveMode(moveMode_);
+}
+
+void WidgetWindow::savePosition()
+{
+    guarded([this] {
+        // Only a place the student dragged the widget to is saved: the window
+        // standing where the refresh put it says nothing new, whatever that
+        // refresh got to (a failed one may have stopped before the layout).
+        // The file holds the two-day layout's top, so the drop that the
+        // window carries now comes off.
+        const QPoint at = pos();
+        if (at != look_.place && at != savedPlace_) {
+            writePosition(folder_ + QLatin1String(files::kPosition), at.x(), at.y() - placedDrop_);
+            savedPlace_ = at;
+        }
+        ++saveCount_;
+        if (saveCount_ == 60)
+            toggleMoveMode();
+    });
+}
+
+// ---- tray menu -------------------------------------------------------------
+
+void WidgetWindow::openDialog(QDialog* dialog, bool pausing)
+{
+    if (!dialog)
+        return;
+    if (dialog->isVisible()) {
+        // Chosen again while open: the student is looking for it.
+        dialog->raise();
+        dialog->activateWindow();
+        return;
+    }
+    if (pausing)
+        refreshTimer_->stop();
+    setOpacity255(dialog, 255);
+    // Shown without a modal event loop of its own: a modal dialog would keep
+    // the tray icon from answering until it closes. The dialog pauses and
+    // resumes the widget itself; the command has nothing to do afterwards.
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void WidgetWindow::startUpdater()
+{
+    // No arguments and no working directory: the updater inherits ours and
+    // finds the version stamp there. Its result is not reported.
+    QProcess::startDetached(folder_ + QStringLiteral("upgrade"), {}, QString());
+}
+
+void WidgetWindow::fadeOutAndClose()
+{
+    // 254 down to 0 with no pause, closing at 2; the program ends once this returns.
+    fadeOut(this, [this] { close(); });
+    setOpacity255(this, 255);
+}
+
+void WidgetWindow::toggleShown()
+{
+    if (isVisible()) {
+        hide();
+    } else {
+        show();
+        lower();
+    }
+}
+
+void WidgetWindow::popUpMenuAtPointer()
+{
+    trayMenu_->popUpAtPointer();
+}
+
+} // namespace dayloom

@@ -1,0 +1,132 @@
+// The refresh without a window: data files and a clock in, what the widget
+// shows out, and how far a refresh gets when a file is broken.
+
+#include "data/Errors.h"
+#include "widget/RefreshModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace dayloom;
+
+namespace {
+
+const QDateTime kMonday10(QDate(2024, 1, 1), QTime(10, 0));
+
+QByteArray lessonTable()
+{
+    QByteArray bytes;
+    for (int n = 0; n < 64; ++n)
+        bytes += "n:" + QByteArray::number(n) + "\r\n";
+    return bytes;
+}
+
+struct Folder {
+    QTemporaryDir dir;
+    QString path() const { return dir.path() + QLatin1Char('/'); }
+    void write(const char* name, const QByteArray& bytes) const
+    {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    void writeGood() const
+    {
+        write("smile.dat", "1 2 3 4 5 6 7 8 9 10 11 0 1 2 3 4 5 6 7 8 9 10 11 0");
+        write("opt.dat", "255 65280 16711680 65535 16777215 8421504 60 1 300 1 0");
+        write("poz.cfg", "100 50");
+        write("urok.dat", lessonTable());
+    }
+};
+
+} // namespace
+
+TEST(RefreshModel, GoodFilesGiveEverythingTheWidgetShows)
+{
+    Folder folder;
+    folder.writeGood();
+    MoodMarks marks{};
+    RefreshResult r;
+    runRefresh(folder.path(), kMonday10, {}, marks, r);
+
+    EXPECT_EQ(r.weekday, QStringLiteral("понедельник"));
+    EXPECT_EQ(r.hourCaption, QStringLiteral("10"));
+    EXPECT_EQ(r.hour, 10);
+    EXPECT_EQ(marks[0], 1);
+    EXPECT_EQ(marks[23], 0);
+    const std::array<std::optional<qint32>, 6> colours{255, 65280, 16711680, 65535, 16777215, 8421504};
+    EXPECT_EQ(r.colours, colours);
+    EXPECT_EQ(r.intervalSeconds, 60);
+    EXPECT_EQ(r.weekParity, 1);
+    EXPECT_EQ(r.opacity, 300 & 0xFF);
+    EXPECT_EQ(r.weekend, WeekendDisplay::Close);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 50);
+    ASSERT_TRUE(r.view.has_value());
+    EXPECT_FALSE(r.view->failure.has_value());
+    // The day view saw the week parity just read, not the state's.
+    const DayView expected = computeDayView({r.weekday, 10, 1, WeekendDisplay::Close},
+                                            LessonTable::read(folder.dir.filePath("urok.dat")), marks);
+    EXPECT_EQ(r.view->outputs, expected.outputs);
+}
+
+// A broken file stops the refresh there; what was read before it stays in the result.
+TEST(RefreshModel, FailureKeepsWhatWasReadBeforeIt)
+{
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        int coloursRead;
+        bool optionsComplete;
+        bool leftRead;
+        bool topRead;
+    };
+    const Case cases[] = {
+        {"smile.dat", "1 2 x", 0, false, false, false},
+        {"opt.dat", "255 65280 16711680 x", 3, false, false, false},
+        {"opt.dat", "255 65280 16711680 65535 16777215 8421504 60 1 300 1", 6, true, true, true},
+        {"poz.cfg", "100 y", 6, true, true, false},
+        {"poz.cfg", "z", 6, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.bytes.toStdString());
+        Folder folder;
+        folder.writeGood();
+        folder.write(c.file, c.bytes);
+        // A case whose bytes read through leaves urok.dat to fail instead.
+        const bool breaksLessons = c.optionsComplete && c.leftRead && c.topRead;
+        if (breaksLessons)
+            QFile::remove(folder.dir.filePath("urok.dat"));
+        MoodMarks marks{};
+        RefreshResult r;
+        EXPECT_ANY_THROW(runRefresh(folder.path(), kMonday10, {}, marks, r));
+
+        EXPECT_EQ(r.weekday, QStringLiteral("понедельник")); // the clock never fails
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(r.colours[size_t(i)].has_value(), i < c.coloursRead) << i;
+        EXPECT_EQ(r.intervalSeconds.has_value(), c.optionsComplete);
+        EXPECT_EQ(r.weekend.has_value(), c.optionsComplete);
+        EXPECT_EQ(r.left.has_value(), c.leftRead);
+        EXPECT_EQ(r.top.has_value(), c.topRead);
+        EXPECT_FALSE(r.view.has_value());
+    }
+}
+
+TEST(RefreshModel, WeekendValueOtherThanZeroOrOneKeepsTheDisplayAndTheViewUsesIt)
+{
+    Folder folder;
+    folder.writeGood();
+    folder.write("opt.dat", "255 65280 16711680 65535 16777215 8421504 60 0 255 7 0");
+    MoodMarks marks{};
+    RefreshResult r;
+    const QDateTime sunday(QDate(2024, 1, 7), QTime(10, 0));
+    runRefresh(folder.path(), sunday, {0, WeekendDisplay::Close}, marks, r);
+    EXPECT_FALSE(r.weekend.has_value());
+    ASSERT_TRUE(r.view.has_value());
+    // Closing on the weekend came from the state the refresh started from.
+    const DayView expected = computeDayView({r.weekday, 10, 0, WeekendDisplay::Close},
+                                            LessonTable::read(folder.dir.filePath("urok.dat")), marks);
+    EXPECT_EQ(r.view->outputs, expected.outputs);
+}
