@@ -2,7 +2,7 @@
 // they meet (the widget's silver key, the dialogs' magenta key, a dark
 // desktop) into one PNG:  dayloom-art-sheet OUT.png
 
-#include "art.h"
+#include "art/Pictures.h"
 
 #include <QFont>
 #include <QGuiApplication>

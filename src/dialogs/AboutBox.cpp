@@ -4,7 +4,7 @@
 
 #include "dialogs/DialogParts.h"
 #include "ui/ErrorReporter.h"
-#include "art.h"
+#include "art/Pictures.h"
 
 #include <QLabel>
 

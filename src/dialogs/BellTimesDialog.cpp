@@ -5,7 +5,7 @@
 #include "dialogs/DialogParts.h"
 #include "ui/ErrorReporter.h"
 #include "data/ValueReader.h"
-#include "art.h"
+#include "art/Pictures.h"
 
 #include "data/AtomicFile.h"
 #include "data/BellTimesFile.h"

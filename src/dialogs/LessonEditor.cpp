@@ -6,7 +6,7 @@
 #include "ui/ErrorReporter.h"
 #include "dialogs/LessonMemo.h"
 #include "dialogs/MemoLines.h"
-#include "art.h"
+#include "art/Pictures.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "dialogs/MoodComboBox.h"
 
-#include "art.h"
+#include "art/Pictures.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

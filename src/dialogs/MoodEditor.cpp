@@ -8,7 +8,7 @@
 #include "dialogs/MoodComboBox.h"
 #include "data/MoodMarks.h"
 #include "data/ValueReader.h"
-#include "art.h"
+#include "art/Pictures.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

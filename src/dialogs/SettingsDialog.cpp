@@ -9,7 +9,7 @@
 #include "data/ValueReader.h"
 #include "dialogs/RadioGroup.h"
 #include "dialogs/UpDownArrows.h"
-#include "art.h"
+#include "art/Pictures.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "ui/ColorKey.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
-#include "art.h"
+#include "art/Pictures.h"
 
 #include <QEvent>
 #include <QGuiApplication>

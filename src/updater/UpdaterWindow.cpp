@@ -1,7 +1,7 @@
 #include "updater/UpdaterWindow.h"
 
 #include "archive/Unpack.h"
-#include "art.h"
+#include "art/Pictures.h"
 #include "data/DataFiles.h"
 #include "data/Errors.h"
 #include "data/TextCodec.h"

@@ -1,7 +1,7 @@
 // upgrade: the updater of Dayloom. Started from the widget's tray menu with
 // the program folder as its current directory; reads no arguments.
 
-#include "art.h"
+#include "art/Pictures.h"
 #include "ui/SingleInstance.h"
 #include "updater/DownloadWorker.h"
 #include "updater/ReleaseInstaller.h"

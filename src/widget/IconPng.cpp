@@ -1,6 +1,6 @@
 // Build tool: writes the program icon as a PNG of the given size, for the
 // desktop entry of the program folder.   dayloom-icon-png OUT.png SIZE
-#include "art.h"
+#include "art/Pictures.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

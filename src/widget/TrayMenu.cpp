@@ -1,6 +1,6 @@
 #include "widget/TrayMenu.h"
 
-#include "art.h"
+#include "art/Pictures.h"
 
 #include <QAction>
 #include <QCursor>

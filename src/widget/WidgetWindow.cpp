@@ -8,7 +8,7 @@
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
 #include "platform/Platform.h"
-#include "art.h"
+#include "art/Pictures.h"
 #include "version.h"
 #include "widget/Clock.h"
 #include "widget/KeyLabel.h"

@@ -1,7 +1,7 @@
 // The pictures: sizes, hard edges on colour-keyed windows, the key colours,
 // the numbering the data files rely on, and the skins' see-through parts.
 
-#include "art.h"
+#include "art/Pictures.h"
 #include "data/Errors.h"
 
 #include <QtTest>

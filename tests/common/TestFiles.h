@@ -33,6 +33,16 @@ inline QByteArray contentOf(const QString& path)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+// Writes the file or ends the test program: for fixtures that must exist.
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    if (!writeFile(path, bytes))
+        qFatal("cannot write test file %s", qPrintable(path));
+}
+
+// The superuser passes every permission check, so refusals cannot be shown.
+inline bool permissionsEnforced() { return ::geteuid() != 0; }
+
 // Every path below folder, sorted, as "relative: mode content-or-link-target"
 // (mode in octal, content in hex, a link as it reads), leaving out the paths skip names.
 inline QStringList describeTree(const QString& folder,

@@ -1,7 +1,7 @@
 #include "data/AtomicFile.h"
 
 #include "data/Errors.h"
-#include "TestFiles.h"
+#include "common/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,11 @@ protected:
 
 TEST_F(AtomicSave, ReplacesWholeFileAndLeavesNothingBehind)
 {
-    test::writeBytes(path, old);
+    dayloom::testing::writeBytes(path, old);
     saveFileAtomically(path, "new");
-    EXPECT_EQ(test::readBytes(path), "new");
+    EXPECT_EQ(dayloom::testing::contentOf(path), "new");
     saveFileAtomically(dir.filePath("smile.dat"), "");
-    EXPECT_EQ(test::readBytes(dir.filePath("smile.dat")), "");
+    EXPECT_EQ(dayloom::testing::contentOf(dir.filePath("smile.dat")), "");
     EXPECT_EQ(entries(), QStringList({"smile.dat", "urok.dat"}));
 }
 
@@ -51,26 +51,26 @@ TEST_F(AtomicSave, FailuresMapToTheirNumbers)
     EXPECT_EQ(saveCode(dir.filePath("no/such/folder/x.dat"), "x"), 2);
     // A folder where the file should be is refused access.
     EXPECT_EQ(saveCode(dir.path(), "x"), 5);
-    test::writeBytes(path, old);
+    dayloom::testing::writeBytes(path, old);
     EXPECT_EQ(saveCode(path + "/x.dat", "x"), 3);
-    EXPECT_EQ(test::readBytes(path), old);
+    EXPECT_EQ(dayloom::testing::contentOf(path), old);
 }
 
 TEST_F(AtomicSave, ReadOnlyFileOrFolderIsAccessDeniedAndKeepsOldFile)
 {
-    if (!test::permissionsEnforced())
+    if (!dayloom::testing::permissionsEnforced())
         GTEST_SKIP() << "running as superuser: permissions are not enforced";
-    test::writeBytes(path, old);
+    dayloom::testing::writeBytes(path, old);
     QFile::setPermissions(path, QFileDevice::ReadOwner);
     EXPECT_EQ(saveCode(path, "new"), 5);
-    EXPECT_EQ(test::readBytes(path), old);
+    EXPECT_EQ(dayloom::testing::contentOf(path), old);
 
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(saveCode(path, "new"), 5);
     EXPECT_EQ(saveCode(dir.filePath("fresh.dat"), "new"), 5);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(test::readBytes(path), old);
+    EXPECT_EQ(dayloom::testing::contentOf(path), old);
     EXPECT_EQ(entries(), QStringList({"urok.dat"}));
 }
 
@@ -78,7 +78,7 @@ TEST_F(AtomicSave, ReadOnlyFileOrFolderIsAccessDeniedAndKeepsOldFile)
 // holds for every user, the superuser included.
 TEST_F(AtomicSave, FailedWriteIsDiskFullAndKeepsOldFile)
 {
-    test::writeBytes(path, old);
+    dayloom::testing::writeBytes(path, old);
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -91,6 +91,6 @@ TEST_F(AtomicSave, FailedWriteIsDiskFullAndKeepsOldFile)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(code, 101);
-    EXPECT_EQ(test::readBytes(path), old);
+    EXPECT_EQ(dayloom::testing::contentOf(path), old);
     EXPECT_EQ(entries(), QStringList({"urok.dat"}));
 }

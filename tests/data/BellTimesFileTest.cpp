@@ -5,7 +5,7 @@
 #include "data/Errors.h"
 #include "data/FileLineError.h"
 
-#include "TestFiles.h"
+#include "common/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ BellTimes parseBytes(const QByteArray& bytes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("zvonki.dat");
-    test::writeBytes(path, bytes);
+    dayloom::testing::writeBytes(path, bytes);
     return *BellTimesFile::read(path);
 }
 
@@ -46,7 +46,7 @@ TEST(BellTimesFile, WritesReadableTextAndReadsItBack)
     QTemporaryDir dir;
     const QString path = dir.filePath("zvonki.dat");
     BellTimesFile::write(path, sample());
-    EXPECT_EQ(test::readBytes(path), kSampleText);
+    EXPECT_EQ(dayloom::testing::contentOf(path), kSampleText);
     EXPECT_EQ(BellTimesFile::read(path), sample());
 }
 
@@ -106,7 +106,7 @@ TEST(BellTimesFile, MalformedLineIsNamedAndNothingIsUsed)
     for (const Case& c : cases) {
         QTemporaryDir dir;
         const QString path = dir.filePath("zvonki.dat");
-        test::writeBytes(path, c.text);
+        dayloom::testing::writeBytes(path, c.text);
         try {
             BellTimesFile::read(path);
             ADD_FAILURE() << "accepted: " << c.text.toStdString();
@@ -124,7 +124,7 @@ TEST(BellTimesFile, OversizedFileIsRefusedWithoutReadingItAll)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("zvonki.dat");
-    test::writeBytes(path, kSampleText + QByteArray(200 * 1024, '\n'));
+    dayloom::testing::writeBytes(path, kSampleText + QByteArray(200 * 1024, '\n'));
     EXPECT_THROW(BellTimesFile::read(path), FileLineError);
 }
 
@@ -148,7 +148,7 @@ TEST(BellTimesFile, SaveRefusesTimesItCouldNotReadBackAndKeepsTheOldFile)
         } catch (const FileLineError& e) {
             EXPECT_EQ(e.line(), line);
         }
-        EXPECT_EQ(test::readBytes(path), kSampleText);
+        EXPECT_EQ(dayloom::testing::contentOf(path), kSampleText);
     }
 
     EXPECT_THROW(BellTimesFile::write(dir.filePath("no/such/folder/zvonki.dat"), sample()), InOutError);

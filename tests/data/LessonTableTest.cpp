@@ -1,7 +1,7 @@
 #include "data/LessonTable.h"
 
 #include "data/Errors.h"
-#include "TestFiles.h"
+#include "common/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
     // Reads bytes both from memory and from a file, which must agree.
     QStringList readBoth(const QByteArray& bytes)
     {
-        test::writeBytes(path, bytes);
+        dayloom::testing::writeBytes(path, bytes);
         const QStringList fromFile = allLines(LessonTable::read(path));
         EXPECT_EQ(fromFile, allLines(LessonTable::fromBytes(bytes)));
         return fromFile;
@@ -221,7 +221,7 @@ TEST_F(LessonTableFile, RoundTripKeepsEveryCharacter)
     LessonTableContent content = sampleContent();
     content.days[3] = QStringList{QString::fromUtf8("Физика, каб. №12"), "", "  "};
     writeLessonTable(path, content);
-    const QByteArray cp1251 = test::readBytes(path);
+    const QByteArray cp1251 = dayloom::testing::contentOf(path);
     EXPECT_TRUE(cp1251.contains("\xcf\xe5\xf0\xe2\xe0\xff \xed\xe5\xe4\xe5\xeb\xff\r\n"));
     EXPECT_EQ(allLines(LessonTable::read(path)), allLines(LessonTable::fromBytes(lessonTableBytes(content))));
     EXPECT_EQ(LessonTable::read(path).line(15), content.days[3][0]);
@@ -229,7 +229,7 @@ TEST_F(LessonTableFile, RoundTripKeepsEveryCharacter)
     // One character CP1251 lacks puts the whole file in UTF-8.
     content.caption2 = QString::fromUtf8("Неделя ✓");
     writeLessonTable(path, content);
-    const QByteArray utf8 = test::readBytes(path);
+    const QByteArray utf8 = dayloom::testing::contentOf(path);
     EXPECT_TRUE(utf8.contains(QString::fromUtf8("Физика").toUtf8()));
     const LessonTable table = LessonTable::read(path);
     EXPECT_EQ(table.line(51), content.caption2);

@@ -2,7 +2,7 @@
 #include "data/OptionsFile.h"
 
 #include "data/Errors.h"
-#include "TestFiles.h"
+#include "common/TestFiles.h"
 #include "data/ValueReader.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST(MoodMarksFile, BytesAreExact)
     QTemporaryDir dir;
     const QString path = dir.filePath("smile.dat");
     writeMoodMarks(path, marks);
-    EXPECT_EQ(test::readBytes(path), bytes);
+    EXPECT_EQ(dayloom::testing::contentOf(path), bytes);
     MoodMarks back = filled(7);
     readMoodMarks(path, back);
     EXPECT_EQ(back, marks);
@@ -76,7 +76,7 @@ TEST(MoodMarksFile, ReadsWhatIsThere)
         {moodMarksBytes(sequence) + QByteArray(3 * 1024 * 1024, '\0'), sequence},
     };
     for (const auto& [bytes, expected] : cases) {
-        test::writeBytes(path, bytes);
+        dayloom::testing::writeBytes(path, bytes);
         MoodMarks marks = filled(7);
         EXPECT_EQ(readCode(path, marks), 0);
         EXPECT_EQ(marks, expected) << bytes.constData();
@@ -87,7 +87,7 @@ TEST(MoodMarksFile, FailureKeepsValuesReadBefore)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("smile.dat");
-    test::writeBytes(path, "1 2 x 4");
+    dayloom::testing::writeBytes(path, "1 2 x 4");
     MoodMarks marks = filled(7);
     EXPECT_EQ(readCode(path, marks), 106);
     MoodMarks expected = filled(7);
@@ -145,7 +145,7 @@ TEST(OptionsFile, LineIsExact)
     QTemporaryDir dir;
     const QString path = dir.filePath("opt.dat");
     writeOptions(path, o);
-    EXPECT_EQ(test::readBytes(path), optionsBytes(o));
+    EXPECT_EQ(dayloom::testing::contentOf(path), optionsBytes(o));
     ValueReader reader = ValueReader::open(path);
     for (qint32 v : {255, 16711680, 0, -1, 1, -2147483647 - 1, 60, -1, 300, 2, 1})
         EXPECT_EQ(reader.next(), v);
@@ -161,9 +161,9 @@ TEST(PositionFile, TextsAndNumbersAreExact)
     QTemporaryDir dir;
     const QString path = dir.filePath("poz.cfg");
     writePosition(path, -5, 2147483647);
-    EXPECT_EQ(test::readBytes(path), "-5 2147483647");
+    EXPECT_EQ(dayloom::testing::contentOf(path), "-5 2147483647");
     writePosition(path, u"1", u"000 500");
-    EXPECT_EQ(test::readBytes(path), "1 000 500");
+    EXPECT_EQ(dayloom::testing::contentOf(path), "1 000 500");
 }
 
 // The readers hand over every value before the first one they cannot read,
@@ -189,7 +189,7 @@ TEST(OptionsFile, ReadersHandOverValuesUpToTheFirstFailure)
     const QString path = dir.filePath("opt.dat");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
-        test::writeBytes(path, c.bytes);
+        dayloom::testing::writeBytes(path, c.bytes);
         QList<qint32> taken;
         int expectedField = 0;
         bool failed = false;
@@ -206,7 +206,7 @@ TEST(OptionsFile, ReadersHandOverValuesUpToTheFirstFailure)
     }
 
     const QString position = dir.filePath("poz.cfg");
-    test::writeBytes(position, "737 x");
+    dayloom::testing::writeBytes(position, "737 x");
     QList<qint32> left;
     EXPECT_THROW(readPosition(position,
                               [&](PositionField field, qint32 value) {

@@ -1,7 +1,7 @@
 #include "data/ValueReader.h"
 
 #include "data/Errors.h"
-#include "TestFiles.h"
+#include "common/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ TEST(ValueReader, OpenReadsFileAndReportsFailures)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("opt.dat");
-    test::writeBytes(path, "4 -2\r\n$10");
+    dayloom::testing::writeBytes(path, "4 -2\r\n$10");
     ValueReader reader = ValueReader::open(path);
     EXPECT_EQ(reader.next(), 4);
     EXPECT_EQ(reader.next(), -2);
@@ -191,7 +191,7 @@ TEST(ValueReader, FileReadsAsTheSameBytesInMemory)
     QByteArray bytes = "\xef\xbb\xbf" + QByteArray(4093, ' ') + "123 " + QByteArray(4094, '\n') + "-456789";
     for (int i = 1; bytes.size() < kValueDataLimit + 100; ++i)
         bytes += " " + QByteArray::number(i);
-    test::writeBytes(path, bytes);
+    dayloom::testing::writeBytes(path, bytes);
     ValueReader fromFile = ValueReader::open(path);
     ValueReader fromMemory(bytes);
     for (;;) {
@@ -219,11 +219,11 @@ TEST(ValueReader, AFileWithoutEndReadsAsEnded)
 
 TEST(ValueReader, UnreadableFileIsAccessDenied)
 {
-    if (!test::permissionsEnforced())
+    if (!dayloom::testing::permissionsEnforced())
         GTEST_SKIP() << "running as superuser: permissions are not enforced";
     QTemporaryDir dir;
     const QString path = dir.filePath("opt.dat");
-    test::writeBytes(path, "1");
+    dayloom::testing::writeBytes(path, "1");
     QFile::setPermissions(path, QFileDevice::WriteOwner);
     EXPECT_EQ(openCode(path), 5);
 }

@@ -7,7 +7,7 @@
 #include "data/WeekAnchor.h"
 #include "data/WeekAnchorFile.h"
 
-#include "TestFiles.h"
+#include "common/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +70,11 @@ TEST(WeekAnchorFile, WritesReadsAndRemoves)
     EXPECT_NO_THROW(WeekAnchorFile::remove(path));
 
     WeekAnchorFile::write(path, WeekAnchor(QDate(2026, 12, 14), 1));
-    EXPECT_EQ(test::readBytes(path), "2026-12-14 1\r\n");
+    EXPECT_EQ(dayloom::testing::contentOf(path), "2026-12-14 1\r\n");
     EXPECT_EQ(WeekAnchorFile::read(path), WeekAnchor(QDate(2026, 12, 14), 1));
 
     for (const QByteArray& text : {QByteArray("2026-12-14 1"), QByteArray("\xef\xbb\xbf  2026-12-14\t1 \n\n")}) {
-        test::writeBytes(path, text);
+        dayloom::testing::writeBytes(path, text);
         EXPECT_EQ(WeekAnchorFile::read(path), WeekAnchor(QDate(2026, 12, 14), 1)) << text.toStdString();
     }
 
@@ -97,7 +97,7 @@ TEST(WeekAnchorFile, MalformedLineIsNamed)
     for (const auto& [text, line] : cases) {
         QTemporaryDir dir;
         const QString path = dir.filePath("nedelya.dat");
-        test::writeBytes(path, text);
+        dayloom::testing::writeBytes(path, text);
         try {
             WeekAnchorFile::read(path);
             ADD_FAILURE() << "accepted: " << text.toStdString();

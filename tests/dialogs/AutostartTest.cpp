@@ -2,7 +2,7 @@
 // the program folder's Dayloom with the one argument "Dayloom", whatever
 // characters the folder name holds.
 
-#include "DialogTestBase.h"
+#include "dialogs/DialogTestBase.h"
 
 #include "platform/Platform.h"
 #include "data/Errors.h"

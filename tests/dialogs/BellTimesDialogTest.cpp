@@ -2,7 +2,7 @@
 // deletes, refused input that writes nothing, and the calendar export behind
 // its file chooser.
 
-#include "DialogTestBase.h"
+#include "dialogs/DialogTestBase.h"
 
 #include "dialogs/BellTimesDialog.h"
 

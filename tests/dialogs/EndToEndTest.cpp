@@ -1,7 +1,7 @@
 // From the dialogs to the widget: what a student types or picks and saves is
 // what the widget shows at the refresh that follows the dialog's close.
 
-#include "DialogTestBase.h"
+#include "dialogs/DialogTestBase.h"
 
 #include "doubles/FixedClock.h"
 #include "widget/KeyLabel.h"

@@ -1,7 +1,7 @@
 // The shared frame: pause and resume of the widget, the refresh at every
 // close, the load once per opening, the fade-out, placement and the shape.
 
-#include "DialogTestBase.h"
+#include "dialogs/DialogTestBase.h"
 
 #include "ui/ColorKey.h"
 #include "data/Errors.h"
@@ -11,7 +11,7 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/MoodEditor.h"
 #include "dialogs/LessonEditor.h"
-#include "art.h"
+#include "art/Pictures.h"
 
 #include <QColorDialog>
 #include <QPlatformSurfaceEvent>

@@ -1,7 +1,7 @@
 // The lesson editor: load into the twelve memos, the 64-line save with lines
 // as the memos show them, "1 To 2" from the table last loaded, and the failures.
 
-#include "DialogTestBase.h"
+#include "dialogs/DialogTestBase.h"
 
 #include "data/LessonTable.h"
 #include "dialogs/MemoLines.h"

@@ -2,12 +2,12 @@
 // first week's lessons beside the slots, the save with -1 for no choice, the
 // failures, and the pictures drawn in the selectors.
 
-#include "DialogTestBase.h"
+#include "dialogs/DialogTestBase.h"
 
 #include "dialogs/MoodComboBox.h"
 #include "data/MoodMarks.h"
 #include "dialogs/MoodEditor.h"
-#include "art.h"
+#include "art/Pictures.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // controls stand, the colour choosers, the position edits and their arrows,
 // and the autostart choice acting through the load.
 
-#include "DialogTestBase.h"
+#include "dialogs/DialogTestBase.h"
 
 #include "platform/Platform.h"
 #include "ui/Colors.h"

@@ -5,7 +5,7 @@
 // ("ver.v" is read from the current directory, as upgrade reads it.)
 
 #include "updater/UpdaterWindow.h"
-#include "art.h"
+#include "art/Pictures.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "art.h"
+#include "art/Pictures.h"
 
 #include "data/Errors.h"
 
