@@ -4,8 +4,8 @@
 
 #include "archive/ArchiveWalk.h"
 #include "archive/Rar5Writer.h"
-#include "updater/ReleaseSignature.h"
 #include "archive/Unpack.h"
+#include "updater/ReleaseSignature.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -74,8 +74,8 @@ int keygen(const QString& secretFile)
     return 0;
 }
 
-int sign(const QString& secretFile, const QByteArray& version, const QByteArray& serialText,
-         const QString& archive, const QByteArray& expiresText)
+int sign(const QString& secretFile, const QByteArray& version, const QByteArray& serialText, const QString& archive,
+         const QByteArray& expiresText)
 {
     dayloom::release::SignOptions options;
     const std::optional<qint64> serial = dayloom::release::parseSerial(serialText);
@@ -124,8 +124,9 @@ int verify(const QByteArray& publicKey, const QString& verFile, const QString& a
         return 1;
     }
     const Check check = checkSignatures(publicKey, bytes);
-    const QByteArray report = QByteArray("OK: ") + describe(verdict) + "\nserial " + QByteArray::number(check.info.serial)
-                              + "\nexpires " + check.info.expires.toString(Qt::ISODate).toLatin1() + "\n";
+    const QByteArray report = QByteArray("OK: ") + describe(verdict) + "\nserial "
+                              + QByteArray::number(check.info.serial) + "\nexpires "
+                              + check.info.expires.toString(Qt::ISODate).toLatin1() + "\n";
     return writeOut(report) ? 0 : outputFailed();
 }
 

@@ -14,9 +14,9 @@
 
 #include "archive/Rar5Writer.h"
 #include "archive/RarWriter.h"
+#include "archive/Unpack.h"
 #include "updater/ReleaseInstaller.h"
 #include "updater/ReleaseSignature.h"
-#include "archive/Unpack.h"
 
 #include <QFile>
 
@@ -146,7 +146,8 @@ void BM_InstallRelease(benchmark::State& state)
         ::sync();
         state.ResumeTiming();
         updater::ReleaseInstaller installer(folder, signedRel.publicKey);
-        const auto result = installer.install(signedRel.ver, release::Policy{QDateTime::currentDateTime(), std::nullopt});
+        const auto result =
+            installer.install(signedRel.ver, release::Policy{QDateTime::currentDateTime(), std::nullopt});
         if (!old.clean() || result.outcome != updater::InstallResult::Outcome::Installed)
             state.SkipWithError("install failed");
         state.PauseTiming();

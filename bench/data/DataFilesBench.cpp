@@ -125,12 +125,18 @@ void readMarks(benchmark::State& state, const QString& path)
     state.counters["peak_rss_MiB"] = peakRssMiB();
 }
 
-void BM_ReadMoodMarks(benchmark::State& state) { readMarks(state, folders().small(files::kMoodMarks)); }
+void BM_ReadMoodMarks(benchmark::State& state)
+{
+    readMarks(state, folders().small(files::kMoodMarks));
+}
 BENCHMARK(BM_ReadMoodMarks);
 
 // The peak memory counter is the process's: this case runs after the small
 // one, so a reader that takes the whole file shows here first.
-void BM_ReadMoodMarksBefore300MBOfNul(benchmark::State& state) { readMarks(state, folders().nulPadded(files::kMoodMarks)); }
+void BM_ReadMoodMarksBefore300MBOfNul(benchmark::State& state)
+{
+    readMarks(state, folders().nulPadded(files::kMoodMarks));
+}
 BENCHMARK(BM_ReadMoodMarksBefore300MBOfNul);
 
 void readLessons(benchmark::State& state, const QString& path)
@@ -141,10 +147,16 @@ void readLessons(benchmark::State& state, const QString& path)
     }
 }
 
-void BM_ReadLessonTable64Lines(benchmark::State& state) { readLessons(state, folders().small(files::kLessons)); }
+void BM_ReadLessonTable64Lines(benchmark::State& state)
+{
+    readLessons(state, folders().small(files::kLessons));
+}
 BENCHMARK(BM_ReadLessonTable64Lines);
 
-void BM_ReadLessonTable100MB(benchmark::State& state) { readLessons(state, folders().huge(files::kLessons)); }
+void BM_ReadLessonTable100MB(benchmark::State& state)
+{
+    readLessons(state, folders().huge(files::kLessons));
+}
 BENCHMARK(BM_ReadLessonTable100MB);
 
 // As the refresh reads them: mood marks, ten options, the position, the lessons.
@@ -170,10 +182,16 @@ void refreshFiles(benchmark::State& state, bool huge)
     }
 }
 
-void BM_RefreshFiles(benchmark::State& state) { refreshFiles(state, false); }
+void BM_RefreshFiles(benchmark::State& state)
+{
+    refreshFiles(state, false);
+}
 BENCHMARK(BM_RefreshFiles);
 
-void BM_RefreshFilesWith100MBLessons(benchmark::State& state) { refreshFiles(state, true); }
+void BM_RefreshFilesWith100MBLessons(benchmark::State& state)
+{
+    refreshFiles(state, true);
+}
 BENCHMARK(BM_RefreshFilesWith100MBLessons);
 
 } // namespace

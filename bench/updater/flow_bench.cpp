@@ -5,8 +5,8 @@
 // usage: updater_flow_bench BASE_ADDRESS PROGRAM_FOLDER PUBLIC_KEY_BASE64
 // ("ver.v" is read from the current directory, as upgrade reads it.)
 
-#include "updater/UpdaterWindow.h"
 #include "updater/UpdaterMessage.h"
+#include "updater/UpdaterWindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -27,9 +27,18 @@ void computeAt(benchmark::State& state, const char* day, int hour)
     }
 }
 
-void BM_DayViewTwoDay(benchmark::State& state) { computeAt(state, "среда", 10); }
-void BM_DayViewNextDay(benchmark::State& state) { computeAt(state, "среда", 20); }
-void BM_DayViewUnrecognisedDay(benchmark::State& state) { computeAt(state, "Wednesday", 10); }
+void BM_DayViewTwoDay(benchmark::State& state)
+{
+    computeAt(state, "среда", 10);
+}
+void BM_DayViewNextDay(benchmark::State& state)
+{
+    computeAt(state, "среда", 20);
+}
+void BM_DayViewUnrecognisedDay(benchmark::State& state)
+{
+    computeAt(state, "Wednesday", 10);
+}
 
 } // namespace
 

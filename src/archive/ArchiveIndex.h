@@ -16,17 +16,17 @@
 namespace dayloom::archive {
 
 struct IndexedEntry {
-    QByteArray name;           // as stored (RAR5: UTF-8 with '/')
+    QByteArray name; // as stored (RAR5: UTF-8 with '/')
     bool directory = false;
-    bool stored = false;       // data kept as is, no compression
-    bool split = false;        // continued from or into another volume
+    bool stored = false; // data kept as is, no compression
+    bool split = false;  // continued from or into another volume
     qint64 unpackedSize = -1;
     bool hasCrc = false;
     uint32_t crc = 0;
     bool hasBlake2 = false;
     std::array<uint8_t, 32> blake2{};
-    int redirection = 0;       // RAR5 redirection type; 0: none
-    int host = -1;             // host system (RAR5: 1 Unix; RAR4: 3 Unix)
+    int redirection = 0; // RAR5 redirection type; 0: none
+    int host = -1;       // host system (RAR5: 1 Unix; RAR4: 3 Unix)
 };
 
 // RAR5 redirection types.

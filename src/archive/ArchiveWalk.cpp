@@ -53,9 +53,9 @@ private:
 constexpr size_t kReadBlock = 1 << 20;
 
 // libarchive's own error numbers (not in its public header).
-constexpr int kFormatErrno = EILSEQ;    // ARCHIVE_ERRNO_FILE_FORMAT
+constexpr int kFormatErrno = EILSEQ;     // ARCHIVE_ERRNO_FILE_FORMAT
 constexpr int kProgrammerErrno = EINVAL; // ARCHIVE_ERRNO_PROGRAMMER
-constexpr int kMiscErrno = -1;          // ARCHIVE_ERRNO_MISC
+constexpr int kMiscErrno = -1;           // ARCHIVE_ERRNO_MISC
 
 bool mentions(const char* message, const char* word)
 {
@@ -181,10 +181,10 @@ struct ArchiveWalk::State {
     bool ownsFd = false;
     bool rar5 = false;
     ArchiveIndex index;
-    size_t nextIndexed = 0;             // the index entry the next header must match
+    size_t nextIndexed = 0;                // the index entry the next header must match
     const IndexedEntry* indexed = nullptr; // the one matching the header read last
-    int failedCode = 0;        // after a failure that ended the archive
-    bool headerPending = false; // a header was read and not yet extracted
+    int failedCode = 0;                    // after a failure that ended the archive
+    bool headerPending = false;            // a header was read and not yet extracted
     struct archive_entry* entry = nullptr;
     EntryInfo info;
     QString error;
@@ -403,8 +403,7 @@ int ArchiveWalk::State::makeFolders(const QString& destination, const QStringLis
 
 // Makes the new object under a temporary name beside target and renames it
 // over target: the old object stays whole until the new one is complete.
-int ArchiveWalk::State::replaceWithTemporary(const QString& target,
-                                             const std::function<bool(const QString&)>& make)
+int ArchiveWalk::State::replaceWithTemporary(const QString& target, const std::function<bool(const QString&)>& make)
 {
     const QString temporary = temporaryBeside(target);
     if (!make(temporary))
@@ -458,7 +457,8 @@ int ArchiveWalk::State::writeSymlink(const QString& target, const QStringList& p
     // link already in the folder ("ext" -> "../outside"), so it is followed
     // through the folder as it stands.
     if (!resolvesInside(destination, parts.mid(0, parts.size() - 1), to))
-        return fail(kCannotCreate, QStringLiteral("%1: link leads outside the folder through a link there").arg(info.path));
+        return fail(kCannotCreate,
+                    QStringLiteral("%1: link leads outside the folder through a link there").arg(info.path));
     const QByteArray linkTo = to.toUtf8();
     if (QFileInfo(target).isDir() && !QFileInfo(target).isSymLink())
         return fail(kCannotCreate, QStringLiteral("%1: a folder stands where the link goes").arg(target));
@@ -553,8 +553,8 @@ int ArchiveWalk::State::writeFile(const QString& target)
     // libarchive can end a damaged RAR5 entry early without a word: the data
     // must come to exactly the size the header declares.
     if (info.size >= 0 && written != info.size)
-        return abandon(kBadData, QStringLiteral("%1: data ends after %2 of %3 bytes")
-                                     .arg(info.path).arg(written).arg(info.size));
+        return abandon(kBadData,
+                       QStringLiteral("%1: data ends after %2 of %3 bytes").arg(info.path).arg(written).arg(info.size));
     if ((checkCrc && crc != ie->crc) || (blake2 && blake2->final() != ie->blake2))
         return abandon(kBadData, QStringLiteral("%1: data does not match its checksum").arg(info.path));
     if (::ftruncate(fd, written) != 0 || ::fchmod(fd, mode) != 0)
@@ -601,11 +601,11 @@ int ArchiveWalk::extract(const QString& destinationFolder)
 
     // A RAR5 redirection other than a link: libarchive would hand a file
     // copy over as an empty file, and a junction means nothing here.
-    if (d->indexed && d->index.rar5 && d->indexed->redirection != 0
-        && d->indexed->redirection != kRedirUnixSymlink && d->indexed->redirection != kRedirWindowsSymlink
-        && d->indexed->redirection != kRedirHardlink)
-        return d->fail(kBadData, QStringLiteral("%1: redirection of type %2 (not a link) refused")
-                                     .arg(e.path).arg(d->indexed->redirection));
+    if (d->indexed && d->index.rar5 && d->indexed->redirection != 0 && d->indexed->redirection != kRedirUnixSymlink
+        && d->indexed->redirection != kRedirWindowsSymlink && d->indexed->redirection != kRedirHardlink)
+        return d->fail(
+            kBadData,
+            QStringLiteral("%1: redirection of type %2 (not a link) refused").arg(e.path).arg(d->indexed->redirection));
 
     QString folder;
     if (const int code = d->makeFolders(destination, *parts, parts->size() - 1, &folder))
@@ -615,16 +615,11 @@ int ArchiveWalk::extract(const QString& destinationFolder)
         return d->fail(kCannotCreate, QStringLiteral("%1: leads outside the folder").arg(e.path));
 
     switch (e.type) {
-    case EntryType::Directory:
-        return d->writeDirectory(target);
-    case EntryType::Symlink:
-        return d->writeSymlink(target, *parts, destination);
-    case EntryType::Hardlink:
-        return d->writeHardlink(target, destination);
-    case EntryType::File:
-        return d->writeFile(target);
-    case EntryType::Other:
-        break;
+    case EntryType::Directory: return d->writeDirectory(target);
+    case EntryType::Symlink: return d->writeSymlink(target, *parts, destination);
+    case EntryType::Hardlink: return d->writeHardlink(target, destination);
+    case EntryType::File: return d->writeFile(target);
+    case EntryType::Other: break;
     }
     return d->fail(kCannotCreate, QStringLiteral("%1: not a file, folder or link").arg(e.path));
 }

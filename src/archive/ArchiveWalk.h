@@ -39,12 +39,12 @@ inline constexpr int kPasswordNeeded = 22; // encrypted entry or encrypted heade
 enum class EntryType { File, Directory, Symlink, Hardlink, Other };
 
 struct EntryInfo {
-    QString path;         // the name inside the archive, '/' between parts, as stored
+    QString path; // the name inside the archive, '/' between parts, as stored
     EntryType type = EntryType::File;
-    qint64 size = -1;     // the size the header declares; -1 when it declares none
-    QString linkTarget;   // symbolic link: its target; hard link: the archive name it links to
+    qint64 size = -1;         // the size the header declares; -1 when it declares none
+    QString linkTarget;       // symbolic link: its target; hard link: the archive name it links to
     bool hasUnixMode = false; // the entry carries Unix permission bits (made on a Unix host)
-    unsigned mode = 0;    // permission bits (07777) when hasUnixMode
+    unsigned mode = 0;        // permission bits (07777) when hasUnixMode
     bool encrypted = false;
 };
 

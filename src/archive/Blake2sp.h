@@ -11,8 +11,7 @@ namespace dayloom::archive {
 class Blake2s {
 public:
     // A BLAKE2s state with the tree parameters of one node.
-    Blake2s(uint8_t fanout, uint8_t depth, uint64_t nodeOffset, uint8_t nodeDepth, uint8_t innerLength,
-            bool lastNode);
+    Blake2s(uint8_t fanout, uint8_t depth, uint64_t nodeOffset, uint8_t nodeDepth, uint8_t innerLength, bool lastNode);
     void update(const uint8_t* data, size_t size);
     std::array<uint8_t, 32> final();
 

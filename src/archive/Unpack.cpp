@@ -10,10 +10,8 @@ namespace dayloom::archive {
 QString UnpackResult::message(const QString& archivePath) const
 {
     switch (outcome) {
-    case Outcome::Complete:
-        return {};
-    case Outcome::NoArchive:
-        return QStringLiteral("Нет Файла ") + archivePath;
+    case Outcome::Complete: return {};
+    case Outcome::NoArchive: return QStringLiteral("Нет Файла ") + archivePath;
     case Outcome::OpenFailed:
     case Outcome::WalkFailed:
         return QStringLiteral("Ошибка распаковки Код:") + QString::number(code) + QStringLiteral("\n\r")

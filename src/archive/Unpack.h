@@ -23,11 +23,11 @@ struct UnpackResult {
     };
 
     Outcome outcome = Outcome::NoArchive;
-    int code = 0;                 // the open result or the walk's last code (10 after a full walk)
+    int code = 0; // the open result or the walk's last code (10 after a full walk)
     int entriesWritten = 0;
-    QStringList failedEntries;    // names inside the archive of entries not written, in order
+    QStringList failedEntries;      // names inside the archive of entries not written, in order
     std::vector<EntryInfo> written; // the entries written, in order
-    QStringList reasons;          // why, in English, one line for each failure (for logs and the tool)
+    QStringList reasons;            // why, in English, one line for each failure (for logs and the tool)
 
     // Only a clean unpacking may be followed by installing.
     bool clean() const { return outcome == Outcome::Complete; }
@@ -52,7 +52,6 @@ UnpackResult unpackArchive(const QString& archivePath, const QString& destinatio
 
 // The same from an archive already open for reading (read from its start,
 // not closed); archivePath only names it in messages.
-UnpackResult unpackArchive(int fd, const QString& destination,
-                           const std::function<void()>& afterEachEntry = {});
+UnpackResult unpackArchive(int fd, const QString& destination, const std::function<void()>& afterEachEntry = {});
 
 } // namespace dayloom::archive

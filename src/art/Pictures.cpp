@@ -93,15 +93,14 @@ QPixmap cachedPixmap(const QString& key, const QString& path, QSize size, bool k
 }
 
 const std::array<const char*, 11> kMoodFiles = {
-    "happy", "laugh", "neutral", "sad", "angry", "surprised",
-    "sleepy", "cool", "star", "heart", "storm",
+    "happy", "laugh", "neutral", "sad", "angry", "surprised", "sleepy", "cool", "star", "heart", "storm",
 };
 
 // ---- skins -----------------------------------------------------------------
 
 // The panel family: grey-violet body with a light upper-left rim and a darker
 // lower-right rim, so the panel reads as a slightly raised plate.
-constexpr QRgb kBody = 0xFF807F99;       // 128, 127, 153
+constexpr QRgb kBody = 0xFF807F99; // 128, 127, 153
 constexpr QRgb kRimLight = 0xFFB3B2C8;
 constexpr QRgb kRimShade = 0xFF5E5D75;
 constexpr QRgb kRimDark = 0xFF4A495E;
@@ -128,8 +127,8 @@ QRgb bodyShade(int fromTop, int fromBottom)
 // edge continues the body seamlessly.
 struct PanelShape {
     QSize size;
-    QRect panel;       // in the coordinates of the whole panel
-    int originY = 0;   // the image shows panel rows originY .. originY + height - 1
+    QRect panel;     // in the coordinates of the whole panel
+    int originY = 0; // the image shows panel rows originY .. originY + height - 1
     int radius = 8;
 };
 
@@ -143,10 +142,14 @@ bool insideRounded(const QRect& r, int radius, int x, int y)
     const double left = r.left() + radius, right = r.right() + 1 - radius;
     const double top = r.top() + radius, bottom = r.bottom() + 1 - radius;
     double dx = 0, dy = 0;
-    if (px < left) dx = left - px;
-    else if (px > right) dx = px - right;
-    if (py < top) dy = top - py;
-    else if (py > bottom) dy = py - bottom;
+    if (px < left)
+        dx = left - px;
+    else if (px > right)
+        dx = px - right;
+    if (py < top)
+        dy = top - py;
+    else if (py > bottom)
+        dy = py - bottom;
     return dx * dx + dy * dy <= double(radius) * radius;
 }
 
@@ -259,31 +262,31 @@ QPixmap moodPicture(int n)
         return *empty;
     }
     const QString file = QString::fromLatin1(kMoodFiles[size_t(n)]);
-    return cachedPixmap(QStringLiteral("mood/") + file,
-                        QStringLiteral(":/dayloom/mood/%1.svg").arg(file), QSize(28, 28), true);
+    return cachedPixmap(QStringLiteral("mood/") + file, QStringLiteral(":/dayloom/mood/%1.svg").arg(file),
+                        QSize(28, 28), true);
 }
 
 QIcon appIcon()
 {
     QIcon icon;
-    icon.addPixmap(cachedPixmap(QStringLiteral("app16"), QStringLiteral(":/dayloom/icon/app16.svg"),
-                                QSize(16, 16), false));
-    icon.addPixmap(cachedPixmap(QStringLiteral("app32"), QStringLiteral(":/dayloom/icon/app.svg"),
-                                QSize(32, 32), false));
-    icon.addPixmap(cachedPixmap(QStringLiteral("app48"), QStringLiteral(":/dayloom/icon/app.svg"),
-                                QSize(48, 48), false));
+    icon.addPixmap(
+        cachedPixmap(QStringLiteral("app16"), QStringLiteral(":/dayloom/icon/app16.svg"), QSize(16, 16), false));
+    icon.addPixmap(
+        cachedPixmap(QStringLiteral("app32"), QStringLiteral(":/dayloom/icon/app.svg"), QSize(32, 32), false));
+    icon.addPixmap(
+        cachedPixmap(QStringLiteral("app48"), QStringLiteral(":/dayloom/icon/app.svg"), QSize(48, 48), false));
     return icon;
 }
 
 QIcon updaterIcon()
 {
     QIcon icon;
-    icon.addPixmap(cachedPixmap(QStringLiteral("upd16"), QStringLiteral(":/dayloom/icon/updater16.svg"),
-                                QSize(16, 16), false));
-    icon.addPixmap(cachedPixmap(QStringLiteral("upd32"), QStringLiteral(":/dayloom/icon/updater.svg"),
-                                QSize(32, 32), false));
-    icon.addPixmap(cachedPixmap(QStringLiteral("upd48"), QStringLiteral(":/dayloom/icon/updater.svg"),
-                                QSize(48, 48), false));
+    icon.addPixmap(
+        cachedPixmap(QStringLiteral("upd16"), QStringLiteral(":/dayloom/icon/updater16.svg"), QSize(16, 16), false));
+    icon.addPixmap(
+        cachedPixmap(QStringLiteral("upd32"), QStringLiteral(":/dayloom/icon/updater.svg"), QSize(32, 32), false));
+    icon.addPixmap(
+        cachedPixmap(QStringLiteral("upd48"), QStringLiteral(":/dayloom/icon/updater.svg"), QSize(48, 48), false));
     return icon;
 }
 
@@ -312,8 +315,8 @@ QPixmap moveModePicture(MoveModePicture state)
     if (state != MoveModePicture::On && state != MoveModePicture::Off)
         throw ResourceError(QString::number(int(state)));
     const QString file = state == MoveModePicture::On ? QStringLiteral("move-on") : QStringLiteral("move-off");
-    return cachedPixmap(QStringLiteral("menu/") + file,
-                        QStringLiteral(":/dayloom/menu/%1.svg").arg(file), QSize(16, 16), false);
+    return cachedPixmap(QStringLiteral("menu/") + file, QStringLiteral(":/dayloom/menu/%1.svg").arg(file),
+                        QSize(16, 16), false);
 }
 
 QColor panelColor()
@@ -341,8 +344,7 @@ QImage skin(const QString& name)
 
 QPixmap closePicture()
 {
-    return cachedPixmap(QStringLiteral("close"), QStringLiteral(":/dayloom/close.svg"),
-                        QSize(25, 25), true);
+    return cachedPixmap(QStringLiteral("close"), QStringLiteral(":/dayloom/close.svg"), QSize(25, 25), true);
 }
 
 QPixmap tabPicture(int index)
@@ -350,8 +352,8 @@ QPixmap tabPicture(int index)
     if (index != 0 && index != 1)
         throw ResourceError(QString::number(index));
     const QString file = index == 0 ? QStringLiteral("week1") : QStringLiteral("week2");
-    return cachedPixmap(QStringLiteral("tab/") + file,
-                        QStringLiteral(":/dayloom/tab/%1.svg").arg(file), QSize(16, 16), true);
+    return cachedPixmap(QStringLiteral("tab/") + file, QStringLiteral(":/dayloom/tab/%1.svg").arg(file), QSize(16, 16),
+                        true);
 }
 
 } // namespace dayloom::art

@@ -19,12 +19,9 @@ namespace {
     if (err != 0)
         throw InOutError(ioCodeFromErrno(err));
     switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        throw InOutError(5);
-    case QFileDevice::ResourceError:
-        throw InOutError(101);
-    default:
-        throw InOutError(ioCodeFromErrno(EIO));
+    case QFileDevice::PermissionsError: throw InOutError(5);
+    case QFileDevice::ResourceError: throw InOutError(101);
+    default: throw InOutError(ioCodeFromErrno(EIO));
     }
 }
 

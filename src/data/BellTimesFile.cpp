@@ -55,13 +55,15 @@ BellTimes BellTimesFile::parse(const QStringList& lines, const QString& fileName
         if (!start || !end)
             throw FileLineError(fileName, number, kTimesProblem.arg(number));
         times.slotTimes[size_t(i)] = {*start, *end};
-        const QString problem = slotProblem(times.slotTimes[size_t(i)], i > 0 ? &times.slotTimes[size_t(i - 1)] : nullptr, number);
+        const QString problem =
+            slotProblem(times.slotTimes[size_t(i)], i > 0 ? &times.slotTimes[size_t(i - 1)] : nullptr, number);
         if (!problem.isEmpty())
             throw FileLineError(fileName, number, problem);
     }
 
     const int remindAt = BellTimes::kSlots;
-    const QRegularExpressionMatch m = remindAt < lines.size() ? remindLine.match(lines[remindAt]) : QRegularExpressionMatch();
+    const QRegularExpressionMatch m =
+        remindAt < lines.size() ? remindLine.match(lines[remindAt]) : QRegularExpressionMatch();
     if (!m.hasMatch() || m.captured(1).toInt() > BellTimes::kMaxRemindMinutes)
         throw FileLineError(fileName, remindAt + 1, kRemindProblem);
     times.remindMinutes = m.captured(1).toInt();
@@ -90,7 +92,7 @@ QByteArray BellTimesFile::bytes(const BellTimes& times, const QString& fileName)
         if (!problem.isEmpty())
             throw FileLineError(fileName, i + 1, problem);
         out += slot.start.toString(QStringLiteral("HH:mm")).toLatin1() + ' '
-            + slot.end.toString(QStringLiteral("HH:mm")).toLatin1() + "\r\n";
+               + slot.end.toString(QStringLiteral("HH:mm")).toLatin1() + "\r\n";
     }
     if (times.remindMinutes < 0 || times.remindMinutes > BellTimes::kMaxRemindMinutes)
         throw FileLineError(fileName, BellTimes::kSlots + 1, kRemindProblem);

@@ -59,9 +59,7 @@ QString escapedText(const QString& text)
         case u'\n':
         case 0x0085:
         case 0x2028:
-        case 0x2029:
-            out += QLatin1String("\\n");
-            break;
+        case 0x2029: out += QLatin1String("\\n"); break;
         default:
             // Control characters are not allowed in a text value.
             out += (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F ? QChar(u' ') : c;
@@ -87,7 +85,10 @@ QString utcOffset(int seconds)
 {
     const QChar sign = seconds < 0 ? u'-' : u'+';
     seconds = qAbs(seconds);
-    QString text = QStringLiteral("%1%2%3").arg(sign).arg(seconds / 3600, 2, 10, QChar(u'0')).arg(seconds / 60 % 60, 2, 10, QChar(u'0'));
+    QString text = QStringLiteral("%1%2%3")
+                       .arg(sign)
+                       .arg(seconds / 3600, 2, 10, QChar(u'0'))
+                       .arg(seconds / 60 % 60, 2, 10, QChar(u'0'));
     if (seconds % 60)
         text += QStringLiteral("%1").arg(seconds % 60, 2, 10, QChar(u'0'));
     return text;
@@ -159,7 +160,7 @@ bool ruleHolds(const QTimeZone& zone, const YearlyRule& rule, const Onset& onset
     const QDateTime utc = QDateTime(date, rule.time, QTimeZone(onset.before)).toUTC();
     const QTimeZone::OffsetData next = zone.nextTransition(utc.addSecs(-1));
     return next.atUtc.isValid() && next.atUtc == utc && next.offsetFromUtc == onset.after
-        && zone.offsetFromUtc(utc.addSecs(-1)) == onset.before;
+           && zone.offsetFromUtc(utc.addSecs(-1)) == onset.before;
 }
 
 // The rule this onset follows in the next years, if it follows one.
@@ -238,8 +239,7 @@ const char* const kDayNames[6] = {"понедельник", "вторник", "�
 } // namespace
 
 CalendarExport::CalendarExport(LessonTable lessons, BellTimes times)
-    : lessons_(std::move(lessons))
-    , times_(std::move(times))
+    : lessons_(std::move(lessons)), times_(std::move(times))
 {
 }
 

@@ -26,8 +26,7 @@ public:
     // the next Monday. stamp is the moment of the export. Throws ListError
     // when the lesson table lacks a lesson line.
     QByteArray text(QDate today, int currentWeek, const QTimeZone& zone, const QDateTime& stamp) const;
-    void write(const QString& path, QDate today, int currentWeek, const QTimeZone& zone,
-               const QDateTime& stamp) const;
+    void write(const QString& path, QDate today, int currentWeek, const QTimeZone& zone, const QDateTime& stamp) const;
 
     // Week 0/1, school day 0 (Monday) .. 5 (Saturday), slot 1..4.
     static QString uid(int week, int day, int slot);

@@ -5,11 +5,7 @@
 
 namespace dayloom {
 
-Error::Error(QString text)
-    : text_(std::move(text))
-    , utf8_(text_.toUtf8())
-{
-}
+Error::Error(QString text) : text_(std::move(text)), utf8_(text_.toUtf8()) {}
 
 QString InOutError::messageFor(int code)
 {
@@ -25,67 +21,54 @@ QString InOutError::messageFor(int code)
     }
 }
 
-InOutError::InOutError(int code)
-    : Error(messageFor(code))
-    , code_(code)
-{
-}
+InOutError::InOutError(int code) : Error(messageFor(code)), code_(code) {}
 
 FileOpenError::FileOpenError(QString fileName, QString reason)
-    : Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason))
-    , fileName_(std::move(fileName))
+    : Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason)), fileName_(std::move(fileName))
 {
 }
 
-ListError::ListError(int index)
-    : Error(QStringLiteral("List index out of bounds (%1)").arg(index))
-    , index_(index)
-{
-}
+ListError::ListError(int index) : Error(QStringLiteral("List index out of bounds (%1)").arg(index)), index_(index) {}
 
 ConversionError::ConversionError(const QString& text)
     : Error(QStringLiteral("'%1' is not a valid integer value").arg(text))
 {
 }
 
-ResourceError::ResourceError(const QString& name)
-    : Error(QStringLiteral("Resource %1 not found").arg(name))
-{
-}
+ResourceError::ResourceError(const QString& name) : Error(QStringLiteral("Resource %1 not found").arg(name)) {}
 
 int ioCodeFromErrno(int err)
 {
     switch (err) {
-    case ENOENT:
-        return 2;
+    case ENOENT: return 2;
     case ENAMETOOLONG:
     case EINVAL:
-    case ENOTDIR:
-        return 3;
+    case ENOTDIR: return 3;
     case EMFILE:
-    case ENFILE:
-        return 4;
+    case ENFILE: return 4;
     case EACCES:
     case EPERM:
     case EROFS:
     // A folder where a file should be is refused access, as on the platform
     // the file numbers come from.
-    case EISDIR:
-        return 5;
+    case EISDIR: return 5;
     case ENOSPC:
     case EFBIG:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
         return 101;
-    default:
-        break;
+    default: break;
     }
     switch (err) {
-    case 2: case 3: case 4: case 5: case 100: case 101: case 106:
-        return err + 1000;
-    default:
-        return err;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 100:
+    case 101:
+    case 106: return err + 1000;
+    default: return err;
     }
 }
 

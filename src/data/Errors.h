@@ -3,8 +3,8 @@
 // them travel up to the error reporter (src/platform/ErrorReporter.h), which
 // shows text() in a message box.
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <exception>
 
 namespace dayloom {

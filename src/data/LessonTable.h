@@ -6,9 +6,9 @@
 //   lines 54 + 5*w .. +4     Saturday of week w
 // Readers need lines 0..62 at most, so reading stops after line 63.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QByteArray>
 #include <array>
 
 namespace dayloom {
@@ -16,8 +16,14 @@ namespace dayloom {
 inline constexpr int kLessonTableLines = 64;
 
 // First line of the day block of week w (0/1) and school day d (0 Monday .. 5 Saturday).
-constexpr int dayBlockStart(int week, int day) { return day == 5 ? 54 + 5 * week : 25 * week + 5 * day; }
-constexpr int weekCaptionLine(int week) { return 50 + week; }
+constexpr int dayBlockStart(int week, int day)
+{
+    return day == 5 ? 54 + 5 * week : 25 * week + 5 * day;
+}
+constexpr int weekCaptionLine(int week)
+{
+    return 50 + week;
+}
 
 class LessonTable {
 public:

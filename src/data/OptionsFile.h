@@ -18,7 +18,7 @@ namespace dayloom {
 
 struct OptionsText {
     std::array<qint32, 6> colours{};
-    QString interval;   // written character for character
+    QString interval; // written character for character
     qint32 weekParity = 0;
     qint32 opacity = 0;
     qint32 weekend = 0;

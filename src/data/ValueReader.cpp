@@ -32,16 +32,14 @@ int hexDigit(char c)
 
 } // namespace
 
-ValueReader::ValueReader(QByteArray bytes)
-    : buffer_(std::move(bytes))
+ValueReader::ValueReader(QByteArray bytes) : buffer_(std::move(bytes))
 {
     if (buffer_.size() > kValueDataLimit)
         buffer_.truncate(kValueDataLimit);
     skipByteOrderMark();
 }
 
-ValueReader::ValueReader(std::FILE* file)
-    : file_(file)
+ValueReader::ValueReader(std::FILE* file) : file_(file)
 {
     buffer_.reserve(kPiece);
     refill();
@@ -160,8 +158,8 @@ std::optional<qint32> convertRun(QByteArrayView run)
         return std::nullopt;
 
     // The magnitude may reach 2^31 only for a negative number.
-    const qint64 limit = negative ? qint64(std::numeric_limits<qint32>::max()) + 1
-                                  : qint64(std::numeric_limits<qint32>::max());
+    const qint64 limit =
+        negative ? qint64(std::numeric_limits<qint32>::max()) + 1 : qint64(std::numeric_limits<qint32>::max());
     qint64 magnitude = 0;
     for (; i < n; ++i) {
         const int digit = base == 16 ? hexDigit(run[i]) : (run[i] >= '0' && run[i] <= '9' ? run[i] - '0' : -1);

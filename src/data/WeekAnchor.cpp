@@ -2,11 +2,7 @@
 
 namespace dayloom {
 
-WeekAnchor::WeekAnchor(QDate monday, int week)
-    : monday_(mondayOf(monday))
-    , week_(week == 0 ? 0 : 1)
-{
-}
+WeekAnchor::WeekAnchor(QDate monday, int week) : monday_(mondayOf(monday)), week_(week == 0 ? 0 : 1) {}
 
 QDate WeekAnchor::mondayOf(QDate day)
 {

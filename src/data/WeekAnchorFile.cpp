@@ -22,7 +22,8 @@ WeekAnchor WeekAnchorFile::parse(const QStringList& lines, const QString& fileNa
         throw FileLineError(fileName, 1, QStringLiteral("expected a date and a week: YYYY-MM-DD W"));
     const QDate monday(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     if (!monday.isValid())
-        throw FileLineError(fileName, 1, QStringLiteral("%1-%2-%3 is no date").arg(m.captured(1), m.captured(2), m.captured(3)));
+        throw FileLineError(fileName, 1,
+                            QStringLiteral("%1-%2-%3 is no date").arg(m.captured(1), m.captured(2), m.captured(3)));
     if (monday.dayOfWeek() != Qt::Monday)
         throw FileLineError(fileName, 1, QStringLiteral("%1 is not a Monday").arg(monday.toString(Qt::ISODate)));
     const QString week = m.captured(4);

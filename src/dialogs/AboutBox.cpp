@@ -2,9 +2,9 @@
 
 #include "version.h"
 
+#include "art/Pictures.h"
 #include "dialogs/DialogParts.h"
 #include "ui/ErrorReporter.h"
-#include "art/Pictures.h"
 
 #include <QLabel>
 
@@ -23,8 +23,7 @@ DialogLook aboutLook()
 
 } // namespace
 
-AboutBox::AboutBox(QWidget* parent)
-    : SkinnedDialog(aboutLook(), nullptr, {}, parent)
+AboutBox::AboutBox(QWidget* parent) : SkinnedDialog(aboutLook(), nullptr, {}, parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("О программе"));
@@ -38,8 +37,7 @@ void AboutBox::buildControls()
     const QColor text = art::panelTextColor();
     titleLabel_ = makeLabel(this, "Label1", "Расписание", {41, 16, 100, 20}, dialogFont(16, true), panel);
     versionLabel_ = makeLabel(this, "Label2", "v" DAYLOOM_WIDGET_VERSION, {8, 40, 34, 16}, dialogFont(13), panel);
-    creditLabel_ = makeLabel(this, "Label3", "Сделано с заботой об учениках", {3, 64, 184, 13},
-                       dialogFont(11), panel);
+    creditLabel_ = makeLabel(this, "Label3", "Сделано с заботой об учениках", {3, 64, 184, 13}, dialogFont(11), panel);
     for (QLabel* label : {titleLabel_, versionLabel_, creditLabel_})
         setLabelColors(label, text, panel);
 }

@@ -1,11 +1,11 @@
 #include "dialogs/BellTimesDialog.h"
 
-#include "ui/Colors.h"
-#include "data/DataFiles.h"
-#include "dialogs/DialogParts.h"
-#include "ui/ErrorReporter.h"
-#include "data/ValueReader.h"
 #include "art/Pictures.h"
+#include "data/DataFiles.h"
+#include "data/ValueReader.h"
+#include "dialogs/DialogParts.h"
+#include "ui/Colors.h"
+#include "ui/ErrorReporter.h"
 
 #include "data/AtomicFile.h"
 #include "data/BellTimesFile.h"
@@ -16,8 +16,8 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,8 +101,8 @@ void BellTimesDialog::buildControls()
         alternateWeeks_->setPalette(p);
     }
 
-    QLabel* before = makeLabel(this, QStringLiteral("remindLabel"), QStringLiteral("Напоминать за"),
-                               {21, 207, 0, 14}, font11, panel);
+    QLabel* before = makeLabel(this, QStringLiteral("remindLabel"), QStringLiteral("Напоминать за"), {21, 207, 0, 14},
+                               font11, panel);
     setLabelColors(before, captionText, panel);
     remindMinutes_ = new QSpinBox(this);
     remindMinutes_->setObjectName(QStringLiteral("remindMinutes"));
@@ -265,8 +265,7 @@ void BellTimesDialog::exportCalendarTo(const QString& path)
     BellTimesFile::bytes(times, QString::fromLatin1(BellTimesFile::kName));
     const LessonTable lessons = LessonTable::read(QString::fromLatin1(files::kLessons));
     const QDateTime now = now_();
-    CalendarExport(lessons, times).write(path, now.date(), currentWeek(now.date()), QTimeZone::systemTimeZone(),
-                                         now);
+    CalendarExport(lessons, times).write(path, now.date(), currentWeek(now.date()), QTimeZone::systemTimeZone(), now);
 }
 
 } // namespace dayloom

@@ -38,8 +38,8 @@ public:
 
 } // namespace
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect,
-                  const QFont& font, const QColor& background)
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect, const QFont& font,
+                  const QColor& background)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);

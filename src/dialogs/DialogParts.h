@@ -14,8 +14,8 @@ namespace dayloom {
 
 // An opaque label: it fills its rectangle with background. A text wider than
 // the rectangle widens it to the right, as a label that sizes itself does.
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect,
-                  const QFont& font, const QColor& background);
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect, const QFont& font,
+                  const QColor& background);
 
 void setLabelColors(QLabel* label, const QColor& text, const QColor& background);
 

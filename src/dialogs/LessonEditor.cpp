@@ -1,12 +1,12 @@
 #include "dialogs/LessonEditor.h"
 
-#include "ui/Colors.h"
+#include "art/Pictures.h"
 #include "data/DataFiles.h"
 #include "dialogs/DialogParts.h"
-#include "ui/ErrorReporter.h"
 #include "dialogs/LessonMemo.h"
 #include "dialogs/MemoLines.h"
-#include "art/Pictures.h"
+#include "ui/Colors.h"
+#include "ui/ErrorReporter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -83,12 +83,12 @@ void LessonEditor::buildControls()
     weekTabs_->setIconSize(QSize(16, 16));
     // Solid one-pixel edges only: a soft shadow at the rim would blend with
     // the key colour around the control and show as a pink seam.
-    weekTabs_->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: 1px solid #7a7a86; background: %1; }"
-        "QTabBar::tab { background: %2; color: #202020; border: 1px solid #7a7a86; border-right: none;"
-        "  padding: 10px 3px 10px 3px; margin: 2px 0px 0px 3px; }"
-        "QTabBar::tab:selected { background: %1; margin-left: 0px; margin-right: -1px; }")
-        .arg(face.name(), face.darker(112).name()));
+    weekTabs_->setStyleSheet(
+        QStringLiteral("QTabWidget::pane { border: 1px solid #7a7a86; background: %1; }"
+                       "QTabBar::tab { background: %2; color: #202020; border: 1px solid #7a7a86; border-right: none;"
+                       "  padding: 10px 3px 10px 3px; margin: 2px 0px 0px 3px; }"
+                       "QTabBar::tab:selected { background: %1; margin-left: 0px; margin-right: -1px; }")
+            .arg(face.name(), face.darker(112).name()));
 
     firstWeekTab_ = new QWidget;
     secondWeekTab_ = new QWidget;
@@ -156,7 +156,8 @@ void LessonEditor::buildControls()
     connect(saveButton_, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
     connect(copyButton_, &QPushButton::clicked, this, [this] { guarded([this] { copyFirstWeekToSecond(); }); });
 
-    QWidget* chain1[] = {memo(1), memo(2), memo(3), memo(4), memo(5), memo(11), firstWeekCaptionEdit_, saveButton_, loadButton_, copyButton_};
+    QWidget* chain1[] = {memo(1),     memo(2),     memo(3),    memo(4), memo(5), memo(11), firstWeekCaptionEdit_,
+                         saveButton_, loadButton_, copyButton_};
     for (size_t i = 1; i < std::size(chain1); ++i)
         setTabOrder(chain1[i - 1], chain1[i]);
     QWidget* chain2[] = {memo(6), memo(7), memo(8), memo(9), memo(10), memo(12), secondWeekCaptionEdit_};
@@ -173,7 +174,6 @@ void LessonEditor::buildControls()
         if (isVisible())
             updateShape();
     });
-
 }
 
 void LessonEditor::loadOnActivation()

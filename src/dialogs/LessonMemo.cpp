@@ -29,16 +29,13 @@ QString withPlainLineEnds(const QString& text)
 
 } // namespace
 
-LessonMemo::LessonMemo(QWidget* parent)
-    : QPlainTextEdit(parent)
-{
-}
+LessonMemo::LessonMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
 void LessonMemo::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::InsertLineSeparator)) {
-        QKeyEvent enter(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
-                        QStringLiteral("\r"), event->isAutoRepeat(), ushort(event->count()));
+        QKeyEvent enter(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, QStringLiteral("\r"),
+                        event->isAutoRepeat(), ushort(event->count()));
         QPlainTextEdit::keyPressEvent(&enter);
         event->setAccepted(enter.isAccepted());
         return;

@@ -17,10 +17,7 @@ namespace {
 // The text a block was given; the block keeps it through every edit, so it
 // is compared with the block's text when the lines are taken.
 struct GivenLine : QTextBlockUserData {
-    explicit GivenLine(QString t)
-        : text(std::move(t))
-    {
-    }
+    explicit GivenLine(QString t) : text(std::move(t)) {}
     QString text;
 };
 

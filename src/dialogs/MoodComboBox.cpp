@@ -48,12 +48,11 @@ void MoodItemDelegate::drawItem(QPainter* painter, const QRect& rect, int n, con
     painter->restore();
 }
 
-void MoodItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                             const QModelIndex& index) const
+void MoodItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const bool selected = option.state & QStyle::State_Selected;
-    const QBrush background = selected ? option.palette.brush(QPalette::Highlight)
-                                       : option.palette.brush(QPalette::Base);
+    const QBrush background =
+        selected ? option.palette.brush(QPalette::Highlight) : option.palette.brush(QPalette::Base);
     drawItem(painter, option.rect, index.row(), background);
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {
@@ -62,8 +61,7 @@ void MoodItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
 }
 
-MoodComboBox::MoodComboBox(QWidget* parent)
-    : QComboBox(parent)
+MoodComboBox::MoodComboBox(QWidget* parent) : QComboBox(parent)
 {
     for (int i = 0; i < art::kMoodPictureCount; ++i)
         addItem(QString());

@@ -1,14 +1,14 @@
 #include "dialogs/MoodEditor.h"
 
-#include "ui/Colors.h"
+#include "art/Pictures.h"
 #include "data/DataFiles.h"
-#include "dialogs/DialogParts.h"
-#include "ui/ErrorReporter.h"
 #include "data/LessonTable.h"
-#include "dialogs/MoodComboBox.h"
 #include "data/MoodMarks.h"
 #include "data/ValueReader.h"
-#include "art/Pictures.h"
+#include "dialogs/DialogParts.h"
+#include "dialogs/MoodComboBox.h"
+#include "ui/Colors.h"
+#include "ui/ErrorReporter.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
@@ -62,9 +62,8 @@ struct DayCaption {
     QPoint at;
 };
 constexpr DayCaption kDayCaptions[6] = {
-    {"Label21", "Понедельник", {105, 15}}, {"Label22", "Вторник", {105, 161}},
-    {"Label23", "Среда", {103, 314}},      {"Label24", "Четверг", {268, 14}},
-    {"Label25", "Пятница", {268, 159}},    {"Label30", "Суббота", {268, 314}},
+    {"Label21", "Понедельник", {105, 15}}, {"Label22", "Вторник", {105, 161}}, {"Label23", "Среда", {103, 314}},
+    {"Label24", "Четверг", {268, 14}},     {"Label25", "Пятница", {268, 159}}, {"Label30", "Суббота", {268, 314}},
 };
 
 QString labelName(int k)
@@ -89,8 +88,8 @@ void MoodEditor::buildControls()
     // their white text reads on it.
     const QColor panel = art::panelColor();
     for (const DayCaption& c : kDayCaptions) {
-        QLabel* label = makeLabel(this, c.name, QString::fromUtf8(c.text), {c.at.x(), c.at.y(), 0, kLabelHeight},
-                                  font, panel);
+        QLabel* label =
+            makeLabel(this, c.name, QString::fromUtf8(c.text), {c.at.x(), c.at.y(), 0, kLabelHeight}, font, panel);
         setLabelColors(label, Qt::white, panel);
     }
 
@@ -140,7 +139,6 @@ void MoodEditor::buildControls()
     chain(loadButton_);
     for (int k = 13; k <= 24; ++k)
         chain(selector(k));
-
 }
 
 QString MoodEditor::lessonText(int k) const

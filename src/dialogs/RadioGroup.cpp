@@ -8,8 +8,7 @@
 namespace dayloom {
 
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* parent)
-    : QGroupBox(title, parent)
-    , group_(new QButtonGroup(this))
+    : QGroupBox(title, parent), group_(new QButtonGroup(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 0, 4, 2);
@@ -91,15 +90,10 @@ bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
             switch (key->key()) {
             case Qt::Key_Down:
-            case Qt::Key_Right:
-                step = +1;
-                break;
+            case Qt::Key_Right: step = +1; break;
             case Qt::Key_Up:
-            case Qt::Key_Left:
-                step = -1;
-                break;
-            default:
-                break;
+            case Qt::Key_Left: step = -1; break;
+            default: break;
             }
         }
         if (step != 0 && at >= 0 && n > 0) {

@@ -1,15 +1,15 @@
 #include "dialogs/SettingsDialog.h"
 
-#include "platform/Platform.h"
-#include "ui/Colors.h"
+#include "art/Pictures.h"
 #include "data/DataFiles.h"
-#include "dialogs/DialogParts.h"
-#include "ui/ErrorReporter.h"
 #include "data/OptionsFile.h"
 #include "data/ValueReader.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/RadioGroup.h"
 #include "dialogs/UpDownArrows.h"
-#include "art/Pictures.h"
+#include "platform/Platform.h"
+#include "ui/Colors.h"
+#include "ui/ErrorReporter.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -36,8 +36,8 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, const QString& text, c
     return edit;
 }
 
-RadioGroup* makeGroup(QWidget* parent, const QString& name, const QString& title,
-                      const QStringList& items, const QRect& rect, qint32 colour)
+RadioGroup* makeGroup(QWidget* parent, const QString& name, const QString& title, const QStringList& items,
+                      const QRect& rect, qint32 colour)
 {
     auto* group = new RadioGroup(title, items, parent);
     group->setObjectName(name);
@@ -70,8 +70,10 @@ void SettingsDialog::buildControls()
     weekColourLabel_ = makeLabel(this, "Label11", "№ Недели", {24, 81, 88, 20}, bold16, panel);
     headingColourLabel_ = makeLabel(this, "Label2", "Сегодня/завтра", {23, 113, 137, 20}, bold16, panel);
     lessonsColourLabel_ = makeLabel(this, "Label10", "Расписание", {24, 147, 100, 20}, bold16, panel);
-    progressColourLabel_ = makeLabel(this, "Label3", "\"До окончания...\"", {23, 179, 127, 16}, dialogFont(13, true), panel);
-    colourLabels_ = {weekdayColourLabel_, outlineColourLabel_, weekColourLabel_, headingColourLabel_, lessonsColourLabel_, progressColourLabel_};
+    progressColourLabel_ =
+        makeLabel(this, "Label3", "\"До окончания...\"", {23, 179, 127, 16}, dialogFont(13, true), panel);
+    colourLabels_ = {weekdayColourLabel_, outlineColourLabel_, weekColourLabel_,
+                     headingColourLabel_, lessonsColourLabel_, progressColourLabel_};
     for (size_t i = 0; i < colourLabels_.size(); ++i) {
         colourLabels_[i]->setCursor(Qt::PointingHandCursor);
         colourLabels_[i]->installEventFilter(this);
@@ -89,10 +91,9 @@ void SettingsDialog::buildControls()
     opacityBar_->setPageStep(1);
     opacityBar_->setFocusPolicy(Qt::StrongFocus);
 
-    weekendGroup_ = makeGroup(this, "RadioGroup2", "Отображать на выходных", {"Да", "Нет"},
-                            {21, 255, 150, 52}, kScrollBarColor);
-    weekGroup_ = makeGroup(this, "RadioGroup1", "Неделя", {"Первая", "Вторая"},
-                            {21, 315, 81, 61}, kScrollBarColor);
+    weekendGroup_ =
+        makeGroup(this, "RadioGroup2", "Отображать на выходных", {"Да", "Нет"}, {21, 255, 150, 52}, kScrollBarColor);
+    weekGroup_ = makeGroup(this, "RadioGroup1", "Неделя", {"Первая", "Вторая"}, {21, 315, 81, 61}, kScrollBarColor);
     // Choosing a week changes nothing outside the dialog: the widget reads the
     // week from the file, so it follows a save.
 
@@ -119,8 +120,8 @@ void SettingsDialog::buildControls()
     connect(leftEdit_, &QLineEdit::textChanged, this, [this] { guarded([this] { checkLeftEdit(); }); });
     connect(topEdit_, &QLineEdit::textChanged, this, [this] { guarded([this] { checkTopEdit(); }); });
 
-    autostartGroup_ = makeGroup(this, "RadioGroup3", "Автозапуск", {"Да", "Нет"},
-                            {24, 444, 147, 52}, kActiveBorderColor);
+    autostartGroup_ =
+        makeGroup(this, "RadioGroup3", "Автозапуск", {"Да", "Нет"}, {24, 444, 147, 52}, kActiveBorderColor);
     connect(autostartGroup_, &RadioGroup::clicked, this, [this] {
         if (!autostartFailure_) {
             guarded([this] { applyAutostartChoice(); });
@@ -144,12 +145,20 @@ void SettingsDialog::buildControls()
     connect(saveButton_, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
     connect(loadButton_, &QPushButton::clicked, this, [this] { guarded([this] { load(); }); });
 
-    QWidget* chain[] = {weekGroup_->button(0), weekGroup_->button(1), leftEdit_, topEdit_, intervalEdit_,
-                        saveButton_, loadButton_, opacityBar_, weekendGroup_->button(0), weekendGroup_->button(1),
-                        autostartGroup_->button(0), autostartGroup_->button(1)};
+    QWidget* chain[] = {weekGroup_->button(0),
+                        weekGroup_->button(1),
+                        leftEdit_,
+                        topEdit_,
+                        intervalEdit_,
+                        saveButton_,
+                        loadButton_,
+                        opacityBar_,
+                        weekendGroup_->button(0),
+                        weekendGroup_->button(1),
+                        autostartGroup_->button(0),
+                        autostartGroup_->button(1)};
     for (size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
-
 }
 
 void SettingsDialog::setColourValue(int i, qint32 value)
@@ -170,21 +179,11 @@ void SettingsDialog::load()
 {
     readOptions(QString::fromLatin1(files::kOptions), OptionField::Autostart, [this](OptionField field, qint32 value) {
         switch (field) {
-        case OptionField::Interval:
-            intervalEdit_->setText(QString::number(value));
-            break;
-        case OptionField::WeekParity:
-            weekGroup_->setItemIndex(value);
-            break;
-        case OptionField::Opacity:
-            opacityBar_->setValue(value);
-            break;
-        case OptionField::Weekend:
-            weekendGroup_->setItemIndex(value);
-            break;
-        case OptionField::Autostart:
-            selectAutostartFromLoad(value);
-            break;
+        case OptionField::Interval: intervalEdit_->setText(QString::number(value)); break;
+        case OptionField::WeekParity: weekGroup_->setItemIndex(value); break;
+        case OptionField::Opacity: opacityBar_->setValue(value); break;
+        case OptionField::Weekend: weekendGroup_->setItemIndex(value); break;
+        case OptionField::Autostart: selectAutostartFromLoad(value); break;
         default: // the six colours
             setColourValue(int(field), value);
             if (field == OptionField::ProgressColour) {
@@ -242,14 +241,9 @@ void SettingsDialog::chooseColour(int i)
 void SettingsDialog::applyAutostartChoice()
 {
     switch (autostartGroup_->itemIndex()) {
-    case 0:
-        registerAutostart(QCoreApplication::applicationDirPath());
-        break;
-    case 1:
-        unregisterAutostart();
-        break;
-    default:
-        break;
+    case 0: registerAutostart(QCoreApplication::applicationDirPath()); break;
+    case 1: unregisterAutostart(); break;
+    default: break;
     }
 }
 
@@ -265,8 +259,7 @@ void SettingsDialog::checkTopEdit()
 
 bool SettingsDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         for (size_t i = 0; i < colourLabels_.size(); ++i) {
             // A press dragged off the label and let go elsewhere is no click.

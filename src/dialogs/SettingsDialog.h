@@ -25,7 +25,8 @@ class SettingsDialog : public SkinnedDialog {
 public:
     SettingsDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
 
-    // The colour labels in file order: weekdayColourLabel_, outlineColourLabel_, weekColourLabel_, headingColourLabel_, lessonsColourLabel_, progressColourLabel_.
+    // The colour labels in file order: weekdayColourLabel_, outlineColourLabel_, weekColourLabel_, headingColourLabel_,
+    // lessonsColourLabel_, progressColourLabel_.
     QLabel* colourLabel(int i) const { return colourLabels_[size_t(i)]; }
     // The stored value each colour label stands for, kept exactly as loaded or chosen.
     qint32 colourValue(int i) const { return colourValues_[size_t(i)]; }

@@ -1,9 +1,9 @@
 #include "dialogs/SkinnedDialog.h"
 
+#include "art/Pictures.h"
 #include "ui/ColorKey.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
-#include "art/Pictures.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -42,8 +42,8 @@ QFont dialogFont(int pixelSize, bool bold)
     return font;
 }
 
-SkinnedDialog::SkinnedDialog(const DialogLook& look, QTimer* widgetTimer,
-                             std::function<void()> refresh, QWidget* parent)
+SkinnedDialog::SkinnedDialog(const DialogLook& look, QTimer* widgetTimer, std::function<void()> refresh,
+                             QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , look_(look)
     , widgetTimer_(widgetTimer)

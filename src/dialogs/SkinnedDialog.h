@@ -48,8 +48,7 @@ class SkinnedDialog : public QDialog {
 public:
     // widgetTimer and refresh are the widget's refresh timer and its refresh;
     // a dialog given neither leaves the widget alone (the about box).
-    SkinnedDialog(const DialogLook& look, QTimer* widgetTimer, std::function<void()> refresh,
-                  QWidget* parent);
+    SkinnedDialog(const DialogLook& look, QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent);
     ~SkinnedDialog() override;
 
     // The controls are made at the first showing (or here, when asked

@@ -8,8 +8,7 @@
 
 namespace dayloom {
 
-UpDownArrows::UpDownArrows(Qt::Orientation orientation, QLineEdit* buddy, int minimum,
-                           int maximum, QWidget* parent)
+UpDownArrows::UpDownArrows(Qt::Orientation orientation, QLineEdit* buddy, int minimum, int maximum, QWidget* parent)
     : QWidget(parent)
     , orientation_(orientation)
     , buddy_(buddy)

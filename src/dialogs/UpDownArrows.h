@@ -14,8 +14,7 @@ class UpDownArrows : public QWidget {
     Q_OBJECT
 
 public:
-    UpDownArrows(Qt::Orientation orientation, QLineEdit* buddy, int minimum, int maximum,
-                 QWidget* parent);
+    UpDownArrows(Qt::Orientation orientation, QLineEdit* buddy, int minimum, int maximum, QWidget* parent);
 
     // +1 or -1.
     void step(int direction);

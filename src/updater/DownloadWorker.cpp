@@ -47,17 +47,13 @@ DownloadWorker::Failure failureOfErrno(int error, bool creating)
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-        return F::DiskFull;
+    case EFBIG: return F::DiskFull;
     case EACCES:
     case EPERM:
-    case EROFS:
-        return F::FolderNotWritable;
+    case EROFS: return F::FolderNotWritable;
     case ENOENT:
-    case ENOTDIR:
-        return creating ? F::FolderNotWritable : F::LocalError;
-    default:
-        return F::LocalError;
+    case ENOTDIR: return creating ? F::FolderNotWritable : F::LocalError;
+    default: return F::LocalError;
     }
 }
 
@@ -246,8 +242,8 @@ void DownloadWorker::transfer()
     // only when complete: a failed transfer leaves the old file as it was.
     // (No flush to disk: it costs a third of the time of a large download,
     // and a download is checked before anything uses it anyway.)
-    QByteArray temporaryName = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                                                 + QStringLiteral(".XXXXXX"));
+    QByteArray temporaryName =
+        QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporaryName.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -344,14 +340,13 @@ void DownloadWorker::transfer()
     else if (t.refusedStatus || (code == CURLE_OK && !isSuccess(httpStatus_)))
         fail(Failure::HttpStatus, QStringLiteral("HTTP status %1").arg(httpStatus_));
     else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        fail(Failure::TooLarge, QStringLiteral("more than %1 bytes").arg(t.headerBytes > kMaxHeaderBytes
-                                                                               ? kMaxHeaderBytes
-                                                                               : limits_.maxBytes));
+        fail(Failure::TooLarge, QStringLiteral("more than %1 bytes")
+                                    .arg(t.headerBytes > kMaxHeaderBytes ? kMaxHeaderBytes : limits_.maxBytes));
     else if (t.tooSlow)
-        fail(Failure::TooSlow, QStringLiteral("too slow: %1 bytes in %2 s")
-                                   .arg(t.received)
-                                   .arg(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - t.start)
-                                            .count()));
+        fail(Failure::TooSlow,
+             QStringLiteral("too slow: %1 bytes in %2 s")
+                 .arg(t.received)
+                 .arg(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - t.start).count()));
     else if (t.writeErrno)
         fail(failureOfErrno(t.writeErrno, false), QString::fromLocal8Bit(std::strerror(t.writeErrno)));
     else

@@ -101,12 +101,9 @@ struct Journal {
 QByteArray stateName(State s)
 {
     switch (s) {
-    case State::Staging:
-        return "staging";
-    case State::Commit:
-        return "commit";
-    case State::Rollback:
-        return "rollback";
+    case State::Staging: return "staging";
+    case State::Commit: return "commit";
+    case State::Rollback: return "rollback";
     }
     return {};
 }
@@ -195,7 +192,8 @@ public:
         j_.state = state;
         const QString temporary = abs(QString::fromLatin1(kJournalNew));
         const QByteArray bytes = serialize(j_);
-        const int fd = ::open(native(temporary).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd =
+            ::open(native(temporary).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
             return fail(temporary, errno);
         qsizetype done = 0;
@@ -413,8 +411,8 @@ bool copyFile(const QString& source, const QString& target, int* error)
     }
     struct stat st {};
     ::fstat(in, &st);
-    const int out = ::open(native(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                           st.st_mode & 0777);
+    const int out =
+        ::open(native(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, st.st_mode & 0777);
     if (out < 0) {
         *error = errno;
         ::close(in);
@@ -715,7 +713,8 @@ QString recoverInterruptedInstall(const QString& programFolder)
     if (!folder.endsWith(u'/'))
         folder += u'/';
     // No journal and no rar folder: no install was ever begun here.
-    if (!QFileInfo::exists(folder + QString::fromLatin1(kJournal)) && !QFileInfo(folder + QStringLiteral("rar")).isDir())
+    if (!QFileInfo::exists(folder + QString::fromLatin1(kJournal))
+        && !QFileInfo(folder + QStringLiteral("rar")).isDir())
         return {};
     QDir().mkpath(folder + QStringLiteral("rar"));
     FolderLock lock(folder + QStringLiteral("rar"));

@@ -22,8 +22,8 @@
 // One install or recovery at a time per folder: both hold a lock on its rar
 // folder, so a widget started during an install leaves it alone.
 
-#include "updater/ReleaseSignature.h"
 #include "archive/Unpack.h"
+#include "updater/ReleaseSignature.h"
 
 #include <QByteArray>
 #include <QString>

@@ -46,8 +46,8 @@ QByteArray fromBase64(QByteArrayView text, size_t size)
     size_t length = 0;
     const char* end = nullptr;
     if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), size, text.data(),
-                          static_cast<size_t>(text.size()), nullptr, &length, &end,
-                          sodium_base64_VARIANT_ORIGINAL) != 0
+                          static_cast<size_t>(text.size()), nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL)
+            != 0
         || end != text.data() + text.size() || length != size)
         return {};
     return out;
@@ -271,10 +271,9 @@ Check checkSignatures(const QByteArray& publicKeyBase64, QByteArrayView verFileB
     }
     const ReleaseInfo& info = parsed.info;
     if (!verifySignature(parsed.firstSignature, signedMessage(info.version, info.hashHex), key)
-        || !verifySignature(parsed.secondSignature,
-                            signedLines(info.version, info.hashHex, parsed.firstSignatureBase64, info.serial,
-                                        info.expires),
-                            key)) {
+        || !verifySignature(
+            parsed.secondSignature,
+            signedLines(info.version, info.hashHex, parsed.firstSignatureBase64, info.serial, info.expires), key)) {
         check.verdict = Verdict::BadSignature;
         return check;
     }
@@ -311,8 +310,7 @@ Verdict matchArchive(const QByteArray& hashHex, const QString& archivePath)
 
 } // namespace
 
-Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes,
-                      const QString& archivePath)
+Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes, const QString& archivePath)
 {
     const Check check = checkSignatures(publicKeyBase64, verFileBytes);
     if (check.verdict != Verdict::Ok)
@@ -320,8 +318,8 @@ Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFi
     return matchArchive(check.info.hashHex, archivePath);
 }
 
-Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes,
-                      const QString& archivePath, const Policy& policy)
+Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes, const QString& archivePath,
+                      const Policy& policy)
 {
     const Check check = checkRelease(publicKeyBase64, verFileBytes, policy);
     if (check.verdict != Verdict::Ok)
@@ -332,28 +330,18 @@ Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFi
 const char* describe(Verdict verdict)
 {
     switch (verdict) {
-    case Verdict::Ok:
-        return "the release is intact and signed by this key";
-    case Verdict::NoKey:
-        return "no public key to check the release with";
-    case Verdict::BadKey:
-        return "the public key is not the base64 of a 32-byte Ed25519 key";
+    case Verdict::Ok: return "the release is intact and signed by this key";
+    case Verdict::NoKey: return "no public key to check the release with";
+    case Verdict::BadKey: return "the public key is not the base64 of a 32-byte Ed25519 key";
     case Verdict::Unsigned:
         return "the version file lacks its signed lines (hash, signature, serial, expiry, second signature)";
-    case Verdict::Malformed:
-        return "a signed line of the version file is malformed";
-    case Verdict::HashMismatch:
-        return "the archive does not match the hash in the version file";
-    case Verdict::BadSignature:
-        return "a signature does not match this key (or the version file was changed)";
-    case Verdict::NoArchive:
-        return "the archive cannot be read";
-    case Verdict::Expired:
-        return "the version file has expired; sign the release again with a later expiry date";
-    case Verdict::NotNewer:
-        return "the serial is not above the installed release's";
-    case Verdict::TooLong:
-        return "the version file is longer than 64 KiB";
+    case Verdict::Malformed: return "a signed line of the version file is malformed";
+    case Verdict::HashMismatch: return "the archive does not match the hash in the version file";
+    case Verdict::BadSignature: return "a signature does not match this key (or the version file was changed)";
+    case Verdict::NoArchive: return "the archive cannot be read";
+    case Verdict::Expired: return "the version file has expired; sign the release again with a later expiry date";
+    case Verdict::NotNewer: return "the serial is not above the installed release's";
+    case Verdict::TooLong: return "the version file is longer than 64 KiB";
     }
     return "unknown verdict";
 }
@@ -374,8 +362,8 @@ InstalledRelease readInstalledRelease(const QString& programFolder)
     const QByteArray bytes = file.read(kMaxVerFileBytes + 1);
     const Parsed parsed = parseVerFile(bytes);
     if (file.error() != QFileDevice::NoError || parsed.verdict != Verdict::Ok) {
-        installed.problem = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                 : QString::fromLatin1(describe(parsed.verdict));
+        installed.problem =
+            file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLatin1(describe(parsed.verdict));
         return installed;
     }
     installed.state = InstalledRelease::State::Ok;
@@ -404,9 +392,9 @@ bool generateKeyFile(const QString& secretKeyFile, QByteArray* publicKeyBase64, 
 
     // Created with owner-only permissions from the start, never replacing a file.
     QFile file(secretKeyFile);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                         && file.write(text) == text.size() && file.flush();
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        && file.write(text) == text.size() && file.flush();
     sodium_memzero(text.data(), static_cast<size_t>(text.size()));
     if (!written) {
         const QString why = file.errorString();
@@ -473,9 +461,8 @@ QByteArray makeVerFile(const QByteArray& secretKey, const QByteArray& version, c
                                        "(no line feed, carriage return or byte 26)"));
     if (options.serial < 1)
         return failWith(QStringLiteral("the serial must be a whole number from 1 to 9223372036854775807"));
-    const QDate expires = options.expires.isValid()
-                              ? options.expires
-                              : QDateTime::currentDateTimeUtc().date().addDays(kDefaultValidDays);
+    const QDate expires =
+        options.expires.isValid() ? options.expires : QDateTime::currentDateTimeUtc().date().addDays(kDefaultValidDays);
     if (expires.year() < 1000 || expires.year() > 9999)
         return failWith(QStringLiteral("the expiry date must have a four-digit year"));
     const QString hash = sha256Hex(archivePath);

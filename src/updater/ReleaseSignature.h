@@ -85,12 +85,11 @@ Check checkSignatures(const QByteArray& publicKeyBase64, QByteArrayView verFileB
 Check checkRelease(const QByteArray& publicKeyBase64, QByteArrayView verFileBytes, const Policy& policy);
 
 // Form, both signatures and the archive's hash (no expiry, no serial).
-Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes,
-                      const QString& archivePath);
+Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes, const QString& archivePath);
 
 // All of it: form, signatures, expiry, serial and the archive's hash.
-Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes,
-                      const QString& archivePath, const Policy& policy);
+Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes, const QString& archivePath,
+                      const Policy& policy);
 
 // A short English reason, for the release tool.
 const char* describe(Verdict verdict);

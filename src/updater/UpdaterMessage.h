@@ -9,8 +9,8 @@
 // release: each reason has its own, so a local failure is never blamed on the
 // server.
 
-#include "updater/ReleaseSignature.h"
 #include "updater/DownloadWorker.h"
+#include "updater/ReleaseSignature.h"
 
 #include <QString>
 

@@ -89,30 +89,23 @@ QString UpdaterWindow::installRefusalText(release::Verdict verdict)
     using release::Verdict;
     const QString head = QStringLiteral("Обновление не установлено: ");
     switch (verdict) {
-    case Verdict::Ok:
-        return {};
+    case Verdict::Ok: return {};
     case Verdict::NoKey:
-        return head + QStringLiteral("в программу не встроен ключ издателя, и подлинность обновления "
-                                     "проверить нельзя.");
-    case Verdict::BadKey:
-        return head + QStringLiteral("встроенный ключ издателя повреждён.");
-    case Verdict::Unsigned:
-        return head + QStringLiteral("обновление не подписано издателем.");
-    case Verdict::Malformed:
-        return head + QStringLiteral("подпись обновления повреждена.");
+        return head
+               + QStringLiteral("в программу не встроен ключ издателя, и подлинность обновления "
+                                "проверить нельзя.");
+    case Verdict::BadKey: return head + QStringLiteral("встроенный ключ издателя повреждён.");
+    case Verdict::Unsigned: return head + QStringLiteral("обновление не подписано издателем.");
+    case Verdict::Malformed: return head + QStringLiteral("подпись обновления повреждена.");
     case Verdict::HashMismatch:
-        return head + QStringLiteral("архив не совпадает с подписанным описанием версии "
-                                     "(архив повреждён или подменён).");
-    case Verdict::BadSignature:
-        return head + QStringLiteral("подпись обновления неверна.");
-    case Verdict::NoArchive:
-        return head + QStringLiteral("архив обновления не найден.");
-    case Verdict::Expired:
-        return head + QStringLiteral("срок действия описания версии на сервере истёк.");
-    case Verdict::NotNewer:
-        return head + QStringLiteral("версия на сервере не новее установленной.");
-    case Verdict::TooLong:
-        return head + QStringLiteral("файл описания версии слишком велик.");
+        return head
+               + QStringLiteral("архив не совпадает с подписанным описанием версии "
+                                "(архив повреждён или подменён).");
+    case Verdict::BadSignature: return head + QStringLiteral("подпись обновления неверна.");
+    case Verdict::NoArchive: return head + QStringLiteral("архив обновления не найден.");
+    case Verdict::Expired: return head + QStringLiteral("срок действия описания версии на сервере истёк.");
+    case Verdict::NotNewer: return head + QStringLiteral("версия на сервере не новее установленной.");
+    case Verdict::TooLong: return head + QStringLiteral("файл описания версии слишком велик.");
     }
     return head + QStringLiteral("проверка подписи не удалась.");
 }
@@ -187,7 +180,12 @@ void UpdaterWindow::buildControls()
 
 UpdaterWindow::TransferLimits UpdaterWindow::defaultLimits()
 {
-    return {20, 1024, 30, DAYLOOM_UPDATE_VERSION_SECONDS, DAYLOOM_UPDATE_ARCHIVE_SECONDS, release::kMaxVerFileBytes,
+    return {20,
+            1024,
+            30,
+            DAYLOOM_UPDATE_VERSION_SECONDS,
+            DAYLOOM_UPDATE_ARCHIVE_SECONDS,
+            release::kMaxVerFileBytes,
             DAYLOOM_UPDATE_MAX_BYTES};
 }
 
@@ -223,10 +221,13 @@ void UpdaterWindow::paintEvent(QPaintEvent*)
     if (startupQueued_)
         return;
     startupQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        startupQueued_ = false;
-        loadInstalledVersion();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            startupQueued_ = false;
+            loadInstalledVersion();
+        },
+        Qt::QueuedConnection);
 }
 
 void UpdaterWindow::loadInstalledVersion()
@@ -298,12 +299,8 @@ bool UpdaterWindow::releasePolicy(release::Policy* policy, QString* refusal) con
     policy->now = clock_();
     const release::InstalledRelease installed = release::readInstalledRelease(programFolder_);
     switch (installed.state) {
-    case release::InstalledRelease::State::None:
-        policy->installedSerial.reset();
-        return true;
-    case release::InstalledRelease::State::Ok:
-        policy->installedSerial = installed.serial;
-        return true;
+    case release::InstalledRelease::State::None: policy->installedSerial.reset(); return true;
+    case release::InstalledRelease::State::Ok: policy->installedSerial = installed.serial; return true;
     case release::InstalledRelease::State::Damaged:
         // Without the installed serial any old release would pass for new.
         *refusal = QStringLiteral("Повреждён файл %1").arg(QString::fromLatin1(release::kInstalledReleaseFile));
@@ -318,8 +315,8 @@ void UpdaterWindow::reviewLatestVersion(DownloadWorker* sender, bool succeeded)
     guarded([this, sender, succeeded] {
         if (!succeeded) {
             setLabelText(verdictLabel_, updater::transferFailureText(sender ? sender->failure()
-                                                                     : DownloadWorker::Failure::NoConnection,
-                                                              sender ? sender->httpStatus() : 0));
+                                                                            : DownloadWorker::Failure::NoConnection,
+                                                                     sender ? sender->httpStatus() : 0));
             return;
         }
         // Nothing of what the server sent is shown before it is proved to be
@@ -366,9 +363,9 @@ void UpdaterWindow::installDownloadedUpdate(DownloadWorker* sender, bool succeed
 
     guarded([this, sender, succeeded] {
         if (!succeeded) {
-            updater::showMessage(updater::archiveTransferFailureText(
-                sender ? sender->failure() : DownloadWorker::Failure::NoConnection, sender ? sender->httpStatus() : 0,
-                limits_.archiveMaxBytes));
+            updater::showMessage(
+                updater::archiveTransferFailureText(sender ? sender->failure() : DownloadWorker::Failure::NoConnection,
+                                                    sender ? sender->httpStatus() : 0, limits_.archiveMaxBytes));
             return;
         }
         if (!installRelease()) {
@@ -400,8 +397,8 @@ bool UpdaterWindow::installRelease()
     try {
         verBytes = readBounded(verPath, release::kMaxVerFileBytes);
     } catch (const Error& e) {
-        updater::showMessage(QStringLiteral("Обновление не установлено: не удалось прочитать файл %1 (%2).")
-                                 .arg(verPath, e.text()));
+        updater::showMessage(
+            QStringLiteral("Обновление не установлено: не удалось прочитать файл %1 (%2).").arg(verPath, e.text()));
         return false;
     }
     release::Policy policy;
@@ -423,20 +420,15 @@ bool UpdaterWindow::installRelease()
         updater::showMessage(missing.message(archivePath));
         return false;
     }
-    case Outcome::Refused:
-        updater::showMessage(installRefusalText(result.verdict));
-        return false;
-    case Outcome::UnpackFailed:
-        updater::showMessage(result.unpack.message(archivePath) + untouched);
-        return false;
+    case Outcome::Refused: updater::showMessage(installRefusalText(result.verdict)); return false;
+    case Outcome::UnpackFailed: updater::showMessage(result.unpack.message(archivePath) + untouched); return false;
     case Outcome::Empty:
         updater::showMessage(QStringLiteral("Архив обновления пуст. Ничего не установлено."));
         return false;
     case Outcome::Failed:
         updater::showMessage(QStringLiteral("Ошибка установки: %1").arg(result.detail) + untouched);
         return false;
-    case Outcome::Installed:
-        break;
+    case Outcome::Installed: break;
     }
 
     QString done = QStringLiteral("Обновлено");

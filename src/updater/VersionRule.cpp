@@ -77,8 +77,7 @@ QByteArray readWholeFile(const QString& path)
 {
     FilePtr f = openForReading(path);
     QByteArray bytes;
-    while (readPiece(f.get(), bytes)) {
-    }
+    while (readPiece(f.get(), bytes)) {}
     return bytes;
 }
 

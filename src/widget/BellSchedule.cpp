@@ -36,8 +36,7 @@ QDateTime nextMidnight(const QDateTime& now)
 } // namespace
 
 BellSchedule::BellSchedule(const BellTimes& times, QDate day, const QStringList& lessons)
-    : day_(day)
-    , remindMinutes_(times.remindMinutes)
+    : day_(day), remindMinutes_(times.remindMinutes)
 {
     if (day.dayOfWeek() == Qt::Sunday)
         return;

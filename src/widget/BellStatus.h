@@ -8,8 +8,8 @@ namespace dayloom {
 
 struct BellStatus {
     enum class Phase {
-        Idle,          // no times, a day without lessons, or the last lesson is over
-        BeforeLesson,  // before the first lesson or between two
+        Idle,         // no times, a day without lessons, or the last lesson is over
+        BeforeLesson, // before the first lesson or between two
         InLesson,
     };
 

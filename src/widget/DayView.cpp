@@ -10,7 +10,7 @@ constexpr int kUnknown = -1;
 // 0 Monday .. 5 Saturday, 6 Sunday, -1 unrecognised.
 int dayNumber(const QString& name)
 {
-    static const char16_t* const names[] = {u"понедельник", u"вторник", u"среда", u"четверг",
+    static const char16_t* const names[] = {u"понедельник", u"вторник", u"среда",      u"четверг",
                                             u"пятница",     u"суббота", u"воскресенье"};
     for (int i = 0; i < 7; ++i) {
         if (name == QStringView(names[i]))
@@ -50,8 +50,7 @@ enum class Rule { Today, Tomorrow };
 class Computation {
 public:
     Computation(const DayViewInput& in, const LessonTable& table, const MoodMarks& marks)
-        : in_(in), table_(table), marks_(marks), today_(dayNumber(in.weekday)),
-          week_(in.weekParity == 0 ? 0 : 1)
+        : in_(in), table_(table), marks_(marks), today_(dayNumber(in.weekday)), week_(in.weekParity == 0 ? 0 : 1)
     {
     }
 

@@ -74,12 +74,12 @@ struct CloseRequest {
 
 } // namespace view
 
-using DayOutput = std::variant<view::WeekCaption, view::LayoutChoice, view::Heading, view::Outline,
-                               view::Lessons, view::Pictures, view::Progress, view::CloseRequest>;
+using DayOutput = std::variant<view::WeekCaption, view::LayoutChoice, view::Heading, view::Outline, view::Lessons,
+                               view::Pictures, view::Progress, view::CloseRequest>;
 
 struct DayViewInput {
-    QString weekday;   // lower-case Russian long name, e.g. "понедельник"
-    int hour = 0;      // 0..23
+    QString weekday;       // lower-case Russian long name, e.g. "понедельник"
+    int hour = 0;          // 0..23
     qint32 weekParity = 0; // 0 first week, anything else second week
     WeekendDisplay weekend = WeekendDisplay::Show;
 };

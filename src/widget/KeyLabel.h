@@ -13,8 +13,8 @@ namespace dayloom {
 class KeyLabel : public QWidget {
 public:
     // The design place gives the right edge (left + width) and the top.
-    KeyLabel(const QString& name, const QRect& design, const QFont& font, const QColor& color,
-             const QString& caption, QWidget* parent);
+    KeyLabel(const QString& name, const QRect& design, const QFont& font, const QColor& color, const QString& caption,
+             QWidget* parent);
 
     // Both return whether anything visible changed.
     bool setCaption(const QString& caption);

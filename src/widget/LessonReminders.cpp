@@ -6,9 +6,7 @@
 namespace dayloom {
 
 LessonReminders::LessonReminders(Send send, Now now, QObject* parent)
-    : QObject(parent)
-    , send_(std::move(send))
-    , now_(std::move(now))
+    : QObject(parent), send_(std::move(send)), now_(std::move(now))
 {
     timer_.setSingleShot(true);
     // A coarse timer may fire a little early, which would find nothing due

@@ -17,30 +17,23 @@ void runRefresh(const QString& folder, const QDateTime& now, const RefreshState&
 
     readMoodMarks(folder + QLatin1String(files::kMoodMarks), marks);
 
-    readOptions(folder + QLatin1String(files::kOptions), OptionField::Weekend, [&result](OptionField field, qint32 value) {
-        switch (field) {
-        case OptionField::Interval:
-            result.intervalSeconds = value;
-            break;
-        case OptionField::WeekParity:
-            result.weekParity = value;
-            break;
-        case OptionField::Opacity:
-            result.opacity = value & 0xFF;
-            break;
-        case OptionField::Weekend:
-            // Any other value leaves the display as it was.
-            if (value == 0)
-                result.weekend = WeekendDisplay::Show;
-            else if (value == 1)
-                result.weekend = WeekendDisplay::Close;
-            break;
-        case OptionField::Autostart:
-            break; // the settings dialog's alone
-        default:
-            result.colours[size_t(field)] = value;
-        }
-    });
+    readOptions(folder + QLatin1String(files::kOptions), OptionField::Weekend,
+                [&result](OptionField field, qint32 value) {
+                    switch (field) {
+                    case OptionField::Interval: result.intervalSeconds = value; break;
+                    case OptionField::WeekParity: result.weekParity = value; break;
+                    case OptionField::Opacity: result.opacity = value & 0xFF; break;
+                    case OptionField::Weekend:
+                        // Any other value leaves the display as it was.
+                        if (value == 0)
+                            result.weekend = WeekendDisplay::Show;
+                        else if (value == 1)
+                            result.weekend = WeekendDisplay::Close;
+                        break;
+                    case OptionField::Autostart: break; // the settings dialog's alone
+                    default: result.colours[size_t(field)] = value;
+                    }
+                });
 
     readPosition(folder + QLatin1String(files::kPosition), [&result](PositionField field, qint32 value) {
         (field == PositionField::Left ? result.left : result.top) = value;

@@ -35,8 +35,7 @@ TrayMenu::TrayMenu(QWidget* window) : QObject(window)
     setObjectName(QStringLiteral("TrayMenu"));
     menu_ = new QMenu(window);
     menu_->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this](const char* name, art::MenuPicture picture, const QString& caption,
-                       void (TrayMenu::*chosen)()) {
+    auto item = [this](const char* name, art::MenuPicture picture, const QString& caption, void (TrayMenu::*chosen)()) {
         QAction* a = menu_->addAction(iconOf(picture), caption);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, chosen);

@@ -21,9 +21,10 @@ class WidgetDialogs {
 public:
     // `moodMarks` is the copy the widget window shows.
     WidgetDialogs(WidgetWindow& widget, MoodMarks& moodMarks)
-        : settings_(widget.refreshTimer(), refreshOf(widget)),
-          moodEditor_(moodMarks, widget.refreshTimer(), refreshOf(widget)),
-          lessonEditor_(widget.refreshTimer(), refreshOf(widget)), widget_(widget)
+        : settings_(widget.refreshTimer(), refreshOf(widget))
+        , moodEditor_(moodMarks, widget.refreshTimer(), refreshOf(widget))
+        , lessonEditor_(widget.refreshTimer(), refreshOf(widget))
+        , widget_(widget)
     {
         widget.setDialogs(&settings_, &about_, &moodEditor_, &lessonEditor_);
     }

@@ -1,14 +1,14 @@
 #include "widget/WidgetWindow.h"
 
+#include "art/Pictures.h"
 #include "data/AtomicFile.h"
-#include "ui/ColorKey.h"
-#include "ui/Colors.h"
 #include "data/DataFiles.h"
-#include "ui/ErrorReporter.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
 #include "platform/Platform.h"
-#include "art/Pictures.h"
+#include "ui/ColorKey.h"
+#include "ui/Colors.h"
+#include "ui/ErrorReporter.h"
 #include "version.h"
 #include "widget/Clock.h"
 #include "widget/KeyLabel.h"
@@ -100,8 +100,8 @@ void WidgetWindow::buildControls()
                                         QStringLiteral("Загрузка"), this);
     labels_[UpperHeading] = new KeyLabel("Label4", {183, 66, 87, 24}, KeyLabel::keyedFont(19), windowText,
                                          QStringLiteral("загрузка"), this);
-    labels_[UpperLessons] = new KeyLabel("Label2", {163, 97, 77, 20}, KeyLabel::keyedFont(16), Qt::white,
-                                         QStringLiteral("Загрузка"), this);
+    labels_[UpperLessons] =
+        new KeyLabel("Label2", {163, 97, 77, 20}, KeyLabel::keyedFont(16), Qt::white, QStringLiteral("Загрузка"), this);
     auto& upper = moodImages_[size_t(Block::Upper)];
     upper[0] = new MoodImage("Image1", {243, 96}, this);
     upper[1] = new MoodImage("Image2", {243, 117}, this);
@@ -117,8 +117,8 @@ void WidgetWindow::buildControls()
     lower[1] = new MoodImage("Image5", {242, 252}, this);
     lower[2] = new MoodImage("Image7", {242, 274}, this);
     lower[3] = new MoodImage("Image8", {242, 295}, this);
-    labels_[ProgressCaption] = new KeyLabel("Label3", {111, 318, 162, 16}, KeyLabel::keyedFont(13, true),
-                                            Qt::white, QStringLiteral("До оконцание недели"), this);
+    labels_[ProgressCaption] = new KeyLabel("Label3", {111, 318, 162, 16}, KeyLabel::keyedFont(13, true), Qt::white,
+                                            QStringLiteral("До оконцание недели"), this);
     weekProgress_ = new ProgressCyl("progressbar1", {110, 335, 161, 22}, this);
     weekProgress_->setAvoidedColor(kKeyColor);
     labels_[UpperLessons]->setLineStep(kLessonLineStep);

@@ -97,8 +97,16 @@ protected:
 
 private:
     // The seven captions by role.
-    enum Caption { Weekday, UpperLessons, ProgressCaption, UpperHeading, WeekCaption, LowerLessons, LowerHeading,
-                   CaptionCount };
+    enum Caption {
+        Weekday,
+        UpperLessons,
+        ProgressCaption,
+        UpperHeading,
+        WeekCaption,
+        LowerLessons,
+        LowerHeading,
+        CaptionCount
+    };
 
     // What the window shows. The refresh writes here step by step; present()
     // then brings the controls in line, so a value that changes and changes

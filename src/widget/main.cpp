@@ -1,8 +1,8 @@
 // Dayloom: the timetable widget. No arguments and no environment settings are
 // read; everything comes from the data files in the program folder.
 
-#include "ui/SingleInstance.h"
 #include "data/MoodMarks.h"
+#include "ui/SingleInstance.h"
 #include "updater/ReleaseInstaller.h"
 #include "version.h"
 #include "widget/WidgetDialogs.h"

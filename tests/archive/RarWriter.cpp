@@ -91,7 +91,7 @@ QByteArray rar5FileBlock(const RarEntry& e, bool damage)
     const quint64 attributes = attributesOf(e);
 
     QByteArray h;
-    putVint(h, 2); // file header
+    putVint(h, 2);        // file header
     quint64 flags = 0x02; // a data area follows
     if (!extra.isEmpty())
         flags |= 0x01;
@@ -180,7 +180,7 @@ QByteArray rar4FileBlock(const RarEntry& e, bool damage)
     h.append(static_cast<char>(windows ? 2 : 3)); // Win32 or Unix
     putLe(h, crc32Of(data), 4);
     putLe(h, kDosTime, 4);
-    h.append(static_cast<char>(20)); // version needed: 2.0
+    h.append(static_cast<char>(20));   // version needed: 2.0
     h.append(static_cast<char>(0x30)); // stored
     putLe(h, static_cast<quint64>(name.size()), 2);
     putLe(h, attributes, 4);
@@ -255,8 +255,7 @@ QByteArray makeRar(RarFormat format, const std::vector<RarEntry>& entries, const
     return out;
 }
 
-bool writeRar(const QString& path, RarFormat format, const std::vector<RarEntry>& entries,
-              const RarOptions& options)
+bool writeRar(const QString& path, RarFormat format, const std::vector<RarEntry>& entries, const RarOptions& options)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -15,10 +15,10 @@ enum class RarFormat { Rar4, Rar5 };
 struct RarEntry {
     enum class Kind { File, Directory, Symlink };
 
-    QString name;           // '/' between parts, written as given (RAR4 stores '\')
-    QByteArray data;        // file content
+    QString name;    // '/' between parts, written as given (RAR4 stores '\')
+    QByteArray data; // file content
     Kind kind = Kind::File;
-    QString linkTarget;     // for Symlink
+    QString linkTarget; // for Symlink
     // Unix permission bits; -1 writes the entry as made on Windows (attributes,
     // no Unix mode), with the read-only attribute when windowsReadOnly.
     int unixMode = 0644;
@@ -52,8 +52,7 @@ struct RarOptions {
     qint64 cutAt = -1;
 };
 
-QByteArray makeRar(RarFormat format, const std::vector<RarEntry>& entries,
-                   const RarOptions& options = {});
+QByteArray makeRar(RarFormat format, const std::vector<RarEntry>& entries, const RarOptions& options = {});
 
 // Writes makeRar(...) to path; false when the file cannot be written.
 bool writeRar(const QString& path, RarFormat format, const std::vector<RarEntry>& entries,

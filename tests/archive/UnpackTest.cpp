@@ -1,9 +1,9 @@
+#include "archive/Unpack.h"
 #include "archive/ArchiveWalk.h"
 #include "archive/Crc32.h"
+#include "archive/RarWriter.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
-#include "archive/RarWriter.h"
-#include "archive/Unpack.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,11 +18,11 @@
 #include <zlib.h>
 
 using namespace dayloom::archive;
+using dayloom::testing::contentOf;
+using dayloom::testing::pathsBelow;
 using dayloom::testing::RarEntry;
 using dayloom::testing::RarFormat;
 using dayloom::testing::RarOptions;
-using dayloom::testing::contentOf;
-using dayloom::testing::pathsBelow;
 using dayloom::testing::writeFile;
 using Outcome = UnpackResult::Outcome;
 
@@ -50,8 +50,9 @@ protected:
 TEST_P(UnpackTest, WritesEveryEntryCreatingSubFolders)
 {
     ASSERT_TRUE(dayloom::testing::writeRar(archive, GetParam(),
-        {RarEntry::file("Dayloom", "program", 0755), RarEntry::file("art/about.png", "picture"),
-         RarEntry::file(QString::fromUtf8("заметки.txt"), "text")}));
+                                           {RarEntry::file("Dayloom", "program", 0755),
+                                            RarEntry::file("art/about.png", "picture"),
+                                            RarEntry::file(QString::fromUtf8("заметки.txt"), "text")}));
     int calls = 0;
     const UnpackResult r = unpackArchive(archive, dest, [&] { ++calls; });
 
@@ -71,7 +72,8 @@ TEST_P(UnpackTest, ReplacesAnExistingFileByRenamingOverIt)
     ASSERT_TRUE(writeFile(dest + "/Dayloom", "old program"));
     // A second name for the old file: writing in place would change it too.
     ASSERT_EQ(::link(QFile::encodeName(dest + "/Dayloom").constData(),
-                     QFile::encodeName(tmp.filePath("old-copy")).constData()), 0);
+                     QFile::encodeName(tmp.filePath("old-copy")).constData()),
+              0);
 
     const UnpackResult r = unpack({RarEntry::file("Dayloom", "new program", 0755)});
 
@@ -111,8 +113,7 @@ TEST_P(UnpackTest, DamagedThirdHeaderKeepsTheFirstTwoAndReportsTheCode)
 TEST_P(UnpackTest, TruncatedEntryFailsAndTheOldFileStays)
 {
     ASSERT_TRUE(writeFile(dest + "/two", "old two"));
-    const UnpackResult r = unpack({RarEntry::file("one", "1"),
-                                   RarEntry::truncated("two", QByteArray(1000, 'x'), 5000),
+    const UnpackResult r = unpack({RarEntry::file("one", "1"), RarEntry::truncated("two", QByteArray(1000, 'x'), 5000),
                                    RarEntry::file("three", "3")});
 
     EXPECT_FALSE(r.clean());
@@ -120,8 +121,7 @@ TEST_P(UnpackTest, TruncatedEntryFailsAndTheOldFileStays)
     EXPECT_EQ(r.code, kEndOfArchive);
     EXPECT_EQ(r.entriesWritten, 2);
     EXPECT_EQ(r.failedEntries, QStringList{"two"});
-    EXPECT_EQ(r.message(archive),
-              QString::fromUtf8("Ошибка распаковки Не записан файл:two\n\rФайл:") + archive);
+    EXPECT_EQ(r.message(archive), QString::fromUtf8("Ошибка распаковки Не записан файл:two\n\rФайл:") + archive);
     EXPECT_EQ(contentOf(dest + "/two"), "old two");
     EXPECT_EQ(pathsBelow(dest), (QStringList{"one", "three", "two"})); // no temporary file left
 }
@@ -133,13 +133,13 @@ TEST_P(UnpackTest, NamesLeadingOutsideAreRefusedAndNothingIsWrittenOutside)
     const UnpackResult r = unpack({
         RarEntry::file("../evil", "x"),
         RarEntry::file("sub/../../evil", "x"),
-        RarEntry::file(outside + "/evil", "x"),   // absolute
-        RarEntry::symlink("up", "../outside"),    // a link that leads outside
+        RarEntry::file(outside + "/evil", "x"), // absolute
+        RarEntry::symlink("up", "../outside"),  // a link that leads outside
         RarEntry::symlink("root", "/etc"),
         RarEntry::symlink("climb", "self/self/.."), // inside by its letters, outside once "self" -> "."
         RarEntry::symlink("self", "."),
-        RarEntry::file("up/evil", "x"),           // "up" was refused: an ordinary folder inside
-        RarEntry::symlink("fine", "sub/inside"),  // a link that stays inside
+        RarEntry::file("up/evil", "x"),          // "up" was refused: an ordinary folder inside
+        RarEntry::symlink("fine", "sub/inside"), // a link that stays inside
         RarEntry::file("sub/inside", "kept"),
     });
 
@@ -239,7 +239,8 @@ TEST(ArchiveWalkTest, ReadsHeadersWithoutExtractingAndRefusesCallsOutOfOrder)
     const QString archive = tmp.filePath("day.rar");
     RarEntry windows = RarEntry::file("win.txt", "w");
     windows.unixMode = -1;
-    ASSERT_TRUE(dayloom::testing::writeRar(archive, RarFormat::Rar5,
+    ASSERT_TRUE(dayloom::testing::writeRar(
+        archive, RarFormat::Rar5,
         {RarEntry::directory("dir"), RarEntry::file("dir/a", "abc", 0640), RarEntry::symlink("l", "dir/a"), windows}));
 
     ArchiveWalk walk;
@@ -307,12 +308,22 @@ TEST_P(UnpackTest, DamagedStoredDataAndEarlyEndsAreNeverCalledWritten)
         QStringList failed;
     };
     const std::vector<Case> cases = {
-        {"stored data changed", {RarEntry::file("one", "1"), flipped, RarEntry::file("three", "3")}, {},
-         Outcome::EntriesFailed, {"two"}},
-        {"end block missing", three, RarOptions{.withoutEnd = rar5}, rar5 ? Outcome::WalkFailed : Outcome::Complete, {}},
+        {"stored data changed",
+         {RarEntry::file("one", "1"), flipped, RarEntry::file("three", "3")},
+         {},
+         Outcome::EntriesFailed,
+         {"two"}},
+        {"end block missing",
+         three,
+         RarOptions{.withoutEnd = rar5},
+         rar5 ? Outcome::WalkFailed : Outcome::Complete,
+         {}},
         {"cut inside the end block", three, RarOptions{.cutAt = whole.size() - endBlock / 2}, Outcome::WalkFailed, {}},
-        {"cut inside an entry's data", three, RarOptions{.cutAt = whole.size() - endBlock - 20 - 1000},
-         Outcome::WalkFailed, {}},
+        {"cut inside an entry's data",
+         three,
+         RarOptions{.cutAt = whole.size() - endBlock - 20 - 1000},
+         Outcome::WalkFailed,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,7 +357,7 @@ TEST_P(UnpackTest, LinksLeadingOutsideThroughLinksAlreadyThereAreRefused)
     ASSERT_TRUE(QFile::link(".", dest + "/sub/here"));
 
     const UnpackResult r = unpack({
-        RarEntry::symlink("x", "ext"),             // straight through the outward link
+        RarEntry::symlink("x", "ext"), // straight through the outward link
         RarEntry::symlink("y", "ext/secret"),
         RarEntry::symlink("sub/z", "here/../ext"), // ".." after a name is refused anyway
         RarEntry::symlink("chain", "x"),           // "x" was refused: nothing there yet, reads inside
@@ -374,7 +385,8 @@ TEST(Rar5Walk, RedirectionsOtherThanLinksAreRefusedWithTheEntryName)
     RarEntry junction = RarEntry::file("jn", "");
     junction.redirection = 3;
     junction.linkTarget = "sub";
-    ASSERT_TRUE(dayloom::testing::writeRar(archive, RarFormat::Rar5,
+    ASSERT_TRUE(dayloom::testing::writeRar(
+        archive, RarFormat::Rar5,
         {RarEntry::file("Dayloom", "program", 0755), copy, junction, RarEntry::symlink("ok", "Dayloom")}));
 
     const UnpackResult r = unpackArchive(archive, dest);
@@ -406,7 +418,6 @@ TEST(Rar5Walk, StoredDataIsCheckedAgainstItsBlake2spHash)
     EXPECT_EQ(r.failedEntries, QStringList{"bad"});
     EXPECT_EQ(contentOf(tmp.filePath("unpack/good")), QByteArray(5000, 'g'));
 }
-
 
 TEST(Crc32, MatchesZlibForEverySizeAlignmentAndSplit)
 {

@@ -151,7 +151,8 @@ private slots:
         QCOMPARE(dayloom::art::skin(QStringLiteral("fon2")).pixel(92, 0), qRgb(128, 127, 153));
         QCOMPARE(dayloom::art::skin(QStringLiteral("fon1")).pixel(95, 45), qRgb(128, 127, 153));
         // The colour the dialogs fill their labels with is the body of every skin.
-        for (const auto& [name, at] : {std::pair{"fon1", QPoint(20, 50)}, {"fon2", QPoint(40, 0)}, {"fo2", QPoint(40, 0)}})
+        for (const auto& [name, at] :
+             {std::pair{"fon1", QPoint(20, 50)}, {"fon2", QPoint(40, 0)}, {"fo2", QPoint(40, 0)}})
             QCOMPARE(dayloom::art::skin(QString::fromLatin1(name)).pixelColor(at), dayloom::art::panelColor());
     }
 

@@ -41,12 +41,14 @@ inline void writeBytes(const QString& path, const QByteArray& bytes)
 }
 
 // The superuser passes every permission check, so refusals cannot be shown.
-inline bool permissionsEnforced() { return ::geteuid() != 0; }
+inline bool permissionsEnforced()
+{
+    return ::geteuid() != 0;
+}
 
 // Every path below folder, sorted, as "relative: mode content-or-link-target"
 // (mode in octal, content in hex, a link as it reads), leaving out the paths skip names.
-inline QStringList describeTree(const QString& folder,
-                                const std::function<bool(const QString& relative)>& skip = {})
+inline QStringList describeTree(const QString& folder, const std::function<bool(const QString& relative)>& skip = {})
 {
     QStringList all;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

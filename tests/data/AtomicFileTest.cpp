@@ -1,7 +1,7 @@
 #include "data/AtomicFile.h"
 
-#include "data/Errors.h"
 #include "common/TestFiles.h"
+#include "data/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -20,9 +20,9 @@ BellTimes sample()
 {
     BellTimes t;
     t.slotTimes = {{{QTime(8, 30), QTime(9, 15)},
-                {QTime(9, 25), QTime(10, 10)},
-                {QTime(10, 30), QTime(11, 15)},
-                {QTime(11, 15), QTime(12, 0)}}};
+                    {QTime(9, 25), QTime(10, 10)},
+                    {QTime(10, 30), QTime(11, 15)},
+                    {QTime(11, 15), QTime(12, 0)}}};
     t.remindMinutes = 5;
     return t;
 }
@@ -60,9 +60,10 @@ TEST(BellTimesFile, AcceptsWhatAPersonTypes)
 {
     const QByteArray variants[] = {
         kSampleText,
-        "08:30 09:15\n09:25 10:10\n10:30 11:15\n11:15 12:00\nremind 5",                     // LF, no last end
-        "08:30 09:15\r09:25 10:10\r10:30 11:15\r11:15 12:00\rremind 5\r",                   // lone CR
-        "\xef\xbb\xbf" "8:30 9:15\r\n9:25\t10:10\r\n 10:30  11:15 \r\n11:15 12:00\r\nremind\t05\r\n\r\n  \r\n",
+        "08:30 09:15\n09:25 10:10\n10:30 11:15\n11:15 12:00\nremind 5",   // LF, no last end
+        "08:30 09:15\r09:25 10:10\r10:30 11:15\r11:15 12:00\rremind 5\r", // lone CR
+        "\xef\xbb\xbf"
+        "8:30 9:15\r\n9:25\t10:10\r\n 10:30  11:15 \r\n11:15 12:00\r\nremind\t05\r\n\r\n  \r\n",
     };
     for (const QByteArray& bytes : variants)
         EXPECT_EQ(parseBytes(bytes), sample()) << bytes.toStdString();
@@ -91,7 +92,7 @@ TEST(BellTimesFile, MalformedLineIsNamedAndNothingIsUsed)
         {"08:00 08:45\r\n24:00 24:45\r\n", 2, "lesson 2"},
         {"08:00 08:45\r\n08:55 09:40\r\n10:60 10:45\r\n", 3, "lesson 3"},
         {"08:00 08:45 09:00\r\n", 1, "HH:MM HH:MM"},
-        {"\xd9\xa0\xd9\xa8:00 08:45\r\n", 1, "HH:MM HH:MM"},          // Arabic-Indic digits
+        {"\xd9\xa0\xd9\xa8:00 08:45\r\n", 1, "HH:MM HH:MM"}, // Arabic-Indic digits
         {"08:00 08:45\r\n09:40 08:55\r\n", 2, "ends before it starts"},
         {"08:00 08:00\r\n", 1, "ends before it starts"},
         {"08:00 08:45\r\n08:40 09:40\r\n", 2, "starts before lesson 1 ends"},

@@ -1,7 +1,7 @@
 #include "data/LessonTable.h"
 
-#include "data/Errors.h"
 #include "common/TestFiles.h"
+#include "data/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,7 @@ LessonTableContent sampleContent()
 {
     LessonTableContent content;
     for (int d = 0; d < 12; ++d) {
-        const int lines = d % 4 == 0 ? 7 : d % 4 + 1;   // some cut, some padded
+        const int lines = d % 4 == 0 ? 7 : d % 4 + 1; // some cut, some padded
         for (int s = 0; s < lines; ++s)
             content.days[d].append(QString("d%1s%2").arg(d).arg(s));
     }

@@ -1,8 +1,8 @@
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
 
-#include "data/Errors.h"
 #include "common/TestFiles.h"
+#include "data/Errors.h"
 #include "data/ValueReader.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,12 @@ TEST(MoodMarksFile, ReadsWhatIsThere)
     for (qint32 v : sequence)
         perLine += QByteArray::number(v) + "\r\n";
     const std::pair<QByteArray, MoodMarks> cases[] = {
-        {"5", [] { MoodMarks m{}; m[0] = 5; return m; }()},
+        {"5",
+         [] {
+             MoodMarks m{};
+             m[0] = 5;
+             return m;
+         }()},
         {"", MoodMarks{}},
         {perLine, sequence},
         {moodMarksBytes(sequence) + " 99 100", sequence},

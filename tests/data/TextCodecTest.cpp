@@ -6,7 +6,8 @@ using namespace dayloom;
 
 namespace {
 const QString kHello = QString::fromUtf8("Привет, №5 €");
-const QByteArray kHelloCp1251 = "\xcf\xf0\xe8\xe2\xe5\xf2, \xb9" "5 \x88";
+const QByteArray kHelloCp1251 = "\xcf\xf0\xe8\xe2\xe5\xf2, \xb9"
+                                "5 \x88";
 } // namespace
 
 TEST(TextCodec, DecodesCp1251AndUtf8)
@@ -19,7 +20,8 @@ TEST(TextCodec, DecodesCp1251AndUtf8)
 
     // Broken UTF-8 of every kind falls back to CP1251 rather than losing bytes.
     for (const QByteArray& bad : {QByteArray("\xd0"), QByteArray("\xc0\xaf"), QByteArray("\xed\xa0\x80"),
-                                 QByteArray("a\xff" "b")}) {
+                                  QByteArray("a\xff"
+                                             "b")}) {
         EXPECT_FALSE(isValidUtf8(bad)) << bad.toHex().constData();
         EXPECT_EQ(decodeText(bad).size(), bad.size());
     }
@@ -35,10 +37,10 @@ TEST(TextCodec, EncodesCp1251WhenItHoldsTheText)
 TEST(TextCodec, FallsBackToUtf8SoNothingIsLost)
 {
     const QString cases[] = {
-        QString::fromUtf8("Алгебра ✓"),          // not in CP1251 at all
-        QString::fromUtf8("Āda"),                // has a look-alike an encoder might pick
+        QString::fromUtf8("Алгебра ✓"), // not in CP1251 at all
+        QString::fromUtf8("Āda"),       // has a look-alike an encoder might pick
         QString::fromUtf8("日本"),
-        QString::fromUtf8("Рђ"),                 // CP1251 bytes D0 90 are valid UTF-8
+        QString::fromUtf8("Рђ"), // CP1251 bytes D0 90 are valid UTF-8
     };
     for (const QString& text : cases) {
         EXPECT_EQ(encodeText(text), text.toUtf8()) << text.toStdString();

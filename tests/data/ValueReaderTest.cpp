@@ -1,7 +1,7 @@
 #include "data/ValueReader.h"
 
-#include "data/Errors.h"
 #include "common/TestFiles.h"
+#include "data/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,14 @@ namespace {
 struct ReadCase {
     const char* name;
     QByteArray input;
-    std::vector<qint32> expected;   // values read before the failure, or all of them
-    bool fails = false;             // the read after `expected` fails with 106
+    std::vector<qint32> expected; // values read before the failure, or all of them
+    bool fails = false;           // the read after `expected` fails with 106
 };
 
-QByteArray colours() { return QByteArray("-2147483640 ").repeated(6); }
+QByteArray colours()
+{
+    return QByteArray("-2147483640 ").repeated(6);
+}
 
 std::vector<ReadCase> readCases()
 {
@@ -33,20 +36,30 @@ std::vector<ReadCase> readCases()
         {"empty", "", {0, 0, 0}},
         {"only blanks and controls", " \t\r\n\x01\x1f ", {0, 0}},
         {"single digit then end", "5", {5, 0, 0}},
-        {"leading zeros, signs, hex", "007 +5 $FF $ff 0x1F 0X1f -0x10 -$ff +$10",
+        {"leading zeros, signs, hex",
+         "007 +5 $FF $ff 0x1F 0X1f -0x10 -$ff +$10",
          {7, 5, 255, 255, 31, 31, -16, -255, 16}},
-        {"32-bit limits", "2147483647 -2147483648 $7FFFFFFF -$80000000 -0",
-         {2147483647, std::numeric_limits<qint32>::min(), 2147483647,
-          std::numeric_limits<qint32>::min(), 0}},
+        {"32-bit limits",
+         "2147483647 -2147483648 $7FFFFFFF -$80000000 -0",
+         {2147483647, std::numeric_limits<qint32>::min(), 2147483647, std::numeric_limits<qint32>::min(), 0}},
         {"one above the largest", "1 2147483648", {1}, true},
         {"one below the smallest", "-2147483649", {}, true},
         {"hex beyond the signed range", "$80000000", {}, true},
         {"hex all ones", "$FFFFFFFF", {}, true},
-        {"blanks of every kind between values", QByteArrayLiteral("1\n2\t3   4\r\n5\r6\x00" "7\x0b" "8"),
+        {"blanks of every kind between values",
+         QByteArrayLiteral("1\n2\t3   4\r\n5\r6\x00"
+                           "7\x0b"
+                           "8"),
          {1, 2, 3, 4, 5, 6, 7, 8, 0}},
         {"byte 26 ends the data", "1 2\x1a 3 4", {1, 2, 0, 0}},
-        {"byte 26 right after a digit", "12\x1a" "34", {12, 0}},
-        {"byte 26 first", "\x1a" "5", {0}},
+        {"byte 26 right after a digit",
+         "12\x1a"
+         "34",
+         {12, 0}},
+        {"byte 26 first",
+         "\x1a"
+         "5",
+         {0}},
         {"32-character run is one value", QByteArray(31, '0') + "7 8", {7, 8}},
         {"33-character run goes on as the next value", QByteArray(31, '0') + "12", {1, 2, 0}},
         {"33 digits that overflow in the first part", QByteArray(33, '9'), {}, true},
@@ -60,28 +73,39 @@ std::vector<ReadCase> readCases()
         {"bad hex digit", "$1G", {}, true},
         {"two signs", "--1", {}, true},
         {"sign after digits", "1-", {}, true},
-        {"byte above 127 inside a run", "1\xa0" "2", {}, true},
+        {"byte above 127 inside a run",
+         "1\xa0"
+         "2",
+         {},
+         true},
         {"failure keeps earlier values", "3 0 x 11", {3, 0}, true},
         // Whole lines as the settings dialog writes them.
-        {"options example line", colours() + "100 0 200 0 0",
-         {c, c, c, c, c, c, 100, 0, 200, 0, 0}},
-        {"empty interval shifts the later fields", colours() + " 1 200 0 1",
-         {c, c, c, c, c, c, 1, 200, 0, 1, 0}},
-        {"interval 1 5 gives twelve values", colours() + "1 5 0 200 0 0",
-         {c, c, c, c, c, c, 1, 5, 0, 200, 0, 0}},
-        {"interval with a leading blank", colours() + " 250 1 200 0 0",
-         {c, c, c, c, c, c, 250, 1, 200, 0, 0}},
+        {"options example line", colours() + "100 0 200 0 0", {c, c, c, c, c, c, 100, 0, 200, 0, 0}},
+        {"empty interval shifts the later fields", colours() + " 1 200 0 1", {c, c, c, c, c, c, 1, 200, 0, 1, 0}},
+        {"interval 1 5 gives twelve values", colours() + "1 5 0 200 0 0", {c, c, c, c, c, c, 1, 5, 0, 200, 0, 0}},
+        {"interval with a leading blank", colours() + " 250 1 200 0 0", {c, c, c, c, c, c, 250, 1, 200, 0, 0}},
         {"interval 2.5", colours() + "2.5 0 200 0 0", {c, c, c, c, c, c}, true},
         {"interval 100s", colours() + "100s 0 200 0 0", {c, c, c, c, c, c}, true},
         {"only the colours", colours().chopped(1), {c, c, c, c, c, c, 0, 0, 0, 0, 0}},
         {"position abc 10", "abc 10", {}, true},
         {"position 1 000 500", "1 000 500", {1, 0}},
         // A modern editor's byte order mark at the start is no part of the data.
-        {"byte order mark first", "\xef\xbb\xbf" "5 6", {5, 6, 0}},
+        {"byte order mark first",
+         "\xef\xbb\xbf"
+         "5 6",
+         {5, 6, 0}},
         {"byte order mark alone", "\xef\xbb\xbf", {0, 0}},
         {"byte order mark then a line end", "\xef\xbb\xbf\r\n-1", {-1}},
-        {"byte order mark later is a bad run", "5 \xef\xbb\xbf" "6", {5}, true},
-        {"two byte order marks", "\xef\xbb\xbf\xef\xbb\xbf" "5", {}, true},
+        {"byte order mark later is a bad run",
+         "5 \xef\xbb\xbf"
+         "6",
+         {5},
+         true},
+        {"two byte order marks",
+         "\xef\xbb\xbf\xef\xbb\xbf"
+         "5",
+         {},
+         true},
         // Only the first 64 KiB are data: a value beyond them is never reached.
         {"value after 64 KiB of blanks", QByteArray(kValueDataLimit, ' ') + "7", {0, 0}},
         {"value that ends at 64 KiB", QByteArray(kValueDataLimit - 2, ' ') + "42", {42, 0}},
@@ -117,10 +141,20 @@ TEST(ValueReader, ConvertRunAndStrToInt)
     EXPECT_EQ(convertRun("1 2"), std::nullopt);
 
     const std::pair<QString, std::optional<qint32>> cases[] = {
-        {"12", 12}, {"  12", 12}, {"\t-5", -5}, {"$FF", 255}, {"0x10", 16}, {"007", 7},
-        {"", std::nullopt}, {"   ", std::nullopt}, {"12 ", std::nullopt}, {"1 2", std::nullopt},
-        {"abc", std::nullopt}, {"2147483648", std::nullopt},
-        {QString::fromUtf8("１２"), std::nullopt}, {QString::fromUtf8("12я"), std::nullopt},
+        {"12", 12},
+        {"  12", 12},
+        {"\t-5", -5},
+        {"$FF", 255},
+        {"0x10", 16},
+        {"007", 7},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"12 ", std::nullopt},
+        {"1 2", std::nullopt},
+        {"abc", std::nullopt},
+        {"2147483648", std::nullopt},
+        {QString::fromUtf8("１２"), std::nullopt},
+        {QString::fromUtf8("12я"), std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text.toStdString());

@@ -2,9 +2,9 @@
 // boundary, a clock change and the weeks before the anchor, and
 // "nedelya.dat" as written, read and refused.
 
+#include "data/WeekAnchor.h"
 #include "data/Errors.h"
 #include "data/FileLineError.h"
-#include "data/WeekAnchor.h"
 #include "data/WeekAnchorFile.h"
 
 #include "common/TestFiles.h"
@@ -22,12 +22,12 @@ TEST(WeekAnchor, WeekFollowsTheParityOfWholeWeeks)
     // Monday 14 December 2026 is the first week.
     const WeekAnchor anchor(QDate(2026, 12, 14), 0);
     const std::pair<QDate, int> cases[] = {
-        {QDate(2026, 12, 14), 0}, {QDate(2026, 12, 20), 0},  // the anchor's own Monday .. Sunday
-        {QDate(2026, 12, 21), 1}, {QDate(2026, 12, 27), 1},
-        {QDate(2026, 12, 28), 0}, {QDate(2026, 12, 31), 0}, {QDate(2027, 1, 1), 0}, {QDate(2027, 1, 3), 0},
-        {QDate(2027, 1, 4), 1},   {QDate(2027, 1, 11), 0},   // across the new year
-        {QDate(2027, 12, 13), 0},                             // 52 weeks on
-        {QDate(2026, 12, 13), 1}, {QDate(2026, 12, 7), 1},   // before the anchor
+        {QDate(2026, 12, 14), 0}, {QDate(2026, 12, 20), 0}, // the anchor's own Monday .. Sunday
+        {QDate(2026, 12, 21), 1}, {QDate(2026, 12, 27), 1}, {QDate(2026, 12, 28), 0},
+        {QDate(2026, 12, 31), 0}, {QDate(2027, 1, 1), 0},   {QDate(2027, 1, 3), 0},
+        {QDate(2027, 1, 4), 1},   {QDate(2027, 1, 11), 0}, // across the new year
+        {QDate(2027, 12, 13), 0},                          // 52 weeks on
+        {QDate(2026, 12, 13), 1}, {QDate(2026, 12, 7), 1}, // before the anchor
         {QDate(2026, 11, 30), 0}, {QDate(2025, 12, 15), 0}, {QDate(2025, 12, 14), 1},
     };
     for (const auto& [day, week] : cases) {
@@ -56,7 +56,7 @@ TEST(WeekAnchor, ClockChangesMoveNothing)
 
 TEST(WeekAnchor, AnyDayStandsForItsMonday)
 {
-    EXPECT_EQ(WeekAnchor::mondayOf(QDate(2027, 1, 3)), QDate(2026, 12, 28));  // a Sunday
+    EXPECT_EQ(WeekAnchor::mondayOf(QDate(2027, 1, 3)), QDate(2026, 12, 28)); // a Sunday
     EXPECT_EQ(WeekAnchor::mondayOf(QDate(2026, 12, 28)), QDate(2026, 12, 28));
     EXPECT_EQ(WeekAnchor(QDate(2026, 12, 16), 1), WeekAnchor(QDate(2026, 12, 14), 1));
     EXPECT_EQ(WeekAnchor(QDate(2026, 12, 14), 7).week(), 1);
@@ -88,7 +88,7 @@ TEST(WeekAnchorFile, MalformedLineIsNamed)
         {"", 1},
         {"14.12.2026 0", 1},
         {"2026-12-14", 1},
-        {"2026-12-15 0", 1},   // a Tuesday
+        {"2026-12-15 0", 1}, // a Tuesday
         {"2026-02-30 0", 1},
         {"2026-12-14 2", 1},
         {"2026-12-14 01", 1},

@@ -4,8 +4,8 @@
 
 #include "dialogs/DialogTestBase.h"
 
-#include "platform/Platform.h"
 #include "data/Errors.h"
+#include "platform/Platform.h"
 
 #include <QSettings>
 
@@ -20,8 +20,11 @@ QString unescapeValue(const QString& v)
     for (qsizetype i = 0; i < v.size(); ++i) {
         if (v[i] == u'\\' && i + 1 < v.size()) {
             const QChar c = v[++i];
-            out += c == u's' ? QChar(u' ') : c == u'n' ? QChar(u'\n') : c == u't' ? QChar(u'\t')
-                 : c == u'r' ? QChar(u'\r') : c;
+            out += c == u's'   ? QChar(u' ')
+                   : c == u'n' ? QChar(u'\n')
+                   : c == u't' ? QChar(u'\t')
+                   : c == u'r' ? QChar(u'\r')
+                               : c;
         } else {
             out += v[i];
         }

@@ -84,7 +84,8 @@ private slots:
 
     void opensWithTheFilesAndSavesWhatIsShown()
     {
-        writeFile("zvonki.dat", "\xef\xbb\xbf" "8:00 8:45\n8:55 9:40\n10:00 10:45\n10:55 11:40\nremind 7\n");
+        writeFile("zvonki.dat", "\xef\xbb\xbf"
+                                "8:00 8:45\n8:55 9:40\n10:00 10:45\n10:55 11:40\nremind 7\n");
         // Two weeks before this one was the second week, so this one is too.
         writeFile("nedelya.dat", "2026-11-30 1\r\n");
         QVERIFY(open(dialog.get()));
@@ -96,7 +97,8 @@ private slots:
         remind()->setValue(10);
         press("saveButton");
         QCOMPARE(errors, QStringList());
-        QCOMPARE(readFile("zvonki.dat"), QByteArray("08:00 08:45\r\n08:55 09:40\r\n10:00 10:45\r\n10:55 11:45\r\nremind 10\r\n"));
+        QCOMPARE(readFile("zvonki.dat"),
+                 QByteArray("08:00 08:45\r\n08:55 09:40\r\n10:00 10:45\r\n10:55 11:45\r\nremind 10\r\n"));
         QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-12-14 1\r\n"));
 
         dialog->close();
@@ -264,7 +266,8 @@ private slots:
     }
 };
 
-const QByteArray BellTimesDialogTest::kBells = "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 5\r\n";
+const QByteArray BellTimesDialogTest::kBells =
+    "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 5\r\n";
 
 QTEST_MAIN(BellTimesDialogTest)
 #include "BellTimesDialogTest.moc"

@@ -19,8 +19,8 @@
 // them all the same, and the notes about it say nothing a test needs.
 inline void quietOffscreenNotes()
 {
-    static const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    static const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
             if (text.startsWith(QLatin1String("This plugin does not support")))
                 return;
             if (previous)

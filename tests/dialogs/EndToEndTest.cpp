@@ -3,14 +3,14 @@
 
 #include "dialogs/DialogTestBase.h"
 
+#include "data/MoodMarks.h"
+#include "dialogs/LessonEditor.h"
+#include "dialogs/MoodComboBox.h"
+#include "dialogs/MoodEditor.h"
 #include "doubles/FixedClock.h"
 #include "widget/KeyLabel.h"
-#include "dialogs/MoodComboBox.h"
 #include "widget/MoodImage.h"
-#include "data/MoodMarks.h"
 #include "widget/WidgetWindow.h"
-#include "dialogs/MoodEditor.h"
-#include "dialogs/LessonEditor.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -3,21 +3,21 @@
 
 #include "dialogs/DialogTestBase.h"
 
-#include "ui/ColorKey.h"
-#include "data/Errors.h"
-#include "dialogs/MoodComboBox.h"
-#include "data/MoodMarks.h"
-#include "dialogs/SettingsDialog.h"
-#include "dialogs/AboutBox.h"
-#include "dialogs/MoodEditor.h"
-#include "dialogs/LessonEditor.h"
 #include "art/Pictures.h"
+#include "data/Errors.h"
+#include "data/MoodMarks.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/LessonEditor.h"
+#include "dialogs/MoodComboBox.h"
+#include "dialogs/MoodEditor.h"
+#include "dialogs/SettingsDialog.h"
+#include "ui/ColorKey.h"
 
 #include <QColorDialog>
-#include <QPlatformSurfaceEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPlatformSurfaceEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -131,7 +131,10 @@ private slots:
         QVERIFY(widgetTimer.isActive());
         QCOMPARE(control<QLabel>(&about, "Label1")->text(), QString("Расписание"));
         QCOMPARE(control<QLabel>(&about, "Label2")->text(), QString("v1.9.0"));
-        QVERIFY(control<QLabel>(&about, "Label3")->fontMetrics().horizontalAdvance(control<QLabel>(&about, "Label3")->text()) <= 184);
+        QVERIFY(control<QLabel>(&about, "Label3")
+                    ->fontMetrics()
+                    .horizontalAdvance(control<QLabel>(&about, "Label3")->text())
+                <= 184);
         about.close();
         QVERIFY(widgetTimer.isActive());
         QCOMPARE(refreshes, 0);

@@ -4,14 +4,14 @@
 #include "dialogs/DialogTestBase.h"
 
 #include "data/LessonTable.h"
-#include "dialogs/MemoLines.h"
 #include "data/TextCodec.h"
 #include "dialogs/LessonEditor.h"
+#include "dialogs/MemoLines.h"
 
 #include <QClipboard>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -78,9 +78,9 @@ private slots:
     {
         writeFile("urok.dat", numberedTable());
         QVERIFY(open(dialog.get()));
-        dialog->memo(1)->setPlainText("Математика\nФизика"); // two lines
-        dialog->memo(2)->setPlainText("1\n2\n3\n4\n5\n6\n7");  // seven lines
-        dialog->memo(11)->setPlainText("a\nb\nc\nd\ne");       // a fifth Saturday line
+        dialog->memo(1)->setPlainText("Математика\nФизика");  // two lines
+        dialog->memo(2)->setPlainText("1\n2\n3\n4\n5\n6\n7"); // seven lines
+        dialog->memo(11)->setPlainText("a\nb\nc\nd\ne");      // a fifth Saturday line
         // A line too long for the memo shows as several lines and is saved so.
         const QString longLine = QString("Обществознание ").repeated(4).trimmed();
         dialog->memo(3)->setPlainText(longLine + "\nИстория");
@@ -93,14 +93,33 @@ private slots:
         QVERIFY(errors.isEmpty());
 
         QStringList expected;
-        expected << "Математика" << "Физика" << "" << "" << "";
-        expected << "1" << "2" << "3" << "4" << "5";
+        expected << "Математика"
+                 << "Физика"
+                 << ""
+                 << ""
+                 << "";
+        expected << "1"
+                 << "2"
+                 << "3"
+                 << "4"
+                 << "5";
         expected << (shown + QStringList(5, QString())).mid(0, 5);
         for (int n = 15; n < 50; ++n)
             expected << QStringLiteral("L%1").arg(n);
-        expected << "L50" << "Вторая" << "" << "";
-        expected << "a" << "b" << "c" << "d" << "e";
-        expected << "L59" << "L60" << "L61" << "L62" << "";
+        expected << "L50"
+                 << "Вторая"
+                 << ""
+                 << "";
+        expected << "a"
+                 << "b"
+                 << "c"
+                 << "d"
+                 << "e";
+        expected << "L59"
+                 << "L60"
+                 << "L61"
+                 << "L62"
+                 << "";
         QCOMPARE(expected.size(), 64);
         const QByteArray written = readFile("urok.dat");
         QCOMPARE(written, encodeText(QString::fromUtf8(crlfLines(expected))));
@@ -121,7 +140,7 @@ private slots:
         const QString longLine = QString("Обществознание ").repeated(4).trimmed();
         lines[25] = longLine; // second week, Monday
         writeFile("urok.dat", crlfLines(lines));
-        QVERIFY(open(dialog.get())); // the second week's tab has not been shown
+        QVERIFY(open(dialog.get()));                           // the second week's tab has not been shown
         dialog->memo(7)->setPlainText(longLine + "\nИстория"); // typed there
         control<QPushButton>(&*dialog, "Button1")->click();
         const QStringList saved = decodeText(readFile("urok.dat")).split("\r\n");

@@ -4,10 +4,10 @@
 
 #include "dialogs/DialogTestBase.h"
 
-#include "dialogs/MoodComboBox.h"
-#include "data/MoodMarks.h"
-#include "dialogs/MoodEditor.h"
 #include "art/Pictures.h"
+#include "data/MoodMarks.h"
+#include "dialogs/MoodComboBox.h"
+#include "dialogs/MoodEditor.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

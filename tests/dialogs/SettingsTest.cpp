@@ -4,11 +4,11 @@
 
 #include "dialogs/DialogTestBase.h"
 
-#include "platform/Platform.h"
-#include "ui/Colors.h"
 #include "dialogs/RadioGroup.h"
 #include "dialogs/SettingsDialog.h"
 #include "dialogs/UpDownArrows.h"
+#include "platform/Platform.h"
+#include "ui/Colors.h"
 
 #include <QClipboard>
 #include <QColorDialog>
@@ -172,8 +172,10 @@ private slots:
 
     void aByteOrderMarkIsSkipped()
     {
-        writeFile("opt.dat", "\xef\xbb\xbf" "1 2 3 4 5 6 250 1 200 1 0");
-        writeFile("poz.cfg", "\xef\xbb\xbf" "737 335");
+        writeFile("opt.dat", "\xef\xbb\xbf"
+                             "1 2 3 4 5 6 250 1 200 1 0");
+        writeFile("poz.cfg", "\xef\xbb\xbf"
+                             "737 335");
         QVERIFY(open(dialog.get()));
         QVERIFY(errors.isEmpty());
         QCOMPARE(dialog->colourValue(0), 1);
@@ -220,7 +222,8 @@ private slots:
         });
         closer.start(10);
         QTest::mousePress(control<QLabel>(&*dialog, "Label7"), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseRelease(control<QLabel>(&*dialog, "Label7"), Qt::LeftButton, {}, QPoint(5, 200)); // let go elsewhere
+        QTest::mouseRelease(control<QLabel>(&*dialog, "Label7"), Qt::LeftButton, {},
+                            QPoint(5, 200)); // let go elsewhere
         QCOMPARE(opened, 0);
         QTest::mouseClick(control<QLabel>(&*dialog, "Label7"), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(opened, 1);
@@ -314,9 +317,15 @@ private slots:
     void tabOrderFollowsTheForm()
     {
         // Each radio group is one stop, at its selected item.
-        QWidget* expected[] = {control<RadioGroup>(&*dialog, "RadioGroup1")->button(0), control<QLineEdit>(&*dialog, "Edit1"), control<QLineEdit>(&*dialog, "Edit2"), control<QLineEdit>(&*dialog, "Edit3"),
-                               control<QPushButton>(&*dialog, "Button2"), control<QPushButton>(&*dialog, "Button3"), control<QScrollBar>(&*dialog, "ScrollBar1"),
-                               control<RadioGroup>(&*dialog, "RadioGroup2")->button(0), control<RadioGroup>(&*dialog, "RadioGroup3")->button(0)};
+        QWidget* expected[] = {control<RadioGroup>(&*dialog, "RadioGroup1")->button(0),
+                               control<QLineEdit>(&*dialog, "Edit1"),
+                               control<QLineEdit>(&*dialog, "Edit2"),
+                               control<QLineEdit>(&*dialog, "Edit3"),
+                               control<QPushButton>(&*dialog, "Button2"),
+                               control<QPushButton>(&*dialog, "Button3"),
+                               control<QScrollBar>(&*dialog, "ScrollBar1"),
+                               control<RadioGroup>(&*dialog, "RadioGroup2")->button(0),
+                               control<RadioGroup>(&*dialog, "RadioGroup3")->button(0)};
         const auto nextStop = [](QWidget* w) {
             do
                 w = w->nextInFocusChain();
@@ -336,7 +345,8 @@ private slots:
         QVERIFY(open(dialog.get()));
         QVERIFY(errors.isEmpty());
         const auto press = [](int key) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         };
         const std::pair<int, QWidget*> walk[] = {
             {Qt::Key_Tab, control<QScrollBar>(&*dialog, "ScrollBar1")},
@@ -379,11 +389,9 @@ private slots:
         control<RadioGroup>(&*dialog, "RadioGroup3")->button(1)->setFocus(Qt::TabFocusReason);
         // Key, the item chosen after it, whether autostart is then registered.
         const std::tuple<Qt::Key, int, bool> steps[] = {
-            {Qt::Key_Up, 0, true},
-            {Qt::Key_Up, 1, false},   // round past the first item
-            {Qt::Key_Right, 0, true}, // round past the last
-            {Qt::Key_Left, 1, false},
-            {Qt::Key_Down, 0, true},
+            {Qt::Key_Up, 0, true},    {Qt::Key_Up, 1, false}, // round past the first item
+            {Qt::Key_Right, 0, true},                         // round past the last
+            {Qt::Key_Left, 1, false}, {Qt::Key_Down, 0, true},
         };
         for (const auto& [key, index, registered] : steps) {
             QTest::keyClick(QApplication::focusWidget(), key);
@@ -403,11 +411,16 @@ private slots:
     {
         // Each break is one blank, as the edit shows it, whether set, typed or pasted.
         const std::pair<QString, QString> cases[] = {
-            {"1\n2", "1 2"}, {"1\r2", "1 2"}, {"1\r\n2", "1  2"},
-            {QString::fromUtf8("1\u20282"), "1 2"}, {QString::fromUtf8("1\u20292"), "1 2"},
-            {QString::fromUtf8("1\u00852"), "1 2"}, {"\n10\n", " 10 "},
+            {"1\n2", "1 2"},
+            {"1\r2", "1 2"},
+            {"1\r\n2", "1  2"},
+            {QString::fromUtf8("1\u20282"), "1 2"},
+            {QString::fromUtf8("1\u20292"), "1 2"},
+            {QString::fromUtf8("1\u00852"), "1 2"},
+            {"\n10\n", " 10 "},
         };
-        for (QLineEdit* edit : {control<QLineEdit>(&*dialog, "Edit3"), control<QLineEdit>(&*dialog, "Edit1"), control<QLineEdit>(&*dialog, "Edit2")}) {
+        for (QLineEdit* edit : {control<QLineEdit>(&*dialog, "Edit3"), control<QLineEdit>(&*dialog, "Edit1"),
+                                control<QLineEdit>(&*dialog, "Edit2")}) {
             for (const auto& [given, shown] : cases) {
                 edit->setText(given);
                 QCOMPARE(edit->text(), shown);

@@ -40,9 +40,8 @@ int main(int argc, char** argv)
     BellTimesDialog dialog(&widgetTimer, [] {});
     dialog.show();
     if (app.arguments().contains(QStringLiteral("--export"))) {
-        QTimer::singleShot(800, &dialog, [&dialog] {
-            dialog.findChild<QPushButton*>(QStringLiteral("exportButton"))->click();
-        });
+        QTimer::singleShot(800, &dialog,
+                           [&dialog] { dialog.findChild<QPushButton*>(QStringLiteral("exportButton"))->click(); });
     }
     return app.exec();
 }

@@ -3,13 +3,13 @@
 // Works in a fresh temporary folder and never touches the user's files.
 
 #include "data/LessonTable.h"
-#include "dialogs/MoodComboBox.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
-#include "dialogs/SettingsDialog.h"
 #include "dialogs/AboutBox.h"
-#include "dialogs/MoodEditor.h"
 #include "dialogs/LessonEditor.h"
+#include "dialogs/MoodComboBox.h"
+#include "dialogs/MoodEditor.h"
+#include "dialogs/SettingsDialog.h"
 
 #include "ui/ColorKey.h"
 

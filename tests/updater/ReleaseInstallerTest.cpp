@@ -1,7 +1,7 @@
+#include "updater/ReleaseInstaller.h"
+#include "archive/RarWriter.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
-#include "archive/RarWriter.h"
-#include "updater/ReleaseInstaller.h"
 #include "updater/ReleaseSignature.h"
 
 #include <QDateTime>
@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <optional>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -91,9 +91,9 @@ protected:
 
     std::vector<RarEntry> release() const
     {
-        return {RarEntry::file("Dayloom", "new program", 0755), RarEntry::file("upgrade", "new updater", 0755),
+        return {RarEntry::file("Dayloom", "new program", 0755),    RarEntry::file("upgrade", "new updater", 0755),
                 RarEntry::file("urok.dat", "publisher's lessons"), RarEntry::file("poz.cfg", "default place"),
-                RarEntry::symlink("current", "Dayloom"), RarEntry::file("lib/skin.so", "new skin"),
+                RarEntry::symlink("current", "Dayloom"),           RarEntry::file("lib/skin.so", "new skin"),
                 RarEntry::file("lib/new/extra.so", "extra")};
     }
 
@@ -166,9 +166,13 @@ TEST_F(InstallerTest, AFailedOrRefusedInstallChangesNothingAndDropsTheArchive)
     const std::vector<Case> cases = {
         {"wrong signature", release(), true, Outcome::Refused},
         {"file-copy entry", {RarEntry::file("Dayloom", "new program"), copy}, false, Outcome::UnpackFailed},
-        {"folder where a file goes", {RarEntry::file("Dayloom", "new"), RarEntry::file("lib", "file")}, false,
+        {"folder where a file goes",
+         {RarEntry::file("Dayloom", "new"), RarEntry::file("lib", "file")},
+         false,
          Outcome::Failed},
-        {"name of the updater's own", {RarEntry::file("Dayloom", "new"), RarEntry::file("rar/unpack/x", "x")}, false,
+        {"name of the updater's own",
+         {RarEntry::file("Dayloom", "new"), RarEntry::file("rar/unpack/x", "x")},
+         false,
          Outcome::Failed},
     };
     const QStringList before = programFiles(folder);
@@ -188,8 +192,8 @@ TEST_F(InstallerTest, AFailedOrRefusedInstallChangesNothingAndDropsTheArchive)
 TEST_F(InstallerTest, AFullDiskChangesNothingAndFreesTheArchive)
 {
     const QStringList before = programFiles(folder);
-    const QByteArray ver = publish({RarEntry::file("Dayloom", QByteArray(200000, 'n')),
-                                    RarEntry::file("upgrade", QByteArray(300000, 'u'))});
+    const QByteArray ver = publish(
+        {RarEntry::file("Dayloom", QByteArray(200000, 'n')), RarEntry::file("upgrade", QByteArray(300000, 'u'))});
     // A file may grow to 250 kB here: the second entry does not fit.
     updater::InstallResult r;
     {

@@ -1,12 +1,12 @@
+#include "updater/ReleaseSignature.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
-#include "updater/ReleaseSignature.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTimeZone>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -28,7 +28,10 @@ TEST(FirstLine, ReadsAsTheVersionCheckReads)
         {"1.9.0\r2.0.0\n", "1.9.02.0.0"},
         {"1.9\x1a.0\n", "1.9"},
         {"", ""},
-        {"\xef\xbb\xbf" "1.9.0\n", "\xef\xbb\xbf" "1.9.0"},
+        {"\xef\xbb\xbf"
+         "1.9.0\n",
+         "\xef\xbb\xbf"
+         "1.9.0"},
     };
     for (const auto& [text, line] : cases)
         EXPECT_EQ(firstLine(text), line) << text.toHex().constData();
@@ -38,8 +41,7 @@ TEST(Sha256, StreamsTheFileAndFailsOnAMissingOne)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(dayloom::testing::writeFile(tmp.filePath("abc"), "abc"));
-    EXPECT_EQ(sha256Hex(tmp.filePath("abc")),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(sha256Hex(tmp.filePath("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(sha256Hex(tmp.filePath("none")), QString());
 }
 
@@ -173,8 +175,7 @@ TEST_F(SignedRelease, ExpiryEndsWithItsDayInUtcAndTheSerialMustGrow)
         {"a year later", QDateTime(day.addYears(1), QTime(12, 0), QTimeZone::utc()), std::nullopt, Verdict::Expired},
         // 22:30 on the 1st west of Greenwich is already the 2nd in UTC.
         {"local evening, next UTC day", QDateTime(day, QTime(22, 30), QTimeZone(-3 * 3600)), 99, Verdict::Expired},
-        {"local morning, same UTC day", QDateTime(day.addDays(1), QTime(1, 30), QTimeZone(3 * 3600)), 99,
-         Verdict::Ok},
+        {"local morning, same UTC day", QDateTime(day.addDays(1), QTime(1, 30), QTimeZone(3 * 3600)), 99, Verdict::Ok},
         {"same serial", kNoon, 100, Verdict::NotNewer},
         {"older serial", kNoon, 101, Verdict::NotNewer},
         {"largest installed", kNoon, std::numeric_limits<qint64>::max(), Verdict::NotNewer},
@@ -264,17 +265,16 @@ TEST_F(SignedRelease, SerialAndDateLinesAreStrict)
 {
     // Each one signed properly: only its form is wrong.
     const QByteArray ver = makeVerFile(secretKey, "2.0.0", archive, nullptr, {7, QDate(2027, 3, 1)});
-    for (const QByteArray& serial : {QByteArray("serial 0"), QByteArray("serial 07"), QByteArray("serial +7"),
-                                     QByteArray("serial -7"), QByteArray("serial 7 "), QByteArray("serial  7"),
-                                     QByteArray("serial 9223372036854775808"), QByteArray("serial 1e3"),
-                                     QByteArray("Serial 7"), QByteArray("serial")}) {
-        EXPECT_EQ(checkSignatures(publicKey, resigned(withLine(ver, 3, serial), secretKey)).verdict,
-                  Verdict::Malformed)
+    for (const QByteArray& serial :
+         {QByteArray("serial 0"), QByteArray("serial 07"), QByteArray("serial +7"), QByteArray("serial -7"),
+          QByteArray("serial 7 "), QByteArray("serial  7"), QByteArray("serial 9223372036854775808"),
+          QByteArray("serial 1e3"), QByteArray("Serial 7"), QByteArray("serial")}) {
+        EXPECT_EQ(checkSignatures(publicKey, resigned(withLine(ver, 3, serial), secretKey)).verdict, Verdict::Malformed)
             << serial.constData();
     }
-    for (const QByteArray& date : {QByteArray("expires 2027-02-30"), QByteArray("expires 2027-3-1"),
-                                   QByteArray("expires 27-03-01"), QByteArray("expires 2027/03/01"),
-                                   QByteArray("expires 2027-03-01T00:00"), QByteArray("expires 0000-01-01")}) {
+    for (const QByteArray& date :
+         {QByteArray("expires 2027-02-30"), QByteArray("expires 2027-3-1"), QByteArray("expires 27-03-01"),
+          QByteArray("expires 2027/03/01"), QByteArray("expires 2027-03-01T00:00"), QByteArray("expires 0000-01-01")}) {
         EXPECT_EQ(checkSignatures(publicKey, resigned(withLine(ver, 4, date), secretKey)).verdict, Verdict::Malformed)
             << date.constData();
     }

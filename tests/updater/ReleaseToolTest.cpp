@@ -63,8 +63,8 @@ TEST(ReleaseTool, PublishesAndChecksASignedRelease)
     const QString key = tmp.filePath("secret.key");
     const QString archive = tmp.filePath("day.rar");
     const QString ver = tmp.filePath("ver.txt");
-    ASSERT_TRUE(dayloom::testing::writeRar(archive, RarFormat::Rar5,
-        {RarEntry::file("Dayloom", "program", 0755), RarEntry::file("art/a.png", "png")}));
+    ASSERT_TRUE(dayloom::testing::writeRar(
+        archive, RarFormat::Rar5, {RarEntry::file("Dayloom", "program", 0755), RarEntry::file("art/a.png", "png")}));
 
     const ToolRun keygen = release({"keygen", key});
     ASSERT_EQ(keygen.exitCode, 0) << keygen.err.constData();
@@ -183,9 +183,10 @@ TEST(ReleaseTool, ListShowsControlCharactersEscaped)
     QTemporaryDir tmp;
     const QString archive = tmp.filePath("names.rar");
     ASSERT_TRUE(dayloom::testing::writeRar(archive, RarFormat::Rar5,
-        {RarEntry::file(QString::fromUtf8("red\x1b[31m.txt"), "a"), RarEntry::file("bell\x07\x7f", "b"),
-         RarEntry::file(QString::fromUtf8("csi\u009b2J"), "c"), RarEntry::file("back\\x1b", "d"),
-         RarEntry::file("plain.txt", "e")}));
+                                           {RarEntry::file(QString::fromUtf8("red\x1b[31m.txt"), "a"),
+                                            RarEntry::file("bell\x07\x7f", "b"),
+                                            RarEntry::file(QString::fromUtf8("csi\u009b2J"), "c"),
+                                            RarEntry::file("back\\x1b", "d"), RarEntry::file("plain.txt", "e")}));
     const ToolRun list = release({"list", archive});
     EXPECT_EQ(list.exitCode, 0) << list.err.constData();
     EXPECT_EQ(list.out, "red\\x1b[31m.txt\nbell\\x07\\x7f\ncsi\\x9b2J\nback\\x5cx1b\nplain.txt\n");
@@ -197,8 +198,9 @@ TEST(ReleaseTool, FailedWalksExitWithTheUpdatersMessage)
 {
     QTemporaryDir tmp;
     const QString damaged = tmp.filePath("damaged.rar");
-    ASSERT_TRUE(dayloom::testing::writeRar(damaged, RarFormat::Rar4,
-        {RarEntry::file("a", "a"), RarEntry::file("b", "b"), RarEntry::file("c", "c")}, {.damagedHeader = 2}));
+    ASSERT_TRUE(dayloom::testing::writeRar(
+        damaged, RarFormat::Rar4, {RarEntry::file("a", "a"), RarEntry::file("b", "b"), RarEntry::file("c", "c")},
+        {.damagedHeader = 2}));
     const QString escaping = tmp.filePath("escaping.rar");
     ASSERT_TRUE(dayloom::testing::writeRar(escaping, RarFormat::Rar5, {RarEntry::file("../a", "a")}));
 

@@ -23,8 +23,7 @@ public:
         process_.start();
         if (!process_.waitForStarted(10000))
             return;
-        while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-        }
+        while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {}
         port_ = process_.readLine().trimmed().toInt();
     }
 

@@ -1,7 +1,7 @@
 // The download worker against a real HTTP server on 127.0.0.1.
 
-#include "updater/DownloadWorker.h"
 #include "common/TestFiles.h"
+#include "updater/DownloadWorker.h"
 #include "updater/TestServer.h"
 
 #include <QDir>
@@ -19,8 +19,8 @@
 #include <unistd.h>
 
 using namespace dayloom;
-using dayloom::testing::TestServer;
 using dayloom::testing::contentOf;
+using dayloom::testing::TestServer;
 using dayloom::testing::writeFile;
 
 Q_DECLARE_METATYPE(dayloom::DownloadWorker::Failure)
@@ -106,8 +106,8 @@ Outcome DownloadTest::download(const QString& url, const QString& target, long l
         outcome.succeeded = succeeded;
         outcome.failure = sender->failure();
         outcome.status = sender->httpStatus();
-        outcome.onOwnerThread = QThread::currentThread() == sender->thread()
-                                && sender->thread() != static_cast<QThread*>(sender);
+        outcome.onOwnerThread =
+            QThread::currentThread() == sender->thread() && sender->thread() != static_cast<QThread*>(sender);
     });
     worker->start();
     if (!QTest::qWaitFor([&] { return alive.isNull(); }, 30000))
@@ -226,8 +226,7 @@ void DownloadTest::boundedTransfers_data()
     const qint64 kib64 = 64 * 1024;
     QTest::newRow("exactly the limit") << "/day.rar" << kib64 << kib64 << 0L << F::None;
     QTest::newRow("over the limit, announced") << "/day.rar" << kib64 + 1 << kib64 << 0L << F::TooLarge;
-    QTest::newRow("over the limit, not announced") << "/endless/day.rar" << qint64(100) << kib64 << 0L
-                                                   << F::TooLarge;
+    QTest::newRow("over the limit, not announced") << "/endless/day.rar" << qint64(100) << kib64 << 0L << F::TooLarge;
     QTest::newRow("3 GiB announced") << "/announce/day.rar" << qint64(100) << qint64(512) * 1024 * 1024 << 0L
                                      << F::TooLarge;
     QTest::newRow("endless headers") << "/headers/day.rar" << qint64(100) << kib64 << 0L << F::TooLarge;

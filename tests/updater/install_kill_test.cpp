@@ -11,14 +11,14 @@
 // "recover FOLDER" does what the updater does at start-up, and prints what
 // its recovery did.
 
-#include "ui/ErrorReporter.h"
 #include "archive/RarWriter.h"
 #include "common/TestFiles.h"
+#include "ui/ErrorReporter.h"
 #include "updater/ReleaseInstaller.h"
 #include "updater/ReleaseSignature.h"
-#include "updater/UpdaterWindow.h"
 #include "updater/TestServer.h"
 #include "updater/UpdaterMessage.h"
+#include "updater/UpdaterWindow.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -27,7 +27,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QPushButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -83,7 +82,8 @@ int childRun(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[2]);
     updater::recoverInterruptedInstall(folder);
     QDir::setCurrent(folder);
-    updater::setMessageSinkForTests([](const QString& text) { std::printf("message: %s\n", text.toUtf8().constData()); });
+    updater::setMessageSinkForTests(
+        [](const QString& text) { std::printf("message: %s\n", text.toUtf8().constData()); });
     ErrorReporter::setSinkForTests([](const QString& text) { std::printf("report: %s\n", text.toUtf8().constData()); });
     UpdaterWindow form({QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]), folder + QStringLiteral("/upgrade")});
     form.setTransferTimeouts(10, 10);
@@ -226,7 +226,8 @@ int testRun(const QString& self)
             check(updater.exitCode() == 0, QStringLiteral("the whole install ends well: %1").arg(updater.exitCode()));
             check(out.contains("message: Обновлено"), QStringLiteral("says it is updated: ") + QString::fromUtf8(out));
             check(whichRelease(folder, oldRelease, installed) == u"new", QStringLiteral("the new release is in"));
-            check(testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).isEmpty(), testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).join(u' '));
+            check(testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).isEmpty(),
+                  testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).join(u' '));
             break;
         }
         ++kills;
@@ -255,15 +256,19 @@ int testRun(const QString& self)
         const QByteArray done = recovery.readAllStandardOutput();
         if (step % 2)
             check(done.isEmpty(), QStringLiteral("step %1: the widget left recovery nothing to do: %2")
-                                      .arg(step).arg(QString::fromUtf8(done)));
+                                      .arg(step)
+                                      .arg(QString::fromUtf8(done)));
 
         const QString which = whichRelease(folder, oldRelease, installed);
         check(which == u"old" || which == u"new", QStringLiteral("step %1: %2").arg(step).arg(which));
         check(testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).isEmpty(),
-              QStringLiteral("step %1: temporaries left: %2").arg(step).arg(testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).join(u' ')));
+              QStringLiteral("step %1: temporaries left: %2")
+                  .arg(step)
+                  .arg(testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).join(u' ')));
         check(QFileInfo(folder + QStringLiteral("/Dayloom")).isExecutable(),
               QStringLiteral("step %1: the widget program is executable").arg(step));
-        check(testing::contentOf(folder + QStringLiteral("/urok.dat")) == "my lessons", QStringLiteral("step %1: lessons kept").arg(step));
+        check(testing::contentOf(folder + QStringLiteral("/urok.dat")) == "my lessons",
+              QStringLiteral("step %1: lessons kept").arg(step));
         std::printf("step %d: killed, then %s: %s release\n", step, step % 2 ? "widget" : "updater",
                     which.toUtf8().constData());
     }

@@ -4,8 +4,8 @@
 // usage: updater_preview BASE_ADDRESS PROGRAM_FOLDER [PUBLIC_KEY_BASE64]
 // ("ver.v" is read from the current directory, as upgrade reads it.)
 
-#include "updater/UpdaterWindow.h"
 #include "art/Pictures.h"
+#include "updater/UpdaterWindow.h"
 
 #include <QApplication>
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Upgrader For DL"));
     QApplication::setWindowIcon(dayloom::art::updaterIcon());
     dayloom::UpdaterWindow form({QString::fromLocal8Bit(argv[1]), argc > 3 ? QByteArray(argv[3]) : QByteArray(),
-                          QString::fromLocal8Bit(argv[2]) + QStringLiteral("/upgrade")});
+                                 QString::fromLocal8Bit(argv[2]) + QStringLiteral("/upgrade")});
     form.show();
     return app.exec();
 }

@@ -33,8 +33,8 @@ QString SingleInstanceTest::makeProgramFolder(const QString& name)
     const QString folder = dir_.filePath(name);
     QDir().mkpath(folder);
     QFile::copy(QStringLiteral(DAYLOOM_UPGRADE), folder + "/upgrade");
-    QFile::setPermissions(folder + "/upgrade", QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                   | QFileDevice::ExeOwner);
+    QFile::setPermissions(folder + "/upgrade",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile stamp(folder + "/ver.v");
     if (stamp.open(QIODevice::WriteOnly))
         stamp.write("1.9.0");

@@ -15,14 +15,10 @@ TEST(UpdateRecommended, WholeStringsByteForByte)
         bool recommended;
     };
     const Case cases[] = {
-        {"1.9.0", "1.9.0", false},
-        {"1.9.0", "1.9.0 ", true},
-        {"1.9.0", "1.9.00", true},
-        {"1.9.0", "1.8.9", true},  // no ordering: an older version differs too
-        {"1.9.0", "1.9.0a", true},
-        {"1.9.0", "", true},
-        {"", "", false},
-        {"v1.9.0", "V1.9.0", true}, // case counts
+        {"1.9.0", "1.9.0", false}, {"1.9.0", "1.9.0 ", true},
+        {"1.9.0", "1.9.00", true}, {"1.9.0", "1.8.9", true}, // no ordering: an older version differs too
+        {"1.9.0", "1.9.0a", true}, {"1.9.0", "", true},
+        {"", "", false},           {"v1.9.0", "V1.9.0", true}, // case counts
     };
     for (const Case& c : cases)
         EXPECT_EQ(version::updateRecommended(c.installed, c.latest), c.recommended)
@@ -57,15 +53,20 @@ TEST_F(FirstLineOfFile, ReadsAsTheUpdaterReadsIt)
         QByteArray file, line;
     };
     const Case cases[] = {
-        {"1.9.0", "1.9.0"},                     // the stamp: no line end at all
+        {"1.9.0", "1.9.0"}, // the stamp: no line end at all
         {"1.9.0\r\nsha256 ab\r\n", "1.9.0"},
         {"1.9.0\nsha256 ab\n", "1.9.0"},
-        {"1.9.0\r2.0.0\r", "1.9.02.0.0"},        // lone carriage returns do not end the line
+        {"1.9.0\r2.0.0\r", "1.9.02.0.0"}, // lone carriage returns do not end the line
         {"1.\r9.0\n", "1.9.0"},
-        {"1.9.0\x1a" "2.0.0\n", "1.9.0"},        // end-of-file mark
+        {"1.9.0\x1a"
+         "2.0.0\n",
+         "1.9.0"}, // end-of-file mark
         {"\n1.9.0", ""},
         {"", ""},
-        {"\xef\xbb\xbf" "1.9.0\n", "\xef\xbb\xbf" "1.9.0"}, // a byte order mark is part of the line
+        {"\xef\xbb\xbf"
+         "1.9.0\n",
+         "\xef\xbb\xbf"
+         "1.9.0"}, // a byte order mark is part of the line
         {"1.9.0 \n", "1.9.0 "},
     };
     for (const Case& c : cases)

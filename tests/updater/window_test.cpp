@@ -1,15 +1,15 @@
 // The updater window and its flow against a real HTTP server on 127.0.0.1,
 // installing into a temporary program folder.
 
-#include "updater/ClickImage.h"
-#include "ui/ErrorReporter.h"
 #include "archive/RarWriter.h"
-#include "updater/ReleaseSignature.h"
-#include "updater/DownloadWorker.h"
-#include "updater/UpdaterWindow.h"
 #include "common/TestFiles.h"
+#include "ui/ErrorReporter.h"
+#include "updater/ClickImage.h"
+#include "updater/DownloadWorker.h"
+#include "updater/ReleaseSignature.h"
 #include "updater/TestServer.h"
 #include "updater/UpdaterMessage.h"
+#include "updater/UpdaterWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,10 +33,10 @@
 #include <unistd.h>
 
 using namespace dayloom;
+using dayloom::testing::contentOf;
 using dayloom::testing::RarEntry;
 using dayloom::testing::RarFormat;
 using dayloom::testing::TestServer;
-using dayloom::testing::contentOf;
 using dayloom::testing::writeFile;
 
 Q_DECLARE_METATYPE(dayloom::testing::RarFormat)
@@ -273,8 +273,8 @@ void WindowTest::versionCheck_data()
     const QString none = "Обновление не требуется";
     const QString recommended = "Рекомендуется обновить";
     QTest::newRow("equal") << QByteArray("1.9.0") << QByteArray() << none << 0;
-    QTest::newRow("equal, line ends CR LF, further lines ignored") << QByteArray("1.9.0")
-                                                                   << QByteArray("note\r\n") << none << 0;
+    QTest::newRow("equal, line ends CR LF, further lines ignored")
+        << QByteArray("1.9.0") << QByteArray("note\r\n") << none << 0;
     QTest::newRow("newer") << QByteArray("2.0.0") << QByteArray() << recommended << 1;
     // Versions have no order; the signed serial keeps old releases out.
     QTest::newRow("lower version, higher serial") << QByteArray("1.8.9") << QByteArray() << recommended << 1;
@@ -324,17 +324,26 @@ void WindowTest::failedCheckSaysSo_data()
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("verdict");
     const QString noConnection = "Нет связи с сервером";
-    QTest::newRow("not found") << "%1/nothing-here" << "Сервер ответил 404";
-    QTest::newRow("server error") << "%1/status500" << "Сервер ответил 500";
-    QTest::newRow("redirect") << "%1/redirect" << "Сервер ответил 302";
+    QTest::newRow("not found") << "%1/nothing-here"
+                               << "Сервер ответил 404";
+    QTest::newRow("server error") << "%1/status500"
+                                  << "Сервер ответил 500";
+    QTest::newRow("redirect") << "%1/redirect"
+                              << "Сервер ответил 302";
     QTest::newRow("broken half-way") << "%1/broken" << noConnection;
     QTest::newRow("no server") << "no server" << noConnection;
-    QTest::newRow("trickle") << "%1/trickle" << "Сервер отвечает слишком медленно";
-    QTest::newRow("over 64 KiB, announced") << "%1" << "Ответ сервера слишком велик";
-    QTest::newRow("endless, never announced") << "%1/endless" << "Ответ сервера слишком велик";
-    QTest::newRow("folder is a file") << "%1" << "Папка программы закрыта для записи";
-    QTest::newRow("folder without write permission") << "%1" << "Папка программы закрыта для записи";
-    QTest::newRow("disk full") << "%1" << "На диске нет места";
+    QTest::newRow("trickle") << "%1/trickle"
+                             << "Сервер отвечает слишком медленно";
+    QTest::newRow("over 64 KiB, announced") << "%1"
+                                            << "Ответ сервера слишком велик";
+    QTest::newRow("endless, never announced") << "%1/endless"
+                                              << "Ответ сервера слишком велик";
+    QTest::newRow("folder is a file") << "%1"
+                                      << "Папка программы закрыта для записи";
+    QTest::newRow("folder without write permission") << "%1"
+                                                     << "Папка программы закрыта для записи";
+    QTest::newRow("disk full") << "%1"
+                               << "На диске нет места";
 }
 
 void WindowTest::failedCheckSaysSo()
@@ -399,14 +408,19 @@ void WindowTest::refusedAtTheCheck_data()
     QTest::newRow("bare version") << "bare" << notSigned;
     QTest::newRow("markup, unsigned") << "markup" << notSigned;
     QTest::newRow("three lines signed the old way") << "three lines" << notSigned;
-    QTest::newRow("another publisher") << "other key" << "Подпись обновления неверна";
-    QTest::newRow("serial forged") << "forged serial" << "Подпись обновления неверна";
-    QTest::newRow("no key built in") << "no key" << "Нет ключа для проверки подписи";
-    QTest::newRow("expired yesterday") << "expired" << "Данные сервера устарели";
+    QTest::newRow("another publisher") << "other key"
+                                       << "Подпись обновления неверна";
+    QTest::newRow("serial forged") << "forged serial"
+                                   << "Подпись обновления неверна";
+    QTest::newRow("no key built in") << "no key"
+                                     << "Нет ключа для проверки подписи";
+    QTest::newRow("expired yesterday") << "expired"
+                                       << "Данные сервера устарели";
     const QString notNewer = "На сервере версия не новее установленной";
     QTest::newRow("rollback to an older signed release") << "rollback" << notNewer;
     QTest::newRow("the installed release again") << "same serial" << notNewer;
-    QTest::newRow("installed release record damaged") << "damaged record" << "Повреждён файл release.txt";
+    QTest::newRow("installed release record damaged") << "damaged record"
+                                                      << "Повреждён файл release.txt";
 }
 
 void WindowTest::refusedAtTheCheck()
@@ -574,10 +588,14 @@ void WindowTest::damagedArchiveInstallsNothing_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
     const QString untouched = "\n\nОбновление не установлено: файлы программы не изменены.";
-    QTest::newRow("damaged third header") << "third header" << "Ошибка распаковки Код:12\n\rФайл:%1" + untouched;
-    QTest::newRow("name with ..") << "dot-dot" << "";
-    QTest::newRow("absolute name") << "absolute" << "";
-    QTest::newRow("empty archive") << "empty" << "Архив обновления пуст. Ничего не установлено.";
+    QTest::newRow("damaged third header") << "third header"
+                                          << "Ошибка распаковки Код:12\n\rФайл:%1" + untouched;
+    QTest::newRow("name with ..") << "dot-dot"
+                                  << "";
+    QTest::newRow("absolute name") << "absolute"
+                                   << "";
+    QTest::newRow("empty archive") << "empty"
+                                   << "Архив обновления пуст. Ничего не установлено.";
 }
 
 void WindowTest::damagedArchiveInstallsNothing()
@@ -620,11 +638,16 @@ void WindowTest::failedUpdateDownloadInstallsNothing_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("why");
-    QTest::newRow("broken half-way") << "broken" << "нет связи с сервером или загрузка прервалась";
-    QTest::newRow("not found") << "not found" << "сервер ответил 404";
-    QTest::newRow("larger than allowed") << "large" << "архив больше допустимых 64 КиБ";
-    QTest::newRow("larger than allowed, never announced") << "endless" << "архив больше допустимых 64 КиБ";
-    QTest::newRow("trickle") << "trickle" << "сервер отвечает слишком медленно";
+    QTest::newRow("broken half-way") << "broken"
+                                     << "нет связи с сервером или загрузка прервалась";
+    QTest::newRow("not found") << "not found"
+                               << "сервер ответил 404";
+    QTest::newRow("larger than allowed") << "large"
+                                         << "архив больше допустимых 64 КиБ";
+    QTest::newRow("larger than allowed, never announced") << "endless"
+                                                          << "архив больше допустимых 64 КиБ";
+    QTest::newRow("trickle") << "trickle"
+                             << "сервер отвечает слишком медленно";
 }
 
 void WindowTest::failedUpdateDownloadInstallsNothing()
@@ -651,8 +674,7 @@ void WindowTest::failedUpdateDownloadInstallsNothing()
     form_->setUpdateOffered(true);
 
     press();
-    QCOMPARE(messages_,
-             QStringList{QString("Не удалось загрузить обновление: %1. Ничего не установлено.").arg(why)});
+    QCOMPARE(messages_, QStringList{QString("Не удалось загрузить обновление: %1. Ничего не установлено.").arg(why)});
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
     QVERIFY(!QFile::exists(program("day.rar")));
     QVERIFY(!QDir(program("rar")).exists());

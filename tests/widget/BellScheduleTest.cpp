@@ -134,9 +134,9 @@ TEST(BellSchedule, DaysWithoutLessons)
         bool reminded;
     };
     const Case cases[] = {
-        {sunday, kLessons, at(sunday, QTime(8, 0)), false, false},              // always a day off
-        {saturday, kLessons, at(saturday, QTime(8, 0)), true, true},           // a school day
-        {kMonday, {"", " ", "\t", ""}, at(QTime(8, 0)), false, false},          // nothing named
+        {sunday, kLessons, at(sunday, QTime(8, 0)), false, false},     // always a day off
+        {saturday, kLessons, at(saturday, QTime(8, 0)), true, true},   // a school day
+        {kMonday, {"", " ", "\t", ""}, at(QTime(8, 0)), false, false}, // nothing named
         {kMonday, {}, at(QTime(8, 0)), false, false},
         // A moment of another day finds nothing under way; the reminders
         // stay the schedule's own day's.

@@ -87,11 +87,17 @@ struct Cell {
     enum Kind { School, Off, Same } kind;
     int day = 0;
 };
-Cell school(int d) { return {Cell::School, d}; }
+Cell school(int d)
+{
+    return {Cell::School, d};
+}
 const Cell off{Cell::Off};
 const Cell same{Cell::Same};
 
-int lessonStart(int week, int d) { return d == 5 ? 54 + 5 * week : 25 * week + 5 * d; }
+int lessonStart(int week, int d)
+{
+    return d == 5 ? 54 + 5 * week : 25 * week + 5 * d;
+}
 
 void expectBlock(const Cell& c, int week, const QString& lessons, const std::array<qint32, 4>& pictures,
                  const MoodMarks& marks)
@@ -100,8 +106,8 @@ void expectBlock(const Cell& c, int week, const QString& lessons, const std::arr
     switch (c.kind) {
     case Cell::School:
         EXPECT_EQ(lessons, linesText(lessonStart(week, c.day)));
-        EXPECT_EQ(pictures, (std::array<qint32, 4>{marks[4 * c.day], marks[4 * c.day + 1],
-                                                   marks[4 * c.day + 2], marks[4 * c.day + 3]}));
+        EXPECT_EQ(pictures, (std::array<qint32, 4>{marks[4 * c.day], marks[4 * c.day + 1], marks[4 * c.day + 2],
+                                                   marks[4 * c.day + 3]}));
         break;
     case Cell::Off:
         EXPECT_EQ(lessons, QStringLiteral("Выходной"));
@@ -118,8 +124,8 @@ struct Row {
     const char* day;
     WeekendDisplay weekend;
     Cell upper;
-    Cell lower; // two-day layout only
-    view::Outline outline; // {-7, -7}: unchanged
+    Cell lower;                  // two-day layout only
+    view::Outline outline;       // {-7, -7}: unchanged
     std::array<int, 3> progress; // by hour group; -7 unchanged
     bool close;
 };
@@ -249,8 +255,9 @@ TEST(DayView, UnrecognisedDayGivesOnlyCaptionLayoutAndHeadings)
                                                           view::Heading{Block::Lower, "Завтра"},
                                                           view::Heading{Block::Upper, "Сегодня"}}));
         const DayView nextDay = computeDayView({QString::fromUtf8(name), 20, 0, Close}, table, numberedMarks());
-        EXPECT_EQ(nextDay.outputs, (std::vector<DayOutput>{view::WeekCaption{"n:50"}, view::LayoutChoice{Layout::NextDay},
-                                                           view::Heading{Block::Upper, "Завтра"}}));
+        EXPECT_EQ(nextDay.outputs,
+                  (std::vector<DayOutput>{view::WeekCaption{"n:50"}, view::LayoutChoice{Layout::NextDay},
+                                          view::Heading{Block::Upper, "Завтра"}}));
     }
 }
 
@@ -319,6 +326,7 @@ TEST(DayView, SixtyThreeLinesServeEveryCase)
         for (int hour = 0; hour < 24; ++hour)
             for (const qint32 parity : {0, 1})
                 for (const auto weekend : {Show, Close})
-                    EXPECT_FALSE(computeDayView({QString::fromUtf8(day), hour, parity, weekend}, t63, numberedMarks()).failure)
+                    EXPECT_FALSE(
+                        computeDayView({QString::fromUtf8(day), hour, parity, weekend}, t63, numberedMarks()).failure)
                         << day << " " << hour;
 }

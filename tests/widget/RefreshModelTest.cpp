@@ -1,8 +1,8 @@
 // The refresh without a window: data files and a clock in, what the widget
 // shows out, and how far a refresh gets when a file is broken.
 
-#include "data/Errors.h"
 #include "widget/RefreshModel.h"
+#include "data/Errors.h"
 
 #include <gtest/gtest.h>
 

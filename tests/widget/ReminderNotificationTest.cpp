@@ -39,8 +39,8 @@ public:
     QList<Call> calls;
 
 public slots:
-    uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
+    uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary, const QString& body,
+                const QStringList& actions, const QVariantMap& hints, int timeout)
     {
         calls.append({app, replaces, icon, summary, body, actions, hints, timeout});
         return uint(calls.size());

@@ -3,8 +3,8 @@
 //   widget_shot PROGRAM_FOLDER YYYY-MM-DDTHH:MM
 #include "data/MoodMarks.h"
 #include "doubles/FixedClock.h"
-#include "widget/WidgetWindow.h"
 #include "widget/WidgetDialogs.h"
+#include "widget/WidgetWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,14 +2,14 @@
 // fresh window, its own program folder, its own current directory and a clock
 // that says what the test needs.
 
+#include "data/Errors.h"
+#include "data/MoodMarks.h"
 #include "doubles/FixedClock.h"
 #include "ui/ErrorReporter.h"
-#include "data/Errors.h"
 #include "widget/KeyLabel.h"
 #include "widget/MoodImage.h"
 #include "widget/OutlineShape.h"
 #include "widget/ProgressCyl.h"
-#include "data/MoodMarks.h"
 #include "widget/WidgetWindow.h"
 
 #include <QAction>
@@ -69,8 +69,8 @@ QByteArray marksFile(int overrideSlot = -1, int overrideValue = 0)
 // Colours as stored: 0x00BBGGRR.
 QByteArray optionsFile(const QByteArray& interval = "60", int parity = 0, int opacity = 230, int weekend = 0)
 {
-    return "255 65280 16711680 65535 16777215 8421504 " + interval + ' ' + QByteArray::number(parity) + ' ' +
-           QByteArray::number(opacity) + ' ' + QByteArray::number(weekend) + " 1";
+    return "255 65280 16711680 65535 16777215 8421504 " + interval + ' ' + QByteArray::number(parity) + ' '
+           + QByteArray::number(opacity) + ' ' + QByteArray::number(weekend) + " 1";
 }
 
 class MarkingDialog : public QDialog {
@@ -141,8 +141,10 @@ private:
     std::array<int, 4> marks(Block block) const
     {
         if (block == Block::Upper)
-            return {ctl<MoodImage>("Image1")->mark(), ctl<MoodImage>("Image2")->mark(), ctl<MoodImage>("Image3")->mark(), ctl<MoodImage>("Image4")->mark()};
-        return {ctl<MoodImage>("Image6")->mark(), ctl<MoodImage>("Image5")->mark(), ctl<MoodImage>("Image7")->mark(), ctl<MoodImage>("Image8")->mark()};
+            return {ctl<MoodImage>("Image1")->mark(), ctl<MoodImage>("Image2")->mark(),
+                    ctl<MoodImage>("Image3")->mark(), ctl<MoodImage>("Image4")->mark()};
+        return {ctl<MoodImage>("Image6")->mark(), ctl<MoodImage>("Image5")->mark(), ctl<MoodImage>("Image7")->mark(),
+                ctl<MoodImage>("Image8")->mark()};
     }
 
 private Q_SLOTS:
@@ -200,18 +202,23 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("upperMarks");
 
         const QList<int> none{-1, -1, -1, -1};
-        QTest::newRow("Monday 10:00") << kMonday10 << 0 << "понедельник" << "Сегодня" << lessons(0) << lessons(5)
-                                      << 201 << 5 << QList<int>{0, -1, 2, 3};
-        QTest::newRow("Friday 15:00, parity 1") << kFriday15 << 1 << "пятница" << "Завтра" << lessons(59) << ""
-                                                << 129 << 65 << QList<int>{8, 9, 10, 11};
-        QTest::newRow("Friday 10:00, parity -1") << kFriday10 << -1 << "пятница" << "Сегодня" << lessons(45)
-                                                 << lessons(59) << 129 << 65 << QList<int>{4, 5, 6, 7};
-        QTest::newRow("Saturday 09:00") << kSaturday09 << 0 << "суббота" << "Сегодня" << lessons(54) << "Выходной"
-                                        << 137 << 80 << QList<int>{8, 9, 10, 11};
-        QTest::newRow("Sunday 07:00") << kSunday07 << 0 << "воскресенье" << "Сегодня" << "Выходной" << lessons(0)
-                                      << 201 << 85 << none;
-        QTest::newRow("Sunday 23:00, parity 2") << kSunday23 << 2 << "воскресенье" << "Завтра" << lessons(25) << ""
-                                                << 201 << 100 << QList<int>{0, -1, 2, 3};
+        QTest::newRow("Monday 10:00") << kMonday10 << 0 << "понедельник"
+                                      << "Сегодня" << lessons(0) << lessons(5) << 201 << 5 << QList<int>{0, -1, 2, 3};
+        QTest::newRow("Friday 15:00, parity 1")
+            << kFriday15 << 1 << "пятница"
+            << "Завтра" << lessons(59) << "" << 129 << 65 << QList<int>{8, 9, 10, 11};
+        QTest::newRow("Friday 10:00, parity -1")
+            << kFriday10 << -1 << "пятница"
+            << "Сегодня" << lessons(45) << lessons(59) << 129 << 65 << QList<int>{4, 5, 6, 7};
+        QTest::newRow("Saturday 09:00") << kSaturday09 << 0 << "суббота"
+                                        << "Сегодня" << lessons(54) << "Выходной" << 137 << 80
+                                        << QList<int>{8, 9, 10, 11};
+        QTest::newRow("Sunday 07:00") << kSunday07 << 0 << "воскресенье"
+                                      << "Сегодня"
+                                      << "Выходной" << lessons(0) << 201 << 85 << none;
+        QTest::newRow("Sunday 23:00, parity 2")
+            << kSunday23 << 2 << "воскресенье"
+            << "Завтра" << lessons(25) << "" << 201 << 100 << QList<int>{0, -1, 2, 3};
     }
 
     void refreshShowsTheDay()
@@ -308,20 +315,28 @@ private Q_SLOTS:
         // The failing refresh runs at Tuesday 20:00 with opacity 100, place 300,60 and weekday colour blue.
         const QRect before(100, 50, 273, 392);
         const QColor red(255, 0, 0), blue(0, 0, 255);
-        QTest::newRow("smile.dat missing") << 1 << "File not found" << "n:50" << "20" << before << 230 << red << 5;
-        QTest::newRow("opt.dat missing") << 2 << "File not found" << "n:50" << "20" << before << 230 << red << 5;
-        QTest::newRow("opt.dat bad third colour") << 3 << "Invalid numeric input" << "n:50" << "20" << before << 230
-                                                  << blue << 5;
-        QTest::newRow("poz.cfg missing") << 4 << "File not found" << "n:50" << "20" << before << 100 << blue << 5;
-        QTest::newRow("poz.cfg bad top") << 5 << "Invalid numeric input" << "n:50" << "20"
-                                         << QRect(300, 50, 273, 392) << 100 << blue << 5;
-        QTest::newRow("urok.dat missing") << 6 << "urok.dat" << "n:50" << "20" << QRect(300, 60, 273, 392) << 100
-                                          << blue << 5;
-        QTest::newRow("urok.dat of 52 lines, Saturday needed")
-            << 7 << ListError(59).text() << "n:51" << "20" << QRect(300, 195, 273, 257) << 100 << blue << 5;
-        QTest::newRow("mark 12 on Wednesday slot 3")
-            << 8 << ResourceError("12").text() << "n:50" << lessons(10) << QRect(300, 195, 273, 257) << 100 << blue
-            << 5;
+        QTest::newRow("smile.dat missing") << 1 << "File not found"
+                                           << "n:50"
+                                           << "20" << before << 230 << red << 5;
+        QTest::newRow("opt.dat missing") << 2 << "File not found"
+                                         << "n:50"
+                                         << "20" << before << 230 << red << 5;
+        QTest::newRow("opt.dat bad third colour") << 3 << "Invalid numeric input"
+                                                  << "n:50"
+                                                  << "20" << before << 230 << blue << 5;
+        QTest::newRow("poz.cfg missing") << 4 << "File not found"
+                                         << "n:50"
+                                         << "20" << before << 100 << blue << 5;
+        QTest::newRow("poz.cfg bad top") << 5 << "Invalid numeric input"
+                                         << "n:50"
+                                         << "20" << QRect(300, 50, 273, 392) << 100 << blue << 5;
+        QTest::newRow("urok.dat missing") << 6 << "urok.dat"
+                                          << "n:50"
+                                          << "20" << QRect(300, 60, 273, 392) << 100 << blue << 5;
+        QTest::newRow("urok.dat of 52 lines, Saturday needed") << 7 << ListError(59).text() << "n:51"
+                                                               << "20" << QRect(300, 195, 273, 257) << 100 << blue << 5;
+        QTest::newRow("mark 12 on Wednesday slot 3") << 8 << ResourceError("12").text() << "n:50" << lessons(10)
+                                                     << QRect(300, 195, 273, 257) << 100 << blue << 5;
     }
 
     void failureKeepsWhatWasApplied()
@@ -571,7 +586,7 @@ private Q_SLOTS:
 
     void moveModeSavesOnlyADraggedPlace_data()
     {
-        QTest::addColumn<int>("fault");     // what breaks after a good next-day refresh
+        QTest::addColumn<int>("fault"); // what breaks after a good next-day refresh
         QTest::addColumn<bool>("drag");
         QTest::addColumn<QByteArray>("saved"); // poz.cfg after the ticks
         QTest::addColumn<QPoint>("at");        // where the window stands then
@@ -624,7 +639,7 @@ private Q_SLOTS:
         form_->toggleMoveMode();
         QFile::remove(path("poz.cfg"));
         QVERIFY(QDir(folder_->path()).mkdir("poz.cfg")); // a folder cannot be replaced by the save
-        form_->move(120, 60); // dragged: there is a place to save
+        form_->move(120, 60);                            // dragged: there is a place to save
         form_->savePosition();
         QCOMPARE(reports_.size(), 1);
         QCOMPARE(form_->positionSaveCount(), 0);
@@ -672,7 +687,8 @@ private Q_SLOTS:
         const QString script = path("upgrade");
         QFile f(script);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\npwd -P >> \"$(dirname \"$0\")/started-in\"\necho \"$#\" >> \"$(dirname \"$0\")/arguments\"\n");
+        f.write(
+            "#!/bin/sh\npwd -P >> \"$(dirname \"$0\")/started-in\"\necho \"$#\" >> \"$(dirname \"$0\")/arguments\"\n");
         f.close();
         QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
 
@@ -705,9 +721,10 @@ private Q_SLOTS:
         QCOMPARE(ctl<QSystemTrayIcon>("FWTrayIcon1")->contextMenu(), ctl<QMenu>("PopupMenu1"));
 
         // Dialog items wait for their dialogs.
-        QVERIFY(!ctl<QAction>("param1")->isEnabled() && !ctl<QAction>("N5")->isEnabled() && !ctl<QAction>("N4")->isEnabled()
-                && !ctl<QAction>("N2")->isEnabled());
-        QVERIFY(ctl<QAction>("N3")->isEnabled() && ctl<QAction>("N6")->isEnabled() && ctl<QAction>("N9")->isEnabled() && ctl<QAction>("N1")->isEnabled());
+        QVERIFY(!ctl<QAction>("param1")->isEnabled() && !ctl<QAction>("N5")->isEnabled()
+                && !ctl<QAction>("N4")->isEnabled() && !ctl<QAction>("N2")->isEnabled());
+        QVERIFY(ctl<QAction>("N3")->isEnabled() && ctl<QAction>("N6")->isEnabled() && ctl<QAction>("N9")->isEnabled()
+                && ctl<QAction>("N1")->isEnabled());
 
         // "Обновить время" refreshes at once without touching the countdown.
         refreshAt(kMonday10);
@@ -723,8 +740,8 @@ private Q_SLOTS:
     {
         MarkingDialog settings(form_.get()), about(form_.get()), mood(form_.get()), lessonsDialog(form_.get());
         form_->setDialogs(&settings, &about, &mood, &lessonsDialog);
-        QVERIFY(ctl<QAction>("param1")->isEnabled() && ctl<QAction>("N2")->isEnabled() && ctl<QAction>("N4")->isEnabled()
-                && ctl<QAction>("N5")->isEnabled());
+        QVERIFY(ctl<QAction>("param1")->isEnabled() && ctl<QAction>("N2")->isEnabled()
+                && ctl<QAction>("N4")->isEnabled() && ctl<QAction>("N5")->isEnabled());
         for (MarkingDialog* d : {&settings, &about, &mood, &lessonsDialog})
             d->setWindowOpacity(0.0); // as a fade-out close leaves it
 
