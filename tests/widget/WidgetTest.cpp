@@ -524,7 +524,7 @@ private Q_SLOTS:
         QVERIFY(!ctl<QAction>("N6")->isChecked());
         QVERIFY(!ctl<QTimer>("Timer2")->isActive());
 
-        // A repaint's FormCreate stops the saver but leaves the item as it was.
+        // A repaint's settling step stops the saver but leaves the item as it was.
         form_->toggleMoveMode();
         form_->settle();
         QVERIFY(!ctl<QTimer>("Timer2")->isActive());
