@@ -8,3 +8,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDAYLOOM_BUILD_BENCH=ON -DDAYLOOM_BUILD_PREVIEWS=ON
 cmake --build "$build" --parallel "$(nproc)"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+# The pure tests again against the dummy platform, so nothing OS-specific
+# leaks out of src/platform.
+./scripts/test-dummy-platform.sh
