@@ -711,8 +711,8 @@ private Q_SLOTS:
             names << a->objectName();
             captions << a->text();
         }
-        QCOMPARE(names, (QStringList{"param1", "N6", "N5", "N4", "N3", "N9", "N2", "N1"}));
-        QCOMPARE(captions, (QStringList{"&Настройки", "Переместить: ВЫКЛ", "Занятия", "Смайлы", "Обновить время",
+        QCOMPARE(names, (QStringList{"param1", "N6", "N5", "N4", "bellsAction", "N3", "N9", "N2", "N1"}));
+        QCOMPARE(captions, (QStringList{"&Настройки", "Переместить: ВЫКЛ", "Занятия", "Смайлы", "Звонки", "Обновить время",
                                         "Проверить обновления", "О программе", "Закрыть"}));
         QCOMPARE(ctl<QMenu>("PopupMenu1")->defaultAction(), ctl<QAction>("param1"));
         QVERIFY(ctl<QAction>("param1")->font().bold());
@@ -722,7 +722,8 @@ private Q_SLOTS:
 
         // Dialog items wait for their dialogs.
         QVERIFY(!ctl<QAction>("param1")->isEnabled() && !ctl<QAction>("N5")->isEnabled()
-                && !ctl<QAction>("N4")->isEnabled() && !ctl<QAction>("N2")->isEnabled());
+                && !ctl<QAction>("N4")->isEnabled() && !ctl<QAction>("N2")->isEnabled()
+                && !ctl<QAction>("bellsAction")->isEnabled());
         QVERIFY(ctl<QAction>("N3")->isEnabled() && ctl<QAction>("N6")->isEnabled() && ctl<QAction>("N9")->isEnabled()
                 && ctl<QAction>("N1")->isEnabled());
 
@@ -759,6 +760,19 @@ private Q_SLOTS:
         QVERIFY(about.timerRanWhileOpen);
         QCOMPARE(about.opacityWhenOpen, 1.0);
         form_->setDialogs(nullptr, nullptr, nullptr, nullptr);
+
+        MarkingDialog bells(form_.get());
+        bells.setWindowOpacity(0.0);
+        form_->setBellTimesDialog(&bells);
+        QVERIFY(ctl<QAction>("bellsAction")->isEnabled());
+        ctl<QTimer>("Timer1")->start();
+        ctl<QAction>("bellsAction")->trigger();
+        ctl<QAction>("bellsAction")->trigger(); // open already: brought to the front, not opened again
+        QCOMPARE(bells.openings, 1);
+        QVERIFY(!bells.timerRanWhileOpen);
+        QCOMPARE(bells.opacityWhenOpen, 1.0);
+        form_->setBellTimesDialog(nullptr);
+        QVERIFY(!ctl<QAction>("bellsAction")->isEnabled());
     }
 
     void dialogsDoNotBlockAndAnOpenOneComesToTheFront()
