@@ -25,9 +25,9 @@ QIcon updaterIcon();
 
 // The tray menu items, in menu order.
 enum class MenuPicture { Settings, Move, Lessons, Moods, Bells, Refresh, Update, About, Close };
-inline constexpr MenuPicture kMenuPictures[] = {MenuPicture::Settings, MenuPicture::Move,    MenuPicture::Lessons,
-                                                MenuPicture::Moods,    MenuPicture::Bells, MenuPicture::Refresh, MenuPicture::Update,
-                                                MenuPicture::About,    MenuPicture::Close};
+inline constexpr MenuPicture kMenuPictures[] = {MenuPicture::Settings, MenuPicture::Move,  MenuPicture::Lessons,
+                                                MenuPicture::Moods,    MenuPicture::Bells, MenuPicture::Refresh,
+                                                MenuPicture::Update,   MenuPicture::About, MenuPicture::Close};
 
 // 16 x 16 picture of a tray menu item. Throws ResourceError for a value
 // outside the enumeration.

@@ -74,8 +74,8 @@ void BellTimesDialog::buildControls()
     const QFont bold16 = dialogFont(16, true);
 
     // A caption on the panel like the others, not a colour swatch.
-    QLabel* title = makeLabel(this, QStringLiteral("titleLabel"), QStringLiteral("Звонки"), {23, 14, 0, 20}, bold16,
-                              panel);
+    QLabel* title =
+        makeLabel(this, QStringLiteral("titleLabel"), QStringLiteral("Звонки"), {23, 14, 0, 20}, bold16, panel);
     setLabelColors(title, captionText, panel);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

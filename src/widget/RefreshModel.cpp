@@ -1,9 +1,9 @@
 #include "widget/RefreshModel.h"
 
+#include "data/BellTimesFile.h"
 #include "data/DataFiles.h"
 #include "data/LessonTable.h"
 #include "data/OptionsFile.h"
-#include "data/BellTimesFile.h"
 #include "data/WeekAnchorFile.h"
 
 #include <QLocale>

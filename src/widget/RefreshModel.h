@@ -4,11 +4,10 @@
 // tested without a display; the window only applies the result.
 //
 // The reads run in the widget's order (clock, smile.dat, opt.dat, poz.cfg,
-// urok.dat, then the two optional files nedelya.dat and zvonki.dat) and each value lands in the result as soon as it is read: when a
-// read fails, the result holds everything before it and the window shows that
-// much before it reports the failure. The optional files come last and fail
-// late: a malformed one leaves the widget as it is without that file and its
-// error is reported after the day view is complete.
+// urok.dat, then the two optional files nedelya.dat and zvonki.dat) and each value lands in the result as soon as it is
+// read: when a read fails, the result holds everything before it and the window shows that much before it reports the
+// failure. The optional files come last and fail late: a malformed one leaves the widget as it is without that file and
+// its error is reported after the day view is complete.
 
 #include "data/MoodMarks.h"
 #include "widget/BellSchedule.h"

@@ -18,8 +18,7 @@ class WidgetReminders {
 public:
     // Both must outlive this.
     WidgetReminders(WidgetWindow& widget, DesktopNotifier& notifier)
-        : reminders_([&notifier](const Reminder& r) { notifier.notify(r.summary(), r.body()); },
-                     Clock::currentDateTime)
+        : reminders_([&notifier](const Reminder& r) { notifier.notify(r.summary(), r.body()); }, Clock::currentDateTime)
     {
         QObject::connect(&widget, &WidgetWindow::bellScheduleChanged, &reminders_,
                          [this](const std::optional<BellSchedule>& schedule) {

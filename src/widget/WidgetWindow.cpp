@@ -397,8 +397,7 @@ void WidgetWindow::present()
     changed |= labels_[UpperLessons]->setMarkedLine(look_.markedLine, look_.colors[Weekday]);
     // The countdown counts only while it shows: without bell times nothing changes.
     const bool bellShown = !look_.bellText.isEmpty();
-    const bool bellChanged =
-        bellLabel_->setCaption(look_.bellText) | bellLabel_->setColor(look_.colors[UpperLessons]);
+    const bool bellChanged = bellLabel_->setCaption(look_.bellText) | bellLabel_->setColor(look_.colors[UpperLessons]);
     if (bellLabel_->isHidden() == bellShown) {
         bellLabel_->setVisible(bellShown);
         changed = true;

@@ -2,10 +2,10 @@
 // read; everything comes from the data files in the program folder.
 
 #include "data/MoodMarks.h"
+#include "platform/DesktopNotifier.h"
 #include "ui/SingleInstance.h"
 #include "updater/ReleaseInstaller.h"
 #include "version.h"
-#include "platform/DesktopNotifier.h"
 #include "widget/WidgetDialogs.h"
 #include "widget/WidgetReminders.h"
 #include "widget/WidgetWindow.h"

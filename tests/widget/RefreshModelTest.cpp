@@ -139,13 +139,11 @@ TEST(RefreshModel, WeekFileReplacesTheStoredWeek)
         QDateTime now;
         std::optional<qint32> weekFromDate;
     };
-    const QDateTime monday = kMonday10;                                    // 2024-01-01
-    const QDateTime nextWeek(QDate(2024, 1, 10), QTime(10, 0));           // Wednesday a week later
+    const QDateTime monday = kMonday10;                         // 2024-01-01
+    const QDateTime nextWeek(QDate(2024, 1, 10), QTime(10, 0)); // Wednesday a week later
     const std::vector<Case> cases{
-        {nullptr, monday, std::nullopt},
-        {"2024-01-01 0\r\n", monday, 0},
-        {"2024-01-01 0\r\n", nextWeek, 1},
-        {"2023-12-25 0\r\n", monday, 1},       // across the year boundary
+        {nullptr, monday, std::nullopt},   {"2024-01-01 0\r\n", monday, 0},
+        {"2024-01-01 0\r\n", nextWeek, 1}, {"2023-12-25 0\r\n", monday, 1}, // across the year boundary
         {"2023-12-25 1\r\n", nextWeek, 1},
     };
     for (const Case& c : cases) {
@@ -160,9 +158,8 @@ TEST(RefreshModel, WeekFileReplacesTheStoredWeek)
         EXPECT_EQ(r.weekParity, 1);
         EXPECT_EQ(r.weekFromDate, c.weekFromDate);
         ASSERT_TRUE(r.view.has_value());
-        const DayView expected =
-            computeDayView({r.weekday, 10, c.weekFromDate.value_or(1), WeekendDisplay::Close},
-                           LessonTable::read(folder.dir.filePath("urok.dat")), marks);
+        const DayView expected = computeDayView({r.weekday, 10, c.weekFromDate.value_or(1), WeekendDisplay::Close},
+                                                LessonTable::read(folder.dir.filePath("urok.dat")), marks);
         EXPECT_EQ(r.view->outputs, expected.outputs);
     }
 }

@@ -719,7 +719,8 @@ private Q_SLOTS:
         QTest::newRow("between") << at(11, 20) << 3 << "урок через 5 мин" << 60000ll;
         QTest::newRow("after the last") << at(12, 10) << -1 << "" << qint64(11 * 3600 + 50 * 60) * 1000;
         QTest::newRow("next-day layout") << at(14, 30) << -1 << "" << -1ll;
-        QTest::newRow("Sunday, armed to midnight") << QDateTime(kSunday07.date(), QTime(9, 0)) << -1 << "" << 15 * 3600 * 1000ll;
+        QTest::newRow("Sunday, armed to midnight")
+            << QDateTime(kSunday07.date(), QTime(9, 0)) << -1 << "" << 15 * 3600 * 1000ll;
     }
 
     void lessonMarkAndCountdown()
@@ -743,7 +744,8 @@ private Q_SLOTS:
             QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), text);
             for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 if (!w->isHidden() && w->objectName() != "bellLabel")
-                    QVERIFY2(!w->geometry().intersects(ctl<KeyLabel>("bellLabel")->geometry()), qPrintable(w->objectName()));
+                    QVERIFY2(!w->geometry().intersects(ctl<KeyLabel>("bellLabel")->geometry()),
+                             qPrintable(w->objectName()));
             }
         }
         QCOMPARE(form_->bellTimer()->isActive(), timerMs >= 0);
@@ -786,8 +788,8 @@ private Q_SLOTS:
             captions << a->text();
         }
         QCOMPARE(names, (QStringList{"param1", "N6", "N5", "N4", "bellsAction", "N3", "N9", "N2", "N1"}));
-        QCOMPARE(captions, (QStringList{"&Настройки", "Переместить: ВЫКЛ", "Занятия", "Смайлы", "Звонки", "Обновить время",
-                                        "Проверить обновления", "О программе", "Закрыть"}));
+        QCOMPARE(captions, (QStringList{"&Настройки", "Переместить: ВЫКЛ", "Занятия", "Смайлы", "Звонки",
+                                        "Обновить время", "Проверить обновления", "О программе", "Закрыть"}));
         QCOMPARE(ctl<QMenu>("PopupMenu1")->defaultAction(), ctl<QAction>("param1"));
         QVERIFY(ctl<QAction>("param1")->font().bold());
         for (QAction* a : ctl<QMenu>("PopupMenu1")->actions())
