@@ -764,6 +764,30 @@ private Q_SLOTS:
         }
     }
 
+    void malformedOptionalFilesAreReportedAndChangeNothingElse()
+    {
+        refreshAt(kMonday10);
+        const QString lessonsShown = ctl<KeyLabel>("Label2")->caption();
+        const QString weekShown = ctl<KeyLabel>("Label5")->caption();
+        for (const char* file : {"zvonki.dat", "nedelya.dat"}) {
+            reports_.clear();
+            write(file, "08:30\r\n");
+            refreshAt(kMonday10);
+            QCOMPARE(reports_.size(), 1);
+            QVERIFY2(reports_[0].contains(QString("%1\", line 1").arg(file)), qPrintable(reports_[0]));
+            QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessonsShown);
+            QCOMPARE(ctl<KeyLabel>("Label5")->caption(), weekShown);
+            QVERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
+            QVERIFY(!form_->bellTimer()->isActive());
+            QFile::remove(path(file));
+        }
+        // A good week file turns the week over; the stored one stays.
+        write("nedelya.dat", "2023-12-25 0\r\n");
+        refreshAt(kMonday10);
+        QVERIFY(ctl<KeyLabel>("Label5")->caption() != weekShown);
+        QCOMPARE(form_->weekParity(), 0);
+    }
+
     void countdownMovesOnWhenItsTimerFires()
     {
         write("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 0\r\n");
