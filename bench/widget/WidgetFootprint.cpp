@@ -5,8 +5,16 @@
 //                                   and after five idle seconds, then exits
 //   widget_footprint baseline       RSS of a bare window with a label and a
 //                                   tray icon, for comparison
+//   widget_footprint idle FOLDER S  the widget as the program wires it (bell
+//                                   times, reminders to the session bus's
+//                                   notification service) on the running
+//                                   clock moved to a Wednesday, 10 o'clock
+//                                   (the hour of the day); prints its pid,
+//                                   then after S seconds its RSS and exits
 #include "data/MoodMarks.h"
 #include "doubles/FixedClock.h"
+#include "platform/DesktopNotifier.h"
+#include "widget/WidgetReminders.h"
 #include "widget/WidgetWindow.h"
 
 #include <QApplication>
@@ -57,6 +65,19 @@ public:
     }
 };
 
+// The running clock moved to 10 o'clock of the next Wednesday (the two-day
+// layout on a school day); minutes and seconds, so the minute boundaries,
+// stay real.
+class WednesdayClock : public dayloom::Clock {
+protected:
+    QDateTime currentDateTimeImpl() const override
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        return now.addDays((Qt::Wednesday - now.date().dayOfWeek() + 7) % 7)
+            .addSecs(qint64(10 - now.time().hour()) * 3600);
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -93,6 +114,25 @@ int main(int argc, char* argv[])
     widget.setProgramFolder(folder);
     widget.installEventFilter(&firstPaint);
 
+    if (mode == "idle") {
+        dayloom::Clock::setInstance(new WednesdayClock);
+        dayloom::DesktopNotifier notifier;
+        dayloom::WidgetReminders reminders(widget, notifier);
+        const int seconds = argc > 3 ? std::atoi(argv[3]) : 60;
+        firstPaint.then = [&widget, &reminders, seconds] {
+            widget.refresh();
+            std::printf("pid %lld\nbell_timer_ms %d\nreminder_at %s\n", QCoreApplication::applicationPid(),
+                        widget.bellTimer()->isActive() ? widget.bellTimer()->remainingTime() : -1,
+                        qPrintable(reminders.armedFor().toString(Qt::ISODate)));
+            std::fflush(stdout);
+            QTimer::singleShot(seconds * 1000, [] {
+                std::printf("idle_rss_kib %ld\n", rssKiB());
+                QCoreApplication::quit();
+            });
+        };
+        widget.show();
+        return app.exec();
+    }
     if (mode == "start") {
         firstPaint.then = [] {
             std::printf("first_paint_ns %lld\n", nowNs());

@@ -298,6 +298,7 @@ QPixmap menuPicture(MenuPicture item)
     case MenuPicture::Move: file = "move"; break;
     case MenuPicture::Lessons: file = "lessons"; break;
     case MenuPicture::Moods: file = "moods"; break;
+    case MenuPicture::Bells: file = "bells"; break;
     case MenuPicture::Refresh: file = "refresh"; break;
     case MenuPicture::Update: file = "update"; break;
     case MenuPicture::About: file = "about"; break;

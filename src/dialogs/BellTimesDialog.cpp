@@ -73,8 +73,10 @@ void BellTimesDialog::buildControls()
     const QFont font11 = dialogFont(11);
     const QFont bold16 = dialogFont(16, true);
 
-    QLabel* title = makeLabel(this, QStringLiteral("titleLabel"), QStringLiteral("Звонки"), {23, 14, 0, 20}, bold16,
-                              QColor(192, 192, 192));
+    // A caption on the panel like the others, not a colour swatch.
+    QLabel* title =
+        makeLabel(this, QStringLiteral("titleLabel"), QStringLiteral("Звонки"), {23, 14, 0, 20}, bold16, panel);
+    setLabelColors(title, captionText, panel);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     for (int i = 0; i < BellTimes::kSlots; ++i) {

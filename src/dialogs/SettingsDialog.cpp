@@ -4,6 +4,7 @@
 #include "data/DataFiles.h"
 #include "data/OptionsFile.h"
 #include "data/ValueReader.h"
+#include "data/WeekAnchorFile.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/RadioGroup.h"
 #include "dialogs/UpDownArrows.h"
@@ -13,6 +14,7 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -197,6 +199,9 @@ void SettingsDialog::load()
     readPosition(QString::fromLatin1(files::kPosition), [this](PositionField field, qint32 value) {
         (field == PositionField::Left ? leftEdit_ : topEdit_)->setText(QString::number(value));
     });
+    // Last, so a malformed week file hides nothing else from the student.
+    if (const auto anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)))
+        weekGroup_->setItemIndex(anchor->weekOn(now_().date()));
 }
 
 void SettingsDialog::selectAutostartFromLoad(int index)
@@ -224,6 +229,10 @@ void SettingsDialog::save()
     // A failure here ends the save before the position is written.
     writeOptions(QString::fromLatin1(files::kOptions), options);
     writePosition(QString::fromLatin1(files::kPosition), leftEdit_->text(), topEdit_->text());
+    // The week chosen here is this week's from now on, also in the weeks that follow.
+    const QString weekFile = QString::fromLatin1(WeekAnchorFile::kName);
+    if (QFileInfo::exists(weekFile))
+        WeekAnchorFile::write(weekFile, WeekAnchor(now_().date(), weekGroup_->itemIndex()));
 }
 
 void SettingsDialog::chooseColour(int i)

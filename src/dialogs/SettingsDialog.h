@@ -1,11 +1,14 @@
 #pragma once
 // The settings dialog: the widget's six colours, refresh interval, week,
 // opacity, weekend display, autostart and position, kept in "opt.dat" and
-// "poz.cfg" in the current directory.
+// "poz.cfg" in the current directory. While "nedelya.dat" is there the week
+// comes from the date: the dialog shows the week current today, and a save
+// anchors the file at this Monday with the week chosen.
 
 #include "dialogs/SkinnedDialog.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <array>
 #include <exception>
 
@@ -24,6 +27,10 @@ class SettingsDialog : public SkinnedDialog {
 
 public:
     SettingsDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
+
+    using Now = std::function<QDateTime()>;
+    // The clock that says which week is this one; the system clock unless set.
+    void setClock(Now now) { now_ = std::move(now); }
 
     // The colour labels in file order: weekdayColourLabel_, outlineColourLabel_, weekColourLabel_, headingColourLabel_,
     // lessonsColourLabel_, progressColourLabel_.
@@ -54,6 +61,7 @@ private:
     QScrollBar* opacityBar_ = nullptr;
     RadioGroup* weekendGroup_ = nullptr;
     RadioGroup* weekGroup_ = nullptr;
+    Now now_ = [] { return QDateTime::currentDateTime(); };
     QLabel* intervalCaption_ = nullptr;
     QLineEdit* intervalEdit_ = nullptr;
     QLabel* secondsCaption_ = nullptr;

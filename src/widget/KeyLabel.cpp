@@ -52,6 +52,19 @@ bool KeyLabel::setColor(const QColor& color)
     return true;
 }
 
+bool KeyLabel::setMarkedLine(int index, const QColor& color)
+{
+    if (index < 0)
+        index = -1;
+    if (index == markedLine_ && (index < 0 || color == markColor_))
+        return false;
+    const bool visible = (index >= 0 && index < lines_.size()) || (markedLine_ >= 0 && markedLine_ < lines_.size());
+    markedLine_ = index;
+    markColor_ = color;
+    update();
+    return visible;
+}
+
 void KeyLabel::setLineStep(int pixels)
 {
     lineStep_ = pixels;
@@ -76,6 +89,16 @@ void KeyLabel::paintEvent(QPaintEvent*)
     const QFontMetrics fm(font());
     for (int i = 0; i < lines_.size(); ++i) {
         const QRect line(0, i * lineStep_, width(), fm.height());
+        if (i == markedLine_) {
+            QFont marked = font();
+            marked.setUnderline(true);
+            p.setFont(marked);
+            p.setPen(markColor_);
+            p.drawText(line, Qt::AlignRight | Qt::AlignTop, lines_[i]);
+            p.setFont(font());
+            p.setPen(color_);
+            continue;
+        }
         p.drawText(line, Qt::AlignRight | Qt::AlignTop, lines_[i]);
     }
 }

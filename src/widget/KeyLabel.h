@@ -22,6 +22,10 @@ public:
 
     const QString& caption() const { return caption_; }
     const QColor& color() const { return color_; }
+    // One line drawn underlined in its own colour (index from 0; -1: none).
+    // Neither size nor place changes. Returns whether anything visible changed.
+    bool setMarkedLine(int index, const QColor& color);
+    int markedLine() const { return markedLine_; }
     // Distance between the tops of two lines; the font's own line height by default.
     void setLineStep(int pixels);
     int rightEdge() const { return right_; }
@@ -41,6 +45,8 @@ private:
     QColor color_;
     int right_;
     int lineStep_;
+    int markedLine_ = -1;
+    QColor markColor_;
 };
 
 } // namespace dayloom

@@ -1,8 +1,10 @@
 #include "widget/RefreshModel.h"
 
+#include "data/BellTimesFile.h"
 #include "data/DataFiles.h"
 #include "data/LessonTable.h"
 #include "data/OptionsFile.h"
+#include "data/WeekAnchorFile.h"
 
 #include <QLocale>
 
@@ -40,9 +42,32 @@ void runRefresh(const QString& folder, const QDateTime& now, const RefreshState&
     });
 
     const LessonTable table = LessonTable::read(folder + QLatin1String(files::kLessons));
-    const DayViewInput input{result.weekday, result.hour, result.weekParity.value_or(state.weekParity),
-                             result.weekend.value_or(state.weekend)};
+
+    // A malformed optional file is reported once the widget shows everything
+    // it would show without that file.
+    std::exception_ptr lateFailure;
+    qint32 week = result.weekParity.value_or(state.weekParity);
+    try {
+        if (const auto anchor = WeekAnchorFile::read(folder + QLatin1String(WeekAnchorFile::kName))) {
+            week = anchor->weekOn(now.date());
+            result.weekFromDate = week;
+        }
+    } catch (...) {
+        lateFailure = std::current_exception();
+    }
+
+    const DayViewInput input{result.weekday, result.hour, week, result.weekend.value_or(state.weekend)};
     result.view = computeDayView(input, table, marks);
+
+    try {
+        if (const auto times = BellTimesFile::read(folder + QLatin1String(BellTimesFile::kName)))
+            result.bells = BellSchedule(*times, now.date(), BellSchedule::lessonsOf(table, week, now.date()));
+    } catch (...) {
+        if (!lateFailure)
+            lateFailure = std::current_exception();
+    }
+    if (lateFailure)
+        std::rethrow_exception(lateFailure);
 }
 
 } // namespace dayloom

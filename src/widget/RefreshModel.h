@@ -4,11 +4,13 @@
 // tested without a display; the window only applies the result.
 //
 // The reads run in the widget's order (clock, smile.dat, opt.dat, poz.cfg,
-// urok.dat) and each value lands in the result as soon as it is read: when a
-// read fails, the result holds everything before it and the window shows that
-// much before it reports the failure.
+// urok.dat, then the two optional files nedelya.dat and zvonki.dat) and each value lands in the result as soon as it is
+// read: when a read fails, the result holds everything before it and the window shows that much before it reports the
+// failure. The optional files come last and fail late: a malformed one leaves the widget as it is without that file and
+// its error is reported after the day view is complete.
 
 #include "data/MoodMarks.h"
+#include "widget/BellSchedule.h"
 #include "widget/DayView.h"
 
 #include <QDateTime>
@@ -37,6 +39,12 @@ struct RefreshResult {
 
     // Set once urok.dat was read; holds its own failure, if any.
     std::optional<DayView> view;
+
+    // The week the day view used when nedelya.dat gave it (it then replaces
+    // the stored week for the widget; the stored one stays weekParity).
+    std::optional<qint32> weekFromDate;
+    // Today's lessons at their bell times, when zvonki.dat is there.
+    std::optional<BellSchedule> bells;
 };
 
 // The module state a refresh starts from: what earlier refreshes read.

@@ -46,6 +46,7 @@ TrayMenu::TrayMenu(QWidget* window) : QObject(window)
     moveModeAction_ = item("N6", P::Move, kMoveOff, &TrayMenu::moveModeChosen);
     lessonEditorAction_ = item("N5", P::Lessons, QStringLiteral("Занятия"), &TrayMenu::lessonEditorChosen);
     moodEditorAction_ = item("N4", P::Moods, QStringLiteral("Смайлы"), &TrayMenu::moodEditorChosen);
+    bellTimesAction_ = item("bellsAction", P::Bells, QStringLiteral("Звонки"), &TrayMenu::bellTimesChosen);
     item("N3", P::Refresh, QStringLiteral("Обновить время"), &TrayMenu::refreshChosen);
     item("N9", P::Update, QStringLiteral("Проверить обновления"), &TrayMenu::updateChosen);
     aboutAction_ = item("N2", P::About, QStringLiteral("О программе"), &TrayMenu::aboutChosen);
@@ -57,6 +58,7 @@ TrayMenu::TrayMenu(QWidget* window) : QObject(window)
     settingsAction_->setFont(bold);
     moveModeAction_->setCheckable(true);
     enableDialogs(false, false, false, false);
+    enableBellTimes(false);
 
     icon_ = new QSystemTrayIcon(art::appIcon(), this);
     icon_->setObjectName(QStringLiteral("FWTrayIcon1"));
@@ -86,6 +88,11 @@ void TrayMenu::enableDialogs(bool settings, bool about, bool moodEditor, bool le
     aboutAction_->setEnabled(about);
     moodEditorAction_->setEnabled(moodEditor);
     lessonEditorAction_->setEnabled(lessonEditor);
+}
+
+void TrayMenu::enableBellTimes(bool on)
+{
+    bellTimesAction_->setEnabled(on);
 }
 
 void TrayMenu::popUpAtPointer()

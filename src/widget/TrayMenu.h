@@ -1,5 +1,5 @@
 #pragma once
-// The widget's tray icon and its menu of eight commands. It only says which
+// The widget's tray icon and its menu of nine commands. It only says which
 // command was chosen; the widget window decides what each one does.
 
 #include <QObject>
@@ -25,6 +25,7 @@ public:
     void showMoveMode(bool on);
     // An item whose dialog is missing stays disabled.
     void enableDialogs(bool settings, bool about, bool moodEditor, bool lessonEditor);
+    void enableBellTimes(bool on);
     // For desktops without a tray.
     void popUpAtPointer();
 
@@ -33,6 +34,7 @@ Q_SIGNALS:
     void moveModeChosen();
     void lessonEditorChosen();
     void moodEditorChosen();
+    void bellTimesChosen();
     void refreshChosen();
     void updateChosen();
     void aboutChosen();
@@ -46,6 +48,7 @@ private:
     QAction* moveModeAction_ = nullptr;
     QAction* lessonEditorAction_ = nullptr;
     QAction* moodEditorAction_ = nullptr;
+    QAction* bellTimesAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
 };
 

@@ -1,16 +1,18 @@
 #pragma once
-// The four dialogs of the widget program: created hidden, after the widget and
-// in this order (settings, about box, mood mark editor, lesson editor), kept
-// for the life of the program and handed to the widget. The settings dialog
-// and the two editors pause the widget's refresh while they are open and run
+// The dialogs of the widget program: created hidden, after the widget and
+// in this order (settings, about box, mood mark editor, lesson editor, bell
+// times), kept for the life of the program and handed to the widget. The
+// settings dialog, the two editors and the bell times pause the widget's refresh while they are open and run
 // one refresh when they close; the about box does neither.
 //
 // Header only, so the widget library itself stays free of the dialogs.
 
 #include "dialogs/AboutBox.h"
+#include "dialogs/BellTimesDialog.h"
 #include "dialogs/LessonEditor.h"
 #include "dialogs/MoodEditor.h"
 #include "dialogs/SettingsDialog.h"
+#include "widget/Clock.h"
 #include "widget/WidgetWindow.h"
 
 #include <functional>
@@ -24,11 +26,20 @@ public:
         : settings_(widget.refreshTimer(), refreshOf(widget))
         , moodEditor_(moodMarks, widget.refreshTimer(), refreshOf(widget))
         , lessonEditor_(widget.refreshTimer(), refreshOf(widget))
+        , bellTimes_(widget.refreshTimer(), refreshOf(widget))
         , widget_(widget)
     {
         widget.setDialogs(&settings_, &about_, &moodEditor_, &lessonEditor_);
+        widget.setBellTimesDialog(&bellTimes_);
+        // The week from the date follows the widget's clock.
+        settings_.setClock(Clock::currentDateTime);
+        bellTimes_.setClock(Clock::currentDateTime);
     }
-    ~WidgetDialogs() { widget_.setDialogs(nullptr, nullptr, nullptr, nullptr); }
+    ~WidgetDialogs()
+    {
+        widget_.setDialogs(nullptr, nullptr, nullptr, nullptr);
+        widget_.setBellTimesDialog(nullptr);
+    }
     WidgetDialogs(const WidgetDialogs&) = delete;
     WidgetDialogs& operator=(const WidgetDialogs&) = delete;
 
@@ -43,6 +54,7 @@ private:
     AboutBox about_;
     MoodEditor moodEditor_;
     LessonEditor lessonEditor_;
+    BellTimesDialog bellTimes_;
     WidgetWindow& widget_;
 };
 

@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -79,6 +80,11 @@ WidgetWindow::WidgetWindow(MoodMarks& moodMarks, QWidget* parent) : QWidget(pare
     positionTimer_->setObjectName(QStringLiteral("Timer2"));
     positionTimer_->setInterval(1000);
     connect(positionTimer_, &QTimer::timeout, this, &WidgetWindow::savePosition);
+    bellTimer_ = new QTimer(this);
+    bellTimer_->setObjectName(QStringLiteral("bellTimer"));
+    bellTimer_->setSingleShot(true);
+    bellTimer_->setTimerType(Qt::PreciseTimer); // the countdown changes on the minute, not near it
+    connect(bellTimer_, &QTimer::timeout, this, &WidgetWindow::bellTimerFired);
 
     trayMenu_ = new TrayMenu(this);
     connectMenu();
@@ -119,6 +125,10 @@ void WidgetWindow::buildControls()
     lower[3] = new MoodImage("Image8", {242, 295}, this);
     labels_[ProgressCaption] = new KeyLabel("Label3", {111, 318, 162, 16}, KeyLabel::keyedFont(13, true), Qt::white,
                                             QStringLiteral("До оконцание недели"), this);
+    // The countdown: in the gap between the two blocks, where nothing else is
+    // drawn; hidden (so outside the window's shape) while there is none.
+    bellLabel_ = new KeyLabel("bellLabel", {111, 184, 159, 16}, KeyLabel::keyedFont(13), Qt::white, QString(), this);
+    bellLabel_->hide();
     weekProgress_ = new ProgressCyl("progressbar1", {110, 335, 161, 22}, this);
     weekProgress_->setAvoidedColor(kKeyColor);
     labels_[UpperLessons]->setLineStep(kLessonLineStep);
@@ -142,6 +152,7 @@ void WidgetWindow::connectMenu()
     connect(trayMenu_, &TrayMenu::moveModeChosen, this, &WidgetWindow::toggleMoveMode);
     connect(trayMenu_, &TrayMenu::lessonEditorChosen, this, opens(&WidgetWindow::lessonEditor_, true));
     connect(trayMenu_, &TrayMenu::moodEditorChosen, this, opens(&WidgetWindow::moodEditor_, true));
+    connect(trayMenu_, &TrayMenu::bellTimesChosen, this, opens(&WidgetWindow::bellTimes_, true));
     connect(trayMenu_, &TrayMenu::refreshChosen, this, &WidgetWindow::refresh);
     connect(trayMenu_, &TrayMenu::updateChosen, this, &WidgetWindow::startUpdater);
     connect(trayMenu_, &TrayMenu::aboutChosen, this, opens(&WidgetWindow::about_, false));
@@ -161,6 +172,12 @@ void WidgetWindow::setDialogs(QDialog* settings, QDialog* about, QDialog* moodEd
     moodEditor_ = moodEditor;
     lessonEditor_ = lessonEditor;
     trayMenu_->enableDialogs(settings_, about_, moodEditor_, lessonEditor_);
+}
+
+void WidgetWindow::setBellTimesDialog(QDialog* bellTimes)
+{
+    bellTimes_ = bellTimes;
+    trayMenu_->enableBellTimes(bellTimes_);
 }
 
 // ---- the refresh ----------------------------------------------------------
@@ -193,9 +210,53 @@ void WidgetWindow::refreshSteps()
         readFailure = std::current_exception();
     }
     // What was read before a failure takes effect all the same.
-    applyRefresh(result);
+    bells_ = result.bells;
+    try {
+        applyRefresh(result);
+    } catch (...) {
+        showBells();
+        Q_EMIT bellScheduleChanged(bells_);
+        throw;
+    }
+    showBells();
+    Q_EMIT bellScheduleChanged(bells_);
     if (readFailure)
         std::rethrow_exception(readFailure);
+}
+
+void WidgetWindow::showBells()
+{
+    // Only the two-day layout shows today's lessons, in the upper block.
+    const QDateTime now = Clock::currentDateTime();
+    BellStatus status;
+    if (bells_ && layout_ == Layout::TwoDay)
+        status = bells_->statusAt(now);
+    const bool shown = status.phase != BellStatus::Phase::Idle;
+    look_.markedLine = shown ? status.slot - 1 : -1;
+    look_.bellText = shown ? status.text : QString();
+    // One single-shot timer to the next change; re-armed by every refresh,
+    // because a timer does not count the time the machine sleeps.
+    if (status.nextChange.isValid()) {
+        const qint64 ms = std::clamp<qint64>(now.msecsTo(status.nextChange), 0, std::numeric_limits<int>::max());
+        bellTimer_->start(int(ms));
+    } else {
+        bellTimer_->stop();
+    }
+}
+
+void WidgetWindow::bellTimerFired()
+{
+    // At midnight the next day's lessons come with a refresh, unless a
+    // dialog holds the refresh; its closing refreshes anyway.
+    if (bells_ && Clock::currentDateTime().date() != bells_->day()) {
+        if (refreshTimer_->isActive())
+            refresh();
+        return;
+    }
+    guarded([this] {
+        showBells();
+        present();
+    });
 }
 
 void WidgetWindow::applyRefresh(const RefreshResult& result)
@@ -333,6 +394,16 @@ void WidgetWindow::present()
         }
     }
     changed |= weekProgress_->setPosition(look_.progress);
+    changed |= labels_[UpperLessons]->setMarkedLine(look_.markedLine, look_.colors[Weekday]);
+    // The countdown counts only while it shows: without bell times nothing changes.
+    const bool bellShown = !look_.bellText.isEmpty();
+    const bool bellChanged = bellLabel_->setCaption(look_.bellText) | bellLabel_->setColor(look_.colors[UpperLessons]);
+    if (bellLabel_->isHidden() == bellShown) {
+        bellLabel_->setVisible(bellShown);
+        changed = true;
+    } else if (bellShown) {
+        changed |= bellChanged;
+    }
 
     const QRect wanted(look_.place, QSize(kWidth, look_.height));
     if (size() != wanted.size())

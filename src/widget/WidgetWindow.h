@@ -9,6 +9,7 @@
 // message box and the program goes on.
 
 #include "data/MoodMarks.h"
+#include "widget/BellSchedule.h"
 #include "widget/DayView.h"
 
 #include <QColor>
@@ -18,6 +19,7 @@
 #include <QWidget>
 #include <array>
 #include <climits>
+#include <optional>
 
 class QDialog;
 class QTimer;
@@ -53,6 +55,8 @@ public:
     // The four dialogs, created after this window. A null dialog leaves its
     // menu item disabled. The widget neither owns nor deletes them.
     void setDialogs(QDialog* settings, QDialog* about, QDialog* moodEditor, QDialog* lessonEditor);
+    // The bell times dialog, paused and opened like the two editors.
+    void setBellTimesDialog(QDialog* bellTimes);
 
     // Shows the tray menu at the mouse pointer: for desktops without a tray,
     // where a second start of the program asks for it.
@@ -78,8 +82,18 @@ public:
     // The refresh interval last applied in milliseconds; 0 or less: no periodic refresh.
     qint32 refreshInterval() const { return intervalMs_; }
     Layout layout() const { return layout_; }
+    // Today's lessons at their bell times, from the last refresh; empty
+    // without zvonki.dat.
+    const std::optional<BellSchedule>& bellSchedule() const { return bells_; }
+    // The single-shot timer armed to the next change of the lesson mark and
+    // countdown; inactive when nothing will change.
+    QTimer* bellTimer() const { return bellTimer_; }
 
 Q_SIGNALS:
+    // After every refresh, with what it read of the bell times (none when
+    // zvonki.dat is missing or the refresh failed before it).
+    void bellScheduleChanged(const std::optional<BellSchedule>& schedule);
+
     // The window was closed (fade-out or weekend): the program ends.
     void closed();
 
@@ -123,6 +137,9 @@ private:
         std::array<std::array<QPixmap, 4>, 2> pictures;
         bool lowerBlockShown = true;
         int progress = 0;
+        // The lesson under way or next (line in the upper block, -1: none) and its countdown.
+        int markedLine = -1;
+        QString bellText;
         QPoint place;
         int height = 358;
         int opacity = 255;
@@ -135,6 +152,9 @@ private:
     void apply(const DayOutput& output);
     void setPictures(Block block, const std::array<qint32, 4>& marks);
     void setInterval(qint32 value);
+    // The lesson mark and countdown at this moment; arms the bell timer.
+    void showBells();
+    void bellTimerFired();
     void present();
     void updateShape();
     void setInputTransparent(bool on);
@@ -152,6 +172,9 @@ private:
     ProgressCyl* weekProgress_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     QTimer* positionTimer_ = nullptr;
+    QTimer* bellTimer_ = nullptr;
+    KeyLabel* bellLabel_ = nullptr;
+    std::optional<BellSchedule> bells_;
     TrayMenu* trayMenu_ = nullptr;
 
     Look look_;
@@ -160,6 +183,7 @@ private:
     QDialog* about_ = nullptr;
     QDialog* moodEditor_ = nullptr;
     QDialog* lessonEditor_ = nullptr;
+    QDialog* bellTimes_ = nullptr;
 
     qint32 weekParity_ = 0;
     WeekendDisplay weekend_ = WeekendDisplay::Show;

@@ -2,10 +2,12 @@
 // read; everything comes from the data files in the program folder.
 
 #include "data/MoodMarks.h"
+#include "platform/DesktopNotifier.h"
 #include "ui/SingleInstance.h"
 #include "updater/ReleaseInstaller.h"
 #include "version.h"
 #include "widget/WidgetDialogs.h"
+#include "widget/WidgetReminders.h"
 #include "widget/WidgetWindow.h"
 
 #include <QApplication>
@@ -42,6 +44,10 @@ int main(int argc, char* argv[])
 
     // The settings dialog, the about box and the two editors, hidden until the tray menu opens them.
     dayloom::WidgetDialogs dialogs(widget, moodMarks);
+
+    // Reminders before a lesson, when zvonki.dat asks for them.
+    dayloom::DesktopNotifier notifier;
+    dayloom::WidgetReminders reminders(widget, notifier);
 
     widget.show();
     return app.exec();

@@ -101,7 +101,8 @@ private slots:
         verifyThrowsResourceError([] { dayloom::art::moodPicture(12); });
         verifyThrowsResourceError([] { dayloom::art::skin(QStringLiteral("fon3")); });
         verifyThrowsResourceError([] { dayloom::art::skin(QString()); });
-        verifyThrowsResourceError([] { dayloom::art::menuPicture(MenuPicture(8)); });
+        verifyThrowsResourceError(
+            [] { dayloom::art::menuPicture(MenuPicture(std::size(dayloom::art::kMenuPictures))); });
         verifyThrowsResourceError([] { moveModePicture(MoveModePicture(2)); });
         verifyThrowsResourceError([] { tabPicture(-1); });
     }

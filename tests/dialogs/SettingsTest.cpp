@@ -101,6 +101,43 @@ private slots:
         QCOMPARE(readFile("poz.cfg"), QByteArray("737 335"));
     }
 
+    void weekFileDecidesTheWeekShownAndASaveReanchorsIt()
+    {
+        const QByteArray options = "255 16711680 -2147483640 65280 0 -2147483633 250 1 200 1 1"; // stored week: second
+        dialog->setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 0)); });            // a Tuesday
+        writeFile("opt.dat", options);
+        writeFile("poz.cfg", "737 335");
+        auto* week = control<RadioGroup>(&*dialog, "RadioGroup1");
+
+        // Without the file the stored week holds and a save makes none.
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(week->itemIndex(), 1);
+        control<QPushButton>(&*dialog, "Button2")->click();
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("<missing>"));
+        dialog->close();
+
+        // Two weeks after a first week: the first again.
+        writeFile("nedelya.dat", "2026-11-30 0\r\n");
+        QVERIFY(open(dialog.get()));
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(week->itemIndex(), 0);
+        week->setItemIndex(1);
+        control<QPushButton>(&*dialog, "Button2")->click();
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-12-14 1\r\n"));
+        QCOMPARE(readFile("opt.dat"), options);
+        dialog->close();
+
+        // A malformed file is reported; everything else is loaded all the same.
+        writeFile("nedelya.dat", "2026-12-15 0\r\n");
+        writeFile("opt.dat", "255 16711680 -2147483640 65280 0 -2147483633 250 0 200 1 1");
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("nedelya.dat\", line 1"), qPrintable(errors[0]));
+        QCOMPARE(week->itemIndex(), 0);
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("737"));
+    }
+
     void loadClampsAndSaveWritesWhatIsShown()
     {
         writeFile("opt.dat", "1 2 3 4 5 6 7 5 300 -3 0");

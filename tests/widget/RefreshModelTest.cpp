@@ -130,3 +130,98 @@ TEST(RefreshModel, WeekendValueOtherThanZeroOrOneKeepsTheDisplayAndTheViewUsesIt
                                             LessonTable::read(folder.dir.filePath("urok.dat")), marks);
     EXPECT_EQ(r.view->outputs, expected.outputs);
 }
+
+// nedelya.dat decides the week the day view uses; opt.dat's stays the stored one.
+TEST(RefreshModel, WeekFileReplacesTheStoredWeek)
+{
+    struct Case {
+        const char* weekFile; // nullptr: no file
+        QDateTime now;
+        std::optional<qint32> weekFromDate;
+    };
+    const QDateTime monday = kMonday10;                         // 2024-01-01
+    const QDateTime nextWeek(QDate(2024, 1, 10), QTime(10, 0)); // Wednesday a week later
+    const std::vector<Case> cases{
+        {nullptr, monday, std::nullopt},   {"2024-01-01 0\r\n", monday, 0},
+        {"2024-01-01 0\r\n", nextWeek, 1}, {"2023-12-25 0\r\n", monday, 1}, // across the year boundary
+        {"2023-12-25 1\r\n", nextWeek, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weekFile ? c.weekFile : "no file");
+        Folder folder;
+        folder.writeGood(); // stored week 1
+        if (c.weekFile)
+            folder.write("nedelya.dat", c.weekFile);
+        MoodMarks marks{};
+        RefreshResult r;
+        runRefresh(folder.path(), c.now, {}, marks, r);
+        EXPECT_EQ(r.weekParity, 1);
+        EXPECT_EQ(r.weekFromDate, c.weekFromDate);
+        ASSERT_TRUE(r.view.has_value());
+        const DayView expected = computeDayView({r.weekday, 10, c.weekFromDate.value_or(1), WeekendDisplay::Close},
+                                                LessonTable::read(folder.dir.filePath("urok.dat")), marks);
+        EXPECT_EQ(r.view->outputs, expected.outputs);
+    }
+}
+
+// A malformed optional file is reported, but only after the widget has
+// everything it shows without that file.
+TEST(RefreshModel, MalformedOptionalFileFailsLateWithTheFullView)
+{
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"nedelya.dat", "2024-01-02 0\r\n", "nedelya.dat\", line 1:"},
+        {"zvonki.dat", "08:30 09:15\r\n09:25\r\n", "zvonki.dat\", line 2:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Folder folder;
+        folder.writeGood();
+        folder.write(c.file, c.bytes);
+        MoodMarks marks{};
+        RefreshResult r;
+        try {
+            runRefresh(folder.path(), kMonday10, {}, marks, r);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(c.message))) << e.what();
+        }
+        EXPECT_FALSE(r.weekFromDate.has_value());
+        EXPECT_FALSE(r.bells.has_value());
+        ASSERT_TRUE(r.view.has_value());
+        const DayView expected = computeDayView({r.weekday, 10, 1, WeekendDisplay::Close},
+                                                LessonTable::read(folder.dir.filePath("urok.dat")), marks);
+        EXPECT_EQ(r.view->outputs, expected.outputs);
+    }
+}
+
+// zvonki.dat gives today's lessons of the week in force at their times.
+TEST(RefreshModel, BellTimesGiveTodaysSchedule)
+{
+    Folder folder;
+    folder.writeGood();
+    MoodMarks marks{};
+    RefreshResult plain;
+    runRefresh(folder.path(), kMonday10, {}, marks, plain);
+    EXPECT_FALSE(plain.bells.has_value());
+
+    folder.write("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 5\r\n");
+    folder.write("nedelya.dat", "2024-01-01 0\r\n");
+    RefreshResult r;
+    runRefresh(folder.path(), kMonday10, {}, marks, r);
+    ASSERT_TRUE(r.bells.has_value());
+    EXPECT_EQ(r.bells->day(), kMonday10.date());
+    const BellStatus status = r.bells->statusAt(kMonday10);
+    EXPECT_EQ(status.phase, BellStatus::Phase::InLesson);
+    EXPECT_EQ(status.slot, 2);
+    // The first week's Monday, not the stored second week's.
+    const LessonTable table = LessonTable::read(folder.dir.filePath("urok.dat"));
+    const QList<Reminder> reminders = r.bells->reminders(kMonday10);
+    ASSERT_EQ(reminders.size(), 4);
+    EXPECT_EQ(reminders[0].lesson, BellSchedule::lessonsOf(table, 0, kMonday10.date())[0]);
+    EXPECT_NE(reminders[0].lesson, BellSchedule::lessonsOf(table, 1, kMonday10.date())[0]);
+}

@@ -1,6 +1,7 @@
 // Reminders as the desktop receives them: a private session bus started here
 // and a stand-in notification service on it that records every call.
 
+#include "doubles/FakeNotifications.h"
 #include "platform/DesktopNotifier.h"
 #include "widget/LessonReminders.h"
 
@@ -14,38 +15,6 @@
 #include <QTimeZone>
 
 using namespace dayloom;
-
-namespace {
-
-struct Call {
-    QString app;
-    uint replaces;
-    QString icon;
-    QString summary;
-    QString body;
-    QStringList actions;
-    QVariantMap hints;
-    int timeout;
-};
-
-} // namespace
-
-// Answers Notify as a notification daemon does, numbering the notifications.
-class FakeNotifications : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    QList<Call> calls;
-
-public slots:
-    uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary, const QString& body,
-                const QStringList& actions, const QVariantMap& hints, int timeout)
-    {
-        calls.append({app, replaces, icon, summary, body, actions, hints, timeout});
-        return uint(calls.size());
-    }
-};
 
 class ReminderNotificationTest : public QObject {
     Q_OBJECT
@@ -106,7 +75,7 @@ private slots:
         notifier.notify(QStringLiteral("Алгебра через 5 мин"), QStringLiteral("1-й урок, 08:30–09:15"));
         QTRY_COMPARE(sent.size(), 1);
         QCOMPARE(fake.calls.size(), 1);
-        const Call& c = fake.calls[0];
+        const NotifyCall& c = fake.calls[0];
         QCOMPARE(c.app, QString("Расписание"));
         QCOMPARE(c.replaces, 0u);
         QCOMPARE(c.icon, QString("/opt/Dayloom/Dayloom.png"));

@@ -704,6 +704,106 @@ private Q_SLOTS:
         QVERIFY(reports_.isEmpty());
     }
 
+    void lessonMarkAndCountdown_data()
+    {
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<int>("markedLine"); // -1: none
+        QTest::addColumn<QString>("text");   // empty: hidden
+        QTest::addColumn<qint64>("timerMs"); // -1: not armed
+        const QDate monday = kMonday10.date();
+        auto at = [monday](int h, int m, int s = 0) { return QDateTime(monday, QTime(h, m, s)); };
+        QTest::newRow("before the first") << at(8, 0, 30) << 0 << "урок через 30 мин" << 30000ll;
+        QTest::newRow("first minute") << at(9, 25) << 1 << "до звонка 45 мин" << 60000ll;
+        QTest::newRow("last minute") << at(10, 9, 45) << 1 << "до звонка 1 мин" << 15000ll;
+        QTest::newRow("at the bell, the free period skipped") << at(10, 10) << 3 << "урок через 75 мин" << 60000ll;
+        QTest::newRow("between") << at(11, 20) << 3 << "урок через 5 мин" << 60000ll;
+        QTest::newRow("after the last") << at(12, 10) << -1 << "" << qint64(11 * 3600 + 50 * 60) * 1000;
+        QTest::newRow("next-day layout") << at(14, 30) << -1 << "" << -1ll;
+        QTest::newRow("Sunday, armed to midnight")
+            << QDateTime(kSunday07.date(), QTime(9, 0)) << -1 << "" << 15 * 3600 * 1000ll;
+    }
+
+    void lessonMarkAndCountdown()
+    {
+        QFETCH(QDateTime, at);
+        QFETCH(int, markedLine);
+        QFETCH(QString, text);
+        QFETCH(qint64, timerMs);
+        QByteArray table = numberedTable(64);
+        table.replace("n:2\r\n", "\r\n"); // Monday's third line empty: a free period
+        write("urok.dat", table);
+        write("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 0\r\n");
+        // Every control where it stands without bell times.
+        refreshAt(at);
+        QHash<QString, QRect> places;
+        for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            places[w->objectName()] = w->geometry();
+        QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), markedLine);
+        QCOMPARE(!ctl<KeyLabel>("bellLabel")->isHidden(), !text.isEmpty());
+        if (!text.isEmpty()) {
+            QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), text);
+            for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!w->isHidden() && w->objectName() != "bellLabel")
+                    QVERIFY2(!w->geometry().intersects(ctl<KeyLabel>("bellLabel")->geometry()),
+                             qPrintable(w->objectName()));
+            }
+        }
+        QCOMPARE(form_->bellTimer()->isActive(), timerMs >= 0);
+        if (timerMs >= 0)
+            QCOMPARE(qint64(form_->bellTimer()->interval()), timerMs);
+
+        // The same moment without bell times: nothing marked, nothing moved.
+        QFile::remove(path("zvonki.dat"));
+        refreshAt(at);
+        QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), -1);
+        QVERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
+        QVERIFY(!form_->bellTimer()->isActive());
+        for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->objectName() != "bellLabel")
+                QCOMPARE(w->geometry(), places.value(w->objectName()));
+        }
+    }
+
+    void malformedOptionalFilesAreReportedAndChangeNothingElse()
+    {
+        refreshAt(kMonday10);
+        const QString lessonsShown = ctl<KeyLabel>("Label2")->caption();
+        const QString weekShown = ctl<KeyLabel>("Label5")->caption();
+        for (const char* file : {"zvonki.dat", "nedelya.dat"}) {
+            reports_.clear();
+            write(file, "08:30\r\n");
+            refreshAt(kMonday10);
+            QCOMPARE(reports_.size(), 1);
+            QVERIFY2(reports_[0].contains(QString("%1\", line 1").arg(file)), qPrintable(reports_[0]));
+            QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessonsShown);
+            QCOMPARE(ctl<KeyLabel>("Label5")->caption(), weekShown);
+            QVERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
+            QVERIFY(!form_->bellTimer()->isActive());
+            QFile::remove(path(file));
+        }
+        // A good week file turns the week over; the stored one stays.
+        write("nedelya.dat", "2023-12-25 0\r\n");
+        refreshAt(kMonday10);
+        QVERIFY(ctl<KeyLabel>("Label5")->caption() != weekShown);
+        QCOMPARE(form_->weekParity(), 0);
+    }
+
+    void countdownMovesOnWhenItsTimerFires()
+    {
+        write("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 0\r\n");
+        refreshAt(QDateTime(kMonday10.date(), QTime(9, 25, 59, 900)));
+        QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 45 мин"));
+        clock_->setTime(QDateTime(kMonday10.date(), QTime(9, 26)));
+        QTRY_COMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 44 мин"));
+        QCOMPARE(form_->bellTimer()->interval(), 60000);
+        // The last minute of the last lesson gives way to nothing, armed to midnight.
+        refreshAt(QDateTime(kMonday10.date(), QTime(12, 9, 59, 900)));
+        clock_->setTime(QDateTime(kMonday10.date(), QTime(12, 10)));
+        QTRY_VERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
+        QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), -1);
+        QCOMPARE(form_->bellTimer()->interval(), (11 * 3600 + 50 * 60) * 1000);
+    }
+
     void trayMenu()
     {
         QStringList names, captions;
@@ -711,9 +811,9 @@ private Q_SLOTS:
             names << a->objectName();
             captions << a->text();
         }
-        QCOMPARE(names, (QStringList{"param1", "N6", "N5", "N4", "N3", "N9", "N2", "N1"}));
-        QCOMPARE(captions, (QStringList{"&Настройки", "Переместить: ВЫКЛ", "Занятия", "Смайлы", "Обновить время",
-                                        "Проверить обновления", "О программе", "Закрыть"}));
+        QCOMPARE(names, (QStringList{"param1", "N6", "N5", "N4", "bellsAction", "N3", "N9", "N2", "N1"}));
+        QCOMPARE(captions, (QStringList{"&Настройки", "Переместить: ВЫКЛ", "Занятия", "Смайлы", "Звонки",
+                                        "Обновить время", "Проверить обновления", "О программе", "Закрыть"}));
         QCOMPARE(ctl<QMenu>("PopupMenu1")->defaultAction(), ctl<QAction>("param1"));
         QVERIFY(ctl<QAction>("param1")->font().bold());
         for (QAction* a : ctl<QMenu>("PopupMenu1")->actions())
@@ -722,7 +822,8 @@ private Q_SLOTS:
 
         // Dialog items wait for their dialogs.
         QVERIFY(!ctl<QAction>("param1")->isEnabled() && !ctl<QAction>("N5")->isEnabled()
-                && !ctl<QAction>("N4")->isEnabled() && !ctl<QAction>("N2")->isEnabled());
+                && !ctl<QAction>("N4")->isEnabled() && !ctl<QAction>("N2")->isEnabled()
+                && !ctl<QAction>("bellsAction")->isEnabled());
         QVERIFY(ctl<QAction>("N3")->isEnabled() && ctl<QAction>("N6")->isEnabled() && ctl<QAction>("N9")->isEnabled()
                 && ctl<QAction>("N1")->isEnabled());
 
@@ -759,6 +860,19 @@ private Q_SLOTS:
         QVERIFY(about.timerRanWhileOpen);
         QCOMPARE(about.opacityWhenOpen, 1.0);
         form_->setDialogs(nullptr, nullptr, nullptr, nullptr);
+
+        MarkingDialog bells(form_.get());
+        bells.setWindowOpacity(0.0);
+        form_->setBellTimesDialog(&bells);
+        QVERIFY(ctl<QAction>("bellsAction")->isEnabled());
+        ctl<QTimer>("Timer1")->start();
+        ctl<QAction>("bellsAction")->trigger();
+        ctl<QAction>("bellsAction")->trigger(); // open already: brought to the front, not opened again
+        QCOMPARE(bells.openings, 1);
+        QVERIFY(!bells.timerRanWhileOpen);
+        QCOMPARE(bells.opacityWhenOpen, 1.0);
+        form_->setBellTimesDialog(nullptr);
+        QVERIFY(!ctl<QAction>("bellsAction")->isEnabled());
     }
 
     void dialogsDoNotBlockAndAnOpenOneComesToTheFront()
