@@ -25,6 +25,17 @@ struct BellTimes {
     // Slot number 1..4.
     const Slot& slot(int number) const { return slotTimes[size_t(number - 1)]; }
 
+    // What a school without a file of its own most likely rings; no reminders.
+    static BellTimes usual()
+    {
+        BellTimes t;
+        t.slotTimes = {{{QTime(8, 30), QTime(9, 15)},
+                        {QTime(9, 25), QTime(10, 10)},
+                        {QTime(10, 30), QTime(11, 15)},
+                        {QTime(11, 25), QTime(12, 10)}}};
+        return t;
+    }
+
     bool operator==(const BellTimes&) const = default;
 };
 

@@ -31,18 +31,6 @@ namespace dayloom {
 
 namespace {
 
-// What a school without a file of its own most likely rings.
-BellTimes usualTimes()
-{
-    BellTimes t;
-    t.slotTimes = {{{QTime(8, 30), QTime(9, 15)},
-                    {QTime(9, 25), QTime(10, 10)},
-                    {QTime(10, 30), QTime(11, 15)},
-                    {QTime(11, 25), QTime(12, 10)}}};
-    t.remindMinutes = 0;
-    return t;
-}
-
 QTimeEdit* makeTimeEdit(QWidget* parent, const QString& name, const QRect& rect)
 {
     auto* edit = new QTimeEdit(parent);
@@ -154,7 +142,7 @@ void BellTimesDialog::buildControls()
     for (QTimeEdit* edit : ends_)
         edit->findChild<QLineEdit*>()->installEventFilter(this);
 
-    showTimes(usualTimes());
+    showTimes(BellTimes::usual());
 }
 
 bool BellTimesDialog::eventFilter(QObject* watched, QEvent* event)
@@ -197,7 +185,7 @@ void BellTimesDialog::load()
     // the dialog as it was.
     const std::optional<BellTimes> times = BellTimesFile::read(QString::fromLatin1(BellTimesFile::kName));
     const std::optional<WeekAnchor> anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName));
-    showTimes(times ? *times : usualTimes());
+    showTimes(times ? *times : BellTimes::usual());
     alternateWeeks_->setChecked(anchor.has_value());
 }
 

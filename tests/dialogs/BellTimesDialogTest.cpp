@@ -20,8 +20,6 @@ using namespace dayloom;
 class BellTimesDialogTest : public DialogTestBase {
     Q_OBJECT
 
-    QTimer widgetTimer;
-    int refreshes = 0;
     std::unique_ptr<BellTimesDialog> dialog;
     // A Wednesday: this week's Monday is 14 December 2026.
     const QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
@@ -47,9 +45,7 @@ private slots:
     void init()
     {
         setUpFolder();
-        widgetTimer.setInterval(60000);
-        widgetTimer.start();
-        refreshes = 0;
+        startWidgetTimer();
         dialog = std::make_unique<BellTimesDialog>(&widgetTimer, [this] { ++refreshes; });
         dialog->setClock([this] { return now; });
     }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -52,6 +53,18 @@ protected:
         qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
         errors.clear();
         dayloom::ErrorReporter::setSinkForTests([this](const QString& text) { errors.append(text); });
+    }
+
+    // A running refresh timer as the widget has it, for dialogs that pause
+    // it while open, and a count of the refreshes they ask for.
+    QTimer widgetTimer;
+    int refreshes = 0;
+
+    void startWidgetTimer()
+    {
+        widgetTimer.setInterval(60000);
+        widgetTimer.start();
+        refreshes = 0;
     }
 
     void tearDownFolder()

@@ -26,8 +26,6 @@ using namespace dayloom;
 class FrameTest : public DialogTestBase {
     Q_OBJECT
 
-    QTimer widgetTimer;
-    int refreshes = 0;
     MoodMarks marks{};
     std::function<void()> refresh = [this] { ++refreshes; };
 
@@ -44,9 +42,7 @@ private slots:
     void init()
     {
         setUpFolder();
-        widgetTimer.setInterval(60000);
-        widgetTimer.start();
-        refreshes = 0;
+        startWidgetTimer();
         refresh = [this] { ++refreshes; };
         writeFile("smile.dat", "1 2 3");
         writeFile("urok.dat", QByteArray("x\r\n").repeated(64));

@@ -27,11 +27,7 @@ int main(int argc, char** argv)
     std::printf("%s\n", qPrintable(folder.path()));
     std::fflush(stdout);
 
-    BellTimes times;
-    times.slotTimes = {{{QTime(8, 30), QTime(9, 15)},
-                        {QTime(9, 25), QTime(10, 10)},
-                        {QTime(10, 30), QTime(11, 15)},
-                        {QTime(11, 25), QTime(12, 10)}}};
+    BellTimes times = BellTimes::usual();
     times.remindMinutes = 5;
     BellTimesFile::write(QString::fromLatin1(BellTimesFile::kName), times);
     WeekAnchorFile::write(QString::fromLatin1(WeekAnchorFile::kName), WeekAnchor(QDate::currentDate(), 0));

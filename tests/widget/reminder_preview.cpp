@@ -13,11 +13,7 @@ using namespace dayloom;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    BellTimes times;
-    times.slotTimes = {{{QTime(8, 30), QTime(9, 15)},
-                        {QTime(9, 25), QTime(10, 10)},
-                        {QTime(10, 30), QTime(11, 15)},
-                        {QTime(11, 25), QTime(12, 10)}}};
+    BellTimes times = BellTimes::usual();
     times.remindMinutes = 5;
     const QDate monday(2026, 12, 14);
     const BellSchedule schedule(times, monday, {"Алгебра", "Физика", "", ""});
