@@ -42,7 +42,6 @@ QByteArray crlfLines(const QStringList& lines)
 class LessonEditorTest : public DialogTestBase {
     Q_OBJECT
 
-    QTimer widgetTimer;
     std::unique_ptr<LessonEditor> dialog;
 
 private slots:

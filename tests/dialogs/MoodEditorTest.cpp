@@ -31,7 +31,6 @@ int lineOfSlot(int k)
 class MoodEditorTest : public DialogTestBase {
     Q_OBJECT
 
-    QTimer widgetTimer;
     MoodMarks marks{};
     std::unique_ptr<MoodEditor> dialog;
 

@@ -25,7 +25,6 @@ using namespace dayloom;
 class SettingsTest : public DialogTestBase {
     Q_OBJECT
 
-    QTimer widgetTimer;
     std::unique_ptr<SettingsDialog> dialog;
 
     QStringList colourValues() const
