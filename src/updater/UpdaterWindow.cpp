@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -380,15 +379,6 @@ bool UpdaterWindow::installRelease()
     const QString archivePath = programFolder_ + QString::fromLatin1(version::kArchiveFile);
     const QString verPath = programFolder_ + QString::fromLatin1(version::kVersionFile);
 
-    // The archive went missing after its download: say so as the unpacking
-    // itself would, rather than as a refused release.
-    if (!QFileInfo(archivePath).isFile()) {
-        archive::UnpackResult missing;
-        missing.outcome = archive::UnpackResult::Outcome::NoArchive;
-        updater::showMessage(missing.message(archivePath));
-        return false;
-    }
-
     // Nothing is unpacked before the release has been proved to be the
     // publisher's: ver.txt (kept from the check) must be signed by the key,
     // still fresh, newer than the installed release and name exactly this
@@ -415,6 +405,8 @@ bool UpdaterWindow::installRelease()
     using Outcome = updater::InstallResult::Outcome;
     switch (result.outcome) {
     case Outcome::NoArchive: {
+        // The archive went missing after its download: say so as the
+        // unpacking itself would, rather than as a refused release.
         archive::UnpackResult missing;
         missing.outcome = archive::UnpackResult::Outcome::NoArchive;
         updater::showMessage(missing.message(archivePath));
