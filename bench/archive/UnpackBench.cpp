@@ -163,7 +163,9 @@ void BM_VerifyRelease(benchmark::State& state)
 {
     const SignedRelease& signedRel = signedRelease();
     for (auto _ : state) {
-        if (release::verifyRelease(signedRel.publicKey, signedRel.ver, fixture().archive) != release::Verdict::Ok)
+        if (release::verifyRelease(signedRel.publicKey, signedRel.ver, fixture().archive,
+                                   {QDateTime::currentDateTime(), std::nullopt})
+            != release::Verdict::Ok)
             state.SkipWithError("not verified");
     }
     state.SetBytesProcessed(state.iterations() * fixture().bytes);

@@ -56,10 +56,6 @@ public:
     DownloadWorker(QString url, QString targetFile, QObject* parent = nullptr);
     ~DownloadWorker() override;
 
-    const QString& url() const { return url_; }
-    const QString& targetFile() const { return targetFile_; }
-
-    const Limits& limits() const { return limits_; }
     void setLimits(const Limits& limits) { limits_ = limits; }
 
     // Runs once on the owner's thread after the transfer has ended; then the
@@ -67,7 +63,6 @@ public:
     void setCompletionHandler(CompletionHandler handler) { completionHandler_ = std::move(handler); }
 
     // The outcome, valid once the transfer has ended.
-    bool succeeded() const { return succeeded_; }
     Failure failure() const { return failure_; }
     long httpStatus() const { return httpStatus_; }
     // A technical account of the failure (system or libcurl text).

@@ -310,14 +310,6 @@ Verdict matchArchive(const QByteArray& hashHex, const QString& archivePath)
 
 } // namespace
 
-Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes, const QString& archivePath)
-{
-    const Check check = checkSignatures(publicKeyBase64, verFileBytes);
-    if (check.verdict != Verdict::Ok)
-        return check.verdict;
-    return matchArchive(check.info.hashHex, archivePath);
-}
-
 Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes, const QString& archivePath,
                       const Policy& policy)
 {

@@ -84,9 +84,6 @@ Check checkSignatures(const QByteArray& publicKeyBase64, QByteArrayView verFileB
 // needed: this is what the version check asks before it shows anything.
 Check checkRelease(const QByteArray& publicKeyBase64, QByteArrayView verFileBytes, const Policy& policy);
 
-// Form, both signatures and the archive's hash (no expiry, no serial).
-Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes, const QString& archivePath);
-
 // All of it: form, signatures, expiry, serial and the archive's hash.
 Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes, const QString& archivePath,
                       const Policy& policy);

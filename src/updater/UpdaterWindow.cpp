@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -180,19 +179,21 @@ void UpdaterWindow::buildControls()
 
 UpdaterWindow::TransferLimits UpdaterWindow::defaultLimits()
 {
-    return {20,
-            1024,
-            30,
-            DAYLOOM_UPDATE_VERSION_SECONDS,
-            DAYLOOM_UPDATE_ARCHIVE_SECONDS,
-            release::kMaxVerFileBytes,
-            DAYLOOM_UPDATE_MAX_BYTES};
+    // Connection and pace as DownloadWorker bounds them by default.
+    TransferLimits limits;
+    limits.version.totalSeconds = DAYLOOM_UPDATE_VERSION_SECONDS;
+    limits.version.maxBytes = release::kMaxVerFileBytes;
+    limits.archive.totalSeconds = DAYLOOM_UPDATE_ARCHIVE_SECONDS;
+    limits.archive.maxBytes = DAYLOOM_UPDATE_MAX_BYTES;
+    return limits;
 }
 
 void UpdaterWindow::setTransferTimeouts(long connectSeconds, long lowSpeedSeconds)
 {
-    limits_.connectSeconds = connectSeconds;
-    limits_.windowSeconds = lowSpeedSeconds;
+    for (DownloadWorker::Limits* limits : {&limits_.version, &limits_.archive}) {
+        limits->connectSeconds = connectSeconds;
+        limits->lowSpeedSeconds = lowSpeedSeconds;
+    }
 }
 
 void UpdaterWindow::setLabelText(QLabel* label, const QString& text)
@@ -278,13 +279,7 @@ void UpdaterWindow::startDownload(const QString& name, void (UpdaterWindow::*han
 {
     const bool archive = name == QLatin1String(version::kArchiveFile);
     auto* worker = new DownloadWorker(settings_.baseAddress + u'/' + name, programFolder_ + name);
-    DownloadWorker::Limits limits;
-    limits.connectSeconds = limits_.connectSeconds;
-    limits.minBytesPerWindow = limits_.minBytesPerWindow;
-    limits.lowSpeedSeconds = limits_.windowSeconds;
-    limits.totalSeconds = archive ? limits_.archiveSeconds : limits_.versionSeconds;
-    limits.maxBytes = archive ? limits_.archiveMaxBytes : limits_.versionMaxBytes;
-    worker->setLimits(limits);
+    worker->setLimits(archive ? limits_.archive : limits_.version);
     QPointer<UpdaterWindow> self(this);
     worker->setCompletionHandler([self, handler](DownloadWorker* sender, bool succeeded) {
         if (self)
@@ -365,7 +360,7 @@ void UpdaterWindow::installDownloadedUpdate(DownloadWorker* sender, bool succeed
         if (!succeeded) {
             updater::showMessage(
                 updater::archiveTransferFailureText(sender ? sender->failure() : DownloadWorker::Failure::NoConnection,
-                                                    sender ? sender->httpStatus() : 0, limits_.archiveMaxBytes));
+                                                    sender ? sender->httpStatus() : 0, limits_.archive.maxBytes));
             return;
         }
         if (!installRelease()) {
@@ -379,15 +374,6 @@ bool UpdaterWindow::installRelease()
 {
     const QString archivePath = programFolder_ + QString::fromLatin1(version::kArchiveFile);
     const QString verPath = programFolder_ + QString::fromLatin1(version::kVersionFile);
-
-    // The archive went missing after its download: say so as the unpacking
-    // itself would, rather than as a refused release.
-    if (!QFileInfo(archivePath).isFile()) {
-        archive::UnpackResult missing;
-        missing.outcome = archive::UnpackResult::Outcome::NoArchive;
-        updater::showMessage(missing.message(archivePath));
-        return false;
-    }
 
     // Nothing is unpacked before the release has been proved to be the
     // publisher's: ver.txt (kept from the check) must be signed by the key,
@@ -415,6 +401,8 @@ bool UpdaterWindow::installRelease()
     using Outcome = updater::InstallResult::Outcome;
     switch (result.outcome) {
     case Outcome::NoArchive: {
+        // The archive went missing after its download: say so as the
+        // unpacking itself would, rather than as a refused release.
         archive::UnpackResult missing;
         missing.outcome = archive::UnpackResult::Outcome::NoArchive;
         updater::showMessage(missing.message(archivePath));

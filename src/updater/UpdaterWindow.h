@@ -66,17 +66,13 @@ public:
     // The bounds of each transfer. The defaults come from the build settings
     // (updater/UpdateSettings.h); tests shorten them.
     struct TransferLimits {
-        long connectSeconds;
-        qint64 minBytesPerWindow; // at least this much must arrive ...
-        long windowSeconds;       // ... in every stretch of this many seconds
-        long versionSeconds;      // the whole ver.txt transfer
-        long archiveSeconds;      // the whole day.rar transfer
-        qint64 versionMaxBytes;
-        qint64 archiveMaxBytes;
+        DownloadWorker::Limits version; // ver.txt
+        DownloadWorker::Limits archive; // day.rar
     };
     static TransferLimits defaultLimits();
     const TransferLimits& transferLimits() const { return limits_; }
     void setTransferLimits(const TransferLimits& limits) { limits_ = limits; }
+    // Both transfers at once.
     void setTransferTimeouts(long connectSeconds, long lowSpeedSeconds);
 
     // The clock that decides whether a release has expired; tests set their own.

@@ -138,12 +138,12 @@ TEST_F(SignedRelease, SignedVersionFileVerifies)
                   reinterpret_cast<const unsigned char*>(QByteArray::fromBase64(publicKey).constData())),
               0);
 
-    EXPECT_EQ(verifyRelease(publicKey, ver, archive), Verdict::Ok);
+    EXPECT_EQ(verifyRelease(publicKey, ver, archive, {kNoon, std::nullopt}), Verdict::Ok);
     EXPECT_EQ(verifyRelease(publicKey, ver, archive, {kNoon, 41}), Verdict::Ok);
     QByteArray crlf = ver;
     crlf.replace("\n", "\r\n");
-    EXPECT_EQ(verifyRelease(publicKey, crlf, archive), Verdict::Ok);
-    EXPECT_EQ(verifyRelease(publicKey, ver + "a note for people\n", archive), Verdict::Ok);
+    EXPECT_EQ(verifyRelease(publicKey, crlf, archive, {kNoon, std::nullopt}), Verdict::Ok);
+    EXPECT_EQ(verifyRelease(publicKey, ver + "a note for people\n", archive, {kNoon, std::nullopt}), Verdict::Ok);
 
     const Check check = checkRelease(publicKey, ver, {kNoon, std::nullopt});
     EXPECT_EQ(check.verdict, Verdict::Ok);
@@ -234,14 +234,14 @@ TEST_F(SignedRelease, EveryFaultIsRefusedWithItsReason)
         {"longer than 64 KiB", publicKey, ver + QByteArray(64 * 1024, 'x'), Verdict::TooLong},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(verifyRelease(c.key, c.ver, archive), c.verdict) << c.what;
+        EXPECT_EQ(verifyRelease(c.key, c.ver, archive, {kNoon, std::nullopt}), c.verdict) << c.what;
         EXPECT_EQ(checkRelease(c.key, c.ver, {kNoon, std::nullopt}).verdict, c.verdict) << c.what;
     }
 
     ASSERT_TRUE(dayloom::testing::writeFile(archive, "Rar! pretend release, changed"));
-    EXPECT_EQ(verifyRelease(publicKey, ver, archive), Verdict::HashMismatch);
+    EXPECT_EQ(verifyRelease(publicKey, ver, archive, {kNoon, std::nullopt}), Verdict::HashMismatch);
     QFile::remove(archive);
-    EXPECT_EQ(verifyRelease(publicKey, ver, archive), Verdict::NoArchive);
+    EXPECT_EQ(verifyRelease(publicKey, ver, archive, {kNoon, std::nullopt}), Verdict::NoArchive);
 }
 
 TEST_F(SignedRelease, NoChangedOrCutShortFileIsTaken)

@@ -377,7 +377,7 @@ void WindowTest::failedCheckSaysSo()
              publicKey_, programFile);
     if (tag == "trickle") {
         UpdaterWindow::TransferLimits limits = form_->transferLimits();
-        limits.windowSeconds = 1;
+        limits.version.lowSpeedSeconds = limits.archive.lowSpeedSeconds = 1;
         form_->setTransferLimits(limits);
     }
 
@@ -668,8 +668,8 @@ void WindowTest::failedUpdateDownloadInstallsNothing()
         base += '/' + fault;
     makeForm(base);
     UpdaterWindow::TransferLimits limits = form_->transferLimits();
-    limits.archiveMaxBytes = 64 * 1024;
-    limits.windowSeconds = 1;
+    limits.archive.maxBytes = 64 * 1024;
+    limits.version.lowSpeedSeconds = limits.archive.lowSpeedSeconds = 1;
     form_->setTransferLimits(limits);
     form_->setUpdateOffered(true);
 
