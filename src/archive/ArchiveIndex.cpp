@@ -1,12 +1,13 @@
 #include "archive/ArchiveIndex.h"
 
+#include "archive/Crc32.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include <zlib.h>
 
 namespace dayloom::archive {
 namespace {
@@ -126,9 +127,7 @@ void readRar5(int fd, qint64 pos, qint64 fileSize, ArchiveIndex& index)
             index.damage = QStringLiteral("the archive ends inside a block header at byte %1").arg(pos);
             return;
         }
-        const auto crc = static_cast<quint32>(
-            ::crc32(0L, reinterpret_cast<const Bytef*>(block.constData() + 4), static_cast<uInt>(block.size() - 4)));
-        if (crc != le(block, 0, 4)) {
+        if (crc32Update(0, block.constData() + 4, static_cast<size_t>(block.size() - 4)) != le(block, 0, 4)) {
             index.damage = QStringLiteral("damaged block header at byte %1").arg(pos);
             return;
         }

@@ -26,11 +26,6 @@ using rar5::block;
 using rar5::putLe32;
 using rar5::putVint;
 
-quint32 crcOf(const char* data, size_t size, quint32 crc = 0)
-{
-    return crc32Update(crc, data, size);
-}
-
 struct Writer {
     int fd = -1;
     QString error;
@@ -127,7 +122,7 @@ struct Packer {
                 return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
             if (n == 0)
                 break;
-            crc = crcOf(buffer.data(), static_cast<size_t>(n), crc);
+            crc = crc32Update(crc, buffer.data(), static_cast<size_t>(n));
             total += n;
             if (total > st.st_size)
                 break;
