@@ -1,6 +1,7 @@
 #include "archive/ArchiveIndex.h"
 
 #include "archive/Crc32.h"
+#include "archive/Rar5Block.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +13,6 @@
 namespace dayloom::archive {
 namespace {
 
-const QByteArray kRar5Signature("Rar!\x1a\x07\x01\x00", 8);
 const QByteArray kRar4Signature("Rar!\x1a\x07\x00", 7);
 // A self-extracting archive has a program before the signature.
 constexpr qint64 kSignatureSearch = 1 << 20;
@@ -246,7 +246,7 @@ ArchiveIndex readArchiveIndex(int fd)
             index.damage = QStringLiteral("no RAR signature");
             return index;
         }
-        if (start.mid(at, 8) == kRar5Signature) {
+        if (start.mid(at, 8) == rar5::signature()) {
             index.rar5 = true;
             readRar5(fd, at + 8, fileSize, index);
             return index;

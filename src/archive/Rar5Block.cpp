@@ -31,6 +31,29 @@ QByteArray block(const QByteArray& header)
     return out + sized;
 }
 
+QByteArray signature()
+{
+    return QByteArray("Rar!\x1a\x07\x01\x00", 8);
+}
+
+QByteArray archiveStart()
+{
+    QByteArray main;
+    putVint(main, 1); // main header
+    putVint(main, 0); // no extra area, no data
+    putVint(main, 0); // archive flags
+    return signature() + block(main);
+}
+
+QByteArray endBlock()
+{
+    QByteArray end;
+    putVint(end, 5); // end of archive
+    putVint(end, 0);
+    putVint(end, 0); // last volume
+    return block(end);
+}
+
 void appendRedirection(QByteArray& extra, quint64 type, const QByteArray& target)
 {
     QByteArray record;

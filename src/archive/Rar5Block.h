@@ -1,11 +1,21 @@
 #pragma once
-// The pieces every RAR5 header is made of: variable-length integers, the
-// block frame with its CRC32, and the redirection record of a link. The
-// release packer and the test fixtures' writer both build on them.
+// The pieces every RAR5 archive is made of: its signature, first and last
+// blocks, variable-length integers, the block frame with its CRC32, and the
+// redirection record of a link. The release packer and the test fixtures'
+// writer both build on them.
 
 #include <QByteArray>
 
 namespace dayloom::archive::rar5 {
+
+// The 8 bytes every RAR5 archive starts with.
+QByteArray signature();
+
+// An archive's first blocks: the signature and a main header with no flags.
+QByteArray archiveStart();
+
+// The end-of-archive block (last volume).
+QByteArray endBlock();
 
 // 7 bits a byte, low bits first, the high bit set while more follow.
 void putVint(QByteArray& out, quint64 value);

@@ -205,19 +205,11 @@ bool packFolder(const QString& folder, const QString& archivePath, QString* erro
     p.skipDev = self.st_dev;
     p.skipIno = self.st_ino;
 
-    QByteArray main;
-    putVint(main, 1); // main header
-    putVint(main, 0);
-    putVint(main, 0); // archive flags
-    QByteArray end;
-    putVint(end, 5); // end of archive
-    putVint(end, 0);
-    putVint(end, 0);
-    bool ok = p.out.write(QByteArray("Rar!\x1a\x07\x01\x00", 8)) && p.out.write(block(main));
+    bool ok = p.out.write(rar5::archiveStart());
     if (!ok)
         p.out.error = QStringLiteral("%1: %2").arg(archivePath, p.out.error);
     ok = ok && p.packFolder(QDir(folder).absolutePath(), QByteArray());
-    if (ok && !p.out.write(block(end)))
+    if (ok && !p.out.write(rar5::endBlock()))
         ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, p.out.error));
     if (ok && ::fsync(p.out.fd) != 0)
         ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, QString::fromLocal8Bit(strerror(errno))));

@@ -115,21 +115,11 @@ QByteArray rar5FileBlock(const RarEntry& e, bool damage)
 
 QByteArray makeRar5(const std::vector<RarEntry>& entries, const RarOptions& options)
 {
-    QByteArray out("Rar!\x1a\x07\x01\x00", 8);
-    QByteArray main;
-    putVint(main, 1); // main header
-    putVint(main, 0); // no extra area, no data
-    putVint(main, 0); // archive flags
-    out += rar5Block(main, false);
+    QByteArray out = archive::rar5::archiveStart();
     for (size_t i = 0; i < entries.size(); ++i)
         out += rar5FileBlock(entries[i], options.damagedHeader == static_cast<int>(i));
-    if (!options.withoutEnd) {
-        QByteArray end;
-        putVint(end, 5); // end of archive
-        putVint(end, 0);
-        putVint(end, 0); // last volume
-        out += rar5Block(end, false);
-    }
+    if (!options.withoutEnd)
+        out += archive::rar5::endBlock();
     return out;
 }
 
