@@ -54,6 +54,28 @@ QByteArray endBlock()
     return block(end);
 }
 
+QByteArray fileBlock(const FileHeader& file)
+{
+    QByteArray h;
+    putVint(h, 2); // file header
+    // A data size is always given, also 0: libarchive refuses a file header
+    // without one.
+    putVint(h, (file.extra.isEmpty() ? 0 : 0x01) | 0x02);
+    if (!file.extra.isEmpty())
+        putVint(h, static_cast<quint64>(file.extra.size()));
+    putVint(h, file.dataSize);
+    putVint(h, (file.directory ? 0x01 : 0) | 0x02 | (file.crc ? 0x04 : 0)); // folder, mtime, CRC32
+    putVint(h, file.unpackedSize);
+    putVint(h, file.attributes);
+    putLe32(h, file.mtime);
+    if (file.crc)
+        putLe32(h, *file.crc);
+    putVint(h, 0); // stored, no dictionary
+    putVint(h, file.host);
+    putVint(h, static_cast<quint64>(file.name.size()));
+    return block(h + file.name + file.extra);
+}
+
 void appendRedirection(QByteArray& extra, quint64 type, const QByteArray& target)
 {
     QByteArray record;
