@@ -162,7 +162,7 @@ int extract(const QString& archive, const QString& folder)
             printError(reason);
         return 1;
     }
-    std::printf("%d entries written\n", result.entriesWritten);
+    std::printf("%zu entries written\n", result.written.size());
     return 0;
 }
 

@@ -1,17 +1,18 @@
 #include "archive/ArchiveIndex.h"
 
+#include "archive/Crc32.h"
+#include "archive/Rar5Block.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include <zlib.h>
 
 namespace dayloom::archive {
 namespace {
 
-const QByteArray kRar5Signature("Rar!\x1a\x07\x01\x00", 8);
 const QByteArray kRar4Signature("Rar!\x1a\x07\x00", 7);
 // A self-extracting archive has a program before the signature.
 constexpr qint64 kSignatureSearch = 1 << 20;
@@ -126,9 +127,7 @@ void readRar5(int fd, qint64 pos, qint64 fileSize, ArchiveIndex& index)
             index.damage = QStringLiteral("the archive ends inside a block header at byte %1").arg(pos);
             return;
         }
-        const auto crc = static_cast<quint32>(
-            ::crc32(0L, reinterpret_cast<const Bytef*>(block.constData() + 4), static_cast<uInt>(block.size() - 4)));
-        if (crc != le(block, 0, 4)) {
+        if (crc32Update(0, block.constData() + 4, static_cast<size_t>(block.size() - 4)) != le(block, 0, 4)) {
             index.damage = QStringLiteral("damaged block header at byte %1").arg(pos);
             return;
         }
@@ -247,7 +246,7 @@ ArchiveIndex readArchiveIndex(int fd)
             index.damage = QStringLiteral("no RAR signature");
             return index;
         }
-        if (start.mid(at, 8) == kRar5Signature) {
+        if (start.mid(at, 8) == rar5::signature()) {
             index.rar5 = true;
             readRar5(fd, at + 8, fileSize, index);
             return index;

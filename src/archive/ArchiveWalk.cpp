@@ -75,16 +75,27 @@ int codeForFailure(struct archive* a)
     return kBadData;
 }
 
+// Both separators count: a name written on Windows uses '\\'.
+QStringList splitName(const QString& name)
+{
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    return name.split(separators, Qt::SkipEmptyParts);
+}
+
+// Empty, or starting at a root or a drive.
+bool emptyOrAbsolute(const QString& name)
+{
+    return name.isEmpty() || name.startsWith(u'/') || name.startsWith(u'\\') || (name.size() >= 2 && name[1] == u':');
+}
+
 } // namespace
 
 std::optional<QStringList> entryNameParts(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u'\\'))
-        return std::nullopt;
-    if (name.size() >= 2 && name[1] == u':')
+    if (emptyOrAbsolute(name))
         return std::nullopt;
     QStringList parts;
-    for (const QString& part : name.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts)) {
+    for (const QString& part : splitName(name)) {
         if (part == u"..")
             return std::nullopt;
         if (part != u".")
@@ -94,11 +105,6 @@ std::optional<QStringList> entryNameParts(const QString& name)
 }
 
 namespace {
-
-std::optional<QStringList> safeParts(const QString& name)
-{
-    return entryNameParts(name);
-}
 
 // A name for a temporary file beside target, hidden, not yet taken. Short,
 // so that an entry whose name is near the length limit still fits.
@@ -127,20 +133,12 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
-bool insideFolder(const QString& folder, const QString& path)
-{
-    const QString root = QDir::cleanPath(folder);
-    const QString clean = QDir::cleanPath(path);
-    return clean == root || clean.startsWith(root.endsWith(u'/') ? root : root + u'/');
-}
-
 // Follows target from the folder `from` (parts below destination) through the
 // links that stand in destination now; false when the way leaves it at any
 // step (or loops). Names not there yet are taken as they read.
 bool resolvesInside(const QString& destination, QStringList from, const QString& target)
 {
-    const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    QStringList pending = target.split(separators, Qt::SkipEmptyParts);
+    QStringList pending = splitName(target);
     QStringList at = std::move(from);
     int hops = 0;
     while (!pending.isEmpty()) {
@@ -168,7 +166,7 @@ bool resolvesInside(const QString& destination, QStringList from, const QString&
         if (linkTo.startsWith(u'/'))
             return false;
         at.removeLast();
-        pending = linkTo.split(separators, Qt::SkipEmptyParts) + pending;
+        pending = splitName(linkTo) + pending;
     }
     return true;
 }
@@ -437,11 +435,11 @@ int ArchiveWalk::State::writeSymlink(const QString& target, const QStringList& p
     // would climb from wherever that name leads, and a name may be a link
     // itself ("a" -> ".", then "a/a/.." is the destination's parent).
     const QString& to = info.linkTarget;
-    if (to.isEmpty() || to.startsWith(u'/') || to.startsWith(u'\\') || (to.size() >= 2 && to[1] == u':'))
+    if (emptyOrAbsolute(to))
         return fail(kCannotCreate, QStringLiteral("%1: link leads outside the folder").arg(info.path));
     qsizetype depth = parts.size() - 1;
     bool descended = false;
-    for (const QString& part : to.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts)) {
+    for (const QString& part : splitName(to)) {
         if (part == u"..") {
             --depth;
             if (descended)
@@ -469,7 +467,7 @@ int ArchiveWalk::State::writeSymlink(const QString& target, const QStringList& p
 
 int ArchiveWalk::State::writeHardlink(const QString& target, const QString& destination)
 {
-    const std::optional<QStringList> sourceParts = safeParts(info.linkTarget);
+    const std::optional<QStringList> sourceParts = entryNameParts(info.linkTarget);
     if (!sourceParts || sourceParts->isEmpty())
         return fail(kCannotCreate, QStringLiteral("%1: link leads outside the folder").arg(info.path));
     QString sourceFolder;
@@ -517,7 +515,7 @@ int ArchiveWalk::State::writeFile(const QString& target)
     // libarchive checks no checksum of stored data: we do, as it goes by.
     const IndexedEntry* ie = indexed;
     const bool checkCrc = ie && ie->stored && !ie->split && ie->hasCrc;
-    const bool checkBlake2 = ie && ie->stored && !ie->split && ie->hasBlake2 && index.rar5;
+    const bool checkBlake2 = ie && ie->stored && !ie->split && ie->hasBlake2;
     uint32_t crc = 0;
     std::optional<Blake2sp> blake2;
     if (checkBlake2)
@@ -588,7 +586,7 @@ int ArchiveWalk::extract(const QString& destinationFolder)
 
     if (e.encrypted)
         return d->fail(kPasswordNeeded, QStringLiteral("%1: encrypted").arg(e.path));
-    const std::optional<QStringList> parts = safeParts(e.path);
+    const std::optional<QStringList> parts = entryNameParts(e.path);
     if (!parts)
         return d->fail(kCannotCreate, QStringLiteral("%1: name refused (empty, absolute or with \"..\")").arg(e.path));
 
@@ -601,7 +599,7 @@ int ArchiveWalk::extract(const QString& destinationFolder)
 
     // A RAR5 redirection other than a link: libarchive would hand a file
     // copy over as an empty file, and a junction means nothing here.
-    if (d->indexed && d->index.rar5 && d->indexed->redirection != 0 && d->indexed->redirection != kRedirUnixSymlink
+    if (d->indexed && d->indexed->redirection != 0 && d->indexed->redirection != kRedirUnixSymlink
         && d->indexed->redirection != kRedirWindowsSymlink && d->indexed->redirection != kRedirHardlink)
         return d->fail(
             kBadData,
@@ -611,8 +609,6 @@ int ArchiveWalk::extract(const QString& destinationFolder)
     if (const int code = d->makeFolders(destination, *parts, parts->size() - 1, &folder))
         return code;
     const QString target = folder + u'/' + parts->last();
-    if (!insideFolder(destination, target))
-        return d->fail(kCannotCreate, QStringLiteral("%1: leads outside the folder").arg(e.path));
 
     switch (e.type) {
     case EntryType::Directory: return d->writeDirectory(target);

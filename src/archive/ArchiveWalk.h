@@ -10,9 +10,10 @@
 // are RAR5 redirections other than links (a file copy would come out of
 // libarchive as an empty file). Stored data is checked against the CRC32 or
 // BLAKE2sp of its header, and an archive that ends short of its last block
-// is damaged, however whole it looks to libarchive. A file is written to a temporary file in its
-// target folder and renamed over the old one, so the old file stays whole
-// until the new one is complete (a running program file can be replaced).
+// is damaged, however whole it looks to libarchive. A file is written to a
+// temporary file in its target folder and renamed over the old one, so the
+// old file stays whole until the new one is complete (a running program file
+// can be replaced).
 // Files are not synced to disk one by one: the rename is what keeps an old
 // file whole, and a sync per file would double the time of an install.
 

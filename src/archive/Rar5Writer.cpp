@@ -22,15 +22,6 @@ namespace {
 
 constexpr size_t kCopyBlock = 1 << 20;
 
-using rar5::block;
-using rar5::putLe32;
-using rar5::putVint;
-
-quint32 crcOf(const char* data, size_t size, quint32 crc = 0)
-{
-    return crc32Update(crc, data, size);
-}
-
 struct Writer {
     int fd = -1;
     QString error;
@@ -55,37 +46,25 @@ struct Writer {
 
 enum class Kind { File, Directory, Symlink };
 
-// The file header of one entry; its length does not depend on crc, so a
-// header written with a CRC still unknown can be written over later.
+// The file header of one entry; a file's header written with its CRC still
+// unknown can be written over later.
 QByteArray fileHeader(Kind kind, const QByteArray& name, const struct stat& st, const QByteArray& linkTarget,
                       quint32 crc)
 {
-    QByteArray extra;
+    rar5::FileHeader f;
+    f.name = name;
     if (kind == Kind::Symlink)
-        rar5::appendRedirection(extra, 1, linkTarget); // a Unix symbolic link
-    const quint64 dataSize = kind == Kind::File ? static_cast<quint64>(st.st_size) : 0;
-    QByteArray h;
-    putVint(h, 2); // file header
-    // A data size is always given, also 0: libarchive refuses a file
-    // header without one.
-    putVint(h, (extra.isEmpty() ? 0 : 0x01) | 0x02);
-    if (!extra.isEmpty())
-        putVint(h, static_cast<quint64>(extra.size()));
-    putVint(h, dataSize);
-    putVint(h, (kind == Kind::Directory ? 0x01 : 0) | 0x02 | (kind == Kind::File ? 0x04 : 0));
-    putVint(h, dataSize);
+        rar5::appendRedirection(f.extra, 1, linkTarget); // a Unix symbolic link
+    f.dataSize = kind == Kind::File ? static_cast<quint64>(st.st_size) : 0;
+    f.unpackedSize = f.dataSize;
+    f.directory = kind == Kind::Directory;
     const quint64 type = kind == Kind::Directory ? 0040000 : kind == Kind::Symlink ? 0120000 : 0100000;
-    putVint(h, type | (st.st_mode & 07777));
-    const qint64 mtime = st.st_mtim.tv_sec;
-    putLe32(h, static_cast<quint32>(std::clamp<qint64>(mtime, 0, 0xffffffffLL)));
+    f.attributes = type | (st.st_mode & 07777);
+    f.mtime = static_cast<quint32>(std::clamp<qint64>(st.st_mtim.tv_sec, 0, 0xffffffffLL));
     if (kind == Kind::File)
-        putLe32(h, crc);
-    putVint(h, 0); // stored, no dictionary
-    putVint(h, 1); // made on Unix
-    putVint(h, static_cast<quint64>(name.size()));
-    h += name;
-    h += extra;
-    return block(h);
+        f.crc = crc;
+    f.host = 1; // made on Unix
+    return rar5::fileBlock(f);
 }
 
 struct Packer {
@@ -127,7 +106,7 @@ struct Packer {
                 return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
             if (n == 0)
                 break;
-            crc = crcOf(buffer.data(), static_cast<size_t>(n), crc);
+            crc = crc32Update(crc, buffer.data(), static_cast<size_t>(n));
             total += n;
             if (total > st.st_size)
                 break;
@@ -210,19 +189,11 @@ bool packFolder(const QString& folder, const QString& archivePath, QString* erro
     p.skipDev = self.st_dev;
     p.skipIno = self.st_ino;
 
-    QByteArray main;
-    putVint(main, 1); // main header
-    putVint(main, 0);
-    putVint(main, 0); // archive flags
-    QByteArray end;
-    putVint(end, 5); // end of archive
-    putVint(end, 0);
-    putVint(end, 0);
-    bool ok = p.out.write(QByteArray("Rar!\x1a\x07\x01\x00", 8)) && p.out.write(block(main));
+    bool ok = p.out.write(rar5::archiveStart());
     if (!ok)
         p.out.error = QStringLiteral("%1: %2").arg(archivePath, p.out.error);
     ok = ok && p.packFolder(QDir(folder).absolutePath(), QByteArray());
-    if (ok && !p.out.write(block(end)))
+    if (ok && !p.out.write(rar5::endBlock()))
         ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, p.out.error));
     if (ok && ::fsync(p.out.fd) != 0)
         ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, QString::fromLocal8Bit(strerror(errno))));

@@ -47,7 +47,6 @@ UnpackResult walkAll(ArchiveWalk& walk, int opened, const QString& destination,
         // An entry that cannot be written does not stop the walk; it is
         // remembered, and the unpacking is not clean.
         if (walk.extract(destination) == kEntryRead) {
-            ++result.entriesWritten;
             result.written.push_back(entry);
         } else {
             result.failedEntries << (entry.path.isEmpty() ? QStringLiteral("?") : entry.path);

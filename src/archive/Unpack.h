@@ -23,8 +23,7 @@ struct UnpackResult {
     };
 
     Outcome outcome = Outcome::NoArchive;
-    int code = 0; // the open result or the walk's last code (10 after a full walk)
-    int entriesWritten = 0;
+    int code = 0;                   // the open result or the walk's last code (10 after a full walk)
     QStringList failedEntries;      // names inside the archive of entries not written, in order
     std::vector<EntryInfo> written; // the entries written, in order
     QStringList reasons;            // why, in English, one line for each failure (for logs and the tool)

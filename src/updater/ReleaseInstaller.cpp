@@ -529,7 +529,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
         removeWalkTemporaries(unpackFolder);
         return result;
     }
-    if (result.unpack.entriesWritten == 0) {
+    if (result.unpack.written.empty()) {
         result.outcome = Outcome::Empty;
         dropArchive();
         return result;

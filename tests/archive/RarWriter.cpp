@@ -54,23 +54,15 @@ quint32 attributesOf(const RarEntry& e)
 
 // ---- RAR5 ------------------------------------------------------------------
 
-QByteArray rar5Block(const QByteArray& header, bool damage)
-{
-    QByteArray block = archive::rar5::block(header);
-    if (damage)
-        block[2] = static_cast<char>(block[2] ^ 0x01); // bit 16 of the CRC
-    return block;
-}
-
 QByteArray rar5FileBlock(const RarEntry& e, bool damage)
 {
     const bool isDir = e.kind == RarEntry::Kind::Directory;
     const bool isLink = e.kind == RarEntry::Kind::Symlink;
     const QByteArray data = (isDir || isLink) ? QByteArray() : e.data;
-    const QByteArray name = e.name.toUtf8();
     const bool windows = e.unixMode < 0;
 
-    QByteArray extra;
+    archive::rar5::FileHeader f;
+    QByteArray& extra = f.extra;
     if (e.redirection)
         archive::rar5::appendRedirection(extra, static_cast<quint64>(e.redirection), e.linkTarget.toUtf8());
     else if (isLink) // a Windows or a Unix symbolic link
@@ -88,48 +80,28 @@ QByteArray rar5FileBlock(const RarEntry& e, bool damage)
         extra += record;
     }
 
-    const quint64 attributes = attributesOf(e);
-
-    QByteArray h;
-    putVint(h, 2);        // file header
-    quint64 flags = 0x02; // a data area follows
-    if (!extra.isEmpty())
-        flags |= 0x01;
-    putVint(h, flags);
-    if (!extra.isEmpty())
-        putVint(h, static_cast<quint64>(extra.size()));
-    putVint(h, static_cast<quint64>(data.size()));
-    putVint(h, (isDir ? 0x01 : 0) | 0x02 | (e.blake2 ? 0 : 0x04)); // directory, mtime, CRC32
-    putVint(h, static_cast<quint64>(isDir || isLink ? 0 : declared(e)));
-    putVint(h, attributes);
-    putLe(h, kUnixTime, 4);
+    f.name = e.name.toUtf8();
+    f.dataSize = static_cast<quint64>(data.size());
+    f.unpackedSize = static_cast<quint64>(isDir || isLink ? 0 : declared(e));
+    f.directory = isDir;
+    f.attributes = attributesOf(e);
+    f.mtime = kUnixTime;
     if (!e.blake2)
-        putLe(h, crc32Of(data), 4);
-    putVint(h, 0); // compression: stored, no dictionary
-    putVint(h, windows ? 0 : 1);
-    putVint(h, static_cast<quint64>(name.size()));
-    h += name;
-    h += extra;
-    return rar5Block(h, damage) + damaged(data, e);
+        f.crc = crc32Of(data);
+    f.host = windows ? 0 : 1;
+    QByteArray block = archive::rar5::fileBlock(f);
+    if (damage)
+        block[2] = static_cast<char>(block[2] ^ 0x01); // bit 16 of the CRC
+    return block + damaged(data, e);
 }
 
 QByteArray makeRar5(const std::vector<RarEntry>& entries, const RarOptions& options)
 {
-    QByteArray out("Rar!\x1a\x07\x01\x00", 8);
-    QByteArray main;
-    putVint(main, 1); // main header
-    putVint(main, 0); // no extra area, no data
-    putVint(main, 0); // archive flags
-    out += rar5Block(main, false);
+    QByteArray out = archive::rar5::archiveStart();
     for (size_t i = 0; i < entries.size(); ++i)
         out += rar5FileBlock(entries[i], options.damagedHeader == static_cast<int>(i));
-    if (!options.withoutEnd) {
-        QByteArray end;
-        putVint(end, 5); // end of archive
-        putVint(end, 0);
-        putVint(end, 0); // last volume
-        out += rar5Block(end, false);
-    }
+    if (!options.withoutEnd)
+        out += archive::rar5::endBlock();
     return out;
 }
 

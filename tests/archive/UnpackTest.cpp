@@ -58,7 +58,7 @@ TEST_P(UnpackTest, WritesEveryEntryCreatingSubFolders)
 
     EXPECT_TRUE(r.clean());
     EXPECT_EQ(r.code, kEndOfArchive);
-    EXPECT_EQ(r.entriesWritten, 3);
+    EXPECT_EQ(r.written.size(), 3u);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(r.message(archive), QString());
     EXPECT_EQ(contentOf(dest + "/Dayloom"), "program");
@@ -91,7 +91,7 @@ TEST_P(UnpackTest, EmptyArchiveWritesNothingAndSaysNothing)
 
     EXPECT_TRUE(r.clean());
     EXPECT_EQ(r.code, kEndOfArchive);
-    EXPECT_EQ(r.entriesWritten, 0);
+    EXPECT_EQ(r.written.size(), 0u);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(r.message(archive), QString());
     EXPECT_TRUE(pathsBelow(dest).isEmpty());
@@ -105,7 +105,7 @@ TEST_P(UnpackTest, DamagedThirdHeaderKeepsTheFirstTwoAndReportsTheCode)
 
     EXPECT_EQ(r.outcome, Outcome::WalkFailed);
     EXPECT_EQ(r.code, kBadData);
-    EXPECT_EQ(r.entriesWritten, 2);
+    EXPECT_EQ(r.written.size(), 2u);
     EXPECT_EQ(r.message(archive), QString::fromUtf8("Ошибка распаковки Код:12\n\rФайл:") + archive);
     EXPECT_EQ(pathsBelow(dest), (QStringList{"one", "sub", "sub/two"}));
 }
@@ -119,7 +119,7 @@ TEST_P(UnpackTest, TruncatedEntryFailsAndTheOldFileStays)
     EXPECT_FALSE(r.clean());
     EXPECT_EQ(r.outcome, Outcome::EntriesFailed);
     EXPECT_EQ(r.code, kEndOfArchive);
-    EXPECT_EQ(r.entriesWritten, 2);
+    EXPECT_EQ(r.written.size(), 2u);
     EXPECT_EQ(r.failedEntries, QStringList{"two"});
     EXPECT_EQ(r.message(archive), QString::fromUtf8("Ошибка распаковки Не записан файл:two\n\rФайл:") + archive);
     EXPECT_EQ(contentOf(dest + "/two"), "old two");
