@@ -66,22 +66,17 @@ BellStatus BellSchedule::statusAt(const QDateTime& now) const
         for (const Lesson& lesson : lessons_) {
             const QDateTime start = at(now, day_, lesson.start);
             const QDateTime end = at(now, day_, lesson.end);
-            if (now < start) {
-                status.phase = BellStatus::Phase::BeforeLesson;
-                status.slot = lesson.slot;
-                status.minutes = minutesRoundedUp(now.msecsTo(start));
-                status.text = QStringLiteral("урок через %1 мин").arg(status.minutes);
-                status.nextChange = nextMinuteStep(now, start);
-                return status;
-            }
-            if (now < end) {
-                status.phase = BellStatus::Phase::InLesson;
-                status.slot = lesson.slot;
-                status.minutes = minutesRoundedUp(now.msecsTo(end));
-                status.text = QStringLiteral("до звонка %1 мин").arg(status.minutes);
-                status.nextChange = nextMinuteStep(now, end);
-                return status;
-            }
+            if (now >= end)
+                continue;
+            const bool before = now < start;
+            const QDateTime& bell = before ? start : end;
+            status.phase = before ? BellStatus::Phase::BeforeLesson : BellStatus::Phase::InLesson;
+            status.slot = lesson.slot;
+            status.minutes = minutesRoundedUp(now.msecsTo(bell));
+            status.text =
+                (before ? QStringLiteral("урок через %1 мин") : QStringLiteral("до звонка %1 мин")).arg(status.minutes);
+            status.nextChange = nextMinuteStep(now, bell);
+            return status;
         }
     }
     status.nextChange = nextMidnight(now);
