@@ -6,8 +6,22 @@ namespace {
 
 constexpr qint64 kMinute = 60 * 1000;
 
-// The moment `time` on `day`, on the same clock as `clock`.
-QDateTime at(const QDateTime& clock, QDate day, QTime time)
+// When the rounded-up count of minutes to `target` next changes.
+QDateTime nextMinuteStep(const QDateTime& now, const QDateTime& target)
+{
+    const qint64 left = now.msecsTo(target);
+    const qint64 step = left % kMinute == 0 ? kMinute : left % kMinute;
+    return now.addMSecs(step);
+}
+
+QDateTime nextMidnight(const QDateTime& now)
+{
+    return momentOn(now, now.date().addDays(1), QTime(0, 0));
+}
+
+} // namespace
+
+QDateTime momentOn(const QDateTime& clock, QDate day, QTime time)
 {
     QDateTime moment = clock;
     moment.setDate(day);
@@ -19,21 +33,6 @@ int minutesRoundedUp(qint64 msecs)
 {
     return int((msecs + kMinute - 1) / kMinute);
 }
-
-// When the rounded-up count of minutes to `target` next changes.
-QDateTime nextMinuteStep(const QDateTime& now, const QDateTime& target)
-{
-    const qint64 left = now.msecsTo(target);
-    const qint64 step = left % kMinute == 0 ? kMinute : left % kMinute;
-    return now.addMSecs(step);
-}
-
-QDateTime nextMidnight(const QDateTime& now)
-{
-    return at(now, now.date().addDays(1), QTime(0, 0));
-}
-
-} // namespace
 
 BellSchedule::BellSchedule(const BellTimes& times, QDate day, const QStringList& lessons)
     : day_(day), remindMinutes_(times.remindMinutes)
@@ -64,24 +63,19 @@ BellStatus BellSchedule::statusAt(const QDateTime& now) const
     BellStatus status;
     if (now.date() == day_) {
         for (const Lesson& lesson : lessons_) {
-            const QDateTime start = at(now, day_, lesson.start);
-            const QDateTime end = at(now, day_, lesson.end);
-            if (now < start) {
-                status.phase = BellStatus::Phase::BeforeLesson;
-                status.slot = lesson.slot;
-                status.minutes = minutesRoundedUp(now.msecsTo(start));
-                status.text = QStringLiteral("урок через %1 мин").arg(status.minutes);
-                status.nextChange = nextMinuteStep(now, start);
-                return status;
-            }
-            if (now < end) {
-                status.phase = BellStatus::Phase::InLesson;
-                status.slot = lesson.slot;
-                status.minutes = minutesRoundedUp(now.msecsTo(end));
-                status.text = QStringLiteral("до звонка %1 мин").arg(status.minutes);
-                status.nextChange = nextMinuteStep(now, end);
-                return status;
-            }
+            const QDateTime start = momentOn(now, day_, lesson.start);
+            const QDateTime end = momentOn(now, day_, lesson.end);
+            if (now >= end)
+                continue;
+            const bool before = now < start;
+            const QDateTime& bell = before ? start : end;
+            status.phase = before ? BellStatus::Phase::BeforeLesson : BellStatus::Phase::InLesson;
+            status.slot = lesson.slot;
+            status.minutes = minutesRoundedUp(now.msecsTo(bell));
+            status.text =
+                (before ? QStringLiteral("урок через %1 мин") : QStringLiteral("до звонка %1 мин")).arg(status.minutes);
+            status.nextChange = nextMinuteStep(now, bell);
+            return status;
         }
     }
     status.nextChange = nextMidnight(now);
@@ -100,7 +94,7 @@ QList<Reminder> BellSchedule::reminders(const QDateTime& clock) const
         r.lesson = lesson.name;
         r.start = lesson.start;
         r.end = lesson.end;
-        r.due = at(clock, day_, lesson.start).addSecs(-60 * qint64(remindMinutes_));
+        r.due = momentOn(clock, day_, lesson.start).addSecs(-60 * qint64(remindMinutes_));
         r.minutes = remindMinutes_;
         list.append(r);
     }

@@ -13,10 +13,16 @@
 #include "widget/Reminder.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
 
 namespace dayloom {
+
+// The moment `time` on `day`, on the same clock (time zone) as `clock`.
+QDateTime momentOn(const QDateTime& clock, QDate day, QTime time);
+// Whole minutes, a started minute counting as one.
+int minutesRoundedUp(qint64 msecs);
 
 class BellSchedule {
 public:

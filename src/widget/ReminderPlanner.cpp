@@ -2,18 +2,6 @@
 
 namespace dayloom {
 
-namespace {
-
-QDateTime lessonStart(const Reminder& r, const QDateTime& clock)
-{
-    QDateTime start = clock;
-    start.setDate(r.day);
-    start.setTime(r.start);
-    return start;
-}
-
-} // namespace
-
 QList<Reminder> ReminderPlanner::takeDue(const BellSchedule& schedule, const QDateTime& now)
 {
     // What was taken on earlier days can never be due again.
@@ -21,10 +9,10 @@ QList<Reminder> ReminderPlanner::takeDue(const BellSchedule& schedule, const QDa
 
     QList<Reminder> due;
     for (Reminder r : schedule.reminders(now)) {
-        const QDateTime start = lessonStart(r, now);
+        const QDateTime start = momentOn(now, r.day, r.start);
         if (taken(r) || now < r.due || now >= start)
             continue;
-        r.minutes = int((now.msecsTo(start) + 59999) / 60000);
+        r.minutes = minutesRoundedUp(now.msecsTo(start));
         taken_.insert({r.day, r.slot});
         due.append(r);
     }
@@ -35,7 +23,7 @@ QDateTime ReminderPlanner::nextDue(const BellSchedule& schedule, const QDateTime
 {
     QDateTime next;
     for (const Reminder& r : schedule.reminders(now)) {
-        if (taken(r) || now >= lessonStart(r, now))
+        if (taken(r) || now >= momentOn(now, r.day, r.start))
             continue;
         const QDateTime when = r.due > now ? r.due : now;
         if (!next.isValid() || when < next)

@@ -209,14 +209,13 @@ void WidgetWindow::refreshSteps()
     } catch (...) {
         readFailure = std::current_exception();
     }
-    // What was read before a failure takes effect all the same.
+    // What was read before a failure takes effect all the same; a failure of
+    // the day view itself is the one reported.
     bells_ = result.bells;
     try {
         applyRefresh(result);
     } catch (...) {
-        showBells();
-        Q_EMIT bellScheduleChanged(bells_);
-        throw;
+        readFailure = std::current_exception();
     }
     showBells();
     Q_EMIT bellScheduleChanged(bells_);

@@ -50,7 +50,6 @@ public:
     // the updater is started from; ends with '/'. Defaults to the folder of
     // the running program.
     void setProgramFolder(const QString& folder);
-    const QString& programFolder() const { return folder_; }
 
     // The four dialogs, created after this window. A null dialog leaves its
     // menu item disabled. The widget neither owns nor deletes them.
@@ -82,9 +81,6 @@ public:
     // The refresh interval last applied in milliseconds; 0 or less: no periodic refresh.
     qint32 refreshInterval() const { return intervalMs_; }
     Layout layout() const { return layout_; }
-    // Today's lessons at their bell times, from the last refresh; empty
-    // without zvonki.dat.
-    const std::optional<BellSchedule>& bellSchedule() const { return bells_; }
     // The single-shot timer armed to the next change of the lesson mark and
     // countdown; inactive when nothing will change.
     QTimer* bellTimer() const { return bellTimer_; }

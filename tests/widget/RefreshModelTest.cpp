@@ -39,6 +39,11 @@ struct Folder {
         write("poz.cfg", "100 50");
         write("urok.dat", lessonTable());
     }
+    // The day view of this folder's urok.dat at 10 o'clock, as runRefresh must have computed it.
+    DayView expectedView(const RefreshResult& r, qint32 week, WeekendDisplay weekend, const MoodMarks& marks) const
+    {
+        return computeDayView({r.weekday, 10, week, weekend}, LessonTable::read(dir.filePath("urok.dat")), marks);
+    }
 };
 
 } // namespace
@@ -67,9 +72,7 @@ TEST(RefreshModel, GoodFilesGiveEverythingTheWidgetShows)
     ASSERT_TRUE(r.view.has_value());
     EXPECT_FALSE(r.view->failure.has_value());
     // The day view saw the week parity just read, not the state's.
-    const DayView expected = computeDayView({r.weekday, 10, 1, WeekendDisplay::Close},
-                                            LessonTable::read(folder.dir.filePath("urok.dat")), marks);
-    EXPECT_EQ(r.view->outputs, expected.outputs);
+    EXPECT_EQ(r.view->outputs, folder.expectedView(r, 1, WeekendDisplay::Close, marks).outputs);
 }
 
 // A broken file stops the refresh there; what was read before it stays in the result.
@@ -126,9 +129,7 @@ TEST(RefreshModel, WeekendValueOtherThanZeroOrOneKeepsTheDisplayAndTheViewUsesIt
     EXPECT_FALSE(r.weekend.has_value());
     ASSERT_TRUE(r.view.has_value());
     // Closing on the weekend came from the state the refresh started from.
-    const DayView expected = computeDayView({r.weekday, 10, 0, WeekendDisplay::Close},
-                                            LessonTable::read(folder.dir.filePath("urok.dat")), marks);
-    EXPECT_EQ(r.view->outputs, expected.outputs);
+    EXPECT_EQ(r.view->outputs, folder.expectedView(r, 0, WeekendDisplay::Close, marks).outputs);
 }
 
 // nedelya.dat decides the week the day view uses; opt.dat's stays the stored one.
@@ -158,9 +159,8 @@ TEST(RefreshModel, WeekFileReplacesTheStoredWeek)
         EXPECT_EQ(r.weekParity, 1);
         EXPECT_EQ(r.weekFromDate, c.weekFromDate);
         ASSERT_TRUE(r.view.has_value());
-        const DayView expected = computeDayView({r.weekday, 10, c.weekFromDate.value_or(1), WeekendDisplay::Close},
-                                                LessonTable::read(folder.dir.filePath("urok.dat")), marks);
-        EXPECT_EQ(r.view->outputs, expected.outputs);
+        EXPECT_EQ(r.view->outputs,
+                  folder.expectedView(r, c.weekFromDate.value_or(1), WeekendDisplay::Close, marks).outputs);
     }
 }
 
@@ -193,9 +193,7 @@ TEST(RefreshModel, MalformedOptionalFileFailsLateWithTheFullView)
         EXPECT_FALSE(r.weekFromDate.has_value());
         EXPECT_FALSE(r.bells.has_value());
         ASSERT_TRUE(r.view.has_value());
-        const DayView expected = computeDayView({r.weekday, 10, 1, WeekendDisplay::Close},
-                                                LessonTable::read(folder.dir.filePath("urok.dat")), marks);
-        EXPECT_EQ(r.view->outputs, expected.outputs);
+        EXPECT_EQ(r.view->outputs, folder.expectedView(r, 1, WeekendDisplay::Close, marks).outputs);
     }
 }
 
