@@ -16,8 +16,6 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // An update cut short is finished or undone before any file is read.
-    dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
     QApplication::setApplicationName(QStringLiteral("Dayloom"));
     QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
     QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_WIDGET_VERSION));
@@ -35,6 +33,9 @@ int main(int argc, char* argv[])
         instance.notifyRunning();
         return 0;
     }
+
+    // An update cut short is finished or undone before any file is read.
+    dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
 
     // The widget's refresh and the mood editor share one set of marks.
     dayloom::MoodMarks moodMarks{};
