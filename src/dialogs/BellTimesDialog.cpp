@@ -2,7 +2,6 @@
 
 #include "art/Pictures.h"
 #include "data/DataFiles.h"
-#include "data/ValueReader.h"
 #include "dialogs/DialogParts.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
@@ -12,6 +11,7 @@
 #include "data/CalendarExport.h"
 #include "data/Errors.h"
 #include "data/LessonTable.h"
+#include "data/OptionsFile.h"
 #include "data/WeekAnchorFile.h"
 
 #include <QCheckBox>
@@ -193,14 +193,16 @@ int BellTimesDialog::currentWeek(QDate today) const
 {
     if (const std::optional<WeekAnchor> anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)))
         return anchor->weekOn(today);
-    // The week stored by the settings: the eighth value, 0 first, any other
-    // second. Without the options file yet, the first week, as a fresh
-    // install has it.
+    // The week stored by the settings: 0 first, any other second. Without
+    // the options file yet, the first week, as a fresh install has it.
     try {
-        ValueReader options = ValueReader::open(QString::fromLatin1(files::kOptions));
-        for (int i = 0; i < 7; ++i)
-            options.next();
-        return options.next() == 0 ? 0 : 1;
+        int week = 0;
+        readOptions(QString::fromLatin1(files::kOptions), OptionField::WeekParity,
+                    [&week](OptionField field, qint32 value) {
+                        if (field == OptionField::WeekParity)
+                            week = value == 0 ? 0 : 1;
+                    });
+        return week;
     } catch (const InOutError& e) {
         if (e.code() == 2)
             return 0;
