@@ -266,28 +266,31 @@ QPixmap moodPicture(int n)
                         QSize(28, 28), true);
 }
 
-QIcon appIcon()
+namespace {
+
+// A program's icon at 16, 32 and 48 pixels: the small size has its own
+// drawing, the larger ones are rendered from one.
+QIcon programIcon(const QString& key, const QString& small, const QString& large)
 {
     QIcon icon;
-    icon.addPixmap(
-        cachedPixmap(QStringLiteral("app16"), QStringLiteral(":/dayloom/icon/app16.svg"), QSize(16, 16), false));
-    icon.addPixmap(
-        cachedPixmap(QStringLiteral("app32"), QStringLiteral(":/dayloom/icon/app.svg"), QSize(32, 32), false));
-    icon.addPixmap(
-        cachedPixmap(QStringLiteral("app48"), QStringLiteral(":/dayloom/icon/app.svg"), QSize(48, 48), false));
+    icon.addPixmap(cachedPixmap(key + QStringLiteral("16"), small, QSize(16, 16), false));
+    icon.addPixmap(cachedPixmap(key + QStringLiteral("32"), large, QSize(32, 32), false));
+    icon.addPixmap(cachedPixmap(key + QStringLiteral("48"), large, QSize(48, 48), false));
     return icon;
+}
+
+} // namespace
+
+QIcon appIcon()
+{
+    return programIcon(QStringLiteral("app"), QStringLiteral(":/dayloom/icon/app16.svg"),
+                       QStringLiteral(":/dayloom/icon/app.svg"));
 }
 
 QIcon updaterIcon()
 {
-    QIcon icon;
-    icon.addPixmap(
-        cachedPixmap(QStringLiteral("upd16"), QStringLiteral(":/dayloom/icon/updater16.svg"), QSize(16, 16), false));
-    icon.addPixmap(
-        cachedPixmap(QStringLiteral("upd32"), QStringLiteral(":/dayloom/icon/updater.svg"), QSize(32, 32), false));
-    icon.addPixmap(
-        cachedPixmap(QStringLiteral("upd48"), QStringLiteral(":/dayloom/icon/updater.svg"), QSize(48, 48), false));
-    return icon;
+    return programIcon(QStringLiteral("upd"), QStringLiteral(":/dayloom/icon/updater16.svg"),
+                       QStringLiteral(":/dayloom/icon/updater.svg"));
 }
 
 QPixmap menuPicture(MenuPicture item)

@@ -2,16 +2,15 @@
 
 #include "art/Pictures.h"
 #include "data/DataFiles.h"
-#include "data/ValueReader.h"
 #include "dialogs/DialogParts.h"
 #include "ui/Colors.h"
-#include "ui/ErrorReporter.h"
 
 #include "data/AtomicFile.h"
 #include "data/BellTimesFile.h"
 #include "data/CalendarExport.h"
 #include "data/Errors.h"
 #include "data/LessonTable.h"
+#include "data/OptionsFile.h"
 #include "data/WeekAnchorFile.h"
 
 #include <QCheckBox>
@@ -105,20 +104,12 @@ void BellTimesDialog::buildControls()
                               {remindMinutes_->geometry().right() + 5, 207, 0, 14}, font11, panel);
     setLabelColors(after, captionText, panel);
 
-    exportButton_ = new QPushButton(QStringLiteral("Экспорт в календарь\u2026"), this);
-    exportButton_->setObjectName(QStringLiteral("exportButton"));
-    exportButton_->setGeometry(21, 236, 145, 25);
-    saveButton_ = new QPushButton(QStringLiteral("save"), this);
-    saveButton_->setObjectName(QStringLiteral("saveButton"));
-    saveButton_->setGeometry(24, 272, 65, 25);
-    loadButton_ = new QPushButton(QStringLiteral("load"), this);
-    loadButton_->setObjectName(QStringLiteral("loadButton"));
-    loadButton_->setGeometry(96, 272, 67, 25);
-    for (QPushButton* b : {exportButton_, saveButton_, loadButton_})
-        b->setAutoDefault(false);
-    connect(exportButton_, &QPushButton::clicked, this, [this] { guarded([this] { exportCalendar(); }); });
-    connect(saveButton_, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
-    connect(loadButton_, &QPushButton::clicked, this, [this] { guarded([this] { load(); }); });
+    exportButton_ = makeButton(this, QStringLiteral("exportButton"), QStringLiteral("Экспорт в календарь\u2026"),
+                               {21, 236, 145, 25}, [this] { exportCalendar(); });
+    saveButton_ =
+        makeButton(this, QStringLiteral("saveButton"), QStringLiteral("save"), {24, 272, 65, 25}, [this] { save(); });
+    loadButton_ =
+        makeButton(this, QStringLiteral("loadButton"), QStringLiteral("load"), {96, 272, 67, 25}, [this] { load(); });
 
     QWidget* previous = nullptr;
     for (int i = 0; i < BellTimes::kSlots; ++i) {
@@ -193,14 +184,16 @@ int BellTimesDialog::currentWeek(QDate today) const
 {
     if (const std::optional<WeekAnchor> anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)))
         return anchor->weekOn(today);
-    // The week stored by the settings: the eighth value, 0 first, any other
-    // second. Without the options file yet, the first week, as a fresh
-    // install has it.
+    // The week stored by the settings: 0 first, any other second. Without
+    // the options file yet, the first week, as a fresh install has it.
     try {
-        ValueReader options = ValueReader::open(QString::fromLatin1(files::kOptions));
-        for (int i = 0; i < 7; ++i)
-            options.next();
-        return options.next() == 0 ? 0 : 1;
+        int week = 0;
+        readOptions(QString::fromLatin1(files::kOptions), OptionField::WeekParity,
+                    [&week](OptionField field, qint32 value) {
+                        if (field == OptionField::WeekParity)
+                            week = value == 0 ? 0 : 1;
+                    });
+        return week;
     } catch (const InOutError& e) {
         if (e.code() == 2)
             return 0;

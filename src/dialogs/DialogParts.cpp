@@ -1,16 +1,29 @@
 #include "dialogs/DialogParts.h"
 
 #include "data/TextCodec.h"
+#include "ui/ErrorReporter.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QValidator>
 
 #include <utility>
 
 namespace dayloom {
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& rect,
+                        std::function<void()> action)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(rect);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] { guarded(action); });
+    return button;
+}
 
 void setFieldColor(QWidget* field, const QColor& colour)
 {

@@ -6,8 +6,11 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace dayloom {
@@ -16,6 +19,11 @@ namespace dayloom {
 // the rectangle widens it to the right, as a label that sizes itself does.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect, const QFont& font,
                   const QColor& background);
+
+// A push button that runs `action` through guarded() when clicked. It is no
+// auto-default button, so Enter in a field of the dialog presses nothing.
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& rect,
+                        std::function<void()> action);
 
 void setLabelColors(QLabel* label, const QColor& text, const QColor& background);
 

@@ -139,22 +139,12 @@ void LessonEditor::buildControls()
     firstWeekCaptionEdit_ = captions[0];
     secondWeekCaptionEdit_ = captions[1];
 
-    loadButton_ = new QPushButton("load", firstWeekTab_);
-    loadButton_->setObjectName("Button2");
-    loadButton_->setGeometry(2, 378, 133, 25);
-    saveButton_ = new QPushButton("save", firstWeekTab_);
-    saveButton_->setObjectName("Button1");
-    saveButton_->setGeometry(138, 378, 118, 25);
-    copyButton_ = new QPushButton("1 To 2", firstWeekTab_);
-    copyButton_->setObjectName("Button3");
-    copyButton_->setGeometry(257, 378, 112, 25);
-    for (QPushButton* b : {saveButton_, loadButton_, copyButton_}) {
-        b->setAutoDefault(false);
+    loadButton_ = makeButton(firstWeekTab_, "Button2", "load", {2, 378, 133, 25}, [this] { load(); });
+    saveButton_ = makeButton(firstWeekTab_, "Button1", "save", {138, 378, 118, 25}, [this] { save(); });
+    copyButton_ =
+        makeButton(firstWeekTab_, "Button3", "1 To 2", {257, 378, 112, 25}, [this] { copyFirstWeekToSecond(); });
+    for (QPushButton* b : {saveButton_, loadButton_, copyButton_})
         b->setFont(font);
-    }
-    connect(loadButton_, &QPushButton::clicked, this, [this] { guarded([this] { load(); }); });
-    connect(saveButton_, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
-    connect(copyButton_, &QPushButton::clicked, this, [this] { guarded([this] { copyFirstWeekToSecond(); }); });
 
     QWidget* chain1[] = {memo(1),     memo(2),     memo(3),    memo(4), memo(5), memo(11), firstWeekCaptionEdit_,
                          saveButton_, loadButton_, copyButton_};

@@ -4,11 +4,9 @@
 #include "data/DataFiles.h"
 #include "data/LessonTable.h"
 #include "data/MoodMarks.h"
-#include "data/ValueReader.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/MoodComboBox.h"
 #include "ui/Colors.h"
-#include "ui/ErrorReporter.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
@@ -116,16 +114,8 @@ void MoodEditor::buildControls()
         setLessonText(k, QStringLiteral("Не задано"));
     }
 
-    saveButton_ = new QPushButton("Save", this);
-    saveButton_->setObjectName("Button1");
-    saveButton_->setGeometry(208, 458, 55, 25);
-    loadButton_ = new QPushButton("load", this);
-    loadButton_->setObjectName("Button2");
-    loadButton_->setGeometry(271, 458, 52, 25);
-    for (QPushButton* b : {saveButton_, loadButton_})
-        b->setAutoDefault(false);
-    connect(saveButton_, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
-    connect(loadButton_, &QPushButton::clicked, this, [this] { guarded([this] { load(); }); });
+    saveButton_ = makeButton(this, "Button1", "Save", {208, 458, 55, 25}, [this] { save(); });
+    loadButton_ = makeButton(this, "Button2", "load", {271, 458, 52, 25}, [this] { load(); });
 
     QWidget* previous = nullptr;
     const auto chain = [&previous, this](QWidget* w) {

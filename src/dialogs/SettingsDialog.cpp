@@ -136,16 +136,8 @@ void SettingsDialog::buildControls()
         }
     });
 
-    saveButton_ = new QPushButton("save", this);
-    saveButton_->setObjectName("Button2");
-    saveButton_->setGeometry(24, 499, 65, 25);
-    loadButton_ = new QPushButton("load", this);
-    loadButton_->setObjectName("Button3");
-    loadButton_->setGeometry(96, 499, 67, 25);
-    for (QPushButton* b : {saveButton_, loadButton_})
-        b->setAutoDefault(false);
-    connect(saveButton_, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
-    connect(loadButton_, &QPushButton::clicked, this, [this] { guarded([this] { load(); }); });
+    saveButton_ = makeButton(this, "Button2", "save", {24, 499, 65, 25}, [this] { save(); });
+    loadButton_ = makeButton(this, "Button3", "load", {96, 499, 67, 25}, [this] { load(); });
 
     QWidget* chain[] = {weekGroup_->button(0),
                         weekGroup_->button(1),

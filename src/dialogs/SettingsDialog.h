@@ -32,10 +32,7 @@ public:
     // The clock that says which week is this one; the system clock unless set.
     void setClock(Now now) { now_ = std::move(now); }
 
-    // The colour labels in file order: weekdayColourLabel_, outlineColourLabel_, weekColourLabel_, headingColourLabel_,
-    // lessonsColourLabel_, progressColourLabel_.
-    QLabel* colourLabel(int i) const { return colourLabels_[size_t(i)]; }
-    // The stored value each colour label stands for, kept exactly as loaded or chosen.
+    // The stored value of each colour in file order, kept exactly as loaded or chosen.
     qint32 colourValue(int i) const { return colourValues_[size_t(i)]; }
 
     void load();
