@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <optional>
@@ -170,10 +171,14 @@ int pack(const QString& folder, const QString& archive)
 {
     QString error;
     int entries = 0;
-    if (!dayloom::archive::packFolder(folder, archive, &error, &entries)) {
+    QStringList leftOut;
+    if (!dayloom::archive::packFolder(folder, archive, &error, &entries, &leftOut)) {
         printError(error);
         return 1;
     }
+    // Said, not silent: the publisher may have meant to ship them.
+    for (const QString& name : leftOut)
+        printError(QStringLiteral("left out %1: the student's file, never part of a release").arg(name));
     std::printf("%d entries packed\n", entries);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "archive/Crc32.h"
 #include "archive/Rar5Block.h"
+#include "data/DataFiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -73,6 +75,7 @@ struct Packer {
     ino_t skipIno = 0;
     Writer out;
     int entries = 0;
+    QStringList leftOut;
 
     bool fail(const QString& why)
     {
@@ -130,6 +133,11 @@ struct Packer {
         for (const QString& n : names) {
             const QString path = folder + u'/' + n;
             const QByteArray name = prefix + n.toUtf8();
+            if (prefix.isEmpty()
+                && files::isStudentFile(std::string_view(name.constData(), static_cast<size_t>(name.size())))) {
+                leftOut.append(n);
+                continue;
+            }
             struct stat st {};
             if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
                 return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
@@ -163,7 +171,7 @@ struct Packer {
 
 } // namespace
 
-bool packFolder(const QString& folder, const QString& archivePath, QString* error, int* entries)
+bool packFolder(const QString& folder, const QString& archivePath, QString* error, int* entries, QStringList* leftOut)
 {
     const auto failWith = [&](const QString& why) {
         if (error)
@@ -206,6 +214,8 @@ bool packFolder(const QString& folder, const QString& archivePath, QString* erro
         return failWith(p.out.error);
     if (entries)
         *entries = p.entries;
+    if (leftOut)
+        *leftOut = p.leftOut;
     return true;
 }
 

@@ -301,3 +301,45 @@ TEST(ReleaseTool, PacksAFolderThatBsdtarAndTheWalkUnpackToTheSameBytes)
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(QDir(tmp.path()).entryList({"day.rar*"}, QDir::Files | QDir::Hidden), QStringList{"day.rar"});
 }
+
+TEST(ReleaseTool, PackLeavesOutTheStudentsFilesAndSaysWhich)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("release");
+    auto put = [&](const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(dir + '/' + name).absolutePath());
+        QFile f(dir + '/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    put("Dayloom", "program");
+    const QStringList studentFiles{"urok.dat",   "smile.dat",   "opt.dat", "poz.cfg",
+                                   "zvonki.dat", "nedelya.dat", "ver.v",   "release.txt"};
+    for (const QString& name : studentFiles)
+        put(name, "the publisher's own " + name.toUtf8());
+    // Only the top of the folder is the student's: the same names deeper are the release's.
+    put("samples/urok.dat", "a sample timetable");
+    put("samples/opt.dat", "sample options");
+
+    const QString archive = tmp.filePath("day.rar");
+    const ToolRun packed = release({"pack", dir, archive});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err.constData();
+    for (const QString& name : studentFiles)
+        EXPECT_TRUE(packed.err.contains("left out " + name.toUtf8() + ":")) << packed.err.constData();
+    EXPECT_FALSE(packed.err.contains("samples")) << packed.err.constData();
+    EXPECT_TRUE(packed.out.contains("4 entries packed")) << packed.out.constData();
+
+    const ToolRun listed = release({"list", archive});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.constData();
+    QStringList names = QString::fromUtf8(listed.out).split('\n', Qt::SkipEmptyParts);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Dayloom", "samples", "samples/opt.dat", "samples/urok.dat"}));
+
+    const ToolRun ours = release({"extract", archive, tmp.filePath("ours")});
+    ASSERT_EQ(ours.exitCode, 0) << ours.err.constData();
+    for (const QString& name : studentFiles)
+        EXPECT_FALSE(QFileInfo::exists(tmp.filePath("ours/" + name))) << name.toStdString();
+    QFile sample(tmp.filePath("ours/samples/urok.dat"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sample.readAll(), "a sample timetable");
+}
