@@ -67,6 +67,7 @@ struct Transfer {
     bool statusChecked = false;
     bool refusedStatus = false;
     bool tooLarge = false;
+    bool headersTooLarge = false;
     bool tooSlow = false;
     bool abandoned = false;
     int writeErrno = 0;
@@ -142,7 +143,7 @@ size_t countHeader(char*, size_t size, size_t count, void* user)
     auto* t = static_cast<Transfer*>(user);
     t->headerBytes += qint64(size * count);
     if (t->headerBytes > kMaxHeaderBytes) {
-        t->tooLarge = true;
+        t->headersTooLarge = true;
         return 0;
     }
     return size * count;
@@ -339,9 +340,10 @@ void DownloadWorker::transfer()
         fail(Failure::Abandoned, curlText);
     else if (t.refusedStatus || (code == CURLE_OK && !isSuccess(httpStatus_)))
         fail(Failure::HttpStatus, QStringLiteral("HTTP status %1").arg(httpStatus_));
+    else if (t.headersTooLarge)
+        fail(Failure::HeadersTooLarge, QStringLiteral("response headers of more than %1 bytes").arg(kMaxHeaderBytes));
     else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        fail(Failure::TooLarge, QStringLiteral("more than %1 bytes")
-                                    .arg(t.headerBytes > kMaxHeaderBytes ? kMaxHeaderBytes : limits_.maxBytes));
+        fail(Failure::TooLarge, QStringLiteral("more than %1 bytes").arg(limits_.maxBytes));
     else if (t.tooSlow)
         fail(Failure::TooSlow,
              QStringLiteral("too slow: %1 bytes in %2 s")

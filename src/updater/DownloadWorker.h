@@ -33,7 +33,8 @@ public:
         None,
         NoConnection,      // the server could not be reached, or the transfer broke off
         HttpStatus,        // the server answered with a status that is not a success (httpStatus())
-        TooLarge,          // the body (or the headers) went over maxBytes
+        TooLarge,          // the body went over maxBytes
+        HeadersTooLarge,   // the response headers went over their own bound (64 KiB)
         TooSlow,           // under minBytesPerWindow in lowSpeedSeconds, or longer than totalSeconds
         FolderNotWritable, // the temporary file could not be made, or renamed into place
         DiskFull,          // the disk (or the file size the system allows) ran out while writing

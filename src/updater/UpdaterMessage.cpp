@@ -22,6 +22,7 @@ QString transferFailureText(DownloadWorker::Failure failure, long httpStatus)
     case F::NoConnection: return QStringLiteral("Нет связи с сервером");
     case F::HttpStatus: return QStringLiteral("Сервер ответил %1").arg(httpStatus);
     case F::TooLarge: return QStringLiteral("Ответ сервера слишком велик");
+    case F::HeadersTooLarge: return QStringLiteral("Заголовки ответа сервера слишком велики");
     case F::TooSlow: return QStringLiteral("Сервер отвечает слишком медленно");
     case F::FolderNotWritable: return QStringLiteral("Папка программы закрыта для записи");
     case F::DiskFull: return QStringLiteral("На диске нет места");

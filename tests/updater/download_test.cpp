@@ -229,7 +229,7 @@ void DownloadTest::boundedTransfers_data()
     QTest::newRow("over the limit, not announced") << "/endless/day.rar" << qint64(100) << kib64 << 0L << F::TooLarge;
     QTest::newRow("3 GiB announced") << "/announce/day.rar" << qint64(100) << qint64(512) * 1024 * 1024 << 0L
                                      << F::TooLarge;
-    QTest::newRow("endless headers") << "/headers/day.rar" << qint64(100) << kib64 << 0L << F::TooLarge;
+    QTest::newRow("endless headers") << "/headers/day.rar" << qint64(100) << kib64 << 0L << F::HeadersTooLarge;
     // Two bytes a second: each second brings something, but never 1 KiB in the window.
     QTest::newRow("trickle") << "/trickle/day.rar" << qint64(5000) << kib64 << 0L << F::TooSlow;
     // Ten pieces a fifth of a second apart: fast enough, but longer than allowed in all.

@@ -338,6 +338,8 @@ void WindowTest::failedCheckSaysSo_data()
                                             << "Ответ сервера слишком велик";
     QTest::newRow("endless, never announced") << "%1/endless"
                                               << "Ответ сервера слишком велик";
+    QTest::newRow("endless headers") << "%1/headers"
+                                     << "Заголовки ответа сервера слишком велики";
     QTest::newRow("folder is a file") << "%1"
                                       << "Папка программы закрыта для записи";
     QTest::newRow("folder without write permission") << "%1"
@@ -492,8 +494,8 @@ void WindowTest::everyVerdictFitsTheWindow()
     makeForm(server_->base());
     QStringList texts{"Рекомендуется обновить", "Обновление не требуется", "Повреждён файл release.txt"};
     using F = DownloadWorker::Failure;
-    for (F f : {F::NoConnection, F::HttpStatus, F::TooLarge, F::TooSlow, F::FolderNotWritable, F::DiskFull,
-                F::LocalError, F::Abandoned})
+    for (F f : {F::NoConnection, F::HttpStatus, F::TooLarge, F::HeadersTooLarge, F::TooSlow, F::FolderNotWritable,
+                F::DiskFull, F::LocalError, F::Abandoned})
         texts << updater::transferFailureText(f, 503);
     using V = release::Verdict;
     for (V v : {V::NoKey, V::BadKey, V::Unsigned, V::Malformed, V::HashMismatch, V::BadSignature, V::NoArchive,
@@ -648,6 +650,9 @@ void WindowTest::failedUpdateDownloadInstallsNothing_data()
                                                           << "архив больше допустимых 64 КиБ";
     QTest::newRow("trickle") << "trickle"
                              << "сервер отвечает слишком медленно";
+    // Not the archive's size: nothing of the archive came.
+    QTest::newRow("endless headers") << "headers"
+                                     << "заголовки ответа сервера слишком велики";
 }
 
 void WindowTest::failedUpdateDownloadInstallsNothing()
@@ -664,7 +669,7 @@ void WindowTest::failedUpdateDownloadInstallsNothing()
     if (fault == "not found")
         QVERIFY(QFile::remove(served_ + "/day.rar"));
     QString base = server_->base();
-    if (fault == "broken" || fault == "endless" || fault == "trickle")
+    if (fault == "broken" || fault == "endless" || fault == "trickle" || fault == "headers")
         base += '/' + fault;
     makeForm(base);
     UpdaterWindow::TransferLimits limits = form_->transferLimits();
