@@ -30,6 +30,8 @@ namespace dayloom {
 namespace {
 
 const QColor kColorKey(255, 0, 255);
+// After a refused release: what happens next, below the reason.
+const QString kRecheckNotice = QStringLiteral("\n\nВерсия на сервере будет проверена заново.");
 constexpr int kCaptionsEnd = 125;
 
 QFont formFont(int pixelSize, bool bold = false)
@@ -349,28 +351,47 @@ void UpdaterWindow::reviewLatestVersion(DownloadWorker* sender, bool succeeded)
 
 void UpdaterWindow::installDownloadedUpdate(DownloadWorker* sender, bool succeeded)
 {
-    // Busy until the last message of the install has been closed: the button
-    // stays dead for the whole step.
-    struct EndOfStep {
-        UpdaterWindow* window;
-        ~EndOfStep() { window->setBusy(false); }
-    } endOfStep{this};
+    bool refused = false;
+    {
+        // Busy until the last message of the install has been closed: the button
+        // stays dead for the whole step.
+        struct EndOfStep {
+            UpdaterWindow* window;
+            ~EndOfStep() { window->setBusy(false); }
+        } endOfStep{this};
 
-    guarded([this, sender, succeeded] {
-        if (!succeeded) {
-            updater::showMessage(
-                updater::archiveTransferFailureText(sender ? sender->failure() : DownloadWorker::Failure::NoConnection,
-                                                    sender ? sender->httpStatus() : 0, limits_.archive.maxBytes));
-            return;
-        }
-        if (!installRelease()) {
-            // A refused or failed release is not kept: nothing may pick it up later.
-            QFile::remove(programFolder_ + QString::fromLatin1(version::kArchiveFile));
-        }
-    });
+        guarded([this, sender, succeeded, &refused] {
+            if (!succeeded) {
+                updater::showMessage(updater::archiveTransferFailureText(
+                    sender ? sender->failure() : DownloadWorker::Failure::NoConnection,
+                    sender ? sender->httpStatus() : 0, limits_.archive.maxBytes));
+                return;
+            }
+            if (!installRelease(&refused)) {
+                // A refused or failed release is not kept: nothing may pick it up later.
+                QFile::remove(programFolder_ + QString::fromLatin1(version::kArchiveFile));
+            }
+        });
+    }
+    if (refused)
+        recheckAfterRefusal();
 }
 
-bool UpdaterWindow::installRelease()
+void UpdaterWindow::recheckAfterRefusal()
+{
+    // The ver.txt of the offer no longer describes what the server hands out
+    // (a release published since the check, say): offering it again would be
+    // refused again for ever. The offer is withdrawn and the server asked anew.
+    updateOffered_ = false;
+    actionButton_->setText(QStringLiteral("Проверить"));
+    setLabelText(latestVersionLabel_, QString());
+    setLabelText(verdictLabel_, QStringLiteral("Проверяю версию заново"));
+    if (shapeDirty_)
+        refreshShape();
+    checkOrInstallUpdate();
+}
+
+bool UpdaterWindow::installRelease(bool* refused)
 {
     const QString archivePath = programFolder_ + QString::fromLatin1(version::kArchiveFile);
     const QString verPath = programFolder_ + QString::fromLatin1(version::kVersionFile);
@@ -408,7 +429,10 @@ bool UpdaterWindow::installRelease()
         updater::showMessage(missing.message(archivePath));
         return false;
     }
-    case Outcome::Refused: updater::showMessage(installRefusalText(result.verdict)); return false;
+    case Outcome::Refused:
+        *refused = true;
+        updater::showMessage(installRefusalText(result.verdict) + kRecheckNotice);
+        return false;
     case Outcome::UnpackFailed: updater::showMessage(result.unpack.message(archivePath) + untouched); return false;
     case Outcome::Empty:
         updater::showMessage(QStringLiteral("Архив обновления пуст. Ничего не установлено."));

@@ -84,7 +84,10 @@ protected:
 private:
     void buildControls();
     void startDownload(const QString& name, void (UpdaterWindow::*handler)(DownloadWorker*, bool));
-    bool installRelease();
+    // False when nothing was installed; *refused tells a release the
+    // signature check turned away from one that failed.
+    bool installRelease(bool* refused);
+    void recheckAfterRefusal();
     bool releasePolicy(release::Policy* policy, QString* refusal) const;
     void setBusy(bool on);
     void setLabelText(QLabel* label, const QString& text);

@@ -72,6 +72,7 @@ private slots:
     void installsASignedRelease();
     void refusedReleaseChangesNothing_data();
     void refusedReleaseChangesNothing();
+    void releasePublishedDuringTheInstallIsCheckedAgain();
     void damagedArchiveInstallsNothing_data();
     void damagedArchiveInstallsNothing();
     void failedUpdateDownloadInstallsNothing_data();
@@ -575,13 +576,46 @@ void WindowTest::refusedReleaseChangesNothing()
         QVERIFY(writeFile(program("ver.txt"), contentOf(program("ver.txt")).replace("serial 10", "serial 12")));
 
     press();
-    QCOMPARE(messages_, QStringList{UpdaterWindow::installRefusalText(verdict)});
+    QCOMPARE(messages_,
+             QStringList{UpdaterWindow::installRefusalText(verdict) + "\n\nВерсия на сервере будет проверена заново."});
     QVERIFY(!UpdaterWindow::installRefusalText(verdict).isEmpty());
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
     QVERIFY(!QDir(program("rar")).exists());
     QVERIFY(!QDir(program("sub")).exists());
     // A refused archive is not left behind.
     QVERIFY(!QFile::exists(program("day.rar")));
+    QVERIFY(reports_.isEmpty());
+    // The offer was withdrawn and the server asked again: check, archive, check.
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 20000);
+    const QStringList requests = server_->requests();
+    QCOMPARE(requests.size(), 3);
+    QVERIFY2(requests.last().startsWith("/ver.txt\t"), qPrintable(requests.join('|')));
+}
+
+void WindowTest::releasePublishedDuringTheInstallIsCheckedAgain()
+{
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "program 2.0.0")}, {}, {10, kFresh});
+    offerUpdate(server_->base());
+    QCOMPARE(label("Label4")->text(), QString("2.0.0"));
+    // The publisher uploads the next release before the student presses "Обновить".
+    publish("2.0.1", RarFormat::Rar5, {RarEntry::file("Dayloom", "program 2.0.1")}, {}, {11, kFresh});
+
+    press();
+    QCOMPARE(messages_, QStringList{UpdaterWindow::installRefusalText(release::Verdict::HashMismatch)
+                                    + "\n\nВерсия на сервере будет проверена заново."});
+    QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
+    // Back at the check, which finds the new release.
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 20000);
+    QCOMPARE(label("Label4")->text(), QString("2.0.1"));
+    QCOMPARE(label("Label6")->text(), QString("Рекомендуется обновить"));
+    QCOMPARE(button()->text(), QString("Обновить"));
+    QVERIFY(form_->updateOffered());
+
+    press();
+    QCOMPARE(messages_.size(), 2);
+    QCOMPARE(messages_.last(), QString("Обновлено"));
+    QCOMPARE(contentOf(program("Dayloom")), QByteArray("program 2.0.1"));
+    QVERIFY(contentOf(program("release.txt")).contains("\nserial 11\n"));
     QVERIFY(reports_.isEmpty());
 }
 
