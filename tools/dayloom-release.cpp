@@ -5,7 +5,7 @@
 #include "archive/ArchiveWalk.h"
 #include "archive/Rar5Writer.h"
 #include "archive/Unpack.h"
-#include "updater/ReleaseSignature.h"
+#include "updater/ReleasePublisher.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -16,7 +16,7 @@
 #include "archive/RarWriter.h"
 #include "archive/Unpack.h"
 #include "updater/ReleaseInstaller.h"
-#include "updater/ReleaseSignature.h"
+#include "updater/ReleasePublisher.h"
 
 #include <QFile>
 

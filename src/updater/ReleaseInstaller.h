@@ -3,24 +3,25 @@
 //
 //   1. The archive is opened once; its signature is checked over that open
 //      file and the trial unpacking into rar/unpack reads the same file, so
-//      the bytes checked are the bytes installed.
-//   2. Every file of the release is staged beside its target (a hard link to
-//      the unpacked copy, or a copy where a link cannot be made) and synced.
-//   3. A journal in the program folder lists every staged file, its target
-//      and the name the old file is kept under. Writing the journal's
-//      "commit" state (synced, with its folder) is the commit point: before
-//      it the old release stands untouched; after it the new one is put in
-//      place, and an interrupted run is finished by the next start of the
-//      updater or of the widget (recoverInterruptedInstall). A file that
-//      cannot be replaced turns the journal to "rollback" and every file
-//      already replaced goes back.
-//   4. The verified ver.txt becomes release.txt in the same commit.
-//   5. Files the student owns (urok.dat, smile.dat, opt.dat, poz.cfg,
-//      release.txt at the top) are never installed over; a missing one is
-//      created.
+//      the bytes checked are the bytes installed. rar and rar/unpack are
+//      real folders inside the program folder: a link there is removed as a
+//      link, never followed.
+//   2. Plan (InstallPlan): what goes where, and the journal listing it.
+//   3. Stage (InstallStage): every file of the release is made beside its
+//      target under a temporary name of its own and synced.
+//   4. Commit: writing the journal's "commit" state (synced, with its
+//      folder) is the commit point: before it the old release stands
+//      untouched; after it the new one is put in place, and an interrupted
+//      run is finished by the next start of the updater or of the widget
+//      (InstallRecovery). A file that cannot be replaced turns the journal
+//      to "rollback" and every file already replaced goes back.
+//   The verified ver.txt becomes release.txt in the same commit. The
+//   student's files (dayloom::files::kStudentFiles) are never installed
+//   over; a missing one is created.
 //
-// One install or recovery at a time per folder: both hold a lock on its rar
-// folder, so a widget started during an install leaves it alone.
+// One install or recovery at a time per folder: both hold the lock on its
+// rar folder (InstallLock), so a widget started during an install leaves it
+// alone.
 
 #include "archive/Unpack.h"
 #include "updater/ReleaseSignature.h"
@@ -56,7 +57,8 @@ public:
     ReleaseInstaller(QString programFolder, QByteArray publicKeyBase64);
 
     // Runs after every step (every entry unpacked, every file staged or
-    // replaced): the window processes its waiting messages there.
+    // replaced, each change of the journal): the window processes its
+    // waiting messages there.
     void setAfterEachStep(std::function<void()> afterEachStep);
 
     // verFileBytes: the downloaded ver.txt, checked against policy (expiry,
@@ -65,23 +67,12 @@ public:
     // deleted; after an install so is the archive.
     InstallResult install(const QByteArray& verFileBytes, const release::Policy& policy);
 
-    // The data files an update never installs over.
-    static const QStringList& protectedDataFiles();
-
 private:
     void step();
 
     QString folder_;
     QByteArray publicKey_;
     std::function<void()> afterEachStep_;
-    int steps_ = 0;
-    int stopAtStep_ = 0;
 };
-
-// Finishes or undoes an install that was interrupted and removes every
-// temporary it left (programFolder ends in "/" or not). Does nothing while
-// another process installs into the folder. Answers what was done, in English
-// (empty when there was nothing to do).
-QString recoverInterruptedInstall(const QString& programFolder);
 
 } // namespace dayloom::updater

@@ -1,10 +1,11 @@
 #include "updater/ReleaseSignature.h"
 
+#include "updater/ReleaseLines.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -13,10 +14,8 @@
 #include <openssl/evp.h>
 
 namespace dayloom::release {
-namespace {
 
-const QByteArray kHashPrefix = QByteArrayLiteral("sha256 ");
-const QByteArray kSignaturePrefix = QByteArrayLiteral("ed25519 ");
+namespace lines {
 
 bool sodiumReady()
 {
@@ -24,14 +23,11 @@ bool sodiumReady()
     return ready;
 }
 
-// Standard base64 with padding, nothing else around it.
 QByteArray toBase64(const QByteArray& bytes)
 {
     return bytes.toBase64(QByteArray::Base64Encoding);
 }
 
-// Strict decoding: standard alphabet, padding required, no blanks; empty on
-// any fault or when the result is not exactly `size` bytes.
 QByteArray fromBase64(QByteArrayView text, size_t size)
 {
     if (text.isEmpty() || !sodiumReady())
@@ -53,6 +49,25 @@ QByteArray fromBase64(QByteArrayView text, size_t size)
     return out;
 }
 
+QByteArray signedMessage(const QByteArray& version, const QByteArray& hashHex)
+{
+    return version + '\n' + hashHex;
+}
+
+QByteArray signedLines(const QByteArray& version, const QByteArray& hashHex, const QByteArray& firstSignatureBase64,
+                       qint64 serial, QDate expires)
+{
+    return version + '\n' + kHashPrefix + hashHex + '\n' + kSignaturePrefix + firstSignatureBase64 + '\n'
+           + kSerialPrefix + QByteArray::number(serial) + '\n' + kExpiresPrefix
+           + expires.toString(Qt::ISODate).toLatin1() + '\n';
+}
+
+} // namespace lines
+
+using namespace lines;
+
+namespace {
+
 bool isLowerHex64(QByteArrayView text)
 {
     if (text.size() != 64)
@@ -61,11 +76,6 @@ bool isLowerHex64(QByteArrayView text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
     return true;
-}
-
-QByteArray signedMessage(const QByteArray& version, const QByteArray& hashHex)
-{
-    return version + '\n' + hashHex;
 }
 
 } // namespace
@@ -112,9 +122,6 @@ QString sha256Hex(const QString& filePath)
 
 namespace {
 
-const QByteArray kSerialPrefix = QByteArrayLiteral("serial ");
-const QByteArray kExpiresPrefix = QByteArrayLiteral("expires ");
-
 bool verifySignature(const QByteArray& signature, const QByteArray& message, const QByteArray& key)
 {
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
@@ -122,24 +129,6 @@ bool verifySignature(const QByteArray& signature, const QByteArray& message, con
                                        static_cast<unsigned long long>(message.size()),
                                        reinterpret_cast<const unsigned char*>(key.constData()))
            == 0;
-}
-
-QByteArray signDetached(const QByteArray& message, const QByteArray& secretKey)
-{
-    unsigned char signature[crypto_sign_BYTES];
-    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message.constData()),
-                         static_cast<unsigned long long>(message.size()),
-                         reinterpret_cast<const unsigned char*>(secretKey.constData()));
-    return QByteArray(reinterpret_cast<const char*>(signature), sizeof signature);
-}
-
-// Lines 1 to 5 as the second signature covers them.
-QByteArray signedLines(const QByteArray& version, const QByteArray& hashHex, const QByteArray& firstSignatureBase64,
-                       qint64 serial, QDate expires)
-{
-    return version + '\n' + kHashPrefix + hashHex + '\n' + kSignaturePrefix + firstSignatureBase64 + '\n'
-           + kSerialPrefix + QByteArray::number(serial) + '\n' + kExpiresPrefix
-           + expires.toString(Qt::ISODate).toLatin1() + '\n';
 }
 
 // The lines after the first: they start after its line feed, unless an
@@ -361,109 +350,6 @@ InstalledRelease readInstalledRelease(const QString& programFolder)
     installed.state = InstalledRelease::State::Ok;
     installed.serial = parsed.info.serial;
     return installed;
-}
-
-bool generateKeyFile(const QString& secretKeyFile, QByteArray* publicKeyBase64, QString* error)
-{
-    auto failWith = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (!sodiumReady())
-        return failWith(QStringLiteral("libsodium cannot be initialised"));
-    const QFileInfo info(secretKeyFile);
-    if (info.exists() || info.isSymLink())
-        return failWith(QStringLiteral("%1 exists already; it is never overwritten").arg(secretKeyFile));
-
-    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
-    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
-    crypto_sign_keypair(publicKey, secretKey);
-    QByteArray text = toBase64(QByteArray(reinterpret_cast<const char*>(secretKey), sizeof secretKey)) + '\n';
-    sodium_memzero(secretKey, sizeof secretKey);
-
-    // Created with owner-only permissions from the start, never replacing a file.
-    QFile file(secretKeyFile);
-    const bool written =
-        file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        && file.write(text) == text.size() && file.flush();
-    sodium_memzero(text.data(), static_cast<size_t>(text.size()));
-    if (!written) {
-        const QString why = file.errorString();
-        if (file.isOpen()) {
-            file.close();
-            file.remove();
-        }
-        return failWith(QStringLiteral("%1: %2").arg(secretKeyFile, why));
-    }
-    file.close();
-    if (publicKeyBase64)
-        *publicKeyBase64 = toBase64(QByteArray(reinterpret_cast<const char*>(publicKey), sizeof publicKey));
-    return true;
-}
-
-QByteArray readSecretKeyFile(const QString& secretKeyFile, QString* error)
-{
-    auto failWith = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return QByteArray();
-    };
-    if (!sodiumReady())
-        return failWith(QStringLiteral("libsodium cannot be initialised"));
-    QFile file(secretKeyFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return failWith(QStringLiteral("%1: %2").arg(secretKeyFile, file.errorString()));
-    QByteArray text = file.read(1024).trimmed();
-    QByteArray key = fromBase64(text, crypto_sign_SECRETKEYBYTES);
-    sodium_memzero(text.data(), static_cast<size_t>(text.size()));
-    if (key.isEmpty())
-        return failWith(QStringLiteral("%1: not a secret key file (base64 of 64 bytes)").arg(secretKeyFile));
-
-    // The second half is the public key; it must belong to the first.
-    unsigned char seed[crypto_sign_SEEDBYTES];
-    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
-    unsigned char check[crypto_sign_SECRETKEYBYTES];
-    crypto_sign_ed25519_sk_to_seed(seed, reinterpret_cast<const unsigned char*>(key.constData()));
-    crypto_sign_seed_keypair(publicKey, check, seed);
-    const bool consistent = sodium_memcmp(check, key.constData(), sizeof check) == 0;
-    sodium_memzero(seed, sizeof seed);
-    sodium_memzero(check, sizeof check);
-    if (!consistent) {
-        sodium_memzero(key.data(), static_cast<size_t>(key.size()));
-        return failWith(QStringLiteral("%1: the secret key is damaged").arg(secretKeyFile));
-    }
-    return key;
-}
-
-QByteArray makeVerFile(const QByteArray& secretKey, const QByteArray& version, const QString& archivePath,
-                       QString* error, const SignOptions& options)
-{
-    auto failWith = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return QByteArray();
-    };
-    if (!sodiumReady())
-        return failWith(QStringLiteral("libsodium cannot be initialised"));
-    if (secretKey.size() != crypto_sign_SECRETKEYBYTES)
-        return failWith(QStringLiteral("the secret key is not 64 bytes"));
-    if (version.isEmpty() || version.contains('\n') || version.contains('\r') || version.contains('\x1a'))
-        return failWith(QStringLiteral("the version must be one non-empty line "
-                                       "(no line feed, carriage return or byte 26)"));
-    if (options.serial < 1)
-        return failWith(QStringLiteral("the serial must be a whole number from 1 to 9223372036854775807"));
-    const QDate expires =
-        options.expires.isValid() ? options.expires : QDateTime::currentDateTimeUtc().date().addDays(kDefaultValidDays);
-    if (expires.year() < 1000 || expires.year() > 9999)
-        return failWith(QStringLiteral("the expiry date must have a four-digit year"));
-    const QString hash = sha256Hex(archivePath);
-    if (hash.isEmpty())
-        return failWith(QStringLiteral("%1: cannot be read").arg(archivePath));
-    const QByteArray hashHex = hash.toLatin1();
-    const QByteArray first = toBase64(signDetached(signedMessage(version, hashHex), secretKey));
-    const QByteArray lines = signedLines(version, hashHex, first, options.serial, expires);
-    return lines + kSignaturePrefix + toBase64(signDetached(lines, secretKey)) + '\n';
 }
 
 } // namespace dayloom::release

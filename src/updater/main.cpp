@@ -4,7 +4,7 @@
 #include "art/Pictures.h"
 #include "ui/SingleInstance.h"
 #include "updater/DownloadWorker.h"
-#include "updater/ReleaseInstaller.h"
+#include "updater/InstallRecovery.h"
 #include "updater/UpdateSettings.h"
 #include "updater/UpdaterWindow.h"
 #include "version.h"
@@ -51,7 +51,10 @@ int main(int argc, char** argv)
 
         // An install cut short (a kill, a power cut) is finished or undone
         // before anything reads the program files.
-        dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
+        const dayloom::updater::RecoveryReport recovery =
+            dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
+        if (!recovery.text.isEmpty())
+            qWarning("%s", qPrintable(recovery.text));
 
         dayloom::UpdaterWindow window({QStringLiteral(DAYLOOM_UPDATE_URL), QByteArrayLiteral(DAYLOOM_UPDATE_PUBKEY),
                                        QCoreApplication::applicationFilePath()});

@@ -4,7 +4,7 @@
 #include "data/MoodMarks.h"
 #include "platform/DesktopNotifier.h"
 #include "ui/SingleInstance.h"
-#include "updater/ReleaseInstaller.h"
+#include "updater/InstallRecovery.h"
 #include "version.h"
 #include "widget/WidgetDialogs.h"
 #include "widget/WidgetReminders.h"
@@ -35,7 +35,10 @@ int main(int argc, char* argv[])
     }
 
     // An update cut short is finished or undone before any file is read.
-    dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
+    const dayloom::updater::RecoveryReport recovery =
+        dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
+    if (!recovery.text.isEmpty())
+        qWarning("%s", qPrintable(recovery.text));
 
     // The widget's refresh and the mood editor share one set of marks.
     dayloom::MoodMarks moodMarks{};

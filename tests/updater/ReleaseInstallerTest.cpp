@@ -2,7 +2,9 @@
 #include "archive/RarWriter.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
-#include "updater/ReleaseSignature.h"
+#include "data/DataFiles.h"
+#include "updater/InstallRecovery.h"
+#include "updater/ReleasePublisher.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -245,7 +247,7 @@ TEST_F(InstallerTest, RecoveryFinishesAnInstallPastItsCommitPointAndUndoesOneBef
             stopped = true;
         }
         ASSERT_TRUE(stopped);
-        EXPECT_FALSE(updater::recoverInterruptedInstall(folder).isEmpty());
+        EXPECT_FALSE(updater::recoverInterruptedInstall(folder).text.isEmpty());
         EXPECT_EQ(pathsNamed(folder, ".dayloom-*"), QStringList{});
         if (state == "staging") {
             EXPECT_EQ(programFiles(folder), before);
@@ -254,7 +256,7 @@ TEST_F(InstallerTest, RecoveryFinishesAnInstallPastItsCommitPointAndUndoesOneBef
             EXPECT_EQ(contentOf(folder + "lib/new/extra.so"), "extra");
             EXPECT_EQ(contentOf(folder + "urok.dat"), "my lessons");
         }
-        EXPECT_TRUE(updater::recoverInterruptedInstall(folder).isEmpty());
+        EXPECT_TRUE(updater::recoverInterruptedInstall(folder).text.isEmpty());
     }
 }
 
@@ -272,7 +274,7 @@ TEST_F(InstallerTest, RecoveryRemovesTheWalksTemporariesLeftByAKill)
     const int busy = ::open(QFile::encodeName(folder + "rar").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(busy, 0);
     ASSERT_EQ(::flock(busy, LOCK_EX), 0);
-    EXPECT_TRUE(updater::recoverInterruptedInstall(folder).isEmpty());
+    EXPECT_TRUE(updater::recoverInterruptedInstall(folder).text.isEmpty());
     EXPECT_TRUE(QFile::exists(folder + "rar/unpack/lib/.dayloom-4242-8.new"));
     EXPECT_EQ(install(publish(release())).outcome, Outcome::Failed);
     EXPECT_EQ(contentOf(folder + "Dayloom"), "old program");
@@ -282,6 +284,103 @@ TEST_F(InstallerTest, RecoveryRemovesTheWalksTemporariesLeftByAKill)
     EXPECT_FALSE(QFile::exists(folder + ".dayloom-4242-7.new"));
     EXPECT_FALSE(QFile::exists(folder + "rar/unpack/lib/.dayloom-4242-8.new"));
     EXPECT_TRUE(QFile::exists(folder + "lib/.dayloom-notes.new"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InstallerTest, ALinkAtTheUnpackFoldersIsRemovedNeverFollowed)
+{
+    // Whoever may write the program folder must not reach outside it through
+    // the updater's own folders: what a link there points at stays whole.
+    for (const QString& linkAt : {QStringLiteral("rar/unpack"), QStringLiteral("rar")}) {
+        SCOPED_TRACE(linkAt.toStdString());
+        const QString outside = tmp.filePath("outside-" + QString(linkAt).replace('/', '-'));
+        ASSERT_TRUE(writeFile(outside + "/keep", "not the program's"));
+        ASSERT_TRUE(writeFile(outside + "/unpack/keep", "not the program's either"));
+        const QStringList outsideBefore = dayloom::testing::describeTree(outside);
+        QDir(folder + "rar").removeRecursively();
+        QDir().mkpath(QFileInfo(folder + linkAt).absolutePath());
+        ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(folder + linkAt).constData()), 0);
+
+        const updater::InstallResult r = install(publish(release()));
+        ASSERT_EQ(r.outcome, Outcome::Installed) << r.detail.toStdString();
+        EXPECT_EQ(dayloom::testing::describeTree(outside), outsideBefore);
+        for (const QString& f : {folder + "rar", folder + "rar/unpack"}) {
+            EXPECT_FALSE(QFileInfo(f).isSymLink()) << f.toStdString();
+            EXPECT_TRUE(QFileInfo(f).isDir()) << f.toStdString();
+        }
+        EXPECT_EQ(contentOf(folder + "rar/unpack/Dayloom"), "new program");
+        EXPECT_EQ(contentOf(folder + "Dayloom"), "new program");
+    }
+}
+
+TEST_F(InstallerTest, NoFileTheProgramsWriteIsInstalledOver)
+{
+    // Each of the student's files in turn stands in the folder while the
+    // release carries it; release.txt is the installer's own record.
+    for (const char* name : dayloom::files::kStudentFiles) {
+        const QString file = QString::fromLatin1(name);
+        if (file == "release.txt")
+            continue;
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(writeFile(folder + file, "the student's " + QByteArray(name)));
+        std::vector<RarEntry> entries = release();
+        entries.push_back(RarEntry::file(file, "the publisher's " + QByteArray(name)));
+        const updater::InstallResult r = install(publish(entries));
+        ASSERT_EQ(r.outcome, Outcome::Installed) << r.detail.toStdString();
+        EXPECT_TRUE(r.keptDataFiles.contains(file)) << r.keptDataFiles.join(' ').toStdString();
+        EXPECT_EQ(contentOf(folder + file), "the student's " + QByteArray(name));
+    }
+    // A missing one is created, as a file of its own.
+    QFile::remove(folder + "zvonki.dat");
+    std::vector<RarEntry> entries = release();
+    entries.push_back(RarEntry::file("zvonki.dat", "usual bells"));
+    ASSERT_EQ(install(publish(entries)).outcome, Outcome::Installed);
+    EXPECT_EQ(contentOf(folder + "zvonki.dat"), "usual bells");
+    ASSERT_TRUE(writeFile(folder + "zvonki.dat", "my bells"));
+    EXPECT_EQ(contentOf(folder + "rar/unpack/zvonki.dat"), "usual bells");
+}
+
+TEST_F(InstallerTest, LeftoverTemporariesAreNeverTakenForTheInstallersOwn)
+{
+    // Names an earlier installer used, holding something else now.
+    const QStringList leftovers{".dayloom-old-0",   ".dayloom-old-1",     ".dayloom-stage-0",
+                                ".dayloom-stage-1", "lib/.dayloom-old-0", "lib/.dayloom-stage-0"};
+    for (const QString& name : leftovers)
+        ASSERT_TRUE(writeFile(folder + name, "15-byte leftover"));
+    const QStringList before = programFiles(folder);
+
+    // lib/skin.so turns into a folder once the install is past its commit
+    // point: it cannot be replaced, and the install is taken back.
+    bool blocked = false;
+    const updater::InstallResult r = install(publish(release()), [&] {
+        if (!blocked && contentOf(folder + ".dayloom-install.journal").contains("\ncommit\n")) {
+            blocked = true;
+            QFile::rename(folder + "lib/skin.so", tmp.filePath("skin.so"));
+            QDir().mkpath(folder + "lib/skin.so");
+        }
+    });
+    ASSERT_TRUE(blocked);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    QDir(folder + "lib/skin.so").removeRecursively();
+    QFile::rename(tmp.filePath("skin.so"), folder + "lib/skin.so");
+    EXPECT_EQ(programFiles(folder), before);
+    EXPECT_EQ(contentOf(folder + "Dayloom"), "old program");
+}
+
+TEST_F(InstallerTest, AJournalThatCannotBeTrustedStopsTheInstallAndStays)
+{
+    ASSERT_TRUE(writeFile(folder + ".dayloom-install.journal", "dayloom-install-journal 2\ncommit\nF Dayloom junk\n"));
+    ASSERT_TRUE(writeFile(folder + ".dayloom-old-0", "15-byte leftover"));
+    const QStringList before = programFiles(folder);
+
+    const updater::InstallResult r = install(publish(release()));
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_TRUE(r.detail.contains(".dayloom-install.journal")) << r.detail.toStdString();
+    EXPECT_EQ(programFiles(folder), before);
+    EXPECT_EQ(updater::recoverInterruptedInstall(folder).outcome, updater::RecoveryReport::Outcome::LeftAlone);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "updater/ReleaseSignature.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
+#include "updater/ReleasePublisher.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,26 +1,32 @@
-// Kills the updater (SIGKILL) at every step of a real install from the
-// loopback server, one step per run, and after each kill starts the program
-// again (in turn the updater and the widget, both of which finish or undo an
-// interrupted install first). Each time the program folder must hold exactly
-// the old release or exactly the new one, with no temporary left, and a whole
-// widget program.
+// Kills an install (SIGKILL) at every one of its steps, one step per run, and
+// after each kill starts a program again (in turn the real widget and the
+// updater's recovery, both of which finish or undo an interrupted install
+// first). Each time the program folder must hold exactly the old release or
+// exactly the new one, with no temporary left, and a whole widget program.
+// Once a run gets past the last step, the whole flow runs once more through
+// the updater window against the loopback server.
 //
-// The same executable is the updater run: "child FOLDER BASE KEY" opens the
-// updater window on FOLDER with the server BASE, presses the button for the
-// check and again for the install, and prints every message it would show;
-// "recover FOLDER" does what the updater does at start-up, and prints what
-// its recovery did.
+// The same executable is the program killed: "install FOLDER SERVED KEY N"
+// recovers as the updater does at start-up, takes day.rar and ver.txt from
+// SERVED and installs them into FOLDER, killing itself at step N through the
+// installer's after-each-step callback (the shipped programs read no such
+// setting). "child FOLDER BASE KEY" opens the updater window on FOLDER with
+// the server BASE, presses the button for the check and again for the
+// install, and prints every message it would show. "recover FOLDER" does what
+// the updater does at start-up, and prints what its recovery did.
 
 #include "archive/RarWriter.h"
 #include "common/TestFiles.h"
 #include "ui/ErrorReporter.h"
+#include "updater/InstallRecovery.h"
 #include "updater/ReleaseInstaller.h"
-#include "updater/ReleaseSignature.h"
+#include "updater/ReleasePublisher.h"
 #include "updater/TestServer.h"
 #include "updater/UpdaterMessage.h"
 #include "updater/UpdaterWindow.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -33,6 +39,7 @@
 
 #include <curl/curl.h>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -98,10 +105,32 @@ int childRun(int argc, char** argv)
     return 0;
 }
 
+int installRun(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[2]) + u'/';
+    const QString served = QString::fromLocal8Bit(argv[3]) + u'/';
+    const int killAt = QByteArray(argv[5]).toInt();
+    updater::recoverInterruptedInstall(folder);
+    QFile::remove(folder + QStringLiteral("day.rar"));
+    if (!QFile::copy(served + QStringLiteral("day.rar"), folder + QStringLiteral("day.rar")))
+        return 5;
+    updater::ReleaseInstaller installer(folder, QByteArray(argv[4]));
+    int steps = 0;
+    installer.setAfterEachStep([&] {
+        if (++steps == killAt)
+            ::raise(SIGKILL);
+    });
+    const updater::InstallResult r = installer.install(testing::contentOf(served + QStringLiteral("ver.txt")),
+                                                       release::Policy{QDateTime::currentDateTime(), std::nullopt});
+    std::printf("steps: %d, detail: %s\n", steps, r.detail.toUtf8().constData());
+    return r.outcome == updater::InstallResult::Outcome::Installed ? 0 : 6;
+}
+
 int recoverRun(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::printf("%s", updater::recoverInterruptedInstall(QString::fromLocal8Bit(argv[2])).toUtf8().constData());
+    std::printf("%s", updater::recoverInterruptedInstall(QString::fromLocal8Bit(argv[2])).text.toUtf8().constData());
     return 0;
 }
 
@@ -145,14 +174,10 @@ void putRelease(const QString& folder, const Release& release)
 }
 
 std::optional<QProcess::ExitStatus> run(QProcess& p, const QString& program, const QStringList& args,
-                                        const QString& folder, int killAt)
+                                        const QString& folder)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (killAt > 0)
-        env.insert(QStringLiteral("DAYLOOM_TEST_INSTALL_KILL_AT"), QString::number(killAt));
-    else
-        env.remove(QStringLiteral("DAYLOOM_TEST_INSTALL_KILL_AT"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder);
     p.start(program, args);
@@ -213,18 +238,30 @@ int testRun(const QString& self)
     bool completed = false;
     for (int step = 1; step < 400 && !completed && failures == 0; ++step) {
         putRelease(folder, oldRelease);
-        QProcess updater;
-        const auto status = run(updater, self, childArgs, folder, step);
+        QProcess installer;
+        const auto status = run(
+            installer, self,
+            {QStringLiteral("install"), folder, served, QString::fromLatin1(publicKey), QString::number(step)}, folder);
         if (!status) {
-            check(false, QStringLiteral("step %1: the updater did not end").arg(step));
+            check(false, QStringLiteral("step %1: the install did not end").arg(step));
             break;
         }
-        const QByteArray out = updater.readAllStandardOutput();
+        const QByteArray out = installer.readAllStandardOutput();
         if (*status == QProcess::NormalExit) {
-            // Past the last step: the install ran to its end.
+            // Past the last step: the install ran to its end. Once more, the
+            // whole flow through the updater window and the server.
             completed = true;
-            check(updater.exitCode() == 0, QStringLiteral("the whole install ends well: %1").arg(updater.exitCode()));
-            check(out.contains("message: Обновлено"), QStringLiteral("says it is updated: ") + QString::fromUtf8(out));
+            check(installer.exitCode() == 0, QStringLiteral("the whole install ends well: %1 %2")
+                                                 .arg(installer.exitCode())
+                                                 .arg(QString::fromUtf8(out)));
+            check(whichRelease(folder, oldRelease, installed) == u"new", QStringLiteral("the new release is in"));
+            putRelease(folder, oldRelease);
+            QProcess updater;
+            check(run(updater, self, childArgs, folder) == QProcess::NormalExit && updater.exitCode() == 0,
+                  QStringLiteral("the updater window installs"));
+            const QByteArray said = updater.readAllStandardOutput();
+            check(said.contains("message: Обновлено"),
+                  QStringLiteral("says it is updated: ") + QString::fromUtf8(said));
             check(whichRelease(folder, oldRelease, installed) == u"new", QStringLiteral("the new release is in"));
             check(testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).isEmpty(),
                   testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).join(u' '));
@@ -252,7 +289,7 @@ int testRun(const QString& self)
             widgetProcess.waitForFinished(10000);
         }
         QProcess recovery;
-        run(recovery, self, {QStringLiteral("recover"), folder}, folder, 0);
+        run(recovery, self, {QStringLiteral("recover"), folder}, folder);
         const QByteArray done = recovery.readAllStandardOutput();
         if (step % 2)
             check(done.isEmpty(), QStringLiteral("step %1: the widget left recovery nothing to do: %2")
@@ -286,6 +323,8 @@ int main(int argc, char** argv)
         curl_global_init(CURL_GLOBAL_DEFAULT);
         return childRun(argc, argv);
     }
+    if (argc == 6 && QByteArray(argv[1]) == "install")
+        return installRun(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "recover")
         return recoverRun(argc, argv);
     QCoreApplication app(argc, argv);

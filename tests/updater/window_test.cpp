@@ -6,7 +6,7 @@
 #include "ui/ErrorReporter.h"
 #include "updater/ClickImage.h"
 #include "updater/DownloadWorker.h"
-#include "updater/ReleaseSignature.h"
+#include "updater/ReleasePublisher.h"
 #include "updater/TestServer.h"
 #include "updater/UpdaterMessage.h"
 #include "updater/UpdaterWindow.h"

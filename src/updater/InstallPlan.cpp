@@ -1,0 +1,131 @@
+#include "updater/InstallPlan.h"
+
+#include "updater/PosixIo.h"
+#include "updater/ReleaseSignature.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace dayloom::updater {
+namespace {
+
+// What stands at the relative path, reached through real folders only
+// (the planner checks every folder on the way before it looks below it).
+bool lstatAt(int folderFd, const QString& relative, struct stat* st)
+{
+    return ::fstatat(folderFd, posix::nativeName(relative).constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+} // namespace
+
+PlanResult planInstall(int folderFd, const std::vector<archive::EntryInfo>& written)
+{
+    PlanResult result;
+    const auto fail = [&](const QString& path, const QString& why) {
+        result.ok = false;
+        result.path = path;
+        result.why = why;
+        return result;
+    };
+
+    QHash<QString, const archive::EntryInfo*> entries;
+    QStringList order;
+    for (const archive::EntryInfo& e : written) {
+        const QStringList parts = archive::entryNameParts(e.path).value_or(QStringList{});
+        if (parts.isEmpty())
+            continue;
+        const QString relative = parts.join(u'/');
+        if (journal::isReservedName(parts))
+            return fail(relative, QStringLiteral("имя занято программой обновления"));
+        if (!entries.contains(relative))
+            order << relative;
+        entries.insert(relative, &e);
+    }
+
+    InstallPlan& plan = result.plan;
+    QSet<QString> folders;
+    const auto planFolder = [&](const QString& relative) -> bool {
+        if (folders.contains(relative))
+            return true;
+        struct stat st {};
+        if (!lstatAt(folderFd, relative, &st))
+            plan.journal.createdFolders << relative;
+        else if (!S_ISDIR(st.st_mode))
+            return false; // a file, or a link to anywhere
+        folders.insert(relative);
+        return true;
+    };
+
+    struct Planned {
+        QString target;
+        bool hadOld;
+        const archive::EntryInfo* entry;
+    };
+    std::vector<Planned> release, studentFiles;
+    const QString record = QString::fromLatin1(release::kInstalledReleaseFile);
+    for (const QString& relative : order) {
+        const archive::EntryInfo& e = *entries[relative];
+        const QStringList parts = relative.split(u'/');
+        for (qsizetype n = 1; n < parts.size(); ++n)
+            if (!planFolder(parts.mid(0, n).join(u'/')))
+                return fail(parts.mid(0, n).join(u'/'), QStringLiteral("не папка"));
+        if (e.type == archive::EntryType::Directory) {
+            if (!planFolder(relative))
+                return fail(relative, QStringLiteral("на месте папки стоит файл"));
+            continue;
+        }
+        struct stat st {};
+        const bool hadOld = lstatAt(folderFd, relative, &st);
+        if (hadOld && S_ISDIR(st.st_mode))
+            return fail(relative, QStringLiteral("на месте файла стоит папка"));
+        if (relative == record)
+            continue;
+        if (journal::isStudentDataFile(relative)) {
+            if (hadOld)
+                plan.keptDataFiles << relative;
+            else
+                studentFiles.push_back({relative, false, &e});
+            continue;
+        }
+        release.push_back({relative, hadOld, &e});
+    }
+    // release.txt goes in with the release, in the same commit: the serial
+    // it records always belongs to the files that stand.
+    {
+        struct stat st {};
+        const bool hadOld = lstatAt(folderFd, record, &st);
+        if (hadOld && S_ISDIR(st.st_mode))
+            return fail(record, QStringLiteral("на месте файла стоит папка"));
+        release.push_back({record, hadOld, nullptr});
+    }
+    release.insert(release.end(), studentFiles.begin(), studentFiles.end());
+
+    // Temporary names no file has: a fresh token each install, checked
+    // against what stands (and the staging creates them exclusively).
+    for (int attempt = 0;; ++attempt) {
+        const QString token = journal::newToken();
+        bool free = true;
+        plan.journal.items.clear();
+        plan.entries.clear();
+        for (size_t n = 0; n < release.size() && free; ++n) {
+            const Planned& p = release[n];
+            const journal::Item item{p.target, journal::stagedName(p.target, token, int(n)),
+                                     journal::backupName(p.target, token, int(n)), p.hadOld};
+            struct stat st {};
+            free = !lstatAt(folderFd, item.staged, &st) && !lstatAt(folderFd, item.backup, &st);
+            plan.journal.items.push_back(item);
+            plan.entries.push_back(p.entry);
+        }
+        if (free)
+            break;
+        if (attempt == 8)
+            return fail(QString(), QStringLiteral("не удалось выбрать имена временных файлов"));
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace dayloom::updater

@@ -1,0 +1,138 @@
+#include "updater/PosixIo.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dayloom::posix {
+
+QByteArray nativeName(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+int writeAll(int fd, QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
+bool syncFd(int fd, bool folder)
+{
+    return (folder ? ::fsync(fd) : ::fdatasync(fd)) == 0;
+}
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+UniqueFd::~UniqueFd()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+UniqueFd openFolderBelow(int dirFd, const QStringList& parts)
+{
+    UniqueFd at(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const QString& part : parts) {
+        if (!at.valid())
+            break;
+        at =
+            UniqueFd(::openat(at.get(), nativeName(part).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return at;
+}
+
+UniqueFd openOrMakeRealFolder(int dirFd, const char* name)
+{
+    struct stat st {};
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+        if (::unlinkat(dirFd, name, 0) != 0)
+            return UniqueFd();
+    }
+    if (::mkdirat(dirFd, name, 0755) != 0 && errno != EEXIST)
+        return UniqueFd();
+    // O_NOFOLLOW: a link put there since the check fails here (ELOOP).
+    return UniqueFd(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+namespace {
+
+bool removeEntries(int folderFd, int depth)
+{
+    if (depth > 256) {
+        errno = ELOOP;
+        return false;
+    }
+    const int listFd = ::dup(folderFd);
+    if (listFd < 0)
+        return false;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return false;
+    }
+    QList<QByteArray> names;
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names << QByteArray(e->d_name);
+    }
+    ::closedir(dir);
+    bool ok = true;
+    for (const QByteArray& n : names)
+        ok = removeTree(folderFd, n.constData()) && ok;
+    return ok;
+}
+
+} // namespace
+
+bool removeTree(int dirFd, const char* name)
+{
+    struct stat st {};
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT;
+    {
+        const UniqueFd folder(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder.valid())
+            return false;
+        static thread_local int depth = 0;
+        ++depth;
+        const bool emptied = removeEntries(folder.get(), depth);
+        --depth;
+        if (!emptied)
+            return false;
+    }
+    return ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+} // namespace dayloom::posix

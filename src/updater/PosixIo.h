@@ -1,0 +1,61 @@
+#pragma once
+// The few POSIX file operations the installer and its recovery share: whole
+// writes that survive signals, error texts, and walking below a folder
+// without ever following a symbolic link.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace dayloom::posix {
+
+// A path as the file system takes it.
+QByteArray nativeName(const QString& path);
+
+// strerror(error) as text.
+QString errorText(int error);
+
+// Writes every byte, again after an interruption by a signal. 0 when all was
+// written, else the errno (ENOSPC when the file takes no more).
+int writeAll(int fd, QByteArrayView bytes);
+
+// Syncs a file's data (fdatasync) or a folder's entries (fsync).
+bool syncFd(int fd, bool folder);
+
+// Owns one file descriptor.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd();
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Opens the folder `parts` below `dirFd`, every part a real folder: a
+// symbolic link anywhere on the way fails with ELOOP (or ENOTDIR). No parts
+// opens dirFd itself again. errno tells why on failure.
+UniqueFd openFolderBelow(int dirFd, const QStringList& parts);
+
+// The folder `name` in `dirFd` as a real folder: made when missing; a
+// symbolic link standing there is removed as a link (never followed) and
+// the folder made in its place. Anything else that is not a folder fails
+// with ENOTDIR.
+UniqueFd openOrMakeRealFolder(int dirFd, const char* name);
+
+// Removes `name` in `dirFd` with everything below it, never following a
+// link (a link is removed as a link). True when nothing of that name is left.
+bool removeTree(int dirFd, const char* name);
+
+} // namespace dayloom::posix
