@@ -10,6 +10,7 @@
 #include "data/BellTimesFile.h"
 #include "data/CalendarExport.h"
 #include "data/Errors.h"
+#include "data/FileLineError.h"
 #include "data/LessonTable.h"
 #include "data/OptionsFile.h"
 #include "data/WeekAnchorFile.h"
@@ -44,6 +45,14 @@ QTimeEdit* makeTimeEdit(QWidget* parent, const QString& name, const QRect& rect)
     edit->setWrapping(true);
     setFieldColor(edit, colorFromStored(kScrollBarColor));
     return edit;
+}
+
+// ", строка N" for an error that names a line of the file, else nothing.
+QString whereIn(const Error& e)
+{
+    if (const auto* lineError = dynamic_cast<const FileLineError*>(&e))
+        return QStringLiteral(", строка %1").arg(lineError->line());
+    return {};
 }
 
 // Whether a time field holds hours and minutes both.
@@ -173,7 +182,7 @@ void BellTimesDialog::buildControls()
     setLabelColors(problemLabel_, QColor(128, 0, 0), panel);
     problemLabel_->setWordWrap(true);
     problemLabel_->hide();
-    usualButton_ = makeButton(this, QStringLiteral("usualButton"), QStringLiteral("Начать с обычных времён"),
+    usualButton_ = makeButton(this, QStringLiteral("usualButton"), QStringLiteral("Обычные времена"),
                               {21, 236, 145, 25}, [this] { startFromUsualTimes(); });
     usualButton_->hide();
 
@@ -259,6 +268,13 @@ void BellTimesDialog::showProblems()
     if (!weekProblem_.isEmpty())
         lines << weekProblem_;
     problemLabel_->setText(lines.join(u'\n'));
+    // The file's own words, with the line and what it expects, for whoever mends it.
+    QStringList details;
+    if (!bellsProblem_.isEmpty() && !bellsDetail_.isEmpty())
+        details << bellsDetail_;
+    if (!weekProblem_.isEmpty() && !weekDetail_.isEmpty())
+        details << weekDetail_;
+    problemLabel_->setToolTip(details.join(u'\n'));
     problemLabel_->setVisible(!lines.isEmpty());
     usualButton_->setVisible(bellsFile_ == BellsFile::Unreadable);
     const bool timesShown = bellsFile_ != BellsFile::Unreadable;
@@ -340,8 +356,8 @@ void BellTimesDialog::startFromUsualTimes()
     showTimes(BellTimes::usual());
     filling_ = false;
     bellsFile_ = BellsFile::UsualChosen;
-    bellsProblem_ = QStringLiteral("Звонки будут записаны заново: сохранение заменит «zvonki.dat» обычными "
-                                   "временами, как они показаны.");
+    bellsProblem_ = QStringLiteral("Сохранение заменит «zvonki.dat» временами, показанными выше.");
+    bellsDetail_.clear();
     showProblems();
 }
 
@@ -399,15 +415,18 @@ void BellTimesDialog::load()
     filling_ = true;
     bellsProblem_.clear();
     weekProblem_.clear();
+    bellsDetail_.clear();
+    weekDetail_.clear();
     try {
         const std::optional<BellTimes> times = BellTimesFile::read(QString::fromLatin1(BellTimesFile::kName));
         showTimes(times ? *times : BellTimes::usual());
         bellsFile_ = times ? BellsFile::Loaded : BellsFile::Missing;
     } catch (const Error& e) {
         bellsFile_ = BellsFile::Unreadable;
-        bellsProblem_ = QStringLiteral("«zvonki.dat» не прочитан, сохранение его не тронет. %1. Исправьте строку в "
-                                       "файле и нажмите «load» или начните с обычных времён.")
-                            .arg(e.text());
+        bellsProblem_ = QStringLiteral("Не прочитан «zvonki.dat»%1. Сохранение его не тронет: исправьте файл и "
+                                       "нажмите «load» или начните с кнопки «Обычные времена».")
+                            .arg(whereIn(e));
+        bellsDetail_ = e.text();
     }
     try {
         const std::optional<WeekAnchor> anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName));
@@ -416,9 +435,10 @@ void BellTimesDialog::load()
     } catch (const Error& e) {
         alternateWeeks_->setTristate(true);
         alternateWeeks_->setCheckState(Qt::PartiallyChecked);
-        weekProblem_ = QStringLiteral("«nedelya.dat» не прочитан: %1. Пока галочка не тронута, сохранение его не "
-                                      "изменит.")
-                           .arg(e.text());
+        weekProblem_ =
+            QStringLiteral("Не прочитан «nedelya.dat»%1. Пока галочка не тронута, сохранение его не изменит.")
+                .arg(whereIn(e));
+        weekDetail_ = e.text();
     }
     filling_ = false;
     showProblems();

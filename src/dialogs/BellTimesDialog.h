@@ -85,6 +85,8 @@ private:
     BellsFile bellsFile_ = BellsFile::Missing;
     QString bellsProblem_;
     QString weekProblem_;
+    QString bellsDetail_;
+    QString weekDetail_;
     QLabel* problemLabel_ = nullptr;
     QPushButton* usualButton_ = nullptr;
 

@@ -190,7 +190,7 @@ private slots:
         // Said in the dialog, no box.
         QCOMPARE(errors, QStringList());
         QVERIFY(problem()->isVisible());
-        QVERIFY2(problem()->text().contains("«nedelya.dat» не прочитан"), qPrintable(problem()->text()));
+        QVERIFY2(problem()->text().startsWith("Не прочитан «nedelya.dat», строка 1."), qPrintable(problem()->text()));
         QCOMPARE(alternate()->checkState(), Qt::PartiallyChecked);
         QVERIFY(!usual()->isVisible());
 
@@ -218,9 +218,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bells");
         QTest::addColumn<QString>("says");
-        QTest::newRow("remind with a unit")
-            << QByteArray(kBells).replace("remind 5", "remind 10 мин") << QString("line 5");
-        QTest::newRow("a time with a dot") << QByteArray(kBells).replace("10:30", "10.30") << QString("line 3");
+        QTest::newRow("remind with a unit") << QByteArray(kBells).replace("remind 5", "remind 10 мин") << QString("5");
+        QTest::newRow("a time with a dot") << QByteArray(kBells).replace("10:30", "10.30") << QString("3");
     }
     void aBellFileThatCannotBeReadIsNeverSavedOver()
     {
@@ -231,8 +230,9 @@ private slots:
         QVERIFY(open(dialog.get()));
         QTRY_VERIFY(problem()->isVisible());
         QCOMPARE(errors, QStringList());
-        QVERIFY2(problem()->text().contains("«zvonki.dat» не прочитан") && problem()->text().contains(says),
+        QVERIFY2(problem()->text().startsWith("Не прочитан «zvonki.dat», строка " + says + "."),
                  qPrintable(problem()->text()));
+        QVERIFY(problem()->toolTip().startsWith("Error in file \"zvonki.dat\", line " + says + ":"));
         QVERIFY(usual()->isVisible());
         QVERIFY(!start(1)->isEnabled());
         QVERIFY(alternate()->isChecked()); // the week file read well
