@@ -256,8 +256,13 @@ void BellTimesDialog::relayout()
     loadButton_->move(96, y + 36);
     setFixedSize(width(), y + 36 + 25 + 15);
     update();
-    if (isVisible())
+    if (isVisible()) {
+        // Grown by a note while open: still whole on its screen.
+        const QRect available = availableAreaFor(this);
+        if (!available.isEmpty() && frameGeometry().bottom() > available.bottom())
+            move(x(), qMax(available.top(), available.bottom() + 1 - height()));
         updateShape();
+    }
 }
 
 void BellTimesDialog::showProblems()

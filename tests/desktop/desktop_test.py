@@ -197,7 +197,9 @@ class Program:
 
     def start(self):
         self.log = open(self.path("dayloom.log"), "wb")
-        self.process = subprocess.Popen([self.binary], cwd=self.folder, env=self.desktop.env,
+        # The autostart entry a save writes or removes stays in the program's folder.
+        env = dict(self.desktop.env, XDG_CONFIG_HOME=self.path("config"))
+        self.process = subprocess.Popen([self.binary], cwd=self.folder, env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT)
 
     def stop(self):

@@ -267,6 +267,23 @@ private slots:
         QVERIFY(!dialog->hasUnsavedChanges());
     }
 
+    void grownByItsNoteTheDialogStaysOnTheScreen()
+    {
+        writeFile("zvonki.dat", QByteArray(kBells).replace("remind 5", "remind 10 мин"));
+        writeFile("nedelya.dat", "2026-12-15 0\r\n");
+        QVERIFY(open(dialog.get()));
+        QTRY_VERIFY(problem()->isVisible());
+        QVERIFY(dialog->height() > 312);
+        const QRect screen = dialog->screen()->availableGeometry();
+        QVERIFY2(
+            screen.contains(dialog->frameGeometry()),
+            qPrintable(
+                QString("%1,%2 %3x%4").arg(dialog->x()).arg(dialog->y()).arg(dialog->width()).arg(dialog->height())));
+        // The note stands above the buttons, none over another.
+        QVERIFY(problem()->geometry().bottom() < usual()->geometry().top());
+        QVERIFY(usual()->geometry().bottom() < dialog->findChild<QPushButton*>("exportButton")->geometry().top());
+    }
+
     void switchingAlternateWeeksOffKeepsTheCurrentWeek()
     {
         // Monday 21 December, the week after a first week: the second.
