@@ -12,7 +12,7 @@ packages=(
   python3
   python3-icalendar dbus-daemon
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool dunst
-  hsetroot
+  hsetroot x11-xserver-utils
   fonts-dejavu-core fonts-liberation
 )
 

@@ -8,6 +8,7 @@
 #                                one from 90), exports DISPLAY and prints it
 #            vd_stop             stops what vd_start started, by pid
 # Called:    scripts/virtual-desktop.sh start [NUMBER]   prints the DISPLAY
+#            (VD_SCREEN=640x480x24 for a screen of another size)
 #            scripts/virtual-desktop.sh stop :NUMBER
 
 VD_PIDS=()
@@ -23,7 +24,7 @@ vd_start() {
   local num=${1:-$(vd_free_number)}
   VD_LOGS=$(mktemp -d)
   export DISPLAY=":$num"
-  Xvfb "$DISPLAY" -screen 0 1280x800x24 -noreset >"$VD_LOGS/xvfb.log" 2>&1 &
+  Xvfb "$DISPLAY" -screen 0 "${VD_SCREEN:-1280x800x24}" -noreset >"$VD_LOGS/xvfb.log" 2>&1 &
   local xvfb=$!
   VD_PIDS+=($xvfb)
   local i

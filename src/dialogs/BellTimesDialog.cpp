@@ -4,11 +4,13 @@
 #include "data/DataFiles.h"
 #include "dialogs/DialogParts.h"
 #include "ui/Colors.h"
+#include "ui/ErrorReporter.h"
 
 #include "data/AtomicFile.h"
 #include "data/BellTimesFile.h"
 #include "data/CalendarExport.h"
 #include "data/Errors.h"
+#include "data/FileLineError.h"
 #include "data/LessonTable.h"
 #include "data/OptionsFile.h"
 #include "data/WeekAnchorFile.h"
@@ -17,9 +19,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimeEdit>
@@ -41,6 +45,75 @@ QTimeEdit* makeTimeEdit(QWidget* parent, const QString& name, const QRect& rect)
     edit->setWrapping(true);
     setFieldColor(edit, colorFromStored(kScrollBarColor));
     return edit;
+}
+
+// ", строка N" for an error that names a line of the file, else nothing.
+QString whereIn(const Error& e)
+{
+    if (const auto* lineError = dynamic_cast<const FileLineError*>(&e))
+        return QStringLiteral(", строка %1").arg(lineError->line());
+    return {};
+}
+
+// Whether a time field holds hours and minutes both.
+bool filledIn(const QTimeEdit* edit)
+{
+    static const QRegularExpression filled(QStringLiteral("^\\s*[0-9]{1,2}:[0-9]{2}\\s*$"));
+    return filled.match(edit->findChild<QLineEdit*>()->text()).hasMatch() && edit->hasAcceptableInput();
+}
+
+constexpr int kRemindField = 2 * BellTimes::kSlots;
+constexpr int kWeeksField = kRemindField + 1;
+constexpr int kFields = kWeeksField + 1;
+
+QString fieldName(int field)
+{
+    if (field == kRemindField)
+        return QStringLiteral("напоминание");
+    if (field == kWeeksField)
+        return QStringLiteral("чередование недель");
+    return (field % 2 == 0 ? QStringLiteral("начало урока %1") : QStringLiteral("конец урока %1")).arg(field / 2 + 1);
+}
+
+// Why the times cannot stand, in the terms of the dialog; empty when they can.
+QString timesProblem(const BellTimes& times)
+{
+    for (int n = 1; n <= BellTimes::kSlots; ++n) {
+        const BellTimes::Slot& slot = times.slot(n);
+        if (slot.end < slot.start)
+            return QStringLiteral("Урок %1 кончается раньше, чем начинается").arg(n);
+        if (slot.end == slot.start)
+            return QStringLiteral("Урок %1 кончается в ту же минуту, когда начинается").arg(n);
+        if (n > 1 && slot.start < times.slot(n - 1).end)
+            return QStringLiteral("Урок %1 начинается раньше, чем кончается урок %2").arg(n).arg(n - 1);
+    }
+    return {};
+}
+
+// Rewrites the week stored in "opt.dat", keeping every other value.
+void storeWeekInOptions(int week)
+{
+    const QString path = QString::fromLatin1(files::kOptions);
+    if (!QFileInfo::exists(path))
+        return; // nothing to keep it in; the widget has no options yet
+    OptionsText options;
+    try {
+        readOptions(path, OptionField::Autostart, [&options](OptionField field, qint32 value) {
+            switch (field) {
+            case OptionField::Interval: options.interval = QString::number(value); break;
+            case OptionField::WeekParity: options.weekParity = value; break;
+            case OptionField::Opacity: options.opacity = value; break;
+            case OptionField::Weekend: options.weekend = value; break;
+            case OptionField::Autostart: options.autostart = value; break;
+            default: options.colours[size_t(field)] = value;
+            }
+        });
+    } catch (const Error& e) {
+        throw Error(
+            QStringLiteral("Звонки не сохранены: неделю некуда записать, «opt.dat» не читается (%1).").arg(e.text()));
+    }
+    options.weekParity = week;
+    writeOptions(path, options);
 }
 
 } // namespace
@@ -104,6 +177,15 @@ void BellTimesDialog::buildControls()
                               {remindMinutes_->geometry().right() + 5, 207, 0, 14}, font11, panel);
     setLabelColors(after, captionText, panel);
 
+    // Says which file could not be read, and what the save does about it.
+    problemLabel_ = makeLabel(this, QStringLiteral("problemLabel"), QString(), {21, 236, 145, 14}, font11, panel);
+    setLabelColors(problemLabel_, QColor(128, 0, 0), panel);
+    problemLabel_->setWordWrap(true);
+    problemLabel_->hide();
+    usualButton_ = makeButton(this, QStringLiteral("usualButton"), QStringLiteral("Обычные времена"),
+                              {21, 236, 145, 25}, [this] { startFromUsualTimes(); });
+    usualButton_->hide();
+
     exportButton_ = makeButton(this, QStringLiteral("exportButton"), QStringLiteral("Экспорт в календарь\u2026"),
                                {21, 236, 145, 25}, [this] { exportCalendar(); });
     saveButton_ =
@@ -120,24 +202,184 @@ void BellTimesDialog::buildControls()
         }
     }
     for (QWidget* w : {static_cast<QWidget*>(alternateWeeks_), static_cast<QWidget*>(remindMinutes_),
-                       static_cast<QWidget*>(exportButton_), static_cast<QWidget*>(saveButton_),
-                       static_cast<QWidget*>(loadButton_)}) {
+                       static_cast<QWidget*>(usualButton_), static_cast<QWidget*>(exportButton_),
+                       static_cast<QWidget*>(saveButton_), static_cast<QWidget*>(loadButton_)}) {
         setTabOrder(previous, w);
         previous = w;
     }
 
     // A click into hours or minutes selects them, so that the digits typed
     // next replace them; otherwise they would be refused as a third digit.
-    for (QTimeEdit* edit : starts_)
+    for (int i = 0; i < 2 * BellTimes::kSlots; ++i) {
+        QTimeEdit* edit = (i % 2 ? ends_ : starts_)[size_t(i / 2)];
+        edit->installEventFilter(this);
         edit->findChild<QLineEdit*>()->installEventFilter(this);
-    for (QTimeEdit* edit : ends_)
-        edit->findChild<QLineEdit*>()->installEventFilter(this);
+        connect(edit->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this, edit, i] {
+            if (filledIn(edit))
+                cleared_[size_t(i)] = false;
+        });
+    }
 
+    for (int i = 0; i < BellTimes::kSlots; ++i) {
+        connect(starts_[size_t(i)], &QTimeEdit::timeChanged, this, [this, i] { noteEdit(2 * i); });
+        connect(ends_[size_t(i)], &QTimeEdit::timeChanged, this, [this, i] { noteEdit(2 * i + 1); });
+    }
+    connect(remindMinutes_, &QSpinBox::valueChanged, this, [this] { noteEdit(kRemindField); });
+    connect(alternateWeeks_, &QCheckBox::clicked, this, [this] {
+        // A click on a box that showed "unknown" is the student's answer.
+        if (alternateWeeks_->checkState() != Qt::PartiallyChecked)
+            alternateWeeks_->setTristate(false);
+        noteEdit(kWeeksField);
+    });
+
+    filling_ = true;
     showTimes(BellTimes::usual());
+    filling_ = false;
+    relayout();
+    resetEdits();
+}
+
+void BellTimesDialog::relayout()
+{
+    int y = 236;
+    if (!problemLabel_->isHidden()) {
+        const int h = problemLabel_->heightForWidth(145);
+        problemLabel_->setGeometry(21, y, 145, h);
+        y += h + 6;
+    }
+    if (!usualButton_->isHidden()) {
+        usualButton_->setGeometry(21, y, 145, 25);
+        y += 31;
+    }
+    exportButton_->move(21, y);
+    saveButton_->move(24, y + 36);
+    loadButton_->move(96, y + 36);
+    setFixedSize(width(), y + 36 + 25 + 15);
+    update();
+    if (isVisible()) {
+        // Grown by a note while open: still whole on its screen.
+        const QRect available = availableAreaFor(this);
+        if (!available.isEmpty() && frameGeometry().bottom() > available.bottom())
+            move(x(), qMax(available.top(), available.bottom() + 1 - height()));
+        updateShape();
+    }
+}
+
+void BellTimesDialog::showProblems()
+{
+    QStringList lines;
+    if (!bellsProblem_.isEmpty())
+        lines << bellsProblem_;
+    if (!weekProblem_.isEmpty())
+        lines << weekProblem_;
+    problemLabel_->setText(lines.join(u'\n'));
+    // The file's own words, with the line and what it expects, for whoever mends it.
+    QStringList details;
+    if (!bellsProblem_.isEmpty() && !bellsDetail_.isEmpty())
+        details << bellsDetail_;
+    if (!weekProblem_.isEmpty() && !weekDetail_.isEmpty())
+        details << weekDetail_;
+    problemLabel_->setToolTip(details.join(u'\n'));
+    problemLabel_->setVisible(!lines.isEmpty());
+    usualButton_->setVisible(bellsFile_ == BellsFile::Unreadable);
+    const bool timesShown = bellsFile_ != BellsFile::Unreadable;
+    for (int i = 0; i < BellTimes::kSlots; ++i) {
+        starts_[size_t(i)]->setEnabled(timesShown);
+        ends_[size_t(i)]->setEnabled(timesShown);
+    }
+    remindMinutes_->setEnabled(timesShown);
+    relayout();
+}
+
+QStringList BellTimesDialog::shownFields() const
+{
+    QStringList f;
+    for (int i = 0; i < BellTimes::kSlots; ++i)
+        f << starts_[size_t(i)]->time().toString(QStringLiteral("HH:mm"))
+          << ends_[size_t(i)]->time().toString(QStringLiteral("HH:mm"));
+    f << QString::number(remindMinutes_->value());
+    switch (alternateWeeks_->checkState()) {
+    case Qt::Checked: f << QStringLiteral("1"); break;
+    case Qt::Unchecked: f << QStringLiteral("0"); break;
+    default: f << QStringLiteral("?"); break;
+    }
+    return f;
+}
+
+StoredEdits::Stored BellTimesDialog::storedFields() const
+{
+    StoredEdits::Stored f(kFields);
+    try {
+        if (const std::optional<BellTimes> times = BellTimesFile::read(QString::fromLatin1(BellTimesFile::kName))) {
+            for (int i = 0; i < BellTimes::kSlots; ++i) {
+                f[2 * i] = times->slotTimes[size_t(i)].start.toString(QStringLiteral("HH:mm"));
+                f[2 * i + 1] = times->slotTimes[size_t(i)].end.toString(QStringLiteral("HH:mm"));
+            }
+            f[kRemindField] = QString::number(times->remindMinutes);
+        }
+    } catch (const Error&) {
+        // Unknown, as a missing file is.
+    }
+    try {
+        f[kWeeksField] = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)) ? QStringLiteral("1")
+                                                                                          : QStringLiteral("0");
+    } catch (const Error&) {
+    }
+    return f;
+}
+
+void BellTimesDialog::noteEdit(int field)
+{
+    if (!filling_)
+        edits_.edited(field, storedFields());
+}
+
+void BellTimesDialog::resetEdits()
+{
+    edits_.reset(shownFields());
+}
+
+bool BellTimesDialog::hasUnsavedChanges() const
+{
+    return edits_.anyChanged(shownFields()) || bellsFile_ == BellsFile::UsualChosen;
+}
+
+bool BellTimesDialog::saveChanges()
+{
+    bool saved = false;
+    guarded([this, &saved] {
+        save();
+        saved = true;
+    });
+    return saved;
+}
+
+void BellTimesDialog::startFromUsualTimes()
+{
+    ensureBuilt();
+    filling_ = true;
+    showTimes(BellTimes::usual());
+    filling_ = false;
+    bellsFile_ = BellsFile::UsualChosen;
+    bellsProblem_ = QStringLiteral("Сохранение заменит «zvonki.dat» временами, показанными выше.");
+    bellsDetail_.clear();
+    showProblems();
 }
 
 bool BellTimesDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut) {
+        // Before the field fills a gap in: what the student left is seen here.
+        auto* edit = qobject_cast<QTimeEdit*>(watched);
+        if (!edit)
+            edit = qobject_cast<QTimeEdit*>(watched->parent());
+        for (int i = 0; edit && i < BellTimes::kSlots; ++i) {
+            for (int end = 0; end < 2; ++end) {
+                if ((end ? ends_ : starts_)[size_t(i)] == edit && !filledIn(edit))
+                    cleared_[size_t(2 * i + end)] = true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (auto* edit = qobject_cast<QTimeEdit*>(watched->parent())) {
             QTimer::singleShot(0, edit, [edit] { edit->setSelectedSection(edit->currentSection()); });
@@ -162,6 +404,7 @@ BellTimes BellTimesDialog::shownTimes() const
 
 void BellTimesDialog::showTimes(const BellTimes& times)
 {
+    cleared_.fill(false);
     for (int i = 0; i < BellTimes::kSlots; ++i) {
         starts_[size_t(i)]->setTime(times.slotTimes[size_t(i)].start);
         ends_[size_t(i)]->setTime(times.slotTimes[size_t(i)].end);
@@ -172,18 +415,49 @@ void BellTimesDialog::showTimes(const BellTimes& times)
 void BellTimesDialog::load()
 {
     ensureBuilt();
-    // Both files are read before anything is shown: a malformed one leaves
-    // the dialog as it was.
-    const std::optional<BellTimes> times = BellTimesFile::read(QString::fromLatin1(BellTimesFile::kName));
-    const std::optional<WeekAnchor> anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName));
-    showTimes(times ? *times : BellTimes::usual());
-    alternateWeeks_->setChecked(anchor.has_value());
+    // Each file on its own: one that cannot be read hides nothing of the
+    // other, and says so in the dialog.
+    filling_ = true;
+    bellsProblem_.clear();
+    weekProblem_.clear();
+    bellsDetail_.clear();
+    weekDetail_.clear();
+    try {
+        const std::optional<BellTimes> times = BellTimesFile::read(QString::fromLatin1(BellTimesFile::kName));
+        showTimes(times ? *times : BellTimes::usual());
+        bellsFile_ = times ? BellsFile::Loaded : BellsFile::Missing;
+    } catch (const Error& e) {
+        bellsFile_ = BellsFile::Unreadable;
+        bellsProblem_ = QStringLiteral("Не прочитан «zvonki.dat»%1. Сохранение его не тронет: исправьте файл и "
+                                       "нажмите «load» или начните с кнопки «Обычные времена».")
+                            .arg(whereIn(e));
+        bellsDetail_ = e.text();
+    }
+    try {
+        const std::optional<WeekAnchor> anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName));
+        alternateWeeks_->setTristate(false);
+        alternateWeeks_->setChecked(anchor.has_value());
+    } catch (const Error& e) {
+        alternateWeeks_->setTristate(true);
+        alternateWeeks_->setCheckState(Qt::PartiallyChecked);
+        weekProblem_ =
+            QStringLiteral("Не прочитан «nedelya.dat»%1. Пока галочка не тронута, сохранение его не изменит.")
+                .arg(whereIn(e));
+        weekDetail_ = e.text();
+    }
+    filling_ = false;
+    showProblems();
+    resetEdits();
 }
 
 int BellTimesDialog::currentWeek(QDate today) const
 {
-    if (const std::optional<WeekAnchor> anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)))
-        return anchor->weekOn(today);
+    try {
+        if (const std::optional<WeekAnchor> anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)))
+            return anchor->weekOn(today);
+    } catch (const Error&) {
+        // Shown in the dialog since its load; the options still know a week.
+    }
     // The week stored by the settings: 0 first, any other second. Without
     // the options file yet, the first week, as a fresh install has it.
     try {
@@ -201,24 +475,102 @@ int BellTimesDialog::currentWeek(QDate today) const
     }
 }
 
+void BellTimesDialog::checkFilledIn() const
+{
+    // A cleared hour or minute reads as 00 in the edit's value; the text
+    // says what the student left, or said it when the field was left.
+    for (int i = 0; i < BellTimes::kSlots; ++i) {
+        for (const bool start : {true, false}) {
+            const QTimeEdit* edit = start ? starts_[size_t(i)] : ends_[size_t(i)];
+            if (!filledIn(edit) || cleared_[size_t(2 * i + (start ? 0 : 1))])
+                throw Error((start ? QStringLiteral("Звонки не сохранены: у урока %1 не заполнено время начала.")
+                                   : QStringLiteral("Звонки не сохранены: у урока %1 не заполнено время конца."))
+                                .arg(i + 1));
+        }
+    }
+}
+
 void BellTimesDialog::save()
 {
     ensureBuilt();
-    const BellTimes times = shownTimes();
+    const bool timesShown = bellsFile_ != BellsFile::Unreadable;
+    if (timesShown)
+        checkFilledIn();
+    const QStringList shown = shownFields();
+    const StoredEdits::Stored stored = storedFields();
+    const StoredEdits::Merged merged = edits_.merge(shown, stored);
+    const QStringList& v = merged.values;
+    const auto fromDialog = [&merged](int field) { return merged.fromDialog.contains(field); };
+
+    // The times: never over a file the dialog could not read, unless the
+    // student chose to start anew; otherwise the student's changes over what
+    // the file holds now, or the times shown where the file gives none.
+    bool anyTimeFromDialog = false;
+    bool fileGivesTimes = true;
+    for (int f = 0; f <= kRemindField; ++f) {
+        anyTimeFromDialog = anyTimeFromDialog || fromDialog(f);
+        fileGivesTimes = fileGivesTimes && stored[f].has_value();
+    }
+    const bool writeBells = timesShown && (anyTimeFromDialog || !fileGivesTimes);
+    BellTimes times;
+    for (int i = 0; i < BellTimes::kSlots; ++i)
+        times.slotTimes[size_t(i)] = {QTime::fromString(v[2 * i], QStringLiteral("HH:mm")),
+                                      QTime::fromString(v[2 * i + 1], QStringLiteral("HH:mm"))};
+    times.remindMinutes = v[kRemindField].toInt();
     const QString bellsFile = QString::fromLatin1(BellTimesFile::kName);
     const QString weekFile = QString::fromLatin1(WeekAnchorFile::kName);
     // Everything that can be refused is settled before the first write.
-    const QByteArray bells = BellTimesFile::bytes(times, bellsFile);
-    std::optional<WeekAnchor> anchor;
-    if (alternateWeeks_->isChecked()) {
-        const QDate today = now_().date();
-        anchor = WeekAnchor(today, currentWeek(today));
+    QByteArray bells;
+    if (writeBells) {
+        const QString problem = timesProblem(times);
+        if (!problem.isEmpty())
+            throw Error(QStringLiteral("Звонки не сохранены: %1.").arg(problem));
+        bells = BellTimesFile::bytes(times, bellsFile);
     }
-    saveFileAtomically(bellsFile, bells);
+    const QDate today = now_().date();
+    std::optional<WeekAnchor> anchor;
+    std::optional<int> weekToKeep;
+    if (fromDialog(kWeeksField)) {
+        // The week that is current now stays current, however the weeks go on.
+        const int week = currentWeek(today);
+        if (v[kWeeksField] == QLatin1String("1"))
+            anchor = WeekAnchor(today, week);
+        else
+            weekToKeep = week;
+    }
+
+    if (weekToKeep)
+        storeWeekInOptions(*weekToKeep);
+    if (writeBells)
+        saveFileAtomically(bellsFile, bells);
     if (anchor)
         WeekAnchorFile::write(weekFile, *anchor);
-    else
+    else if (weekToKeep)
         WeekAnchorFile::remove(weekFile);
+
+    // The dialog now shows what the files hold.
+    filling_ = true;
+    if (writeBells || fileGivesTimes) {
+        showTimes(times);
+        bellsFile_ = BellsFile::Loaded;
+        bellsProblem_.clear();
+    }
+    if (fromDialog(kWeeksField) || stored[kWeeksField]) {
+        alternateWeeks_->setTristate(false);
+        alternateWeeks_->setChecked(v[kWeeksField] == QLatin1String("1"));
+        weekProblem_.clear();
+    }
+    filling_ = false;
+    showProblems();
+    resetEdits();
+    if (!merged.stale.isEmpty()) {
+        QStringList names;
+        for (int field : merged.stale)
+            names << fieldName(field);
+        ErrorReporter::report(QStringLiteral("Сохранено. Оставлено как в файле, потому что там изменилось после "
+                                             "вашей правки: %1.")
+                                  .arg(names.join(QStringLiteral(", "))));
+    }
 }
 
 void BellTimesDialog::exportCalendar()

@@ -4,6 +4,7 @@
 // Kept in "zvonki.dat" and "nedelya.dat" in the current directory.
 
 #include "dialogs/SkinnedDialog.h"
+#include "dialogs/StoredEdits.h"
 
 #include "data/BellTimes.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTimeEdit;
@@ -30,12 +32,23 @@ public:
     void setClock(Now now) { now_ = std::move(now); }
 
     // Shows the files; a missing "zvonki.dat" shows the usual school times
-    // with reminders off. A malformed file fails and changes nothing shown.
+    // with reminders off. A file that cannot be read is named in the dialog,
+    // and a save leaves it alone until the student has mended it and loaded
+    // again, or chosen to start from the usual times.
     void load();
-    // Writes the times as shown. With weeks alternating by themselves,
+    // Writes what the student changed since the last load or save and keeps
+    // the rest as the files hold it now. Switching the alternating weeks on
     // anchors "nedelya.dat" at this Monday with the week that is current now
-    // (by the existing file, else by the options); without, deletes it.
+    // (by the existing file, else by the options); switching them off keeps
+    // that week in "opt.dat" and deletes the file. Times that cannot stand,
+    // or an empty time field, refuse the save, naming the lesson.
     void save();
+    // Shows the usual times in place of a "zvonki.dat" that could not be read;
+    // the next save writes them over it.
+    void startFromUsualTimes();
+
+    bool hasUnsavedChanges() const override;
+    bool saveChanges() override;
     // Asks for a file, then writes the timetable there as a calendar at the
     // times shown.
     void exportCalendar();
@@ -47,9 +60,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class BellsFile { Loaded, Missing, Unreadable, UsualChosen };
+
     BellTimes shownTimes() const;
     void showTimes(const BellTimes& times);
     int currentWeek(QDate today) const;
+    // Fields in order: start and end of each lesson, reminder minutes, and
+    // whether the weeks alternate by themselves ("1", "0", "?" unknown).
+    QStringList shownFields() const;
+    StoredEdits::Stored storedFields() const;
+    void noteEdit(int field);
+    void resetEdits();
+    void showProblems();
+    void relayout();
+    void checkFilledIn() const;
+
+    StoredEdits edits_;
+    bool filling_ = false;
+    // Per time field (start and end of each lesson): left with an hour or a
+    // minute cleared. Leaving the field fills the gap with zeros, which is
+    // not what the student wrote; the save refuses it until the field is
+    // typed in again.
+    std::array<bool, 2 * BellTimes::kSlots> cleared_{};
+    BellsFile bellsFile_ = BellsFile::Missing;
+    QString bellsProblem_;
+    QString weekProblem_;
+    QString bellsDetail_;
+    QString weekDetail_;
+    QLabel* problemLabel_ = nullptr;
+    QPushButton* usualButton_ = nullptr;
 
     std::array<QTimeEdit*, BellTimes::kSlots> starts_{};
     std::array<QTimeEdit*, BellTimes::kSlots> ends_{};

@@ -2,6 +2,7 @@
 
 #include "art/Pictures.h"
 #include "data/DataFiles.h"
+#include "data/Errors.h"
 #include "data/OptionsFile.h"
 #include "data/ValueReader.h"
 #include "data/WeekAnchorFile.h"
@@ -15,11 +16,13 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 
 namespace dayloom {
@@ -48,6 +51,44 @@ RadioGroup* makeGroup(QWidget* parent, const QString& name, const QString& title
     setFieldColor(group, colorFromStored(colour));
     group->setItemIndex(0);
     return group;
+}
+
+// What the student reads for each field, in file order.
+const char* const kFieldNames[] = {
+    "цвет «День недели»", "цвет «Цвет обводки»",    "цвет «№ Недели»",     "цвет «Сегодня/завтра»",
+    "цвет «Расписание»",  "цвет «До окончания...»", "интервал обновления", "неделя",
+    "прозрачность",       "отображать на выходных", "автозапуск",          "позиция X",
+    "позиция Y"};
+constexpr int kFields = 13;
+constexpr int kLeftField = 11;
+constexpr int kTopField = 12;
+constexpr int kWeekField = 7;
+constexpr int kIntervalField = 6;
+constexpr int kAutostartField = 10;
+
+// A position as typed: an integer, blanks around it allowed. Anything else
+// refuses the whole save in the student's language.
+qint32 positionValue(const QString& text, const char* axis)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        throw Error(
+            QStringLiteral("Настройки не сохранены: поле %1 позиции пустое. Впишите число.").arg(QLatin1String(axis)));
+    const std::optional<qint32> value = trimmed.contains(u' ') ? std::nullopt : convertRun(trimmed.toLatin1());
+    if (!value)
+        throw Error(QStringLiteral("Настройки не сохранены: в поле %1 позиции «%2» — не целое число.")
+                        .arg(QLatin1String(axis), trimmed));
+    return *value;
+}
+
+// The stored week file, when there is one that reads.
+std::optional<WeekAnchor> readableAnchor()
+{
+    try {
+        return WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName));
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -112,6 +153,8 @@ void SettingsDialog::buildControls()
         setLabelColors(l, art::panelTextColor(), panel);
 
     leftEdit_ = makeEdit(this, "Edit1", "0", {29, 418, 33, 21});
+    // The arrows reach the whole desktop, a monitor left of or above the
+    // first one too; each opening takes the screens as they are then.
     leftArrows_ = new UpDownArrows(Qt::Horizontal, leftEdit_, 0, 2000, this);
     leftArrows_->setObjectName("UpDown2");
     leftArrows_->setGeometry(62, 418, 32, 21);
@@ -119,22 +162,20 @@ void SettingsDialog::buildControls()
     topArrows_ = new UpDownArrows(Qt::Vertical, topEdit_, 0, 2000, this);
     topArrows_->setObjectName("UpDown1");
     topArrows_->setGeometry(134, 418, 24, 21);
-    connect(leftEdit_, &QLineEdit::textChanged, this, [this] { guarded([this] { checkLeftEdit(); }); });
-    connect(topEdit_, &QLineEdit::textChanged, this, [this] { guarded([this] { checkTopEdit(); }); });
+    // A position is checked when it is saved, not while it is typed.
 
     autostartGroup_ =
         makeGroup(this, "RadioGroup3", "Автозапуск", {"Да", "Нет"}, {24, 444, 147, 52}, kActiveBorderColor);
-    connect(autostartGroup_, &RadioGroup::clicked, this, [this] {
-        if (!autostartFailure_) {
-            guarded([this] { applyAutostartChoice(); });
-            return;
-        }
-        try {
-            applyAutostartChoice();
-        } catch (...) {
-            *autostartFailure_ = std::current_exception();
-        }
-    });
+    // The autostart entry follows the saved choice: only a save writes or
+    // removes it.
+
+    connect(intervalEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(6); });
+    connect(weekGroup_, &RadioGroup::clicked, this, [this] { noteEdit(7); });
+    connect(opacityBar_, &QScrollBar::valueChanged, this, [this] { noteEdit(8); });
+    connect(weekendGroup_, &RadioGroup::clicked, this, [this] { noteEdit(9); });
+    connect(autostartGroup_, &RadioGroup::clicked, this, [this] { noteEdit(10); });
+    connect(leftEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(11); });
+    connect(topEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(12); });
 
     saveButton_ = makeButton(this, "Button2", "save", {24, 499, 65, 25}, [this] { save(); });
     loadButton_ = makeButton(this, "Button3", "load", {96, 499, 67, 25}, [this] { load(); });
@@ -153,6 +194,7 @@ void SettingsDialog::buildControls()
                         autostartGroup_->button(1)};
     for (size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
+    edits_.reset(shownFields());
 }
 
 void SettingsDialog::setColourValue(int i, qint32 value)
@@ -164,20 +206,123 @@ void SettingsDialog::setColourValue(int i, qint32 value)
     label->setPalette(p);
 }
 
+QStringList SettingsDialog::shownFields() const
+{
+    QStringList f;
+    for (qint32 c : colourValues_)
+        f << QString::number(c);
+    f << intervalEdit_->text() << QString::number(weekGroup_->itemIndex()) << QString::number(opacityBar_->value())
+      << QString::number(weekendGroup_->itemIndex()) << QString::number(autostartGroup_->itemIndex())
+      << leftEdit_->text() << topEdit_->text();
+    return f;
+}
+
+StoredEdits::Stored SettingsDialog::storedFields() const
+{
+    StoredEdits::Stored f(kFields);
+    try {
+        // Each value as the control that shows it would hold it, so that
+        // an untouched value is saved as it is shown.
+        readOptions(QString::fromLatin1(files::kOptions), OptionField::Autostart,
+                    [&f](OptionField field, qint32 value) {
+                        switch (field) {
+                        case OptionField::WeekParity:
+                        case OptionField::Weekend:
+                        case OptionField::Autostart: value = qBound(-1, value, 1); break;
+                        case OptionField::Opacity: value = qBound(0, value, 255); break;
+                        default: break;
+                        }
+                        f[int(field)] = QString::number(value);
+                    });
+    } catch (const Error&) {
+        // The fields after the one that failed stay unknown.
+    }
+    try {
+        readPosition(QString::fromLatin1(files::kPosition), [&f](PositionField field, qint32 value) {
+            f[field == PositionField::Left ? kLeftField : kTopField] = QString::number(value);
+        });
+    } catch (const Error&) {
+    }
+    if (QFileInfo::exists(QString::fromLatin1(WeekAnchorFile::kName))) {
+        const std::optional<WeekAnchor> anchor = readableAnchor();
+        f[kWeekField] = anchor ? std::optional<QString>(QString::number(anchor->weekOn(now_().date()))) : std::nullopt;
+    }
+    return f;
+}
+
+void SettingsDialog::showFields(const QStringList& f)
+{
+    filling_ = true;
+    for (int i = 0; i < 6; ++i)
+        setColourValue(i, f[i].toInt());
+    intervalEdit_->setText(f[kIntervalField]);
+    weekGroup_->setItemIndex(f[kWeekField].toInt());
+    opacityBar_->setValue(f[8].toInt());
+    weekendGroup_->setItemIndex(f[9].toInt());
+    autostartGroup_->setItemIndex(f[kAutostartField].toInt());
+    leftEdit_->setText(f[kLeftField]);
+    topEdit_->setText(f[kTopField]);
+    filling_ = false;
+    edits_.reset(shownFields());
+}
+
+void SettingsDialog::noteEdit(int field)
+{
+    if (!filling_)
+        edits_.edited(field, storedFields());
+}
+
+bool SettingsDialog::hasUnsavedChanges() const
+{
+    return edits_.anyChanged(shownFields());
+}
+
+bool SettingsDialog::saveChanges()
+{
+    bool saved = false;
+    guarded([this, &saved] {
+        save();
+        saved = true;
+    });
+    return saved;
+}
+
 void SettingsDialog::loadOnActivation()
 {
     load();
 }
 
+void SettingsDialog::updatePositionRanges()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desktop = screen->virtualGeometry();
+    leftArrows_->setRange(desktop.left(), desktop.right());
+    topArrows_->setRange(desktop.top(), desktop.bottom());
+}
+
 void SettingsDialog::load()
 {
+    updatePositionRanges();
+    // Whatever the load gets to is what the dialog shows unchanged; so also
+    // when a file stops it half way.
+    filling_ = true;
+    struct Done {
+        SettingsDialog* d;
+        ~Done()
+        {
+            d->filling_ = false;
+            d->edits_.reset(d->shownFields());
+        }
+    } done{this};
     readOptions(QString::fromLatin1(files::kOptions), OptionField::Autostart, [this](OptionField field, qint32 value) {
         switch (field) {
         case OptionField::Interval: intervalEdit_->setText(QString::number(value)); break;
         case OptionField::WeekParity: weekGroup_->setItemIndex(value); break;
         case OptionField::Opacity: opacityBar_->setValue(value); break;
         case OptionField::Weekend: weekendGroup_->setItemIndex(value); break;
-        case OptionField::Autostart: selectAutostartFromLoad(value); break;
+        case OptionField::Autostart: autostartGroup_->setItemIndex(value); break;
         default: // the six colours
             setColourValue(int(field), value);
             if (field == OptionField::ProgressColour) {
@@ -196,66 +341,121 @@ void SettingsDialog::load()
         weekGroup_->setItemIndex(anchor->weekOn(now_().date()));
 }
 
-void SettingsDialog::selectAutostartFromLoad(int index)
-{
-    // The registration runs inside the load, as a click does; when it fails,
-    // the load ends there and the position is not read.
-    std::exception_ptr failure;
-    autostartFailure_ = &failure;
-    autostartGroup_->setItemIndex(index);
-    autostartFailure_ = nullptr;
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 void SettingsDialog::save()
 {
+    const QStringList shown = shownFields();
+    // Refused before anything is written.
+    positionValue(shown[kLeftField], "X");
+    positionValue(shown[kTopField], "Y");
+
+    const bool weekFromDate = QFileInfo::exists(QString::fromLatin1(WeekAnchorFile::kName));
+    const StoredEdits::Stored stored = storedFields();
+    const StoredEdits::Merged merged = edits_.merge(shown, stored);
+    const QStringList& v = merged.values;
+    const auto fromDialog = [&merged](int field) { return merged.fromDialog.contains(field); };
+
     OptionsText options;
     for (size_t i = 0; i < colourValues_.size(); ++i)
-        options.colours[i] = colourValues_[i];
-    options.interval = intervalEdit_->text();
-    options.weekParity = weekGroup_->itemIndex();
-    options.opacity = opacityBar_->value();
-    options.weekend = weekendGroup_->itemIndex();
-    options.autostart = autostartGroup_->itemIndex();
-    // A failure here ends the save before the position is written.
-    writeOptions(QString::fromLatin1(files::kOptions), options);
-    writePosition(QString::fromLatin1(files::kPosition), leftEdit_->text(), topEdit_->text());
-    // The week chosen here is this week's from now on, also in the weeks that follow.
-    const QString weekFile = QString::fromLatin1(WeekAnchorFile::kName);
-    if (QFileInfo::exists(weekFile))
-        WeekAnchorFile::write(weekFile, WeekAnchor(now_().date(), weekGroup_->itemIndex()));
-}
+        options.colours[i] = v[int(i)].toInt();
+    options.interval = v[kIntervalField];
+    // While the week comes from the date, the options keep their own week
+    // unless the student chose one here.
+    options.weekParity = v[kWeekField].toInt();
+    if (weekFromDate && !fromDialog(kWeekField)) {
+        std::optional<qint32> ownWeek;
+        try {
+            readOptions(QString::fromLatin1(files::kOptions), OptionField::WeekParity, [&](OptionField f, qint32 x) {
+                if (f == OptionField::WeekParity)
+                    ownWeek = x;
+            });
+        } catch (const Error&) {
+        }
+        options.weekParity = ownWeek.value_or(weekGroup_->itemIndex());
+    }
+    options.opacity = v[8].toInt();
+    options.weekend = v[9].toInt();
+    options.autostart = v[kAutostartField].toInt();
+    // Written for a place the student typed, or where the file gives none
+    // (gone or unreadable): then the place the dialog loaded.
+    const bool writePositionFile =
+        fromDialog(kLeftField) || fromDialog(kTopField) || !stored[kLeftField] || !stored[kTopField];
+    const qint32 left = positionValue(v[kLeftField], "X");
+    const qint32 top = positionValue(v[kTopField], "Y");
 
-void SettingsDialog::chooseColour(int i)
-{
-    QColorDialog chooser(chooserColours_[size_t(i)], this);
-    chooser.setObjectName(QStringLiteral("ColorDialog%1").arg(i + 1));
-    chooser.setWindowTitle(QStringLiteral("Цвет"));
-    if (chooser.exec() == QDialog::Accepted)
-        chooserColours_[size_t(i)] = chooser.selectedColor();
-    // Confirmed or not, the label previews the chooser's colour.
-    setColourValue(i, storedFromColor(chooserColours_[size_t(i)]));
-    updateShape();
-}
-
-void SettingsDialog::applyAutostartChoice()
-{
-    switch (autostartGroup_->itemIndex()) {
+    // The entry follows the choice being saved; one that cannot be made
+    // stops the save before any file is written.
+    switch (options.autostart) {
     case 0: registerAutostart(QCoreApplication::applicationDirPath()); break;
     case 1: unregisterAutostart(); break;
     default: break;
     }
+    // A failure here ends the save before the position is written.
+    writeOptions(QString::fromLatin1(files::kOptions), options);
+    // Never from a stale edit: an untouched position stays as the widget saved it.
+    if (writePositionFile)
+        writePosition(QString::fromLatin1(files::kPosition), left, top);
+    // The week chosen here is this week's from now on, also in the weeks that follow.
+    if (weekFromDate && fromDialog(kWeekField))
+        WeekAnchorFile::write(QString::fromLatin1(WeekAnchorFile::kName),
+                              WeekAnchor(now_().date(), weekGroup_->itemIndex()));
+
+    // The dialog now shows what the files hold.
+    QStringList now = v;
+    now[kLeftField] = QString::number(left);
+    now[kTopField] = QString::number(top);
+    if (weekFromDate && !fromDialog(kWeekField) && stored[kWeekField])
+        now[kWeekField] = *stored[kWeekField];
+    showFields(now);
+    updateShape();
+    if (!merged.stale.isEmpty()) {
+        QStringList names;
+        for (int field : merged.stale)
+            names << QString::fromUtf8(kFieldNames[field]);
+        ErrorReporter::report(QStringLiteral("Сохранено. Оставлено как в файле, потому что там изменилось после "
+                                             "вашей правки: %1.")
+                                  .arg(names.join(QStringLiteral(", "))));
+    }
 }
 
-void SettingsDialog::checkLeftEdit()
+void SettingsDialog::chooseColour(int i)
 {
-    strToInt(leftEdit_->text());
+    QColorDialog chooser(colorFromStored(colourValues_[size_t(i)]), this);
+    chooser.setObjectName(QStringLiteral("ColorDialog%1").arg(i + 1));
+    chooser.setWindowTitle(QStringLiteral("Цвет"));
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    setColourValue(i, storedFromColor(chooser.selectedColor()));
+    noteEdit(i);
+    updateShape();
 }
 
-void SettingsDialog::checkTopEdit()
+void SettingsDialog::fitInto(const QSize& available)
 {
-    strToInt(topEdit_->text());
+    // The one panel is 535 high; on a lower screen the lower half of the
+    // controls (from the week down to the buttons) stands in a second panel
+    // beside the first, so that save and load stay reachable.
+    constexpr int kSplit = 311;
+    constexpr int kFoldedHeight = 320;
+    const int width = narrowPanelLook(535).clientSize.width();
+    const bool fold = available.height() < 535 && available.width() >= 2 * width;
+    if (fold == (panels() == 2))
+        return;
+    if (fold) {
+        for (QObject* o : children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow() || w->objectName() == QLatin1String("Image1"))
+                continue;
+            unfolded_.insert(w, w->geometry());
+            if (w->y() >= kSplit)
+                w->move(w->x() + width, w->y() - kSplit + 14);
+        }
+        setPanels(2, kFoldedHeight);
+    } else {
+        for (auto it = unfolded_.cbegin(); it != unfolded_.cend(); ++it)
+            it.key()->move(it.value().topLeft());
+        unfolded_.clear();
+        setPanels(1, 535);
+    }
 }
 
 bool SettingsDialog::eventFilter(QObject* watched, QEvent* event)

@@ -6,11 +6,12 @@
 // anchors the file at this Monday with the week chosen.
 
 #include "dialogs/SkinnedDialog.h"
+#include "dialogs/StoredEdits.h"
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <array>
-#include <exception>
 
 class QLabel;
 class QLineEdit;
@@ -36,15 +37,23 @@ public:
     qint32 colourValue(int i) const { return colourValues_[size_t(i)]; }
 
     void load();
+    // Writes what the student changed since the last load or save, and keeps
+    // in the files everything else, also what changed there meanwhile (a
+    // widget dragged, another dialog's save). Throws, writing nothing, for a
+    // position that is no integer and when the autostart entry cannot be
+    // made; then the dialog stays as it was.
     void save();
+    // Opens the colour's chooser at the colour shown; a confirmed colour is
+    // shown, a cancel changes nothing.
     void chooseColour(int i);
-    void applyAutostartChoice();
-    void checkLeftEdit();
-    void checkTopEdit();
+
+    bool hasUnsavedChanges() const override;
+    bool saveChanges() override;
 
 protected:
     void buildControls() override;
     void loadOnActivation() override;
+    void fitInto(const QSize& available) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -74,16 +83,23 @@ private:
     QPushButton* loadButton_ = nullptr;
 
     void setColourValue(int i, qint32 value);
-    void selectAutostartFromLoad(int index);
+    // The fields in file order: six colours, interval, week, opacity,
+    // weekend, autostart, then left and top.
+    QStringList shownFields() const;
+    // The same fields as the files hold them now; the week is the one
+    // current today (by "nedelya.dat" while it is there).
+    StoredEdits::Stored storedFields() const;
+    void showFields(const QStringList& fields);
+    void noteEdit(int field);
+    void updatePositionRanges();
 
     std::array<QLabel*, 6> colourLabels_{};
     std::array<qint32, 6> colourValues_{};
-    // What each colour chooser opens with: black until a colour is first
-    // confirmed in it, then the colour last confirmed.
-    std::array<QColor, 6> chooserColours_;
-    // Set while the load selects the autostart choice: a registration that
-    // fails there is kept here and ends the load.
-    std::exception_ptr* autostartFailure_ = nullptr;
+    StoredEdits edits_;
+    // Set while the controls are filled from the files: no edit of the student's.
+    bool filling_ = false;
+    // Where each control stands in the one-panel layout, while folded into two.
+    QHash<QWidget*, QRect> unfolded_;
 };
 
 } // namespace dayloom

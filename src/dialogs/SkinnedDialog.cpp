@@ -5,6 +5,7 @@
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -13,9 +14,12 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <optional>
 
 namespace dayloom {
 
@@ -74,30 +78,125 @@ void SkinnedDialog::ensureBuilt()
 
 void SkinnedDialog::setVisible(bool visible)
 {
-    if (visible) {
+    if (visible && !isVisible()) {
         ensureBuilt();
-        if (!placed_)
-            placeAtScreenCentre();
+        placeForOpening();
     }
     QDialog::setVisible(visible);
 }
 
-void SkinnedDialog::placeAtScreenCentre()
+QPoint dialogPlace(QSize size, const QRect& available, const QList<QRect>& others)
 {
-    // Before the native window exists, so that it is made where it will
-    // stand. A move after that, with the window about to be mapped, leaves a
-    // configure notice in flight while the window manager takes the window
-    // into its frame at 0,0; Qt then asks the server where the window is and
-    // may keep 0,0 for the whole opening, and every popup of the dialog (the
-    // picture lists) opens as if the dialog stood in the screen's corner.
-    placed_ = true;
-    QScreen* s = screen();
-    if (!s)
-        s = QGuiApplication::primaryScreen();
-    if (!s)
+    const auto inside = [&](const QPoint& at) { return available.contains(QRect(at, size)); };
+    const auto free = [&](const QPoint& at) {
+        const QRect r(at, size);
+        for (const QRect& o : others) {
+            if (r.intersects(o))
+                return false;
+        }
+        return true;
+    };
+    const QPoint centre(available.x() + qMax(0, (available.width() - size.width()) / 2),
+                        available.y() + qMax(0, (available.height() - size.height()) / 2));
+    if (!inside(centre))
+        return centre; // too large: the top left corner on the screen, the rest as it falls
+    if (free(centre))
+        return centre;
+    // Beside each standing dialog, at the centre's height first, then level
+    // with that dialog; the nearest to the centre wins.
+    QList<QPoint> candidates;
+    const int gap = 8;
+    for (const QRect& o : others) {
+        for (int y : {centre.y(), o.y()}) {
+            candidates << QPoint(o.right() + 1 + gap, y) << QPoint(o.x() - gap - size.width(), y);
+        }
+        for (int x : {centre.x(), o.x()}) {
+            candidates << QPoint(x, o.bottom() + 1 + gap) << QPoint(x, o.y() - gap - size.height());
+        }
+    }
+    std::optional<QPoint> best;
+    for (QPoint at : candidates) {
+        // Slid inside the screen where it sticks out a little.
+        at.setX(qBound(available.x(), at.x(), available.x() + available.width() - size.width()));
+        at.setY(qBound(available.y(), at.y(), available.y() + available.height() - size.height()));
+        if (!free(at))
+            continue;
+        if (!best || (at - centre).manhattanLength() < (*best - centre).manhattanLength())
+            best = at;
+    }
+    if (best)
+        return *best;
+    // No room beside them: a step down and right from the last, still whole on the screen.
+    QPoint at = others.isEmpty() ? centre : others.constLast().topLeft() + QPoint(32, 32);
+    at.setX(qBound(available.x(), at.x(), available.x() + available.width() - size.width()));
+    at.setY(qBound(available.y(), at.y(), available.y() + available.height() - size.height()));
+    return at;
+}
+
+QRect availableAreaFor(const QWidget* window)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* chosen = nullptr;
+    if (window) {
+        const QRect frame = window->frameGeometry();
+        qint64 bestArea = 0;
+        for (QScreen* s : screens) {
+            const QRect common = s->geometry().intersected(frame);
+            const qint64 area = qint64(common.width()) * common.height();
+            if (area > bestArea) {
+                bestArea = area;
+                chosen = s;
+            }
+        }
+        if (!chosen) {
+            // Off every screen (a monitor unplugged): the nearest one.
+            qint64 bestDistance = -1;
+            for (QScreen* s : screens) {
+                const QRect g = s->geometry();
+                const qint64 dx = qMax(0, qMax(g.left() - frame.right(), frame.left() - g.right()));
+                const qint64 dy = qMax(0, qMax(g.top() - frame.bottom(), frame.top() - g.bottom()));
+                if (bestDistance < 0 || dx * dx + dy * dy < bestDistance) {
+                    bestDistance = dx * dx + dy * dy;
+                    chosen = s;
+                }
+            }
+        }
+    }
+    if (!chosen)
+        chosen = QGuiApplication::primaryScreen();
+    return chosen ? chosen->availableGeometry() : QRect();
+}
+
+void SkinnedDialog::placeForOpening()
+{
+    // Before the native window is shown, so that it is made (or mapped again)
+    // where it will stand. A move after that, with the window about to be
+    // mapped, leaves a configure notice in flight while the window manager
+    // takes the window into its frame at 0,0; Qt then asks the server where
+    // the window is and may keep 0,0 for the whole opening, and every popup
+    // of the dialog (the picture lists) opens as if the dialog stood in the
+    // screen's corner.
+    const QRect available = availableAreaFor(anchor_ ? anchor_ : nullptr);
+    if (available.isEmpty())
         return;
-    const QRect g = s->geometry();
-    move(g.x() + qMax(0, (g.width() - width()) / 2), g.y() + qMax(0, (g.height() - height()) / 2));
+    fitInto(available.size());
+    QList<QRect> others;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && qobject_cast<SkinnedDialog*>(w))
+            others << w->frameGeometry();
+    }
+    const QPoint at = dialogPlace(size(), available, others);
+    if (at != pos())
+        move(at);
+}
+
+void SkinnedDialog::setPanels(int panels, int height)
+{
+    panels_ = qMax(1, panels);
+    setFixedSize(look_.clientSize.width() * panels_, height);
+    if (closePicture_)
+        closePicture_->setGeometry(look_.closeBox.translated(look_.clientSize.width() * (panels_ - 1), 0));
+    update();
 }
 
 bool SkinnedDialog::eventFilter(QObject* watched, QEvent* event)
@@ -114,6 +213,17 @@ bool SkinnedDialog::eventFilter(QObject* watched, QEvent* event)
 
 void SkinnedDialog::keyPressEvent(QKeyEvent* event)
 {
+    // Enter on a focused button presses it, as Space does. The buttons are no
+    // default buttons, so Enter in a field of the dialog presses nothing.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+            button && button->window() == this && button->isEnabled() && button->isVisible()) {
+            event->accept();
+            button->animateClick();
+            return;
+        }
+    }
     // Escape would close the dialog and drop what was typed; the dialogs
     // close only by their close picture or the window system.
     if (event->key() == Qt::Key_Escape) {
@@ -154,16 +264,17 @@ void SkinnedDialog::paintSkin(QPainter& painter)
     }
     if (!whole_.isNull())
         painter.drawPixmap(0, 0, whole_);
-    if (!top_.isNull()) {
+    for (int panel = 0; panel < panels_ && !top_.isNull(); ++panel) {
         const int h = height();
-        painter.drawPixmap(0, 0, top_);
+        const int x = panel * look_.clientSize.width();
+        painter.drawPixmap(x, 0, top_);
         if (!middle_.isNull()) {
             // The body row from y = 20 down to h - 20; drawn as one stretch
             // of the same row, which is what drawing it row by row gives.
             if (h - 20 >= 20)
-                painter.drawTiledPixmap(QRect(0, 20, middle_.width(), h - 20 - 20 + 1), middle_);
+                painter.drawTiledPixmap(QRect(x, 20, middle_.width(), h - 20 - 20 + 1), middle_);
         }
-        painter.drawPixmap(0, h - 20, bottom_);
+        painter.drawPixmap(x, h - 20, bottom_);
     }
 }
 

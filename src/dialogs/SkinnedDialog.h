@@ -7,7 +7,9 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QList>
 #include <QPixmap>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -42,6 +44,17 @@ struct DialogLook {
 // The narrow panel of the settings and bell times dialogs, 185 wide.
 DialogLook narrowPanelLook(int clientHeight);
 
+// Where a dialog of `size` opens inside `available` (the free part of the
+// widget's screen): centred, unless that covers one of the dialogs already
+// standing (`others`); then beside them, right or left, or below or above,
+// wherever it fits whole. A dialog larger than `available` keeps its top left
+// corner, with the close picture, on the screen.
+QPoint dialogPlace(QSize size, const QRect& available, const QList<QRect>& others);
+
+// The free part of the screen that shows most of `window` (the nearest screen
+// when none does, the primary screen without a window).
+QRect availableAreaFor(const QWidget* window);
+
 class SkinnedDialog : public QDialog {
     Q_OBJECT
 
@@ -63,11 +76,27 @@ public:
     // that changes which pixels are the key colour.
     void updateShape();
 
+    // The widget window: each opening places the dialog on its screen.
+    void setPlacementAnchor(QWidget* anchor) { anchor_ = anchor; }
+
+    // Every opening: a dialog with edits the student has not saved yet, and
+    // the save that its save button runs. saveChanges() reports a failure or a
+    // refusal in the dialog's usual way and returns false; the dialog stays open.
+    virtual bool hasUnsavedChanges() const { return false; }
+    virtual bool saveChanges() { return true; }
+
 protected:
     // Makes the dialog's own controls; runs once.
     virtual void buildControls() = 0;
     // The dialog's load; runs once per opening, when the window is first activated.
     virtual void loadOnActivation() {}
+    // Called before each opening with the free area of the screen the dialog
+    // opens on; a dialog too tall for it may lay its controls out anew.
+    virtual void fitInto(const QSize& available) { Q_UNUSED(available); }
+    // Shows the panel `panels` times side by side, `height` high; the close
+    // picture stays at the top right corner of the last one.
+    void setPanels(int panels, int height);
+    int panels() const { return panels_; }
 
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -81,20 +110,21 @@ protected:
 private:
     QLabel* closePicture_ = nullptr;
 
-    void placeAtScreenCentre();
+    void placeForOpening();
     void loadOnce();
     void paintSkin(QPainter& painter);
     void pauseWidget();
     void resumeWidget();
 
     DialogLook look_;
+    QWidget* anchor_ = nullptr;
+    int panels_ = 1;
     QTimer* widgetTimer_;
     std::function<void()> refresh_;
     QColor formColor_;
     QPixmap whole_, top_, middle_, bottom_;
     bool picturesLoaded_ = false;
     bool built_ = false;
-    bool placed_ = false;
     bool open_ = false;
     bool loadedThisOpening_ = false;
     int opening_ = 0;

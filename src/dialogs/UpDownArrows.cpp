@@ -43,6 +43,12 @@ void UpDownArrows::resizeEvent(QResizeEvent*)
     }
 }
 
+void UpDownArrows::setRange(int minimum, int maximum)
+{
+    minimum_ = minimum;
+    maximum_ = qMax(minimum, maximum);
+}
+
 void UpDownArrows::step(int direction)
 {
     // The number in the edit is where the step starts; a text that is no

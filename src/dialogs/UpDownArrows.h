@@ -18,6 +18,7 @@ public:
 
     // +1 or -1.
     void step(int direction);
+    void setRange(int minimum, int maximum);
     QToolButton* increaseButton() const { return up_; }
     QToolButton* decreaseButton() const { return down_; }
 

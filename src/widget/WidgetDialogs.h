@@ -16,6 +16,7 @@
 #include "widget/WidgetWindow.h"
 
 #include <functional>
+#include <initializer_list>
 
 namespace dayloom {
 
@@ -31,6 +32,10 @@ public:
     {
         widget.setDialogs(&settings_, &about_, &moodEditor_, &lessonEditor_);
         widget.setBellTimesDialog(&bellTimes_);
+        // Each opens on the widget's screen.
+        for (SkinnedDialog* d :
+             std::initializer_list<SkinnedDialog*>{&settings_, &about_, &moodEditor_, &lessonEditor_, &bellTimes_})
+            d->setPlacementAnchor(&widget);
         // The week from the date follows the widget's clock.
         settings_.setClock(Clock::currentDateTime);
         bellTimes_.setClock(Clock::currentDateTime);

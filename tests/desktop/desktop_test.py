@@ -63,14 +63,21 @@ class Window:
 
 
 class Desktop:
-    def __init__(self, source_dir):
+    def __init__(self, source_dir, screen=None, monitors=None):
         self.source_dir = source_dir
+        # Monitors laid over the one screen: (name, width, height, x, y), the
+        # first taking the screen's own output.
+        self.monitors = monitors or []
+        # WIDTHxHEIGHT of the one screen; the script's own size unless given.
+        self.screen = screen or (1280, 800)
         self.script = os.path.join(source_dir, "scripts", "virtual-desktop.sh")
         self.display = None
         self.env = dict(os.environ)
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"):
             self.env.pop(name, None)
         self.env["LC_ALL"] = "C.UTF-8"
+        if screen:
+            self.env["VD_SCREEN"] = "%dx%dx24" % screen
 
     def start(self):
         first = int(os.environ.get("DAYLOOM_DESKTOP_FIRST", "90"))
@@ -83,6 +90,10 @@ class Desktop:
             if result.returncode == 0:
                 self.display = result.stdout.strip().splitlines()[-1]
                 self.env["DISPLAY"] = self.display
+                for k, (name, width, height, x, y) in enumerate(self.monitors):
+                    self.run("xrandr", "--setmonitor", name, "%d/%dx%d/%d+%d+%d" % (width, width // 4, height,
+                                                                                    height // 4, x, y),
+                             "screen" if k == 0 else "none")
                 return
             first = int(number) + 1  # taken by a desktop that started at the same moment
         raise Failure("no virtual desktop could be started")
@@ -186,7 +197,9 @@ class Program:
 
     def start(self):
         self.log = open(self.path("dayloom.log"), "wb")
-        self.process = subprocess.Popen([self.binary], cwd=self.folder, env=self.desktop.env,
+        # The autostart entry a save writes or removes stays in the program's folder.
+        env = dict(self.desktop.env, XDG_CONFIG_HOME=self.path("config"))
+        self.process = subprocess.Popen([self.binary], cwd=self.folder, env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT)
 
     def stop(self):
@@ -202,8 +215,9 @@ class Program:
     # -- the windows of the program -------------------------------------
 
     def tray_icon(self):
+        bottom = self.desktop.screen[1]
         return self.desktop.one_shown("the tray icon", lambda w: w.width <= 48 and w.height <= 48
-                                      and w.y > 700)
+                                      and w.y > bottom - 100)
 
     def widget(self):
         return self.desktop.one_shown("the widget", lambda w: w.name.startswith("Form1"))
@@ -441,11 +455,117 @@ def tray_answers_while_a_box_or_dialog_is_open(desktop, binary):
         program.stop()
 
 
+OPTIONS = "4219135 4219135 16777215 5953279 16777215 16777215 60 0 230 0 1"
+
+
+def overlap(a, b):
+    return a.x < b.x + b.width and b.x < a.x + a.width and a.y < b.y + b.height and b.y < a.y + a.height
+
+
+def on_screen(desktop, w):
+    width, height = desktop.screen
+    return w.x >= 0 and w.y >= 0 and w.x + w.width <= width and w.y + w.height <= height
+
+
+def dialogs_side_by_side_and_keys(desktop, binary):
+    program = Program(desktop, binary, {"opt.dat": OPTIONS, "poz.cfg": "100 100"})
+    try:
+        program.start()
+        program.widget()
+        program.choose(0)
+        settings = program.dialog("Настройки")
+        program.choose(4)  # "Звонки", opened while the settings stand
+        bells = program.dialog("Звонки")
+        desktop.screenshot("dialogs-side-by-side")
+        check(not overlap(settings, bells), "the dialogs cover each other: %r %r" % (settings, bells))
+        check(on_screen(desktop, settings) and on_screen(desktop, bells), "a dialog off the screen")
+
+        # A colour chooser cancelled changes nothing.
+        desktop.click(settings.x + 70, settings.y + 22)
+        desktop.one_shown("the colour chooser", lambda w: w.name.startswith("Цвет "))
+        desktop.screenshot("colour-chooser-at-the-current-colour")
+        desktop.key("Escape")
+        wait_for("the colour chooser to close", lambda: not desktop.shown(lambda w: w.name.startswith("Цвет ")))
+
+        # The widget dragged in move mode while the settings stand open.
+        program.choose(1)
+        before = program.widget_window()
+        program.drag_widget(-60, 80)
+        dragged = program.widget_window()
+        check((dragged.x, dragged.y) != (before.x, before.y), "the drag moved the widget")
+        saved = wait_for("the dragged place to be saved",
+                         lambda: (lambda t: t if t and t != "100 100" else None)(program.read("poz.cfg")), 8.0)
+        program.choose(1)  # move mode off
+
+        # Opacity one step up, the interval typed, then Tab to "save" and Enter.
+        desktop.click(settings.x + 21 + 145 - 6, settings.y + 231 + 8)
+        desktop.click(settings.x + 106 + 15, settings.y + 354 + 10)
+        desktop.key("ctrl+a")
+        desktop.run("xdotool", "type", "--delay", "60", "75")
+        desktop.key("Tab", "Return")
+        expected = "4219135 4219135 16777215 5953279 16777215 16777215 75 0 231 0 1"
+        wait_for("Enter on the focused save to save", lambda: program.read("opt.dat") == expected, 8.0)
+        check(program.read("poz.cfg") == saved, "the save put back the position: %r" % program.read("poz.cfg"))
+
+        # Closed: the widget stays where it was dragged.
+        desktop.click(*close_picture(settings, 163, -1))
+        wait_for("the settings to close", lambda: not desktop.shown(lambda w: w.name.startswith("Настройки ")))
+        time.sleep(1.0)
+        after = program.widget_window()
+        check(after.x == dragged.x, "the widget jumped from x %d to %d" % (dragged.x, after.x))
+        check(program.read("poz.cfg") == saved, "poz.cfg changed on close: %r" % program.read("poz.cfg"))
+    finally:
+        program.stop()
+
+
+def settings_fit_a_small_screen(desktop, binary):
+    program = Program(desktop, binary, {"opt.dat": OPTIONS, "poz.cfg": "40 20"})
+    try:
+        program.start()
+        program.widget()
+        program.choose(0)
+        settings = program.dialog("Настройки")
+        desktop.screenshot("settings-on-640x480")
+        check(on_screen(desktop, settings), "the settings stick out of the screen: %r" % settings)
+        # Folded into two panels: the interval and "save" stand in the second.
+        desktop.click(settings.x + 185 + 106 + 15, settings.y + 354 - 297 + 10)
+        desktop.key("ctrl+a")
+        desktop.run("xdotool", "type", "--delay", "60", "42")
+        desktop.click(settings.x + 185 + 24 + 30, settings.y + 499 - 297 + 12)
+        expected = OPTIONS.replace(" 60 0 230", " 42 0 230")
+        wait_for("the save button to save", lambda: program.read("opt.dat") == expected, 8.0)
+    finally:
+        program.stop()
+
+
+def dialogs_open_on_the_widgets_monitor(desktop, binary):
+    # The widget on the small right-hand monitor: the settings open there,
+    # folded to fit it.
+    program = Program(desktop, binary, {"opt.dat": OPTIONS, "poz.cfg": "1300 10"})
+    try:
+        program.start()
+        program.widget()
+        wait_for("the widget on the right monitor", lambda: program.widget().x >= 1280)
+        program.choose(0)
+        settings = program.dialog("Настройки")
+        desktop.screenshot("settings-on-the-widgets-monitor")
+        check(settings.x >= 1280 and settings.x + settings.width <= 1920 and settings.y + settings.height <= 480,
+              "the settings are not whole on the widget's monitor: %r" % settings)
+    finally:
+        program.stop()
+
+
 SCENARIOS = {
     "mood-picture-lists": picture_lists_open_under_their_selectors,
     "error-box": error_box_does_not_stop_the_timers,
     "tray": tray_answers_while_a_box_or_dialog_is_open,
+    "dialogs-side-by-side": dialogs_side_by_side_and_keys,
+    "small-screen": settings_fit_a_small_screen,
+    "widget-monitor": dialogs_open_on_the_widgets_monitor,
 }
+# Scenarios on a screen other than the usual 1280x800.
+SCREENS = {"small-screen": (640, 480), "widget-monitor": (1920, 800)}
+MONITORS = {"widget-monitor": [("A", 1280, 800, 0, 0), ("B", 640, 480, 1280, 0)]}
 
 
 def main():
@@ -453,11 +573,11 @@ def main():
         print(__doc__)
         return 2
     scenario, binary, source_dir = sys.argv[1:]
-    missing = [t for t in TOOLS if not shutil.which(t)]
+    missing = [t for t in TOOLS + (["xrandr"] if scenario in MONITORS else []) if not shutil.which(t)]
     if missing:
         print("SKIPPED: no virtual desktop here (missing: %s)" % ", ".join(missing))
         return SKIP
-    desktop = Desktop(source_dir)
+    desktop = Desktop(source_dir, SCREENS.get(scenario), MONITORS.get(scenario))
     try:
         desktop.start()
         print("desktop %s" % desktop.display)

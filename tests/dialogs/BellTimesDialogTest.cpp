@@ -29,6 +29,8 @@ class BellTimesDialogTest : public DialogTestBase {
     QCheckBox* alternate() const { return dialog->findChild<QCheckBox*>("alternateWeeks"); }
     QSpinBox* remind() const { return dialog->findChild<QSpinBox*>("remindMinutes"); }
     void press(const char* name) const { dialog->findChild<QPushButton*>(name)->click(); }
+    QLabel* problem() const { return dialog->findChild<QLabel*>("problemLabel"); }
+    QPushButton* usual() const { return dialog->findChild<QPushButton*>("usualButton"); }
 
     QStringList shownRows() const
     {
@@ -61,7 +63,8 @@ private slots:
         QList<QWidget*> controls;
         for (QObject* o : dialog->children()) {
             auto* w = qobject_cast<QWidget*>(o);
-            if (w && !w->isWindow() && w->objectName() != "Image1")
+            // The note about a file and its button show only when a file could not be read.
+            if (w && !w->isWindow() && !w->isHidden() && w->objectName() != "Image1")
                 controls << w;
         }
         QCOMPARE(controls.size(), 24);
@@ -95,7 +98,8 @@ private slots:
         QCOMPARE(errors, QStringList());
         QCOMPARE(readFile("zvonki.dat"),
                  QByteArray("08:00 08:45\r\n08:55 09:40\r\n10:00 10:45\r\n10:55 11:45\r\nremind 10\r\n"));
-        QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-12-14 1\r\n"));
+        // The weeks were left as they were: the file too.
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-11-30 1\r\n"));
 
         dialog->close();
         QCOMPARE(refreshes, 1);
@@ -169,49 +173,221 @@ private slots:
                  QByteArray("07:50 09:05\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 7\r\n"));
     }
 
-    void malformedFileIsReportedAndChangesNothing_data()
+    void aWeekFileThatCannotBeReadIsLeftAloneAndTheTimesStillShow_data()
+    {
+        QTest::addColumn<QByteArray>("week");
+        QTest::newRow("not a Monday") << QByteArray("2026-12-15 0\r\n");
+        QTest::newRow("week 2") << QByteArray("2026-12-14 2\r\n");
+    }
+    void aWeekFileThatCannotBeReadIsLeftAloneAndTheTimesStillShow()
+    {
+        QFETCH(QByteArray, week);
+        const QByteArray bells = "08:00 08:45\r\n08:55 09:40\r\n10:00 10:45\r\n10:55 11:40\r\nremind 7\r\n";
+        writeFile("zvonki.dat", bells);
+        writeFile("nedelya.dat", week);
+        QVERIFY(open(dialog.get()));
+        QTRY_COMPARE(shownRows(), QStringList({"08:00 08:45", "08:55 09:40", "10:00 10:45", "10:55 11:40", "7"}));
+        // Said in the dialog, no box.
+        QCOMPARE(errors, QStringList());
+        QVERIFY(problem()->isVisible());
+        QVERIFY2(problem()->text().startsWith("Не прочитан «nedelya.dat», строка 1."), qPrintable(problem()->text()));
+        QCOMPARE(alternate()->checkState(), Qt::PartiallyChecked);
+        QVERIFY(!usual()->isVisible());
+
+        press("saveButton");
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(readFile("zvonki.dat"), bells);
+        QCOMPARE(readFile("nedelya.dat"), week);
+
+        remind()->setValue(9);
+        press("saveButton");
+        QCOMPARE(readFile("zvonki.dat"), QByteArray(bells).replace("remind 7", "remind 9"));
+        QCOMPARE(readFile("nedelya.dat"), week);
+
+        // Answered by the student: checked anchors anew by the options' week.
+        writeFile("opt.dat", "1 2 3 4 5 6 100 1 255 0 1");
+        alternate()->click();
+        QCOMPARE(alternate()->checkState(), Qt::Checked);
+        press("saveButton");
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-12-14 1\r\n"));
+        QVERIFY(!problem()->isVisible());
+    }
+
+    void aBellFileThatCannotBeReadIsNeverSavedOver_data()
     {
         QTest::addColumn<QByteArray>("bells");
-        QTest::addColumn<QByteArray>("week");
         QTest::addColumn<QString>("says");
-        QTest::newRow("bell times") << QByteArray(kBells).replace("10:30", "10.30") << QByteArray("2026-12-14 0")
-                                    << QString("Error in file \"zvonki.dat\", line 3: ");
-        QTest::newRow("week") << kBells << QByteArray("2026-12-15 0")
-                              << QString("Error in file \"nedelya.dat\", line 1: ");
+        QTest::newRow("remind with a unit") << QByteArray(kBells).replace("remind 5", "remind 10 мин") << QString("5");
+        QTest::newRow("a time with a dot") << QByteArray(kBells).replace("10:30", "10.30") << QString("3");
     }
-    void malformedFileIsReportedAndChangesNothing()
+    void aBellFileThatCannotBeReadIsNeverSavedOver()
     {
         QFETCH(QByteArray, bells);
-        QFETCH(QByteArray, week);
+        QFETCH(QString, says);
+        writeFile("zvonki.dat", bells);
+        writeFile("nedelya.dat", "2026-11-30 1\r\n");
+        QVERIFY(open(dialog.get()));
+        QTRY_VERIFY(problem()->isVisible());
+        QCOMPARE(errors, QStringList());
+        QVERIFY2(problem()->text().startsWith("Не прочитан «zvonki.dat», строка " + says + "."),
+                 qPrintable(problem()->text()));
+        QVERIFY(problem()->toolTip().startsWith("Error in file \"zvonki.dat\", line " + says + ":"));
+        QVERIFY(usual()->isVisible());
+        QVERIFY(!start(1)->isEnabled());
+        QVERIFY(alternate()->isChecked()); // the week file read well
+        QVERIFY(!dialog->hasUnsavedChanges());
+
+        // A save leaves both files as they are.
+        press("saveButton");
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(readFile("zvonki.dat"), bells);
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-11-30 1\r\n"));
+
+        // Mended in the file and loaded again: the times show.
+        writeFile("zvonki.dat", kBells);
+        press("loadButton");
+        QVERIFY(!problem()->isVisible());
+        QVERIFY(start(1)->isEnabled());
+        QCOMPARE(shownRows().last(), QString("5"));
+
+        // Or started anew, knowingly: the usual times replace the file.
+        writeFile("zvonki.dat", bells);
+        press("loadButton");
+        QVERIFY(usual()->isVisible());
+        usual()->click();
+        QVERIFY(start(1)->isEnabled());
+        QVERIFY(!usual()->isVisible());
+        QVERIFY(dialog->hasUnsavedChanges());
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(readFile("zvonki.dat"),
+                 QByteArray("08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 0\r\n"));
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-11-30 1\r\n"));
+        QVERIFY(!problem()->isVisible());
+        QVERIFY(!dialog->hasUnsavedChanges());
+    }
+
+    void grownByItsNoteTheDialogStaysOnTheScreen()
+    {
+        writeFile("zvonki.dat", QByteArray(kBells).replace("remind 5", "remind 10 мин"));
+        writeFile("nedelya.dat", "2026-12-15 0\r\n");
+        QVERIFY(open(dialog.get()));
+        QTRY_VERIFY(problem()->isVisible());
+        QVERIFY(dialog->height() > 312);
+        const QRect screen = dialog->screen()->availableGeometry();
+        QVERIFY2(
+            screen.contains(dialog->frameGeometry()),
+            qPrintable(
+                QString("%1,%2 %3x%4").arg(dialog->x()).arg(dialog->y()).arg(dialog->width()).arg(dialog->height())));
+        // The note stands above the buttons, none over another.
+        QVERIFY(problem()->geometry().bottom() < usual()->geometry().top());
+        QVERIFY(usual()->geometry().bottom() < dialog->findChild<QPushButton*>("exportButton")->geometry().top());
+    }
+
+    void switchingAlternateWeeksOffKeepsTheCurrentWeek()
+    {
+        // Monday 21 December, the week after a first week: the second.
+        dialog->setClock([] { return QDateTime(QDate(2026, 12, 21), QTime(8, 0)); });
+        writeFile("opt.dat", "1 2 3 4 5 6 100 0 255 0 1"); // still says the first
+        writeFile("zvonki.dat", kBells);
+        writeFile("nedelya.dat", "2026-12-14 0\r\n");
+        QVERIFY(open(dialog.get()));
+        QTRY_VERIFY(alternate()->isChecked());
+        alternate()->click();
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("<missing>"));
+        QCOMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6 100 1 255 0 1"));
+        QCOMPARE(readFile("zvonki.dat"), kBells);
+
+        // Options that cannot take the week: nothing is deleted.
+        writeFile("nedelya.dat", "2026-12-14 0\r\n");
+        writeFile("opt.dat", "1 2 3 4 5 6 abc 0 255 0 1");
+        press("loadButton");
+        alternate()->click();
+        QVERIFY(!dialog->saveChanges());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith("Звонки не сохранены: неделю некуда записать"), qPrintable(errors[0]));
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-12-14 0\r\n"));
+    }
+
+    void aSaveKeepsWhatChangedInTheFilesMeanwhile()
+    {
+        writeFile("zvonki.dat", kBells);
+        writeFile("nedelya.dat", "2026-11-30 1\r\n");
+        QVERIFY(open(dialog.get()));
+        QTRY_COMPARE(shownRows().last(), QString("5"));
+        // Another hand changes lesson 3 and the weeks; the student changes the reminder.
+        const QByteArray other = QByteArray(kBells).replace("10:30 11:15", "10:35 11:20");
+        writeFile("zvonki.dat", other);
+        QFile::remove("nedelya.dat");
+        remind()->setValue(15);
+        QVERIFY(dialog->hasUnsavedChanges());
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(readFile("zvonki.dat"), QByteArray(other).replace("remind 5", "remind 15"));
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("<missing>"));
+        QCOMPARE(shownRows()[2], QString("10:35 11:20"));
+        QVERIFY(!alternate()->isChecked());
+        QVERIFY(!dialog->hasUnsavedChanges());
+
+        // A time typed before the file changed it gives way, and the student is told.
+        start(3)->setTime(QTime(10, 40));
+        writeFile("zvonki.dat", QByteArray(other).replace("10:35 11:20", "10:45 11:25"));
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("начало урока 3"), qPrintable(errors[0]));
+        QCOMPARE(shownRows()[2], QString("10:45 11:25"));
+    }
+
+    void timesASaveWouldRefuseWriteNothing_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QTime>("from");
+        QTest::addColumn<QTime>("to");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("ends before it starts")
+            << 2 << QTime(9, 25) << QTime(9, 0) << "Звонки не сохранены: Урок 2 кончается раньше, чем начинается.";
+        QTest::newRow("ends as it starts") << 1 << QTime(8, 30) << QTime(8, 30)
+                                           << "Звонки не сохранены: Урок 1 кончается в ту же минуту, когда начинается.";
+        QTest::newRow("starts before the last ends")
+            << 4 << QTime(11, 0) << QTime(12, 10)
+            << "Звонки не сохранены: Урок 4 начинается раньше, чем кончается урок 3.";
+    }
+    void timesASaveWouldRefuseWriteNothing()
+    {
+        QFETCH(int, slot);
+        QFETCH(QTime, from);
+        QFETCH(QTime, to);
         QFETCH(QString, says);
         writeFile("zvonki.dat", kBells);
         QVERIFY(open(dialog.get()));
         QTRY_COMPARE(shownRows().last(), QString("5"));
-        const QStringList before = shownRows();
-
-        writeFile("zvonki.dat", bells);
-        writeFile("nedelya.dat", week);
-        press("loadButton");
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].startsWith(says), qPrintable(errors[0]));
-        QCOMPARE(shownRows(), before);
-        QVERIFY(!alternate()->isChecked());
-        QCOMPARE(readFile("zvonki.dat"), bells);
+        alternate()->setChecked(true);
+        start(slot)->setTime(from);
+        end(slot)->setTime(to);
+        QVERIFY(!dialog->saveChanges());
+        QCOMPARE(errors, QStringList{says});
+        QCOMPARE(readFile("zvonki.dat"), kBells);
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("<missing>"));
+        QVERIFY(dialog->hasUnsavedChanges());
     }
 
-    void timesASaveWouldRefuseWriteNothing()
+    void aClearedTimeFieldIsRefusedNamingTheLesson()
     {
         writeFile("zvonki.dat", kBells);
         QVERIFY(open(dialog.get()));
         QTRY_COMPARE(shownRows().last(), QString("5"));
-        alternate()->setChecked(true);
-        end(2)->setTime(QTime(9, 0)); // before its own start
-        press("saveButton");
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].contains("line 2") && errors[0].contains("lesson 2 ends before it starts"),
-                 qPrintable(errors[0]));
+        // The hours of lesson 2's start cleared, as a student does it, then save.
+        QLineEdit* field = start(2)->findChild<QLineEdit*>();
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        QTRY_COMPARE(field->selectedText(), QString("09"));
+        QTest::keyClick(start(2), Qt::Key_Backspace);
+        auto* save = dialog->findChild<QPushButton*>("saveButton");
+        save->setFocus(Qt::MouseFocusReason);
+        save->click();
+        QCOMPARE(errors, QStringList{"Звонки не сохранены: у урока 2 не заполнено время начала."});
         QCOMPARE(readFile("zvonki.dat"), kBells);
-        QCOMPARE(readFile("nedelya.dat"), QByteArray("<missing>"));
     }
 
     void exportsTheCalendarToTheChosenFile()

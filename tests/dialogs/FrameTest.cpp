@@ -7,6 +7,7 @@
 #include "data/Errors.h"
 #include "data/MoodMarks.h"
 #include "dialogs/AboutBox.h"
+#include "dialogs/BellTimesDialog.h"
 #include "dialogs/LessonEditor.h"
 #include "dialogs/MoodComboBox.h"
 #include "dialogs/MoodEditor.h"
@@ -18,10 +19,21 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPlatformSurfaceEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace dayloom;
+
+namespace {
+// The settings dialog, told the size of a screen as a test chooses it.
+class SettingsOnAScreen : public SettingsDialog {
+public:
+    using SettingsDialog::SettingsDialog;
+    void fitTo(const QSize& available) { fitInto(available); }
+};
+} // namespace
 
 class FrameTest : public DialogTestBase {
     Q_OBJECT
@@ -210,16 +222,120 @@ private slots:
         QCOMPARE(errors, QStringList{"File not found"});
     }
 
-    void centredOnTheFirstShowingOnly()
+    void centredOnTheWidgetsScreenAtEveryOpening()
     {
         auto dialog = make<SettingsDialog>();
         QVERIFY(open(dialog.get()));
-        const QRect screen = dialog->screen()->geometry();
-        QCOMPARE(dialog->pos(), screen.topLeft() + QPoint((screen.width() - 185) / 2, (screen.height() - 535) / 2));
+        const QRect screen = dialog->screen()->availableGeometry();
+        const QPoint centre = screen.topLeft() + QPoint((screen.width() - 185) / 2, (screen.height() - 535) / 2);
+        QCOMPARE(dialog->pos(), centre);
         dialog->close();
         dialog->move(3, 4);
         QVERIFY(open(dialog.get()));
-        QCOMPARE(dialog->pos(), QPoint(3, 4));
+        QCOMPARE(dialog->pos(), centre);
+    }
+
+    void dialogPlaces_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QList<QRect>>("others");
+        QTest::addColumn<QPoint>("expected");
+        const QRect screen(0, 0, 1280, 772);
+        QTest::newRow("alone: centred") << QSize(185, 535) << screen << QList<QRect>{} << QPoint(547, 118);
+        QTest::newRow("another one elsewhere")
+            << QSize(185, 535) << screen << QList<QRect>{QRect(0, 0, 100, 100)} << QPoint(547, 118);
+        QTest::newRow("another one centred: beside it, right")
+            << QSize(185, 312) << screen << QList<QRect>{QRect(547, 118, 185, 535)} << QPoint(740, 230);
+        QTest::newRow("no room right: left")
+            << QSize(185, 312) << QRect(0, 0, 700, 772) << QList<QRect>{QRect(400, 118, 185, 535)} << QPoint(207, 230);
+        QTest::newRow("a monitor left of the first")
+            << QSize(185, 312) << QRect(-1024, 0, 1024, 768) << QList<QRect>{} << QPoint(-605, 228);
+        QTest::newRow("too tall: top left on the screen")
+            << QSize(185, 535) << QRect(0, 0, 640, 452) << QList<QRect>{} << QPoint(227, 0);
+        QTest::newRow("no room anywhere: stepped, whole on the screen")
+            << QSize(185, 312) << QRect(0, 0, 400, 400) << QList<QRect>{QRect(0, 0, 400, 400)} << QPoint(32, 32);
+    }
+    void dialogPlaces()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QRect, available);
+        QFETCH(QList<QRect>, others);
+        QFETCH(QPoint, expected);
+        QCOMPARE(dialogPlace(size, available, others), expected);
+    }
+
+    void aDialogOpenedWhileAnotherStandsOpensBesideIt()
+    {
+        auto settings = make<SettingsDialog>();
+        auto bells = make<BellTimesDialog>();
+        QVERIFY(open(settings.get()));
+        QVERIFY(open(bells.get()));
+        const QRect screen = settings->screen()->availableGeometry();
+        QVERIFY(!settings->frameGeometry().intersects(bells->frameGeometry()));
+        QVERIFY(screen.contains(settings->frameGeometry()));
+        QVERIFY(screen.contains(bells->frameGeometry()));
+        // Alone again: centred again.
+        settings->close();
+        bells->close();
+        QVERIFY(open(bells.get()));
+        QCOMPARE(bells->pos(), screen.topLeft() + QPoint((screen.width() - 185) / 2, (screen.height() - 312) / 2));
+    }
+
+    void theSettingsFoldIntoTwoPanelsOnALowScreen()
+    {
+        SettingsOnAScreen dialog(&widgetTimer, refresh);
+        dialog.ensureBuilt();
+        auto* save = control<QPushButton>(&dialog, "Button2");
+        auto* opacity = control<QScrollBar>(&dialog, "ScrollBar1");
+        dialog.fitTo(QSize(640, 452));
+        QCOMPARE(dialog.size(), QSize(370, 320));
+        QCOMPARE(save->geometry(), QRect(24 + 185, 499 - 297, 65, 25));
+        QCOMPARE(opacity->geometry(), QRect(21, 231, 145, 17));
+        QCOMPARE(control<QLabel>(&dialog, "Image1")->geometry(), QRect(163 + 185, -1, 27, 29));
+        // Every control stays inside the window, none over another.
+        QList<QWidget*> controls;
+        for (QObject* o : dialog.children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->isWindow() && w->objectName() != "Image1")
+                controls << w;
+        }
+        for (QWidget* a : controls) {
+            QVERIFY2(dialog.rect().contains(a->geometry()), qPrintable(a->objectName()));
+            for (QWidget* b : controls)
+                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + " / " + b->objectName()));
+        }
+        // Both panels are painted: the second one's top strip at its own left edge.
+        const QImage shot = dialog.grab().toImage();
+        QCOMPARE(shot.pixelColor(185 + 90, 3), art::skin("fon2up").pixelColor(90, 3));
+        // A screen tall enough: one panel again, as made.
+        dialog.fitTo(QSize(1280, 772));
+        QCOMPARE(dialog.size(), QSize(185, 535));
+        QCOMPARE(save->geometry(), QRect(24, 499, 65, 25));
+        QCOMPARE(control<QLabel>(&dialog, "Image1")->geometry(), QRect(163, -1, 27, 29));
+    }
+
+    void enterPressesTheFocusedButtonOnly()
+    {
+        auto dialog = make<SettingsDialog>();
+        QVERIFY(open(dialog.get()));
+        control<QLineEdit>(&*dialog, "Edit3")->setText("77");
+        // In a field Enter presses nothing.
+        QTest::keyClick(control<QLineEdit>(&*dialog, "Edit3"), Qt::Key_Return);
+        QTest::qWait(300);
+        QCOMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6 100 0 255 0 1"));
+        // On the focused save button it saves, Enter and the keypad's Enter alike.
+        auto* save = control<QPushButton>(&*dialog, "Button2");
+        save->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(save, Qt::Key_Return);
+        QTRY_COMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6 77 0 255 0 1"));
+        control<QLineEdit>(&*dialog, "Edit3")->setText("78");
+        save->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(save, Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_COMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6 78 0 255 0 1"));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(errors.isEmpty());
     }
 
     void windowIsMadeWhereItWillStand()

@@ -149,10 +149,11 @@ private slots:
         QVERIFY(!control<RadioGroup>(&*dialog, "RadioGroup2")->button(1)->isChecked());
         control<QLineEdit>(&*dialog, "Edit3")->clear();
         control<QLineEdit>(&*dialog, "Edit1")->setText("2500");
-        control<QLineEdit>(&*dialog, "Edit2")->setText("a b");
+        control<QLineEdit>(&*dialog, "Edit2")->setText("-40");
         control<QPushButton>(&*dialog, "Button2")->click();
+        QCOMPARE(errors, QStringList());
         QCOMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6  1 255 -1 0"));
-        QCOMPARE(readFile("poz.cfg"), QByteArray("2500 a b"));
+        QCOMPARE(readFile("poz.cfg"), QByteArray("2500 -40"));
     }
 
     void aMissingOrBadFileStopsTheLoadWhereItFails()
@@ -221,28 +222,34 @@ private slots:
 
     void coloursChosenOrCancelled()
     {
-        // A chooser never confirmed turns its label black on cancel.
+        writeFile("opt.dat", "255 16711680 -2147483640 65280 0 -2147483633 250 1 200 1 1");
+        writeFile("poz.cfg", "737 335");
+        QVERIFY(open(dialog.get()));
+        // The chooser opens at the colour shown; a cancel changes nothing.
         QColor shownWith;
-        answerChooser(Qt::red, false, &shownWith);
-        dialog->chooseColour(2);
-        QCOMPARE(shownWith, QColor(Qt::black));
-        QCOMPARE(dialog->colourValue(2), 0);
-
-        answerChooser(QColor(10, 20, 30), true);
-        dialog->chooseColour(0);
-        QCOMPARE(dialog->colourValue(0), 10 | 20 << 8 | 30 << 16);
-        QCOMPARE(control<QLabel>(&*dialog, "Label1")->palette().color(QPalette::WindowText), QColor(10, 20, 30));
-
-        // Afterwards the chooser opens with, and falls back to, the colour last confirmed.
         answerChooser(Qt::green, false, &shownWith);
         dialog->chooseColour(0);
+        QCOMPARE(shownWith, QColor(255, 0, 0));
+        QCOMPARE(dialog->colourValue(0), 255);
+        QVERIFY(!dialog->hasUnsavedChanges());
+        // A system colour opens at what it looks like now, and stays a system colour on cancel.
+        answerChooser(Qt::green, false, &shownWith);
+        dialog->chooseColour(2);
+        QCOMPARE(shownWith, colorFromStored(kWindowTextColor));
+        QCOMPARE(dialog->colourValue(2), kWindowTextColor);
+
+        answerChooser(QColor(10, 20, 30), true);
+        dialog->chooseColour(1);
+        QCOMPARE(dialog->colourValue(1), 10 | 20 << 8 | 30 << 16);
+        QCOMPARE(control<QLabel>(&*dialog, "Label7")->palette().color(QPalette::WindowText), QColor(10, 20, 30));
+        answerChooser(Qt::green, false, &shownWith);
+        dialog->chooseColour(1);
         QCOMPARE(shownWith, QColor(10, 20, 30));
-        QCOMPARE(dialog->colourValue(0), 10 | 20 << 8 | 30 << 16);
-        // Each label has its own chooser.
-        QCOMPARE(dialog->colourValue(1), kWindowTextColor);
+        QCOMPARE(dialog->colourValue(1), 10 | 20 << 8 | 30 << 16);
 
         control<QPushButton>(&*dialog, "Button2")->click();
-        QVERIFY(readFile("opt.dat").startsWith("1971210 -2147483640 0 -2147483640"));
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(readFile("opt.dat"), QByteArray("255 1971210 -2147483640 65280 0 -2147483633 250 1 200 1 1"));
     }
 
     void aColourLabelOpensItsChooserOnAClickOnly()
@@ -265,89 +272,234 @@ private slots:
         QCOMPARE(opened, 1);
     }
 
-    void positionEditsReportTextsThatAreNoInteger()
+    void aPositionThatIsNoIntegerIsRefusedAtSave_data()
     {
-        control<QLineEdit>(&*dialog, "Edit1")->setText("12");
-        QVERIFY(errors.isEmpty());
-        control<QLineEdit>(&*dialog, "Edit1")->clear();
-        control<QLineEdit>(&*dialog, "Edit2")->setText("12 ");
-        control<QLineEdit>(&*dialog, "Edit2")->setText("x1");
-        QCOMPARE(errors, (QStringList{"'' is not a valid integer value", "'12 ' is not a valid integer value",
-                                      "'x1' is not a valid integer value"}));
-        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("x1"));
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("empty X") << ""
+                                 << "335"
+                                 << "Настройки не сохранены: поле X позиции пустое. Впишите число.";
+        QTest::newRow("blank Y") << "737"
+                                 << "  "
+                                 << "Настройки не сохранены: поле Y позиции пустое. Впишите число.";
+        QTest::newRow("letters") << "x1"
+                                 << "335"
+                                 << "Настройки не сохранены: в поле X позиции «x1» — не целое число.";
+        QTest::newRow("two numbers") << "737"
+                                     << "3 35"
+                                     << "Настройки не сохранены: в поле Y позиции «3 35» — не целое число.";
+        QTest::newRow("too large") << "2147483648"
+                                   << "335"
+                                   << "Настройки не сохранены: в поле X позиции «2147483648» — не целое число.";
+        QTest::newRow("cyrillic") << "7З7"
+                                  << "335"
+                                  << "Настройки не сохранены: в поле X позиции «7З7» — не целое число.";
+    }
+    void aPositionThatIsNoIntegerIsRefusedAtSave()
+    {
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        QFETCH(QString, says);
+        const QByteArray options = "255 16711680 -2147483640 65280 0 -2147483633 250 1 200 1 1";
+        writeFile("opt.dat", options);
+        writeFile("poz.cfg", "737 335");
+        QVERIFY(open(dialog.get()));
+        // No box while typing: clearing a field to type anew is no error.
+        control<QLineEdit>(&*dialog, "Edit1")->setText(x);
+        control<QLineEdit>(&*dialog, "Edit2")->setText(y);
+        control<QScrollBar>(&*dialog, "ScrollBar1")->setValue(100);
+        QCOMPARE(errors, QStringList());
+        QVERIFY(!dialog->saveChanges());
+        QCOMPARE(errors, QStringList{says});
+        // Nothing written, nothing taken back in the dialog.
+        QCOMPARE(readFile("opt.dat"), options);
+        QCOMPARE(readFile("poz.cfg"), QByteArray("737 335"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), x);
+        QVERIFY(dialog->hasUnsavedChanges());
+    }
+
+    void aTypedPositionIsSavedAsAPlainNumber()
+    {
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 1");
+        writeFile("poz.cfg", "737 335");
+        QVERIFY(open(dialog.get()));
+        control<QLineEdit>(&*dialog, "Edit1")->setText(" -0120 ");
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(readFile("poz.cfg"), QByteArray("-120 335"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("-120"));
+        QVERIFY(!dialog->hasUnsavedChanges());
     }
 
     void arrowsStepWithinTheirRange()
     {
-        control<QLineEdit>(&*dialog, "Edit1")->setText("1999");
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 1");
+        writeFile("poz.cfg", "1 2");
+        QVERIFY(open(dialog.get()));
+        // The whole desktop, whatever its size.
+        const QRect desktop = dialog->screen()->virtualGeometry();
+        control<QLineEdit>(&*dialog, "Edit1")->setText(QString::number(desktop.right() - 1));
         control<UpDownArrows>(&*dialog, "UpDown2")->increaseButton()->click();
         control<UpDownArrows>(&*dialog, "UpDown2")->increaseButton()->click();
-        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("2000"));
-        control<QLineEdit>(&*dialog, "Edit2")->setText("1");
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString::number(desktop.right()));
+        control<QLineEdit>(&*dialog, "Edit2")->setText(QString::number(desktop.top() + 1));
         QTest::keyClick(control<QLineEdit>(&*dialog, "Edit2"), Qt::Key_Down);
         QTest::keyClick(control<QLineEdit>(&*dialog, "Edit2"), Qt::Key_Down);
-        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("0"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString::number(desktop.top()));
         QTest::keyClick(control<QLineEdit>(&*dialog, "Edit2"), Qt::Key_Up);
-        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("1"));
-        control<QLineEdit>(&*dialog, "Edit1")->setText("1500");
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString::number(desktop.top() + 1));
+        control<QLineEdit>(&*dialog, "Edit1")->setText(QString::number(desktop.left() + 150));
         control<UpDownArrows>(&*dialog, "UpDown2")->decreaseButton()->click();
-        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("1499"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString::number(desktop.left() + 149));
         QVERIFY(errors.isEmpty());
+
+        // A monitor left of the first one gives the desktop negative places;
+        // the arrows step into them.
+        QLineEdit edit;
+        UpDownArrows arrows(Qt::Horizontal, &edit, 0, 2000, nullptr);
+        arrows.setRange(-1024, 1279);
+        edit.setText("-1023");
+        arrows.step(-1);
+        arrows.step(-1);
+        QCOMPARE(edit.text(), QString("-1024"));
+        edit.setText("1");
+        arrows.step(-1);
+        arrows.step(-1);
+        QCOMPARE(edit.text(), QString("-1"));
     }
 
-    void autostartFollowsTheChoice()
+    void autostartFollowsTheSavedChoiceOnly()
     {
         const QString entry = autostartLocation();
         QVERIFY(entry.startsWith(configHome()));
+        const auto save = [this] { control<QPushButton>(&*dialog, "Button2")->click(); };
+        const auto choose = [this](int item) { control<RadioGroup>(&*dialog, "RadioGroup3")->button(item)->click(); };
 
-        // The stored choice is the one already shown: nothing runs.
+        // Stored "yes" with no entry (a copied folder): opening makes none, a save does.
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 0");
         writeFile("poz.cfg", "1 2");
         QVERIFY(open(dialog.get()));
         QVERIFY(!QFile::exists(entry));
-
-        control<RadioGroup>(&*dialog, "RadioGroup3")->button(1)->click();
-        QVERIFY(!QFile::exists(entry));
-        QVERIFY(errors.isEmpty()); // nothing to remove is no error
-        control<RadioGroup>(&*dialog, "RadioGroup3")->button(0)->click();
+        save();
         QVERIFY(QFile::exists(entry));
         QVERIFY(readFile(entry).contains("Dayloom\" Dayloom\n"));
 
-        // A load that changes the choice acts on it at once.
-        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 1");
+        // Choosing alone writes or removes nothing; closing unsaved leaves it as saved.
+        choose(1);
+        QVERIFY(QFile::exists(entry));
+        dialog->close();
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), 0);
+        QVERIFY(QFile::exists(entry));
+        choose(1);
+        save();
+        QVERIFY(!QFile::exists(entry));
+        QVERIFY(readFile("opt.dat").endsWith(" 1"));
+
+        // "Yes" chosen and closed without a save: the next opening removes nothing it did not make.
+        choose(0);
+        QVERIFY(!QFile::exists(entry));
+        dialog->close();
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), 1);
+        QVERIFY(!QFile::exists(entry));
+
+        // Loads never act on it, whatever they select; a save with "yes" always writes it anew.
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 0");
         control<QPushButton>(&*dialog, "Button3")->click();
         QVERIFY(!QFile::exists(entry));
+        save();
+        QVERIFY(QFile::exists(entry));
+        QFile::remove(entry);
+        save();
+        QVERIFY(QFile::exists(entry));
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 -1");
         control<QPushButton>(&*dialog, "Button3")->click();
         QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), -1);
-        QVERIFY(!QFile::exists(entry));
-        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 0");
-        control<QPushButton>(&*dialog, "Button3")->click();
+        save(); // nothing chosen: the entry is left as it is
         QVERIFY(QFile::exists(entry));
         QVERIFY(errors.isEmpty());
     }
 
-    void aRegistrationThatFailsEndsTheLoad()
+    void anEntryThatCannotBeMadeStopsTheSave()
     {
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 1");
         writeFile("poz.cfg", "5 6");
         QVERIFY(open(dialog.get()));
-        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("5"));
-
         writeFile(configHome(), "x"); // no folder for the entry can be made
-        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 0");
-        writeFile("poz.cfg", "7 8");
-        control<QPushButton>(&*dialog, "Button3")->click();
+        control<RadioGroup>(&*dialog, "RadioGroup3")->button(0)->click();
+        control<QLineEdit>(&*dialog, "Edit1")->setText("7");
+        QVERIFY(errors.isEmpty());
+        QVERIFY(!dialog->saveChanges());
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors[0].contains(autostartLocation()));
-        QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), 0);
-        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("5"));
+        QCOMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6 7 0 0 0 1"));
+        QCOMPARE(readFile("poz.cfg"), QByteArray("5 6"));
+        QVERIFY(dialog->hasUnsavedChanges());
+    }
 
-        // A click of the user's reports its own failure.
-        errors.clear();
-        control<RadioGroup>(&*dialog, "RadioGroup3")->button(1)->click();
-        control<RadioGroup>(&*dialog, "RadioGroup3")->button(0)->click();
+    void aSaveKeepsWhatChangedInTheFilesMeanwhile()
+    {
+        // Opened; the widget dragged in move mode and the interval set by
+        // hand; then the opacity changed here and saved.
+        writeFile("opt.dat", "255 16711680 -2147483640 65280 0 -2147483633 250 0 200 0 1");
+        writeFile("poz.cfg", "737 335");
+        QVERIFY(open(dialog.get()));
+        writeFile("poz.cfg", "262 145");
+        writeFile("opt.dat", "255 16711680 -2147483640 65280 0 -2147483633 90 0 200 0 1");
+        control<QScrollBar>(&*dialog, "ScrollBar1")->setValue(120);
+        QVERIFY(dialog->hasUnsavedChanges());
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(readFile("opt.dat"), QByteArray("255 16711680 -2147483640 65280 0 -2147483633 90 0 120 0 1"));
+        QCOMPARE(readFile("poz.cfg"), QByteArray("262 145"));
+        // The dialog shows what is stored now.
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("262"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit3")->text(), QString("90"));
+        QVERIFY(!dialog->hasUnsavedChanges());
+    }
+
+    void aPositionTypedBeforeTheWidgetWasDraggedIsNotWritten()
+    {
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 1");
+        writeFile("poz.cfg", "737 335");
+        QVERIFY(open(dialog.get()));
+        control<QLineEdit>(&*dialog, "Edit1")->setText("800");
+        writeFile("poz.cfg", "262 145"); // dragged afterwards
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(readFile("poz.cfg"), QByteArray("262 145"));
         QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("позиция X"), qPrintable(errors[0]));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("262"));
+
+        // Typed after the drag: that is the student's place; the other value stays the dragged one.
+        errors.clear();
+        control<QLineEdit>(&*dialog, "Edit1")->setText("300");
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(readFile("poz.cfg"), QByteArray("300 145"));
+    }
+
+    void unsavedChangesAreTold()
+    {
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 1");
+        writeFile("poz.cfg", "737 335");
+        QVERIFY(open(dialog.get()));
+        QVERIFY(!dialog->hasUnsavedChanges());
+        control<QLineEdit>(&*dialog, "Edit3")->setText("70");
+        QVERIFY(dialog->hasUnsavedChanges());
+        control<QLineEdit>(&*dialog, "Edit3")->setText("7"); // back as it was
+        QVERIFY(!dialog->hasUnsavedChanges());
+        control<RadioGroup>(&*dialog, "RadioGroup2")->button(1)->click();
+        QVERIFY(dialog->hasUnsavedChanges());
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6 7 0 0 1 1"));
+        QVERIFY(!dialog->hasUnsavedChanges());
+        // A load drops what was not saved.
+        control<RadioGroup>(&*dialog, "RadioGroup2")->button(0)->click();
+        control<QPushButton>(&*dialog, "Button3")->click();
+        QVERIFY(!dialog->hasUnsavedChanges());
+        QVERIFY(errors.isEmpty());
     }
 
     void tabOrderFollowsTheForm()
@@ -423,23 +575,25 @@ private slots:
         writeFile("poz.cfg", "1 2");
         QVERIFY(open(dialog.get()));
         control<RadioGroup>(&*dialog, "RadioGroup3")->button(1)->setFocus(Qt::TabFocusReason);
-        // Key, the item chosen after it, whether autostart is then registered.
-        const std::tuple<Qt::Key, int, bool> steps[] = {
-            {Qt::Key_Up, 0, true},    {Qt::Key_Up, 1, false}, // round past the first item
-            {Qt::Key_Right, 0, true},                         // round past the last
-            {Qt::Key_Left, 1, false}, {Qt::Key_Down, 0, true},
+        // Key, the item chosen after it; the entry waits for a save.
+        const std::pair<Qt::Key, int> steps[] = {
+            {Qt::Key_Up, 0},    {Qt::Key_Up, 1}, // round past the first item
+            {Qt::Key_Right, 0},                  // round past the last
+            {Qt::Key_Left, 1},  {Qt::Key_Down, 0},
         };
-        for (const auto& [key, index, registered] : steps) {
+        for (const auto& [key, index] : steps) {
             QTest::keyClick(QApplication::focusWidget(), key);
             QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), index);
             QCOMPARE(QApplication::focusWidget(), control<RadioGroup>(&*dialog, "RadioGroup3")->button(index));
-            QCOMPARE(QFile::exists(entry), registered);
+            QVERIFY(!QFile::exists(entry));
         }
         // Tab then leaves the group, and comes back to the chosen item.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget()->parentWidget() != control<RadioGroup>(&*dialog, "RadioGroup3"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), control<RadioGroup>(&*dialog, "RadioGroup3")->button(0));
+        QVERIFY(dialog->saveChanges());
+        QVERIFY(QFile::exists(entry));
         QVERIFY(errors.isEmpty());
     }
 
@@ -479,7 +633,7 @@ private slots:
         control<QPushButton>(&*dialog, "Button2")->click();
         QVERIFY(!readFile("opt.dat").contains('\n'));
         QVERIFY(readFile("opt.dat").endsWith(" 1 5 0 0 0 0"));
-        QCOMPARE(readFile("poz.cfg"), QByteArray("7  3  "));
+        QCOMPARE(readFile("poz.cfg"), QByteArray("7 3"));
     }
 };
 
