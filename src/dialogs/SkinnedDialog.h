@@ -63,6 +63,12 @@ public:
     // that changes which pixels are the key colour.
     void updateShape();
 
+    // Whether the student changed something here that is not saved yet.
+    virtual bool hasUnsavedChanges() const { return false; }
+    // Saves as the dialog's save button does. False when the save failed or
+    // was refused: the dialog then stays open and shows why.
+    virtual bool saveChanges() { return true; }
+
 protected:
     // Makes the dialog's own controls; runs once.
     virtual void buildControls() = 0;
@@ -77,6 +83,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
     bool pausesWidget() const { return widgetTimer_ != nullptr || bool(refresh_); }
+
+    // Tells the program's other dialogs that this one saved a data file
+    // (its bare name), so that one showing it does not go on showing the old.
+    void announceSaved(const char* fileName);
+    // Another dialog saved a data file (its bare name).
+    virtual void dataFileSaved(const QString& fileName) { Q_UNUSED(fileName); }
 
 private:
     QLabel* closePicture_ = nullptr;

@@ -12,6 +12,7 @@
 #include "dialogs/LessonEditor.h"
 #include "dialogs/MoodEditor.h"
 #include "dialogs/SettingsDialog.h"
+#include "dialogs/UnsavedChanges.h"
 #include "widget/Clock.h"
 #include "widget/WidgetWindow.h"
 
@@ -31,6 +32,10 @@ public:
     {
         widget.setDialogs(&settings_, &about_, &moodEditor_, &lessonEditor_);
         widget.setBellTimesDialog(&bellTimes_);
+        // Quitting asks about every open dialog with changes not saved.
+        widget.setQuitCheck([this] {
+            return settleUnsavedChanges({&settings_, &lessonEditor_, &moodEditor_, &bellTimes_, &about_});
+        });
         // The week from the date follows the widget's clock.
         settings_.setClock(Clock::currentDateTime);
         bellTimes_.setClock(Clock::currentDateTime);
@@ -39,6 +44,7 @@ public:
     {
         widget_.setDialogs(nullptr, nullptr, nullptr, nullptr);
         widget_.setBellTimesDialog(nullptr);
+        widget_.setQuitCheck({});
     }
     WidgetDialogs(const WidgetDialogs&) = delete;
     WidgetDialogs& operator=(const WidgetDialogs&) = delete;
