@@ -2,6 +2,7 @@
 
 #include "art/Pictures.h"
 #include "data/DataFiles.h"
+#include "data/Errors.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/LessonMemo.h"
 #include "dialogs/MemoLines.h"
@@ -34,11 +35,30 @@ const char* const kDayNames[6] = {"Понедельник", "Вторник", "�
 constexpr int kMemoWidth = 185;
 constexpr int kMemoHeight = 89;
 
-QStringList firstFive(QStringList lines)
+// The lesson lines a day block holds: the lines the widget shows, one per
+// lesson slot. The block's fifth line is shown nowhere; the editor keeps
+// whatever the file holds there.
+constexpr int kLessonSlots = 4;
+
+// First file line of memo n's day block: Memo1 .. Memo10 week 1 and week 2
+// Monday .. Friday, Memo11 and Memo12 the Saturdays.
+int blockStartOf(int number)
 {
-    while (lines.size() < 5)
+    return number <= 10 ? 5 * (number - 1) : dayBlockStart(number - 11, 5);
+}
+
+QString dayNameOf(int number)
+{
+    const int day = number <= 10 ? (number - 1) % 5 : 5;
+    const int week = number <= 5 || number == 11 ? 1 : 2;
+    return QStringLiteral("%1, неделя %2").arg(QString::fromUtf8(kDayNames[day])).arg(week);
+}
+
+QStringList padded(QStringList lines, int count)
+{
+    while (lines.size() < count)
         lines.append(QString());
-    return lines.mid(0, 5);
+    return lines;
 }
 
 // Appends the table's lines first .. first + count - 1 to an empty memo, one
@@ -59,6 +79,16 @@ void fillMemo(QPlainTextEdit* memo, const LessonTable& table, int first, int cou
         throw;
     }
     show();
+}
+
+// The memo's lines as saved; empty lines past the last slot hold nothing
+// that could be lost.
+QStringList linesToSave(QPlainTextEdit* memo)
+{
+    QStringList lines = memoLines(memo);
+    while (lines.size() > kLessonSlots && lines.last().isEmpty())
+        lines.removeLast();
+    return padded(lines, kLessonSlots);
 }
 
 } // namespace
@@ -117,6 +147,7 @@ void LessonEditor::buildControls()
                       {at.x(), at.y() - 15, 0, 13}, font, face);
             const int number = memoNumbers[tab][day];
             auto* memo = new LessonMemo(sheet);
+            memo->setMaxLines(kLessonSlots);
             memo->setObjectName(QStringLiteral("Memo%1").arg(number));
             memo->setGeometry(at.x(), at.y(), kMemoWidth, kMemoHeight);
             memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -164,6 +195,7 @@ void LessonEditor::buildControls()
         if (isVisible())
             updateShape();
     });
+    rememberShown(nullptr);
 }
 
 void LessonEditor::loadOnActivation()
@@ -175,36 +207,150 @@ void LessonEditor::load()
 {
     for (QPlainTextEdit* m : memos_)
         m->clear();
+    // Whatever the load gets to is what the controls stand for, a failed
+    // read included.
+    struct RememberOnExit {
+        LessonEditor* editor;
+        ~RememberOnExit() { editor->rememberShown(&editor->loaded_); }
+    } rememberOnExit{this};
     // The old table goes first, so that a failed read leaves none.
     loaded_ = LessonTable();
     loaded_ = LessonTable::read(QString::fromLatin1(files::kLessons));
     for (int n = 1; n <= 10; ++n)
-        fillMemo(memo(n), loaded_, 5 * (n - 1), 5);
-    firstWeekCaptionEdit_->setText(loaded_.line(50));
-    secondWeekCaptionEdit_->setText(loaded_.line(51));
-    fillMemo(memo(11), loaded_, 54, 4);
-    fillMemo(memo(12), loaded_, 59, 4);
+        fillMemo(memo(n), loaded_, blockStartOf(n), kLessonSlots);
+    firstWeekCaptionEdit_->setText(loaded_.line(weekCaptionLine(0)));
+    secondWeekCaptionEdit_->setText(loaded_.line(weekCaptionLine(1)));
+    fillMemo(memo(11), loaded_, blockStartOf(11), kLessonSlots);
+    fillMemo(memo(12), loaded_, blockStartOf(12), kLessonSlots);
+}
+
+QStringList LessonEditor::lessonLinesOf(int number) const
+{
+    const QStringList lines = linesToSave(memo(number));
+    if (lines.size() > kLessonSlots)
+        throw Error(QStringLiteral("%1: больше %2 строк. Виджет показывает %2 урока в день; сократите день, "
+                                   "чтобы ничего не пропало.")
+                        .arg(dayNameOf(number))
+                        .arg(kLessonSlots));
+    return lines;
+}
+
+void LessonEditor::rememberShown(const LessonTable* onDisk)
+{
+    const auto remember = [&](int line, const QString& shown) {
+        shown_[size_t(line)] = shown;
+        if (onDisk && line < onDisk->count())
+            base_[size_t(line)] = onDisk->line(line);
+        else
+            base_[size_t(line)].reset();
+    };
+    for (int n = 1; n <= 12; ++n) {
+        const QStringList lines = linesToSave(memo(n));
+        for (int slot = 0; slot < kLessonSlots; ++slot)
+            remember(blockStartOf(n) + slot, lines.at(slot));
+        // The fifth line shows nowhere: only what the file held is kept.
+        remember(blockStartOf(n) + kLessonSlots, QString());
+    }
+    remember(weekCaptionLine(0), firstWeekCaptionEdit_->text());
+    remember(weekCaptionLine(1), secondWeekCaptionEdit_->text());
+}
+
+bool LessonEditor::hasUnsavedChanges() const
+{
+    if (!firstWeekCaptionEdit_)
+        return false; // never built, never shown
+    for (int n = 1; n <= 12; ++n) {
+        const QStringList lines = linesToSave(memo(n));
+        if (lines.size() > kLessonSlots)
+            return true;
+        for (int slot = 0; slot < kLessonSlots; ++slot) {
+            if (lines.at(slot) != shown_[size_t(blockStartOf(n) + slot)])
+                return true;
+        }
+    }
+    return firstWeekCaptionEdit_->text() != shown_[size_t(weekCaptionLine(0))]
+           || secondWeekCaptionEdit_->text() != shown_[size_t(weekCaptionLine(1))];
+}
+
+bool LessonEditor::saveChanges()
+{
+    bool saved = false;
+    guarded([this, &saved] {
+        save();
+        saved = true;
+    });
+    return saved;
 }
 
 void LessonEditor::save()
 {
-    LessonTableContent content;
+    // Every day is checked before anything is written.
+    std::array<QStringList, 12> mine;
     for (int n = 1; n <= 12; ++n)
-        content.days[size_t(n - 1)] = firstFive(memoLines(memo(n)));
-    content.caption1 = firstWeekCaptionEdit_->text();
-    content.caption2 = secondWeekCaptionEdit_->text();
-    writeLessonTable(QString::fromLatin1(files::kLessons), content);
+        mine[size_t(n - 1)] = lessonLinesOf(n);
+    const QString path = QString::fromLatin1(files::kLessons);
+
+    // The file as it is now: a line the student did not change here keeps
+    // what it holds, should it have changed since the load.
+    std::optional<LessonTable> disk;
+    try {
+        disk = LessonTable::read(path);
+    } catch (const Error&) {
+        // No file (or none readable): the dialog's lines are all there is.
+    }
+    const auto onDisk = [&disk](int line) -> std::optional<QString> {
+        if (disk && line < disk->count())
+            return disk->line(line);
+        return std::nullopt;
+    };
+    const auto merged = [&](int line, const QString& here) {
+        if (here != shown_[size_t(line)])
+            return here;
+        const std::optional<QString> now = onDisk(line);
+        return now && now != base_[size_t(line)] ? *now : here;
+    };
+
+    LessonTableContent content;
+    std::array<QStringList, 12> written;
+    for (int n = 1; n <= 12; ++n) {
+        const int start = blockStartOf(n);
+        QStringList& lines = written[size_t(n - 1)];
+        for (int slot = 0; slot < kLessonSlots; ++slot)
+            lines.append(merged(start + slot, mine[size_t(n - 1)].at(slot)));
+        // The fifth line is kept as the file has it.
+        const int fifth = start + kLessonSlots;
+        const std::optional<QString> kept = onDisk(fifth);
+        content.days[size_t(n - 1)] = lines + QStringList{kept ? *kept : base_[size_t(fifth)].value_or(QString())};
+    }
+    content.caption1 = merged(weekCaptionLine(0), firstWeekCaptionEdit_->text());
+    content.caption2 = merged(weekCaptionLine(1), secondWeekCaptionEdit_->text());
+    const QByteArray bytes = lessonTableBytes(content);
+    writeLessonTable(path, content);
+
+    // What was written is what shows; a memo already showing it keeps its
+    // cursor and its undo.
+    for (int n = 1; n <= 12; ++n) {
+        if (written[size_t(n - 1)] != mine[size_t(n - 1)])
+            setMemoLines(memo(n), written[size_t(n - 1)]);
+    }
+    if (firstWeekCaptionEdit_->text() != content.caption1)
+        firstWeekCaptionEdit_->setText(content.caption1);
+    if (secondWeekCaptionEdit_->text() != content.caption2)
+        secondWeekCaptionEdit_->setText(content.caption2);
+    const LessonTable now = LessonTable::fromBytes(bytes);
+    rememberShown(&now);
+    announceSaved(files::kLessons);
 }
 
 void LessonEditor::copyFirstWeekToSecond()
 {
     for (int n : {6, 7, 8, 9, 10, 12})
         memo(n)->clear();
-    setMemoLines(memo(6), firstFive(memoLines(memo(1))));
+    setMemoLines(memo(6), padded(memoLines(memo(1)), kLessonSlots).mid(0, kLessonSlots));
     // Tuesday to Saturday come from the file as last loaded, not from the memos.
     for (int n = 7; n <= 10; ++n)
-        fillMemo(memo(n), loaded_, 5 * (n - 6), 5);
-    fillMemo(memo(12), loaded_, 54, 4);
+        fillMemo(memo(n), loaded_, blockStartOf(n - 5), kLessonSlots);
+    fillMemo(memo(12), loaded_, blockStartOf(11), kLessonSlots);
 }
 
 } // namespace dayloom

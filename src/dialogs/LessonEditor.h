@@ -6,6 +6,7 @@
 #include "dialogs/SkinnedDialog.h"
 
 #include <array>
+#include <optional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,8 +27,15 @@ public:
     const LessonTable& loadedTable() const { return loaded_; }
 
     void load();
+    // Writes the lines the student changed here since the load (or the last
+    // save); every other line keeps what the file holds now, so a change made
+    // to the file meanwhile is not undone. Afterwards the dialog shows what
+    // was written. Refuses a day that holds more lines than the file stores.
     void save();
     void copyFirstWeekToSecond();
+
+    bool hasUnsavedChanges() const override;
+    bool saveChanges() override;
 
 protected:
     void buildControls() override;
@@ -43,8 +51,20 @@ private:
     QPushButton* loadButton_ = nullptr;
     QPushButton* copyButton_ = nullptr;
 
+    // The lesson lines of memo n (1 .. 12) padded to the lines a day
+    // stores; throws when the memo holds more than that.
+    QStringList lessonLinesOf(int number) const;
+    // Takes what the controls show now as unchanged, and `onDisk` as the
+    // file's lines they stand for (none for a line the file did not have).
+    void rememberShown(const LessonTable* onDisk);
+
     std::array<QPlainTextEdit*, 12> memos_{};
     LessonTable loaded_;
+
+    // Per file line (0 .. 63): what the controls showed for it at the last
+    // load or save, and what the file held then (the blocks' fifth lines too).
+    std::array<QString, 64> shown_{};
+    std::array<std::optional<QString>, 64> base_{};
 };
 
 } // namespace dayloom

@@ -2,11 +2,13 @@
 
 #include "art/Pictures.h"
 #include "data/DataFiles.h"
+#include "data/Errors.h"
 #include "data/LessonTable.h"
 #include "data/MoodMarks.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/MoodComboBox.h"
 #include "ui/Colors.h"
+#include "ui/ErrorReporter.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
@@ -63,6 +65,13 @@ constexpr DayCaption kDayCaptions[6] = {
     {"Label21", "Понедельник", {105, 15}}, {"Label22", "Вторник", {105, 161}}, {"Label23", "Среда", {103, 314}},
     {"Label24", "Четверг", {268, 14}},     {"Label25", "Пятница", {268, 159}}, {"Label30", "Суббота", {268, 314}},
 };
+
+int selectionOf(qint32 value)
+{
+    return value >= 0 && value < art::kMoodPictureCount ? int(value) : -1;
+}
+
+using ReadMarks = std::array<std::optional<qint32>, 24>;
 
 QString labelName(int k)
 {
@@ -129,6 +138,7 @@ void MoodEditor::buildControls()
     chain(loadButton_);
     for (int k = 13; k <= 24; ++k)
         chain(selector(k));
+    rememberShown({});
 }
 
 QString MoodEditor::lessonText(int k) const
@@ -157,11 +167,24 @@ void MoodEditor::loadOnActivation()
 
 void MoodEditor::load()
 {
-    readMoodMarks(QString::fromLatin1(files::kMoodMarks), [this](size_t slot, qint32 value) {
+    ReadMarks read;
+    // Whatever the load gets to is what the selectors stand for.
+    struct RememberOnExit {
+        MoodEditor* editor;
+        const ReadMarks& read;
+        ~RememberOnExit() { editor->rememberShown(read); }
+    } rememberOnExit{this, read};
+    readMoodMarks(QString::fromLatin1(files::kMoodMarks), [this, &read](size_t slot, qint32 value) {
         marks_[slot] = value;
-        selectors_[slot]->setCurrentIndex(value >= 0 && value < art::kMoodPictureCount ? int(value) : -1);
+        read[slot] = value;
+        selectors_[slot]->setCurrentIndex(selectionOf(value));
     });
     // The lesson table is read only after the marks: a failure above leaves the labels.
+    loadLessonNames();
+}
+
+void MoodEditor::loadLessonNames()
+{
     const LessonTable table = LessonTable::read(QString::fromLatin1(files::kLessons));
     for (int k = 1; k <= 24; ++k)
         setLessonText(k, table.line(kSlots[k - 1].line));
@@ -169,12 +192,70 @@ void MoodEditor::load()
         updateShape();
 }
 
+void MoodEditor::dataFileSaved(const QString& fileName)
+{
+    // Only an open editor shows lesson names; a closed one reads them at its
+    // next opening. The student's picks stay as they are.
+    if (fileName == QLatin1String(files::kLessons) && isVisible())
+        loadLessonNames();
+}
+
+void MoodEditor::rememberShown(const ReadMarks& onDisk)
+{
+    for (int k = 1; k <= 24; ++k) {
+        shown_[size_t(k - 1)] = selector(k)->currentIndex();
+        base_[size_t(k - 1)] = onDisk[size_t(k - 1)];
+    }
+}
+
+bool MoodEditor::hasUnsavedChanges() const
+{
+    if (!selectors_[0])
+        return false; // never built, never shown
+    for (int k = 1; k <= 24; ++k) {
+        if (selector(k)->currentIndex() != shown_[size_t(k - 1)])
+            return true;
+    }
+    return false;
+}
+
+bool MoodEditor::saveChanges()
+{
+    bool saved = false;
+    guarded([this, &saved] {
+        save();
+        saved = true;
+    });
+    return saved;
+}
+
 void MoodEditor::save()
 {
+    const QString path = QString::fromLatin1(files::kMoodMarks);
+    // The file as it is now, as far as it reads.
+    ReadMarks disk;
+    try {
+        readMoodMarks(path, [&disk](size_t slot, qint32 value) { disk[slot] = value; });
+    } catch (const Error&) {
+        // Missing or damaged: the values read before the fault still count.
+    }
     MoodMarks marks{};
-    for (int k = 1; k <= 24; ++k)
-        marks[size_t(k - 1)] = selector(k)->currentIndex(); // -1 without a choice
-    writeMoodMarks(QString::fromLatin1(files::kMoodMarks), marks);
+    for (int k = 1; k <= 24; ++k) {
+        const size_t i = size_t(k - 1);
+        const int here = selector(k)->currentIndex(); // -1 without a choice
+        const bool changedOnDisk = disk[i] && disk[i] != base_[i];
+        marks[i] = here != shown_[i] || !changedOnDisk ? here : selectionOf(*disk[i]);
+    }
+    writeMoodMarks(path, marks);
+    ReadMarks written;
+    for (int k = 1; k <= 24; ++k) {
+        const size_t i = size_t(k - 1);
+        if (selector(k)->currentIndex() != marks[i])
+            selector(k)->setCurrentIndex(marks[i]);
+        written[i] = marks[i];
+    }
+    rememberShown(written);
+    announceSaved(files::kMoodMarks);
 }
 
 } // namespace dayloom

@@ -7,6 +7,7 @@
 #include "dialogs/SkinnedDialog.h"
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -31,22 +32,38 @@ public:
     QString lessonText(int k) const;
 
     void load();
+    // Writes the pictures the student changed here since the load (or the
+    // last save); every other slot keeps what the file holds now, so a
+    // change made to the file meanwhile is not undone. Afterwards the
+    // selectors show what was written.
     void save();
+    // The lesson labels from "urok.dat" again, the pictures left as they are.
+    void loadLessonNames();
+
+    bool hasUnsavedChanges() const override;
+    bool saveChanges() override;
 
 protected:
     void buildControls() override;
     void loadOnActivation() override;
+    void dataFileSaved(const QString& fileName) override;
 
 private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
 
     void setLessonText(int k, const QString& text);
+    // Takes the selectors as they are now as unchanged, and `onDisk` as the
+    // file's values they stand for (none for a value not read).
+    void rememberShown(const std::array<std::optional<qint32>, 24>& onDisk);
 
     MoodMarks& marks_;
     std::array<MoodComboBox*, 24> selectors_{};
     std::array<QLabel*, 24> lessonLabels_{};
     std::array<int, 24> labelRight_{};
+    // Per slot: the selection at the last load or save, and the file's value then.
+    std::array<int, 24> shown_{};
+    std::array<std::optional<qint32>, 24> base_{};
 };
 
 } // namespace dayloom

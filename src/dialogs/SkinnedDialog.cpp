@@ -23,6 +23,15 @@
 
 namespace dayloom {
 
+namespace {
+// Every dialog alive, for the notice of a saved file.
+QList<SkinnedDialog*>& liveDialogs()
+{
+    static QList<SkinnedDialog*> dialogs;
+    return dialogs;
+}
+} // namespace
+
 DialogLook narrowPanelLook(int clientHeight)
 {
     DialogLook look;
@@ -58,6 +67,7 @@ SkinnedDialog::SkinnedDialog(const DialogLook& look, QTimer* widgetTimer, std::f
     formColor_ = look_.keyedForm ? kDialogKeyColor : colorFromStored(kButtonFaceColor);
     if (!look_.toolTip.isEmpty())
         setToolTip(look_.toolTip);
+    liveDialogs().append(this);
 }
 
 void SkinnedDialog::ensureBuilt()
@@ -306,6 +316,17 @@ void SkinnedDialog::loadOnce()
     guarded([this] { loadOnActivation(); });
 }
 
+void SkinnedDialog::announceSaved(const char* fileName)
+{
+    const QString name = QString::fromLatin1(fileName);
+    // A copy: a dialog told may close, and another may go with it.
+    const QList<SkinnedDialog*> others = liveDialogs();
+    for (SkinnedDialog* other : others) {
+        if (other != this && liveDialogs().contains(other))
+            guarded([other, &name] { other->dataFileSaved(name); });
+    }
+}
+
 namespace {
 // Pausing dialogs open per widget timer: the tray opens dialogs side by side,
 // and the widget stays paused until the last of them has closed.
@@ -318,6 +339,7 @@ QHash<const QTimer*, int>& pausingOpen()
 
 SkinnedDialog::~SkinnedDialog()
 {
+    liveDialogs().removeAll(this);
     // Gone while open: it no longer holds the widget's pause.
     if (open_ && widgetTimer_) {
         int& open = pausingOpen()[widgetTimer_];

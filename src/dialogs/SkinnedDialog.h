@@ -107,6 +107,12 @@ protected:
 
     bool pausesWidget() const { return widgetTimer_ != nullptr || bool(refresh_); }
 
+    // Tells the program's other dialogs that this one saved a data file
+    // (its bare name), so that one showing it does not go on showing the old.
+    void announceSaved(const char* fileName);
+    // Another dialog saved a data file (its bare name).
+    virtual void dataFileSaved(const QString& fileName) { Q_UNUSED(fileName); }
+
 private:
     QLabel* closePicture_ = nullptr;
 

@@ -12,6 +12,7 @@
 #include "dialogs/LessonEditor.h"
 #include "dialogs/MoodEditor.h"
 #include "dialogs/SettingsDialog.h"
+#include "dialogs/UnsavedChanges.h"
 #include "widget/Clock.h"
 #include "widget/WidgetWindow.h"
 
@@ -36,6 +37,10 @@ public:
         for (SkinnedDialog* d :
              std::initializer_list<SkinnedDialog*>{&settings_, &about_, &moodEditor_, &lessonEditor_, &bellTimes_})
             d->setPlacementAnchor(&widget);
+        // Quitting asks about every open dialog with changes not saved.
+        widget.setQuitCheck([this] {
+            return settleUnsavedChanges({&settings_, &lessonEditor_, &moodEditor_, &bellTimes_, &about_});
+        });
         // The week from the date follows the widget's clock.
         settings_.setClock(Clock::currentDateTime);
         bellTimes_.setClock(Clock::currentDateTime);
@@ -44,6 +49,7 @@ public:
     {
         widget_.setDialogs(nullptr, nullptr, nullptr, nullptr);
         widget_.setBellTimesDialog(nullptr);
+        widget_.setQuitCheck({});
     }
     WidgetDialogs(const WidgetDialogs&) = delete;
     WidgetDialogs& operator=(const WidgetDialogs&) = delete;

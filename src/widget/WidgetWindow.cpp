@@ -585,8 +585,24 @@ void WidgetWindow::startUpdater()
     QProcess::startDetached(folder_ + QStringLiteral("upgrade"), {}, QString());
 }
 
+void WidgetWindow::setQuitCheck(std::function<bool()> mayQuit)
+{
+    mayQuit_ = std::move(mayQuit);
+}
+
 void WidgetWindow::fadeOutAndClose()
 {
+    // "Закрыть" chosen again while the question about unsaved changes is open.
+    if (askingToQuit_)
+        return;
+    if (mayQuit_) {
+        askingToQuit_ = true;
+        bool mayQuit = false;
+        guarded([this, &mayQuit] { mayQuit = mayQuit_(); });
+        askingToQuit_ = false;
+        if (!mayQuit)
+            return;
+    }
     // 254 down to 0 with no pause, closing at 2; the program ends once this returns.
     fadeOut(this, [this] { close(); });
     setOpacity255(this, 255);

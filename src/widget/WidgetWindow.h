@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <array>
 #include <climits>
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -56,6 +57,9 @@ public:
     void setDialogs(QDialog* settings, QDialog* about, QDialog* moodEditor, QDialog* lessonEditor);
     // The bell times dialog, paused and opened like the two editors.
     void setBellTimesDialog(QDialog* bellTimes);
+    // Asked before "Закрыть" quits: false keeps the program running (the
+    // student went back to a dialog with unsaved changes, or its save failed).
+    void setQuitCheck(std::function<bool()> mayQuit);
 
     // Shows the tray menu at the mouse pointer: for desktops without a tray,
     // where a second start of the program asks for it.
@@ -192,6 +196,8 @@ private:
     int placedDrop_ = 0;
     QPoint savedPlace_{INT_MIN, INT_MIN}; // the place the position saver last wrote
     bool closeRequested_ = false;
+    std::function<bool()> mayQuit_;
+    bool askingToQuit_ = false;
 
     bool moveMode_ = false;
     int saveCount_ = 0;

@@ -555,6 +555,50 @@ def dialogs_open_on_the_widgets_monitor(desktop, binary):
         program.stop()
 
 
+def quitting_asks_about_unsaved_lessons(desktop, binary):
+    """"Закрыть" with an edited lesson editor: a box asks first; "Отмена"
+    keeps the program and the edit, "Сохранить" writes the edit and quits. A
+    fifth lesson under a day is refused with a tip beside the cursor."""
+    program = Program(desktop, binary, {"urok.dat": "".join("L%d\r\n" % n for n in range(64))})
+    try:
+        program.start()
+        program.widget()
+        program.choose(2)  # "Занятия"
+        lessons = program.dialog("Занятия")
+        time.sleep(0.6)  # the load at the opening
+        desktop.click(lessons.x + 120, lessons.y + 70)  # into Monday's memo
+        desktop.key("ctrl+End")
+        desktop.key("Return")  # a fifth line: refused
+        tip = desktop.one_shown("the tip that the day is full",
+                                lambda w: w.popup and w.height < 60 and w.width > 100, 5.0)
+        check(tip.y > lessons.y and tip.y < lessons.y + 200, "the tip beside Monday's memo: %r" % tip)
+        desktop.screenshot("lesson-editor-day-full")
+        desktop.key("ctrl+a")
+        desktop.run("xdotool", "type", "--delay", "40", "Algebra")
+
+        program.choose(8)  # "Закрыть"
+        box = program.box()
+        desktop.screenshot("quit-asks-about-unsaved-lessons")
+        check(program.process.poll() is None, "the program quit before the student answered")
+        desktop.key("Escape")  # "Отмена": back to the dialog
+        wait_for("the box to close", lambda: not program.boxes())
+        time.sleep(0.5)
+        check(program.process.poll() is None, "the program quit after Отмена")
+        program.dialog("Занятия")
+        check(program.read("urok.dat").startswith("L0\r\n"), "nothing saved after Отмена")
+
+        program.choose(8)
+        box = program.box()
+        desktop.click(*box.centre())
+        desktop.run("xdotool", "windowactivate", "--sync", box.id, check_rc=False)
+        desktop.key("Return")  # "Сохранить", the default button
+        wait_for("the program to quit", lambda: program.process.poll() is not None, 10.0)
+        saved = program.read("urok.dat").split("\r\n")
+        check(saved[:6] == ["Algebra", "", "", "", "L4", "L5"], "saved: %r" % saved[:6])
+    finally:
+        program.stop()
+
+
 SCENARIOS = {
     "mood-picture-lists": picture_lists_open_under_their_selectors,
     "error-box": error_box_does_not_stop_the_timers,
@@ -562,6 +606,7 @@ SCENARIOS = {
     "dialogs-side-by-side": dialogs_side_by_side_and_keys,
     "small-screen": settings_fit_a_small_screen,
     "widget-monitor": dialogs_open_on_the_widgets_monitor,
+    "quit-unsaved": quitting_asks_about_unsaved_lessons,
 }
 # Scenarios on a screen other than the usual 1280x800.
 SCREENS = {"small-screen": (640, 480), "widget-monitor": (1920, 800)}

@@ -4,13 +4,19 @@
 #include "dialogs/DialogTestBase.h"
 
 #include "data/MoodMarks.h"
+#include "data/TextCodec.h"
 #include "dialogs/LessonEditor.h"
 #include "dialogs/MoodComboBox.h"
 #include "dialogs/MoodEditor.h"
+#include "dialogs/UnsavedChanges.h"
 #include "doubles/FixedClock.h"
 #include "widget/KeyLabel.h"
 #include "widget/MoodImage.h"
+#include "widget/WidgetDialogs.h"
 #include "widget/WidgetWindow.h"
+
+#include <QAction>
+#include <QSignalSpy>
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,7 +81,7 @@ private slots:
         LessonEditor editor(widget->refreshTimer(), [this] { widget->refresh(); });
         QVERIFY(open(&editor));
         QVERIFY(!widget->refreshTimer()->isActive());
-        QCOMPARE(editor.memo(1)->toPlainText(), QString("старое\nстарое\nстарое\nстарое\nстарое"));
+        QCOMPARE(editor.memo(1)->toPlainText(), QString("старое\nстарое\nстарое\nстарое"));
 
         QPlainTextEdit* monday = editor.memo(1);
         monday->setFocus();
@@ -114,6 +120,74 @@ private slots:
         QCOMPARE(marks[1], 9);
         QCOMPARE(marks[2], 0);
         QVERIFY(errors.isEmpty());
+    }
+    // "Закрыть" in the tray with a dialog holding unsaved changes asks first:
+    // save, drop them, or go back to the dialog.
+    void quittingAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<QByteArray>("mondayAfter");
+        QTest::newRow("save") << "save" << true << true << QByteArray("Алгебра");
+        QTest::newRow("do not save") << "discard" << true << true << QByteArray("старое");
+        QTest::newRow("back") << "back" << true << false << QByteArray("старое");
+        QTest::newRow("a save that is refused") << "save-refused" << true << false << QByteArray("старое");
+        QTest::newRow("nothing changed") << "none" << false << true << QByteArray("старое");
+    }
+    void quittingAsksAboutUnsavedChanges()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, edited);
+        QFETCH(bool, quits);
+        QFETCH(QByteArray, mondayAfter);
+        WidgetDialogs dialogs(*widget, marks);
+        widget->show();
+        auto* lessons = qobject_cast<LessonEditor*>(findTopLevel("Form5"));
+        auto* moods = qobject_cast<MoodEditor*>(findTopLevel("Form4"));
+        QVERIFY(lessons && moods);
+        widget->findChild<QAction*>("N5")->trigger();
+        widget->findChild<QAction*>("N4")->trigger();
+        QTRY_VERIFY(lessons->isVisible() && moods->isVisible());
+        QTRY_COMPARE(lessons->memo(1)->toPlainText(), QString("старое\nстарое\nстарое\nстарое"));
+        QTRY_COMPARE(moods->lessonText(1), QString("старое"));
+        if (edited)
+            lessons->memo(1)->setPlainText(answer == "save-refused" ? "1\n2\n3\n4\n5"
+                                                                    : "Алгебра\nстарое\nстарое\nстарое");
+
+        QStringList asked;
+        setSaveQuestionForTests([&](const QString& title) {
+            asked << title;
+            if (answer.startsWith("save"))
+                return SaveChoice::Save;
+            return answer == "discard" ? SaveChoice::Discard : SaveChoice::GoBack;
+        });
+        QSignalSpy closed(widget.get(), &WidgetWindow::closed);
+        widget->findChild<QAction*>("N1")->trigger();
+        setSaveQuestionForTests({});
+
+        QCOMPARE(asked, edited ? QStringList{"Занятия"} : QStringList{});
+        QCOMPARE(closed.size(), quits ? 1 : 0);
+        QCOMPARE(widget->isVisible(), !quits);
+        QCOMPARE(decodeText(readFile("urok.dat")).split("\r\n").at(0), QString::fromUtf8(mondayAfter));
+        if (answer == "save-refused") {
+            QCOMPARE(errors.size(), 1);
+            QVERIFY(lessons->isVisible());
+        } else {
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
+        }
+        lessons->hide();
+        moods->hide();
+    }
+
+private:
+    static QWidget* findTopLevel(const char* name)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String(name))
+                return w;
+        }
+        return nullptr;
     }
 };
 

@@ -6,16 +6,20 @@
 #include "data/LessonTable.h"
 #include "data/TextCodec.h"
 #include "dialogs/LessonEditor.h"
+#include "dialogs/LessonMemo.h"
 #include "dialogs/MemoLines.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace dayloom;
 
@@ -62,8 +66,9 @@ private slots:
         writeFile("urok.dat", numberedTable());
         QVERIFY(open(dialog.get()));
         QVERIFY(errors.isEmpty());
+        // Four lines a day, the lessons the widget shows; the block's fifth line is not shown.
         for (int n = 1; n <= 10; ++n)
-            QCOMPARE(dialog->memo(n)->toPlainText(), numberedLines(5 * (n - 1), 5));
+            QCOMPARE(dialog->memo(n)->toPlainText(), numberedLines(5 * (n - 1), 4));
         QCOMPARE(dialog->memo(11)->toPlainText(), numberedLines(54, 4));
         QCOMPARE(dialog->memo(12)->toPlainText(), numberedLines(59, 4));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("L50"));
@@ -77,32 +82,33 @@ private slots:
     {
         writeFile("urok.dat", numberedTable());
         QVERIFY(open(dialog.get()));
-        dialog->memo(1)->setPlainText("Математика\nФизика");  // two lines
-        dialog->memo(2)->setPlainText("1\n2\n3\n4\n5\n6\n7"); // seven lines
-        dialog->memo(11)->setPlainText("a\nb\nc\nd\ne");      // a fifth Saturday line
+        dialog->memo(1)->setPlainText("Математика\nФизика"); // two lines
+        dialog->memo(2)->setPlainText("1\n2\n3\n4");         // a full day
+        dialog->memo(11)->setPlainText("a\nb\nc\nd");        // a full Saturday
         // A line too long for the memo shows as several lines and is saved so.
         const QString longLine = QString("Обществознание ").repeated(4).trimmed();
         dialog->memo(3)->setPlainText(longLine + "\nИстория");
         const QStringList shown = displayedLines(dialog->memo(3));
-        QVERIFY(shown.size() >= 3);
+        QVERIFY(shown.size() >= 3 && shown.size() <= 4);
         QCOMPARE(shown.mid(0, shown.size() - 1).join(' '), longLine);
         QCOMPARE(shown.last(), QString("История"));
         control<QLineEdit>(&*dialog, "Edit2")->setText("Вторая");
         control<QPushButton>(&*dialog, "Button1")->click();
-        QVERIFY(errors.isEmpty());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
 
+        // Each block's fifth line is no lesson the editor shows: it keeps what the file holds.
         QStringList expected;
         expected << "Математика"
                  << "Физика"
                  << ""
                  << ""
-                 << "";
+                 << "L4";
         expected << "1"
                  << "2"
                  << "3"
                  << "4"
-                 << "5";
-        expected << (shown + QStringList(5, QString())).mid(0, 5);
+                 << "L9";
+        expected << (shown + QStringList(4, QString())).mid(0, 4) << "L14";
         for (int n = 15; n < 50; ++n)
             expected << QStringLiteral("L%1").arg(n);
         expected << "L50"
@@ -113,22 +119,196 @@ private slots:
                  << "b"
                  << "c"
                  << "d"
-                 << "e";
+                 << "L58";
         expected << "L59"
                  << "L60"
                  << "L61"
                  << "L62"
-                 << "";
+                 << "L63";
         QCOMPARE(expected.size(), 64);
         const QByteArray written = readFile("urok.dat");
         QCOMPARE(written, encodeText(QString::fromUtf8(crlfLines(expected))));
         // Russian text goes out in the traditional single-byte encoding.
         QVERIFY(written.startsWith("\xcc\xe0\xf2\xe5\xec\xe0\xf2\xe8\xea\xe0\r\n"));
 
-        // Saturday's fifth line is not loaded back.
+        // What was saved is what opens again.
         control<QPushButton>(&*dialog, "Button2")->click();
         QCOMPARE(dialog->memo(11)->toPlainText(), QString("a\nb\nc\nd"));
-        QCOMPARE(dialog->memo(2)->toPlainText(), QString("1\n2\n3\n4\n5"));
+        QCOMPARE(dialog->memo(2)->toPlainText(), QString("1\n2\n3\n4"));
+        QCOMPARE(dialog->memo(1)->toPlainText(), QString("Математика\nФизика\n\n"));
+    }
+
+    // Enter, a paste, a drop or typing that would give a day more lines than
+    // the file stores for it is refused whole, with a word beside the cursor.
+    void aDayTakesNoMoreLinesThanItStores_data()
+    {
+        QTest::addColumn<int>("memo");
+        QTest::addColumn<QString>("how");
+        for (int memo : {1, 11, 12}) {
+            for (const char* how : {"enter", "shift-enter", "paste", "drop", "wrap"})
+                QTest::addRow("Memo%d %s", memo, how) << memo << QString(how);
+        }
+    }
+    void aDayTakesNoMoreLinesThanItStores()
+    {
+        QFETCH(int, memo);
+        QFETCH(QString, how);
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        control<QTabWidget>(&*dialog, "PageControl1")->setCurrentIndex(memo == 12 ? 1 : 0);
+        auto* m = qobject_cast<LessonMemo*>(dialog->memo(memo));
+        QVERIFY(m);
+        QTRY_VERIFY(m->isVisible());
+        QCOMPARE(m->maxLines(), 4);
+        int refused = 0;
+        connect(m, &LessonMemo::editRefused, this, [&refused] { ++refused; });
+        m->setFocus();
+        m->moveCursor(QTextCursor::End);
+        const QString before = m->toPlainText();
+        QCOMPARE(before.count('\n'), 3);
+
+        if (how == "enter") {
+            QTest::keyClick(m, Qt::Key_Return);
+        } else if (how == "shift-enter") {
+            QTest::keyClick(m, Qt::Key_Return, Qt::ShiftModifier);
+        } else if (how == "paste") {
+            QApplication::clipboard()->setText("x\ny");
+            QTest::keySequence(m, QKeySequence::Paste);
+        } else if (how == "drop") {
+            QMimeData data;
+            data.setText("Физика\nХимия");
+            const QPointF at(m->viewport()->rect().center());
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(m->viewport(), &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(m->viewport(), &drop);
+        } else {
+            // Typed at the end of the fourth line until it would wrap onto a fifth.
+            for (int i = 0; i < 60; ++i)
+                QTest::keyClicks(m, "ab ");
+        }
+        QVERIFY(refused > 0);
+        QVERIFY(memoLines(m).size() <= 4);
+        QCOMPARE(QToolTip::text(), LessonMemo::refusalText(4));
+        if (how != "wrap")
+            QCOMPARE(m->toPlainText(), before);
+        else
+            QVERIFY(m->toPlainText().startsWith(before + "ab ab"));
+
+        // What shows is what is saved, nothing cut off.
+        const QStringList shown = memoLines(m);
+        control<QPushButton>(&*dialog, "Button1")->click();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
+        const QStringList saved = decodeText(readFile("urok.dat")).split("\r\n");
+        const int start = memo == 1 ? 0 : memo == 11 ? 54 : 59;
+        QCOMPARE(saved.mid(start, 4), shown);
+        QCOMPARE(saved.at(start + 4), QStringLiteral("L%1").arg(start + 4));
+
+        // Room left: the same edit goes in.
+        if (how == "paste" || how == "enter") {
+            QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(m, Qt::Key_Delete);
+            m->insertPlainText("one");
+            if (how == "paste")
+                QTest::keySequence(m, QKeySequence::Paste);
+            else
+                QTest::keyClick(m, Qt::Key_Return);
+            QCOMPARE(m->toPlainText(), how == "paste" ? QString("onex\ny") : QString("one\n"));
+        }
+    }
+
+    void refusingTakesBackNothingTypedBefore()
+    {
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        QPlainTextEdit* m = dialog->memo(2);
+        m->setFocus();
+        const auto type = [m](const QString& text) {
+            for (const QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(m, &press);
+            }
+        };
+        // A day with room: what is typed is one undo step, a refused paste takes none of it back.
+        m->setPlainText("L5\nL6\nL7");
+        m->moveCursor(QTextCursor::End);
+        type("Химия");
+        QApplication::clipboard()->setText("a\nb\nc");
+        QTest::keySequence(m, QKeySequence::Paste);
+        QCOMPARE(m->toPlainText(), QString("L5\nL6\nL7Химия"));
+        // A full day: the same for Enter.
+        QTest::keyClick(m, Qt::Key_Return);
+        type("Физика");
+        QTest::keyClick(m, Qt::Key_Return);
+        QCOMPARE(m->toPlainText(), QString("L5\nL6\nL7Химия\nФизика"));
+        QCOMPARE(m->textCursor().position(), m->toPlainText().size());
+    }
+
+    void aDayWithMoreLinesIsNotSavedAtAll()
+    {
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        // Set from code, past the keys' guard: the save still drops nothing.
+        dialog->memo(7)->setPlainText("1\n2\n3\n4\n5");
+        dialog->memo(1)->setPlainText("a\nb\nc\nd\n\n"); // empty lines past the fourth hold nothing
+        QVERIFY(!dialog->saveChanges());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("Вторник, неделя 2"), qPrintable(errors[0]));
+        QCOMPARE(readFile("urok.dat"), numberedTable());
+        QVERIFY(dialog->hasUnsavedChanges());
+
+        errors.clear();
+        dialog->memo(7)->setPlainText("1\n2\n3\n4");
+        QVERIFY(dialog->saveChanges());
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(decodeText(readFile("urok.dat")).split("\r\n").mid(0, 5), QString("a,b,c,d,L4").split(','));
+        QVERIFY(!dialog->hasUnsavedChanges());
+    }
+
+    // A line changed in the file while the dialog was open is kept; what the
+    // student changed is written; afterwards the dialog shows the file.
+    void saveWritesOnlyWhatWasChangedHere()
+    {
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        QVERIFY(!dialog->hasUnsavedChanges());
+        dialog->memo(1)->setPlainText("mine\nL1\nL2\nL3");
+        control<QLineEdit>(&*dialog, "Edit1")->setText("caption mine");
+        dialog->memo(12)->setPlainText("L59\nL60\nmine too\nL62");
+        QVERIFY(dialog->hasUnsavedChanges());
+
+        QStringList disk = decodeText(numberedTable()).split("\r\n");
+        disk[2] = "disk";       // Monday, a line the student left alone
+        disk[0] = "disk first"; // the line the student changed: the student's wins
+        disk[7] = "disk Tuesday";
+        disk[51] = "disk caption";
+        disk[61] = "disk Saturday";
+        disk[4] = "disk fifth";
+        writeFile("urok.dat", encodeText(disk.join("\r\n")));
+
+        QVERIFY(dialog->saveChanges());
+        QVERIFY(errors.isEmpty());
+        QStringList expected = disk.mid(0, 64);
+        expected[0] = "mine";
+        expected[50] = "caption mine";
+        expected[61] = "mine too";
+        expected[52] = expected[53] = "";
+        QCOMPARE(decodeText(readFile("urok.dat")).split("\r\n").mid(0, 64), expected);
+        QCOMPARE(dialog->memo(1)->toPlainText(), QString("mine\nL1\ndisk\nL3"));
+        QCOMPARE(dialog->memo(2)->toPlainText(), QString("L5\nL6\ndisk Tuesday\nL8"));
+        QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("disk caption"));
+        QCOMPARE(dialog->memo(12)->toPlainText(), QString("L59\nL60\nmine too\nL62"));
+        QVERIFY(!dialog->hasUnsavedChanges());
+
+        // A second save changes nothing; a file deleted meanwhile gets the dialog's lines.
+        const QByteArray first = readFile("urok.dat");
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(readFile("urok.dat"), first);
+        QVERIFY(QFile::remove("urok.dat"));
+        QVERIFY(dialog->saveChanges());
+        QStringList again = expected;
+        // The fifth lines come from the file as last read or written.
+        QCOMPARE(decodeText(readFile("urok.dat")).split("\r\n").mid(0, 50), again.mid(0, 50));
     }
 
     void aWrappedLineOnTheOtherWeeksTabCountsAsShownThere()
@@ -147,23 +327,38 @@ private slots:
         control<QTabWidget>(&*dialog, "PageControl1")->setCurrentIndex(1);
         QTRY_VERIFY(dialog->memo(6)->isVisible());
         // The line from the file wraps there but was not edited: it stays one line.
-        QVERIFY(displayedLines(dialog->memo(6)).size() > 5);
+        QVERIFY(displayedLines(dialog->memo(6)).size() > 4);
         QCOMPARE(saved.mid(25, 5), lines.mid(25, 5));
         // The typed one counts as shown.
         const QStringList shown = displayedLines(dialog->memo(7));
         QVERIFY(shown.size() > 2);
-        QCOMPARE(saved.mid(30, 5), (shown + QStringList(5, QString())).mid(0, 5));
+        QVERIFY(shown.size() <= 4);
+        QCOMPARE(saved.mid(30, 4), (shown + QStringList(4, QString())).mid(0, 4));
 
         // Once edited, the line from the file counts as shown too.
         QTextCursor cursor(dialog->memo(6)->document()->firstBlock());
         cursor.movePosition(QTextCursor::EndOfBlock);
         cursor.insertText(" 5");
-        const QStringList edited = displayedLines(dialog->memo(6));
-        QVERIFY(edited.size() > 5);
+        QVERIFY(displayedLines(dialog->memo(6)).size() > 4);
+        // More lines than the day stores now: the save refuses, naming the day.
         control<QPushButton>(&*dialog, "Button1")->click();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("Понедельник, неделя 2"), qPrintable(errors[0]));
+        QCOMPARE(decodeText(readFile("urok.dat")).split("\r\n"), saved);
+        errors.clear();
+        // Lessons taken out until the day fits again.
+        while (displayedLines(dialog->memo(6)).size() > 4) {
+            QTextCursor last(dialog->memo(6)->document()->lastBlock());
+            last.select(QTextCursor::BlockUnderCursor);
+            last.removeSelectedText();
+        }
+        const QStringList edited = displayedLines(dialog->memo(6));
+        QVERIFY(edited.size() <= 4);
+        control<QPushButton>(&*dialog, "Button1")->click();
+        QVERIFY(errors.isEmpty());
         const QStringList resaved = decodeText(readFile("urok.dat")).split("\r\n");
-        QCOMPARE(resaved.mid(25, 5), edited.mid(0, 5));
-        QCOMPARE(resaved.mid(25, 5).join(' ').left(longLine.size() + 2), longLine + " 5");
+        QCOMPARE(resaved.mid(25, 4), (edited + QStringList(4, QString())).mid(0, 4));
+        QCOMPARE(resaved.mid(25, 4).join(' ').left(longLine.size() + 2), longLine + " 5");
     }
 
     void openAndSaveWithNoEditKeepsEveryLineInPlace()
@@ -190,7 +385,7 @@ private slots:
         QVERIFY(errors.isEmpty());
         // Each of those breaks shows as a blank, in the memo and in the caption.
         QCOMPARE(dialog->memo(1)->toPlainText(),
-                 QString::fromUtf8("Алгебра Геометрия\na b c\n") + lines[2] + "\n  blanks  \n");
+                 QString::fromUtf8("Алгебра Геометрия\na b c\n") + lines[2] + "\n  blanks  ");
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString::fromUtf8("Неделя первая"));
         QCOMPARE(dialog->memo(11)->toPlainText(), QString::fromUtf8("L54\nL55\nСуббота \nL57"));
         control<QPushButton>(&*dialog, "Button1")->click();
@@ -203,7 +398,7 @@ private slots:
                     c = u' ';
             }
         }
-        expected[52] = expected[53] = expected[58] = expected[63] = ""; // not loaded, written empty
+        expected[52] = expected[53] = ""; // not loaded, written empty
         const QByteArray first = readFile("urok.dat");
         QCOMPARE(decodeText(first).split("\r\n"), expected + QStringList(""));
 
@@ -228,7 +423,7 @@ private slots:
         QCOMPARE(written.count('\n'), 64);
         QCOMPARE(written.count('\r'), 64);
         control<QPushButton>(&*dialog, "Button2")->click();
-        QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(45, 5));
+        QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(45, 4));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString::fromUtf8("Математика Русский язык  История "));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("a b c "));
         QCOMPARE(dialog->memo(11)->toPlainText(), numberedLines(54, 4));
@@ -253,7 +448,7 @@ private slots:
         // Still the traditional encoding: no line separator forced UTF-8.
         QVERIFY(!isValidUtf8(written));
         const QStringList saved = decodeText(written).split("\r\n");
-        QCOMPARE(saved.mid(0, 6), QString::fromUtf8("Математика,Физика,IT,,,L5").split(','));
+        QCOMPARE(saved.mid(0, 6), QString::fromUtf8("Математика,Физика,IT,,L4,L5").split(','));
     }
 
     void pastedLineBreaksStartNewLines()
@@ -263,13 +458,21 @@ private slots:
         QPlainTextEdit* tuesday = dialog->memo(2);
         tuesday->clear();
         tuesday->setFocus();
-        QApplication::clipboard()->setText(QString::fromUtf8("a\u2028b\u2029c\u0085d\re\r\nf\ng"));
+        QApplication::clipboard()->setText(QString::fromUtf8("a\u2028b\u2029c\u0085d"));
         QTest::keySequence(tuesday, QKeySequence::Paste);
-        QCOMPARE(tuesday->toPlainText(), QString("a\nb\nc\nd\ne\nf\ng"));
-        QCOMPARE(displayedLines(tuesday), QString("a,b,c,d,e,f,g").split(','));
+        QCOMPARE(tuesday->toPlainText(), QString("a\nb\nc\nd"));
+        QCOMPARE(displayedLines(tuesday), QString("a,b,c,d").split(','));
         control<QPushButton>(&*dialog, "Button1")->click();
-        const QStringList saved = decodeText(readFile("urok.dat")).split("\r\n");
-        QCOMPARE(saved.mid(4, 7), QString("L4,a,b,c,d,e,L10").split(','));
+        QStringList saved = decodeText(readFile("urok.dat")).split("\r\n");
+        QCOMPARE(saved.mid(4, 7), QString("L4,a,b,c,d,L9,L10").split(','));
+
+        tuesday->clear();
+        QApplication::clipboard()->setText(QString::fromUtf8("e\rf\r\ng\nh"));
+        QTest::keySequence(tuesday, QKeySequence::Paste);
+        QCOMPARE(displayedLines(tuesday), QString("e,f,g,h").split(','));
+        control<QPushButton>(&*dialog, "Button1")->click();
+        saved = decodeText(readFile("urok.dat")).split("\r\n");
+        QCOMPARE(saved.mid(4, 7), QString("L4,e,f,g,h,L9,L10").split(','));
     }
 
     void emptyFieldsStillGiveTheWholeFile()
@@ -292,7 +495,7 @@ private slots:
         writeFile("urok.dat", numberedTable(51)); // lines 0..50
         QVERIFY(open(dialog.get()));
         QCOMPARE(errors, QStringList{"List index out of bounds (51)"});
-        QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(45, 5));
+        QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(45, 4));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("L50"));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("Edit2"));
         QVERIFY(dialog->memo(11)->toPlainText().isEmpty());
@@ -316,9 +519,9 @@ private slots:
         control<QPushButton>(&*dialog, "Button1")->click(); // saving does not change what was loaded
         control<QPushButton>(&*dialog, "Button3")->click();
         QVERIFY(errors.isEmpty());
-        QCOMPARE(dialog->memo(6)->toPlainText(), QString("Пн1\nПн2\n\n\n"));
-        QCOMPARE(dialog->memo(7)->toPlainText(), numberedLines(5, 5));
-        QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(20, 5));
+        QCOMPARE(dialog->memo(6)->toPlainText(), QString("Пн1\nПн2\n\n"));
+        QCOMPARE(dialog->memo(7)->toPlainText(), numberedLines(5, 4));
+        QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(20, 4));
         QCOMPARE(dialog->memo(12)->toPlainText(), numberedLines(54, 4));
         QCOMPARE(dialog->memo(11)->toPlainText(), QString("edited Saturday"));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("mine"));
@@ -332,7 +535,7 @@ private slots:
         dialog->memo(8)->setPlainText("old");
         control<QPushButton>(&*dialog, "Button3")->click();
         QCOMPARE(errors, QStringList{"List index out of bounds (5)"});
-        QCOMPARE(dialog->memo(6)->toPlainText(), QString("Пн\n\n\n\n"));
+        QCOMPARE(dialog->memo(6)->toPlainText(), QString("Пн\n\n\n"));
         QVERIFY(dialog->memo(7)->toPlainText().isEmpty());
         QVERIFY(dialog->memo(8)->toPlainText().isEmpty());
     }

@@ -6,8 +6,11 @@
 
 #include "art/Pictures.h"
 #include "data/MoodMarks.h"
+#include "dialogs/LessonEditor.h"
 #include "dialogs/MoodComboBox.h"
 #include "dialogs/MoodEditor.h"
+
+#include <QPlainTextEdit>
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -123,6 +126,64 @@ private slots:
         QCOMPARE(errors, QStringList{"List index out of bounds (54)"});
         QCOMPARE(dialog->lessonText(20), QString("L23"));
         QCOMPARE(dialog->lessonText(21), QString("Не задано"));
+    }
+
+    // A picture changed in the file while the dialog was open is kept; what
+    // the student picked is written; afterwards the selectors show the file.
+    void saveWritesOnlyWhatWasPickedHere()
+    {
+        writeFile("smile.dat", "1 2 3 4 5 6 7 8 9 10 11 0 1 2 3 4 5 6 7 8 9 10 11 0");
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        QVERIFY(!dialog->hasUnsavedChanges());
+        dialog->selector(1)->setCurrentIndex(9);
+        dialog->selector(24)->setCurrentIndex(-1);
+        QVERIFY(dialog->hasUnsavedChanges());
+
+        // Slot 1 changed on disk too (the student's pick wins), slots 2 and 5 only on disk.
+        writeFile("smile.dat", "4 7 3 4 12 6 7 8 9 10 11 0 1 2 3 4 5 6 7 8 9 10 11 0");
+        QVERIFY(dialog->saveChanges());
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(readFile("smile.dat"), QByteArray("9 7 3 4 -1 6 7 8 9 10 11 0 1 2 3 4 5 6 7 8 9 10 11 -1"));
+        QCOMPARE(dialog->selector(2)->currentIndex(), 7);
+        QCOMPARE(dialog->selector(5)->currentIndex(), -1);
+        QVERIFY(!dialog->hasUnsavedChanges());
+
+        // A file gone meanwhile gets what the dialog shows.
+        QVERIFY(QFile::remove("smile.dat"));
+        dialog->selector(3)->setCurrentIndex(0);
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(readFile("smile.dat"), QByteArray("9 7 0 4 -1 6 7 8 9 10 11 0 1 2 3 4 5 6 7 8 9 10 11 -1"));
+    }
+
+    // The lesson editor saved while this dialog was open: the lesson names
+    // follow at once, the student's unsaved picks stay.
+    void lessonNamesFollowASaveInTheLessonEditor()
+    {
+        writeFile("smile.dat", "1 2 3");
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        dialog->selector(2)->setCurrentIndex(8);
+        LessonEditor lessons(&widgetTimer, [] {});
+        QVERIFY(open(&lessons));
+        lessons.memo(1)->setPlainText("Алгебра\nL1\nL2\nL3");
+        lessons.memo(11)->setPlainText("L54\nL55\nL56\nЛитература");
+        control<QPushButton>(&lessons, "Button1")->click();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
+        QCOMPARE(dialog->lessonText(1), QString("Алгебра"));
+        QCOMPARE(dialog->lessonText(24), QString("Литература"));
+        QCOMPARE(dialog->lessonLabel(1)->text(), QString("Алгебра"));
+        QCOMPARE(dialog->selector(2)->currentIndex(), 8);
+        QCOMPARE(dialog->selector(1)->currentIndex(), 1);
+        QVERIFY(dialog->hasUnsavedChanges());
+
+        // A closed editor reads the names at its next opening, not before.
+        dialog->close();
+        lessons.memo(1)->setPlainText("Физика\nL1\nL2\nL3");
+        control<QPushButton>(&lessons, "Button1")->click();
+        QCOMPARE(dialog->lessonText(1), QString("Алгебра"));
+        QVERIFY(open(dialog.get()));
+        QCOMPARE(dialog->lessonText(1), QString("Физика"));
     }
 
     void itemsShowTheirPicturesTwentySixPixelsHigh()
