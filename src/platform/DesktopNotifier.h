@@ -3,6 +3,10 @@
 // notification service on the session bus). A desktop without the service
 // gets a note on standard error and nothing else: a reminder that cannot be
 // shown is no error for the user.
+//
+// Nothing of the service is touched before the first notify(): a widget
+// without reminders holds no connection to the bus, and neither its memory
+// nor its wake-ups.
 
 #include <QObject>
 #include <QString>
@@ -15,7 +19,8 @@ class DesktopNotifier : public QObject {
 public:
     // The desktop's own service.
     explicit DesktopNotifier(QObject* parent = nullptr);
-    // The service on the bus at the given address (a private bus in tests).
+    // The service on the bus at the given address (a private bus in tests);
+    // connected to at the first notify() as well.
     DesktopNotifier(const QString& busAddress, QObject* parent);
     ~DesktopNotifier() override;
 
@@ -36,7 +41,9 @@ signals:
 private:
     void fail(const QString& reason);
 
-    // The implementation's own connection to the service, when it has one.
+    // The bus when not the session's own, and the implementation's own
+    // connection to it once made.
+    QString busAddress_;
     QString connectionName_;
     QString applicationName_;
     QString icon_;

@@ -4,7 +4,11 @@
 // dummy/ where the programs have no desktop to fit into); nothing outside
 // src/platform/ knows which one it got.
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -42,5 +46,19 @@ QString autostartLocation();
 // A short text that tells the current user apart from the other users of the
 // machine, for names in folders that all users share.
 QString userKey();
+
+// --- A later start reaching the running program -----------------------------
+// A local endpoint that only the user can reach, in the temporary folder,
+// under a name the caller makes per program and folder.
+
+// Listens on the endpoint and calls onRequest, from the event loop, for each
+// request that arrives, until the returned object is deleted. Any endpoint
+// left there by a program that crashed is taken over. Null when it cannot
+// listen: the program then runs without.
+std::unique_ptr<QObject> listenForRequests(const QString& name, std::function<void()> onRequest);
+
+// Sends one request to the endpoint. False when nobody took it within the
+// timeout.
+bool sendRequest(const QString& name, int timeoutMs);
 
 } // namespace dayloom

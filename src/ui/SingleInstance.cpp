@@ -5,8 +5,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 
 namespace dayloom {
 
@@ -32,36 +30,15 @@ bool SingleInstance::acquire(std::function<void()> onRequest)
         lock_.reset();
         return false;
     }
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(name_); // a socket file left by a crash
-    if (server_->listen(name_)) {
-        QLocalServer* server = server_.get();
-        QObject::connect(server, &QLocalServer::newConnection, server, [server, onRequest] {
-            while (QLocalSocket* s = server->nextPendingConnection()) {
-                QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-                QObject::connect(s, &QLocalSocket::readyRead, s, [s, onRequest] {
-                    // Only the fact of a request counts; its bytes are not looked at.
-                    s->readAll();
-                    if (onRequest)
-                        onRequest();
-                });
-            }
-        });
-    }
+    // Without the endpoint the program still runs; a later start then
+    // finds nobody to ask and leaves all the same.
+    listener_ = listenForRequests(name_, std::move(onRequest));
     return true;
 }
 
 bool SingleInstance::notifyRunning(int timeoutMs) const
 {
-    QLocalSocket socket;
-    socket.connectToServer(name_);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write("show-menu\n");
-    const bool sent = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    return sent;
+    return sendRequest(name_, timeoutMs);
 }
 
 } // namespace dayloom

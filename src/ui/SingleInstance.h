@@ -4,11 +4,10 @@
 // exits. The request lets a desktop without a tray still reach the tray menu.
 
 #include <QLockFile>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
-
-class QLocalServer;
 
 namespace dayloom {
 
@@ -32,7 +31,7 @@ public:
 private:
     QString name_;
     std::unique_ptr<QLockFile> lock_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<QObject> listener_;
 };
 
 } // namespace dayloom

@@ -3,6 +3,9 @@
 
 #include "ui/SingleInstance.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +34,37 @@ private Q_SLOTS:
         QVERIFY(other.serverName() != first.serverName());
     }
 
+    void onlyTheUserReachesTheRunningProgram()
+    {
+        QTemporaryDir a;
+        SingleInstance first(QStringLiteral("DayloomTest"), a.path());
+        QVERIFY(first.acquire({}));
+        const QFileInfo endpoint(QDir::temp().filePath(first.serverName()));
+        QVERIFY(endpoint.exists());
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(endpoint.permissions() & others, QFile::Permissions());
+    }
+
+    void endpointLeftByACrashIsTakenOver()
+    {
+        QTemporaryDir a;
+        const QString name = SingleInstance(QStringLiteral("DayloomTest"), a.path()).serverName();
+        const QString path = QDir::temp().filePath(name);
+        // What a killed program leaves: its endpoint, nobody listening.
+        QFile stale(path);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+
+        int requests = 0;
+        SingleInstance first(QStringLiteral("DayloomTest"), a.path());
+        QVERIFY(first.acquire([&requests] { ++requests; }));
+        SingleInstance second(QStringLiteral("DayloomTest"), a.path());
+        QVERIFY(!second.acquire({}));
+        QVERIFY(second.notifyRunning());
+        QTRY_COMPARE(requests, 1);
+    }
+
     void lockIsFreedWhenTheProgramEnds()
     {
         QTemporaryDir a;
@@ -42,6 +76,19 @@ private Q_SLOTS:
         QVERIFY(again.acquire({}));
         SingleInstance late(QStringLiteral("DayloomTest"), a.path());
         QVERIFY(!late.acquire({}));
+    }
+
+    void endpointGoesWithTheProgram()
+    {
+        QTemporaryDir a;
+        QString endpoint;
+        {
+            SingleInstance first(QStringLiteral("DayloomTest"), a.path());
+            QVERIFY(first.acquire({}));
+            endpoint = QDir::temp().filePath(first.serverName());
+            QVERIFY(QFileInfo::exists(endpoint));
+        }
+        QVERIFY(!QFileInfo::exists(endpoint));
     }
 };
 

@@ -11,12 +11,15 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace dayloom;
 
@@ -35,6 +38,26 @@ class WidgetReminderTest : public QObject {
         f.write(bytes);
     }
 
+    // The connections on the bus, the stand-in service's among them.
+    QStringList connections() const
+    {
+        QStringList names = QDBusConnection(QStringLiteral("fake-service")).interface()->registeredServiceNames();
+        names.removeIf([](const QString& n) { return !n.startsWith(u':'); });
+        names.sort();
+        return names;
+    }
+
+    void writeDayFiles()
+    {
+        write("opt.dat", "255 65280 16711680 65535 16777215 8421504 60 0 255 0 1");
+        write("poz.cfg", "100 50");
+        write("smile.dat", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+        QByteArray table;
+        for (int n = 0; n < 64; ++n)
+            table += "n:" + QByteArray::number(n) + "\r\n";
+        write("urok.dat", table);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -45,6 +68,9 @@ private slots:
         while (!bus.canReadLine())
             QVERIFY2(bus.waitForReadyRead(10000), "dbus-daemon printed no address");
         address = QString::fromUtf8(bus.readLine()).trimmed();
+        // The program's notifier talks to the session bus: this one, for the
+        // whole test, before anything could have connected to another.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
         QDBusConnection side = QDBusConnection::connectToBus(address, QStringLiteral("fake-service"));
         QVERIFY(side.isConnected());
         QVERIFY(side.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &fake,
@@ -61,8 +87,61 @@ private slots:
         }
     }
 
+    void noBusConnectionUntilAReminderIsArmed_data()
+    {
+        QTest::addColumn<bool>("sessionBus");
+        // The session bus first: the program's own notifier, and a process
+        // that has connected to it keeps that connection to the end.
+        QTest::newRow("session bus, as the program has it") << true;
+        QTest::newRow("a bus of its own") << false;
+    }
+
+    void noBusConnectionUntilAReminderIsArmed()
+    {
+        QFETCH(bool, sessionBus);
+        QStringList reports;
+        ErrorReporter::setSinkForTests([&reports](const QString& text) { reports << text; });
+        fake.calls.clear();
+        writeDayFiles();
+        QFile::remove(folder.filePath("zvonki.dat"));
+        const QDate monday(2024, 1, 1);
+        Clock::setInstance(new FixedClock(QDateTime(monday, QTime(8, 26))));
+
+        const QStringList before = connections();
+        if (sessionBus) // nothing else has connected to the session bus yet
+            QCOMPARE(before.size(), 1);
+        MoodMarks marks{};
+        {
+            WidgetWindow widget(marks);
+            widget.setProgramFolder(folder.path());
+            std::unique_ptr<DesktopNotifier> notifier =
+                sessionBus ? std::make_unique<DesktopNotifier>() : std::make_unique<DesktopNotifier>(address, nullptr);
+            WidgetReminders reminders(widget, *notifier);
+
+            // No bell times, then bell times with reminders off: the day is
+            // shown and nothing of the bus is touched.
+            widget.refresh();
+            write("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 0\r\n");
+            widget.refresh();
+            QVERIFY(!reminders.armedFor().isValid());
+            QTest::qWait(100);
+            QCOMPARE(connections(), before);
+
+            // Reminders on: the first one connects and is delivered.
+            write("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 5\r\n");
+            widget.refresh();
+            QTRY_COMPARE(fake.calls.size(), 1);
+            QCOMPARE(fake.calls[0].summary, QString("n:0 через 4 мин"));
+            QCOMPARE(connections().size(), before.size() + 1);
+        }
+        QVERIFY2(reports.isEmpty(), qPrintable(reports.join('\n')));
+        Clock::resetInstance();
+        ErrorReporter::setSinkForTests({});
+    }
+
     void eachNamedLessonOnceOnSchoolDaysOnly()
     {
+        fake.calls.clear();
         QStringList reports;
         ErrorReporter::setSinkForTests([&reports](const QString& text) { reports << text; });
         write("opt.dat", "255 65280 16711680 65535 16777215 8421504 60 0 255 0 1");

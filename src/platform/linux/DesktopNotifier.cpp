@@ -41,8 +41,7 @@ DesktopNotifier::DesktopNotifier(QObject* parent)
 
 DesktopNotifier::DesktopNotifier(const QString& busAddress, QObject* parent) : DesktopNotifier(parent)
 {
-    connectionName_ = privateConnectionName();
-    QDBusConnection::connectToBus(busAddress, connectionName_);
+    busAddress_ = busAddress;
 }
 
 DesktopNotifier::~DesktopNotifier()
@@ -53,7 +52,12 @@ DesktopNotifier::~DesktopNotifier()
 
 void DesktopNotifier::notify(const QString& summary, const QString& body)
 {
-    QDBusConnection bus = connectionName_.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(connectionName_);
+    // The first call connects; the session bus is Qt's shared connection.
+    if (!busAddress_.isEmpty() && connectionName_.isEmpty()) {
+        connectionName_ = privateConnectionName();
+        QDBusConnection::connectToBus(busAddress_, connectionName_);
+    }
+    QDBusConnection bus = busAddress_.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(connectionName_);
     if (!bus.isConnected()) {
         // Told from the event loop like any answer, so a caller can rely on
         // notify() returning before either signal.

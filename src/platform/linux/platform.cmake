@@ -1,5 +1,6 @@
 # Linux: window-manager requests over xcb (X11, also XWayland), the XDG
-# autostart entry and launcher, notifications over D-Bus.
+# autostart entry and launcher, notifications over D-Bus, a later start's
+# request over a Unix-domain socket.
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 
@@ -8,6 +9,7 @@ target_sources(dayloom_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.h
   ${CMAKE_CURRENT_LIST_DIR}/DesktopNotifier.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LocalRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/User.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowSystem.cpp
 )
