@@ -216,7 +216,7 @@ void BellTimesDialog::buildControls()
         edit->findChild<QLineEdit*>()->installEventFilter(this);
         connect(edit->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this, edit, i] {
             if (filledIn(edit))
-                cleared_[size_t(i)] = false;
+                markCleared(i, false);
         });
     }
 
@@ -376,7 +376,7 @@ bool BellTimesDialog::eventFilter(QObject* watched, QEvent* event)
         for (int i = 0; edit && i < BellTimes::kSlots; ++i) {
             for (int end = 0; end < 2; ++end) {
                 if ((end ? ends_ : starts_)[size_t(i)] == edit && !filledIn(edit))
-                    cleared_[size_t(2 * i + end)] = true;
+                    markCleared(2 * i + end, true);
             }
         }
     }
@@ -402,9 +402,19 @@ BellTimes BellTimesDialog::shownTimes() const
     return t;
 }
 
+void BellTimesDialog::markCleared(int field, bool cleared)
+{
+    cleared_[size_t(field)] = cleared;
+    QTimeEdit* edit = (field % 2 ? ends_ : starts_)[size_t(field / 2)];
+    setFieldColor(edit, cleared ? QColor(255, 190, 190) : colorFromStored(kScrollBarColor));
+}
+
 void BellTimesDialog::showTimes(const BellTimes& times)
 {
-    cleared_.fill(false);
+    for (int field = 0; field < int(cleared_.size()); ++field) {
+        if (cleared_[size_t(field)])
+            markCleared(field, false);
+    }
     for (int i = 0; i < BellTimes::kSlots; ++i) {
         starts_[size_t(i)]->setTime(times.slotTimes[size_t(i)].start);
         ends_[size_t(i)]->setTime(times.slotTimes[size_t(i)].end);

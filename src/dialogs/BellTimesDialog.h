@@ -74,6 +74,8 @@ private:
     void showProblems();
     void relayout();
     void checkFilledIn() const;
+    // Marks a time field (2 × lesson index + 0 start / 1 end) as left with a gap.
+    void markCleared(int field, bool cleared);
 
     StoredEdits edits_;
     bool filling_ = false;

@@ -388,6 +388,17 @@ private slots:
         save->click();
         QCOMPARE(errors, QStringList{"Звонки не сохранены: у урока 2 не заполнено время начала."});
         QCOMPARE(readFile("zvonki.dat"), kBells);
+        // The field shows the gap filled with zeros, marked until it is typed in again.
+        QVERIFY(start(2)->palette().color(QPalette::Base) != end(2)->palette().color(QPalette::Base));
+        errors.clear();
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        QTRY_COMPARE(field->selectedText(), QString("00"));
+        QTest::keyClicks(start(2), "09");
+        QCOMPARE(start(2)->palette().color(QPalette::Base), end(2)->palette().color(QPalette::Base));
+        save->setFocus(Qt::MouseFocusReason);
+        save->click();
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(readFile("zvonki.dat"), kBells);
     }
 
     void exportsTheCalendarToTheChosenFile()
