@@ -341,7 +341,7 @@ void BellTimesDialog::resetEdits()
 
 bool BellTimesDialog::hasUnsavedChanges() const
 {
-    return edits_.anyChanged(shownFields()) || bellsFile_ == BellsFile::UsualChosen;
+    return isVisible() && (edits_.anyChanged(shownFields()) || bellsFile_ == BellsFile::UsualChosen);
 }
 
 bool BellTimesDialog::saveChanges()

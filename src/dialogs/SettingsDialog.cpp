@@ -274,7 +274,7 @@ void SettingsDialog::noteEdit(int field)
 
 bool SettingsDialog::hasUnsavedChanges() const
 {
-    return edits_.anyChanged(shownFields());
+    return isVisible() && edits_.anyChanged(shownFields());
 }
 
 bool SettingsDialog::saveChanges()
