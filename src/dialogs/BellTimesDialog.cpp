@@ -485,7 +485,7 @@ int BellTimesDialog::currentWeek(QDate today) const
     }
 }
 
-void BellTimesDialog::checkFilledIn() const
+void BellTimesDialog::checkFilledIn(const QString& what) const
 {
     // A cleared hour or minute reads as 00 in the edit's value; the text
     // says what the student left, or said it when the field was left.
@@ -493,8 +493,9 @@ void BellTimesDialog::checkFilledIn() const
         for (const bool start : {true, false}) {
             const QTimeEdit* edit = start ? starts_[size_t(i)] : ends_[size_t(i)];
             if (!filledIn(edit) || cleared_[size_t(2 * i + (start ? 0 : 1))])
-                throw Error((start ? QStringLiteral("Звонки не сохранены: у урока %1 не заполнено время начала.")
-                                   : QStringLiteral("Звонки не сохранены: у урока %1 не заполнено время конца."))
+                throw Error((start ? QStringLiteral("%1: у урока %2 не заполнено время начала.")
+                                   : QStringLiteral("%1: у урока %2 не заполнено время конца."))
+                                .arg(what)
                                 .arg(i + 1));
         }
     }
@@ -505,7 +506,7 @@ void BellTimesDialog::save()
     ensureBuilt();
     const bool timesShown = bellsFile_ != BellsFile::Unreadable;
     if (timesShown)
-        checkFilledIn();
+        checkFilledIn(QStringLiteral("Звонки не сохранены"));
     const QStringList shown = shownFields();
     const StoredEdits::Stored stored = storedFields();
     const StoredEdits::Merged merged = edits_.merge(shown, stored);
@@ -605,9 +606,15 @@ void BellTimesDialog::exportCalendar()
 void BellTimesDialog::exportCalendarTo(const QString& path)
 {
     ensureBuilt();
+    // Times a save would refuse make no calendar either, nor times that
+    // were never read.
+    if (bellsFile_ == BellsFile::Unreadable)
+        throw Error(QStringLiteral("Календарь не записан: звонки из «zvonki.dat» не прочитаны. Исправьте файл или "
+                                   "начните с кнопки «Обычные времена»."));
+    checkFilledIn(QStringLiteral("Календарь не записан"));
     const BellTimes times = shownTimes();
-    // Times a save would refuse make no calendar either.
-    BellTimesFile::bytes(times, QString::fromLatin1(BellTimesFile::kName));
+    if (const QString problem = timesProblem(times); !problem.isEmpty())
+        throw Error(QStringLiteral("Календарь не записан: %1.").arg(problem));
     const LessonTable lessons = LessonTable::read(QString::fromLatin1(files::kLessons));
     const QDateTime now = now_();
     CalendarExport(lessons, times).write(path, now.date(), currentWeek(now.date()), QTimeZone::systemTimeZone(), now);

@@ -243,6 +243,13 @@ private slots:
         QCOMPARE(errors, QStringList());
         QCOMPARE(readFile("zvonki.dat"), bells);
         QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-11-30 1\r\n"));
+        // Nor does a calendar come from times never read.
+        guarded([this] { dialog->exportCalendarTo(path("never.ics")); });
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith("Календарь не записан: звонки из «zvonki.dat» не прочитаны."),
+                 qPrintable(errors[0]));
+        QVERIFY(!QFile::exists(path("never.ics")));
+        errors.clear();
 
         // Mended in the file and loaded again: the times show.
         writeFile("zvonki.dat", kBells);
