@@ -216,7 +216,7 @@ void BellTimesDialog::buildControls()
         edit->findChild<QLineEdit*>()->installEventFilter(this);
         connect(edit->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this, edit, i] {
             if (filledIn(edit))
-                cleared_[size_t(i)] = false;
+                markCleared(i, false);
         });
     }
 
@@ -341,7 +341,7 @@ void BellTimesDialog::resetEdits()
 
 bool BellTimesDialog::hasUnsavedChanges() const
 {
-    return edits_.anyChanged(shownFields()) || bellsFile_ == BellsFile::UsualChosen;
+    return isVisible() && (edits_.anyChanged(shownFields()) || bellsFile_ == BellsFile::UsualChosen);
 }
 
 bool BellTimesDialog::saveChanges()
@@ -376,7 +376,7 @@ bool BellTimesDialog::eventFilter(QObject* watched, QEvent* event)
         for (int i = 0; edit && i < BellTimes::kSlots; ++i) {
             for (int end = 0; end < 2; ++end) {
                 if ((end ? ends_ : starts_)[size_t(i)] == edit && !filledIn(edit))
-                    cleared_[size_t(2 * i + end)] = true;
+                    markCleared(2 * i + end, true);
             }
         }
     }
@@ -402,9 +402,19 @@ BellTimes BellTimesDialog::shownTimes() const
     return t;
 }
 
+void BellTimesDialog::markCleared(int field, bool cleared)
+{
+    cleared_[size_t(field)] = cleared;
+    QTimeEdit* edit = (field % 2 ? ends_ : starts_)[size_t(field / 2)];
+    setFieldColor(edit, cleared ? QColor(255, 190, 190) : colorFromStored(kScrollBarColor));
+}
+
 void BellTimesDialog::showTimes(const BellTimes& times)
 {
-    cleared_.fill(false);
+    for (int field = 0; field < int(cleared_.size()); ++field) {
+        if (cleared_[size_t(field)])
+            markCleared(field, false);
+    }
     for (int i = 0; i < BellTimes::kSlots; ++i) {
         starts_[size_t(i)]->setTime(times.slotTimes[size_t(i)].start);
         ends_[size_t(i)]->setTime(times.slotTimes[size_t(i)].end);
@@ -475,7 +485,7 @@ int BellTimesDialog::currentWeek(QDate today) const
     }
 }
 
-void BellTimesDialog::checkFilledIn() const
+void BellTimesDialog::checkFilledIn(const QString& what) const
 {
     // A cleared hour or minute reads as 00 in the edit's value; the text
     // says what the student left, or said it when the field was left.
@@ -483,8 +493,9 @@ void BellTimesDialog::checkFilledIn() const
         for (const bool start : {true, false}) {
             const QTimeEdit* edit = start ? starts_[size_t(i)] : ends_[size_t(i)];
             if (!filledIn(edit) || cleared_[size_t(2 * i + (start ? 0 : 1))])
-                throw Error((start ? QStringLiteral("Звонки не сохранены: у урока %1 не заполнено время начала.")
-                                   : QStringLiteral("Звонки не сохранены: у урока %1 не заполнено время конца."))
+                throw Error((start ? QStringLiteral("%1: у урока %2 не заполнено время начала.")
+                                   : QStringLiteral("%1: у урока %2 не заполнено время конца."))
+                                .arg(what)
                                 .arg(i + 1));
         }
     }
@@ -495,7 +506,7 @@ void BellTimesDialog::save()
     ensureBuilt();
     const bool timesShown = bellsFile_ != BellsFile::Unreadable;
     if (timesShown)
-        checkFilledIn();
+        checkFilledIn(QStringLiteral("Звонки не сохранены"));
     const QStringList shown = shownFields();
     const StoredEdits::Stored stored = storedFields();
     const StoredEdits::Merged merged = edits_.merge(shown, stored);
@@ -595,9 +606,15 @@ void BellTimesDialog::exportCalendar()
 void BellTimesDialog::exportCalendarTo(const QString& path)
 {
     ensureBuilt();
+    // Times a save would refuse make no calendar either, nor times that
+    // were never read.
+    if (bellsFile_ == BellsFile::Unreadable)
+        throw Error(QStringLiteral("Календарь не записан: звонки из «zvonki.dat» не прочитаны. Исправьте файл или "
+                                   "начните с кнопки «Обычные времена»."));
+    checkFilledIn(QStringLiteral("Календарь не записан"));
     const BellTimes times = shownTimes();
-    // Times a save would refuse make no calendar either.
-    BellTimesFile::bytes(times, QString::fromLatin1(BellTimesFile::kName));
+    if (const QString problem = timesProblem(times); !problem.isEmpty())
+        throw Error(QStringLiteral("Календарь не записан: %1.").arg(problem));
     const LessonTable lessons = LessonTable::read(QString::fromLatin1(files::kLessons));
     const QDateTime now = now_();
     CalendarExport(lessons, times).write(path, now.date(), currentWeek(now.date()), QTimeZone::systemTimeZone(), now);

@@ -73,7 +73,10 @@ private:
     void resetEdits();
     void showProblems();
     void relayout();
-    void checkFilledIn() const;
+    // Throws "<what>: у урока N не заполнено время ..." for a time field with a gap.
+    void checkFilledIn(const QString& what) const;
+    // Marks a time field (2 × lesson index + 0 start / 1 end) as left with a gap.
+    void markCleared(int field, bool cleared);
 
     StoredEdits edits_;
     bool filling_ = false;

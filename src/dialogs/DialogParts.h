@@ -21,7 +21,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
                   const QColor& background);
 
 // A push button that runs `action` through guarded() when clicked. It is no
-// auto-default button, so Enter in a field of the dialog presses nothing.
+// auto-default button, so Enter in a field of the dialog presses nothing;
+// Enter on the focused button presses it (the dialog frame sees to that).
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& rect,
                         std::function<void()> action);
 

@@ -274,7 +274,7 @@ void SettingsDialog::noteEdit(int field)
 
 bool SettingsDialog::hasUnsavedChanges() const
 {
-    return edits_.anyChanged(shownFields());
+    return isVisible() && edits_.anyChanged(shownFields());
 }
 
 bool SettingsDialog::saveChanges()
@@ -384,8 +384,14 @@ void SettingsDialog::save()
 
     // The entry follows the choice being saved; one that cannot be made
     // stops the save before any file is written.
+    // A system without such a registration keeps the choice all the same
+    // and says so once the rest is saved.
+    const bool noAutostartHere = autostartLocation().isEmpty();
     switch (options.autostart) {
-    case 0: registerAutostart(QCoreApplication::applicationDirPath()); break;
+    case 0:
+        if (!noAutostartHere)
+            registerAutostart(QCoreApplication::applicationDirPath());
+        break;
     case 1: unregisterAutostart(); break;
     default: break;
     }
@@ -407,6 +413,8 @@ void SettingsDialog::save()
         now[kWeekField] = *stored[kWeekField];
     showFields(now);
     updateShape();
+    if (options.autostart == 0 && noAutostartHere)
+        ErrorReporter::report(QStringLiteral("Сохранено, но автозапуск на этой системе недоступен."));
     if (!merged.stale.isEmpty()) {
         QStringList names;
         for (int field : merged.stale)

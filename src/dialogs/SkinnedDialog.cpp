@@ -186,7 +186,7 @@ void SkinnedDialog::placeForOpening()
     // the window is and may keep 0,0 for the whole opening, and every popup
     // of the dialog (the picture lists) opens as if the dialog stood in the
     // screen's corner.
-    const QRect available = availableAreaFor(anchor_ ? anchor_ : nullptr);
+    const QRect available = availableAreaFor(anchor_);
     if (available.isEmpty())
         return;
     fitInto(available.size());

@@ -79,9 +79,11 @@ public:
     // The widget window: each opening places the dialog on its screen.
     void setPlacementAnchor(QWidget* anchor) { anchor_ = anchor; }
 
-    // Every opening: a dialog with edits the student has not saved yet, and
-    // the save that its save button runs. saveChanges() reports a failure or a
-    // refusal in the dialog's usual way and returns false; the dialog stays open.
+    // For quitting: whether the open dialog holds edits the student has not
+    // saved (a closed one holds none: its next opening loads the files
+    // anew), and the save its save button runs. saveChanges() reports a
+    // failure or a refusal in the dialog's usual way and returns false; the
+    // dialog stays open.
     virtual bool hasUnsavedChanges() const { return false; }
     virtual bool saveChanges() { return true; }
 

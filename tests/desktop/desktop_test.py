@@ -599,6 +599,38 @@ def quitting_asks_about_unsaved_lessons(desktop, binary):
         program.stop()
 
 
+def a_dialog_placed_anew_keeps_its_popups_under_their_selectors(desktop, binary):
+    # Opened beside the settings, then alone: the mood editor stands
+    # somewhere else at its second opening, and its picture lists must still
+    # open under their selectors there (a window moved while the window
+    # manager maps it can leave the toolkit believing it stands at 0,0).
+    program = Program(desktop, binary, {"opt.dat": OPTIONS, "poz.cfg": "100 100"})
+    try:
+        program.start()
+        program.widget()
+        program.choose(0)
+        settings = program.dialog("Настройки")
+        program.choose(3)
+        beside = program.dialog("Смайлы")
+        check(not overlap(settings, beside), "the mood editor covers the settings")
+        for dialog, box in ((settings, (163, -1)), (beside, (314, -3))):
+            desktop.click(*close_picture(dialog, *box))
+            wait_for("%s to close" % dialog.name, lambda: not desktop.shown(lambda w: w.id == dialog.id))
+        program.choose(3)
+        moods = program.dialog("Смайлы")
+        check((moods.x, moods.y) != (beside.x, beside.y), "alone, the mood editor opened where it stood beside")
+        for k, (left, top) in SELECTORS.items():
+            selector_x, selector_y = moods.x + left, moods.y + top
+            desktop.click(selector_x + 29, selector_y + 15)
+            popup = desktop.one_shown("the picture list of selector %d" % k, lambda w: w.popup and w.width == 58)
+            check(abs(popup.x - selector_x) <= 2 and popup.y <= selector_y + 30 and popup.y + popup.height >= selector_y,
+                  "the list of selector %d at %d,%d opened at %d,%d" % (k, selector_x, selector_y, popup.x, popup.y))
+            desktop.key("Escape")
+            wait_for("the picture list to close", lambda: not desktop.shown(lambda w: w.popup and w.width == 58))
+    finally:
+        program.stop()
+
+
 SCENARIOS = {
     "mood-picture-lists": picture_lists_open_under_their_selectors,
     "error-box": error_box_does_not_stop_the_timers,
@@ -607,6 +639,7 @@ SCENARIOS = {
     "small-screen": settings_fit_a_small_screen,
     "widget-monitor": dialogs_open_on_the_widgets_monitor,
     "quit-unsaved": quitting_asks_about_unsaved_lessons,
+    "placed-anew": a_dialog_placed_anew_keeps_its_popups_under_their_selectors,
 }
 # Scenarios on a screen other than the usual 1280x800.
 SCREENS = {"small-screen": (640, 480), "widget-monitor": (1920, 800)}

@@ -243,6 +243,13 @@ private slots:
         QCOMPARE(errors, QStringList());
         QCOMPARE(readFile("zvonki.dat"), bells);
         QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-11-30 1\r\n"));
+        // Nor does a calendar come from times never read.
+        guarded([this] { dialog->exportCalendarTo(path("never.ics")); });
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith("Календарь не записан: звонки из «zvonki.dat» не прочитаны."),
+                 qPrintable(errors[0]));
+        QVERIFY(!QFile::exists(path("never.ics")));
+        errors.clear();
 
         // Mended in the file and loaded again: the times show.
         writeFile("zvonki.dat", kBells);
@@ -387,6 +394,17 @@ private slots:
         save->setFocus(Qt::MouseFocusReason);
         save->click();
         QCOMPARE(errors, QStringList{"Звонки не сохранены: у урока 2 не заполнено время начала."});
+        QCOMPARE(readFile("zvonki.dat"), kBells);
+        // The field shows the gap filled with zeros, marked until it is typed in again.
+        QVERIFY(start(2)->palette().color(QPalette::Base) != end(2)->palette().color(QPalette::Base));
+        errors.clear();
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        QTRY_COMPARE(field->selectedText(), QString("00"));
+        QTest::keyClicks(start(2), "09");
+        QCOMPARE(start(2)->palette().color(QPalette::Base), end(2)->palette().color(QPalette::Base));
+        save->setFocus(Qt::MouseFocusReason);
+        save->click();
+        QCOMPARE(errors, QStringList());
         QCOMPARE(readFile("zvonki.dat"), kBells);
     }
 

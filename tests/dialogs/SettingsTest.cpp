@@ -495,9 +495,13 @@ private slots:
         QVERIFY(dialog->saveChanges());
         QCOMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6 7 0 0 1 1"));
         QVERIFY(!dialog->hasUnsavedChanges());
-        // A load drops what was not saved.
+        // A load drops what was not saved, and so does a close.
         control<RadioGroup>(&*dialog, "RadioGroup2")->button(0)->click();
         control<QPushButton>(&*dialog, "Button3")->click();
+        QVERIFY(!dialog->hasUnsavedChanges());
+        control<RadioGroup>(&*dialog, "RadioGroup2")->button(0)->click();
+        QVERIFY(dialog->hasUnsavedChanges());
+        dialog->close();
         QVERIFY(!dialog->hasUnsavedChanges());
         QVERIFY(errors.isEmpty());
     }
