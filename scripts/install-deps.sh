@@ -13,7 +13,7 @@ packages=(
   python3-icalendar dbus-daemon
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool dunst
   hsetroot
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-liberation fonts-noto-core
 )
 
 missing=()

@@ -99,7 +99,7 @@ void SettingsDialog::buildControls()
     // Choosing a week changes nothing outside the dialog: the widget reads the
     // week from the file, so it follows a save.
 
-    intervalCaption_ = makeLabel(this, "Label8", "ккк", {103, 311, 0, 0}, font11, panel);
+    intervalCaption_ = makeLabel(this, "Label8", "ккк", {103, 308, 0, 0}, font11, panel);
     intervalCaption_->adjustSize();
 
     intervalEdit_ = makeEdit(this, "Edit3", "100", {106, 354, 39, 21});
