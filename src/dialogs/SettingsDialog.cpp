@@ -185,6 +185,8 @@ void SettingsDialog::load()
                 weekGroup_->setItemIndex(0);
                 intervalCaption_->setText(QStringLiteral("Интервал\nобновления\n(Реком.>100)"));
                 intervalCaption_->adjustSize();
+                // Clear of the panel's rim and of the field below, whatever the fonts.
+                fitText(intervalCaption_, {176 - intervalCaption_->x(), 353 - intervalCaption_->y()});
             }
         }
     });

@@ -192,7 +192,8 @@ private slots:
     void settingsDialog()
     {
         SettingsDialog dialog(&widgetTimer, [] {});
-        const QStringList faults = faultsOf(dialog, dialog.rect().adjusted(4, 4, -4, -4));
+        // The narrow panel's painted rim takes the rightmost pixels.
+        const QStringList faults = faultsOf(dialog, dialog.rect().adjusted(4, 4, -8, -4));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
