@@ -13,7 +13,7 @@ packages=(
   python3-icalendar dbus-daemon
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool dunst
   hsetroot x11-xserver-utils
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-liberation fonts-noto-core
 )
 
 missing=()

@@ -115,6 +115,9 @@ void storeWeekInOptions(int week)
     options.weekParity = week;
     writeOptions(path, options);
 }
+// The reminder row stays inside the panel's rim (the panel is 185 wide).
+constexpr int kRowRight = 180;
+constexpr int kRowLeftmost = 8;
 
 } // namespace
 
@@ -155,6 +158,7 @@ void BellTimesDialog::buildControls()
     alternateWeeks_->setObjectName(QStringLiteral("alternateWeeks"));
     alternateWeeks_->setFont(font11);
     alternateWeeks_->setGeometry(21, 172, 152, 20);
+    fitText(alternateWeeks_, alternateWeeks_->size());
     // No fill of its own: the panel shows through around the box.
     {
         QPalette p = alternateWeeks_->palette();
@@ -176,6 +180,15 @@ void BellTimesDialog::buildControls()
     QLabel* after = makeLabel(this, QStringLiteral("minutesLabel"), QStringLiteral("мин"),
                               {remindMinutes_->geometry().right() + 5, 207, 0, 14}, font11, panel);
     setLabelColors(after, captionText, panel);
+    // A wider font set pushes the row past the panel's rim: it starts further
+    // left, and what still does not fit is narrowed.
+    if (const int over = after->geometry().right() - kRowRight; over > 0) {
+        const int shift = qMin(over, before->x() - kRowLeftmost);
+        for (QWidget* w :
+             {static_cast<QWidget*>(before), static_cast<QWidget*>(remindMinutes_), static_cast<QWidget*>(after)})
+            w->move(w->x() - shift, w->y());
+        fitText(after, {kRowRight + 1 - after->x(), after->height()});
+    }
 
     // Says which file could not be read, and what the save does about it.
     problemLabel_ = makeLabel(this, QStringLiteral("problemLabel"), QString(), {21, 236, 145, 14}, font11, panel);

@@ -78,6 +78,28 @@ void setLabelColors(QLabel* label, const QColor& text, const QColor& background)
     label->setPalette(p);
 }
 
+void fitText(QWidget* control, const QSize& room)
+{
+    const auto fits = [control, &room] {
+        const QSize needed = control->sizeHint();
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    };
+    QFont font = control->font();
+    int stretch = font.stretch() > 0 ? font.stretch() : 100;
+    // Narrower first: the text keeps its height and reads as the others do.
+    while (!fits() && stretch > 84) {
+        stretch -= 4;
+        font.setStretch(stretch);
+        control->setFont(font);
+    }
+    while (!fits() && font.pixelSize() > 9) {
+        font.setPixelSize(font.pixelSize() - 1);
+        control->setFont(font);
+    }
+    if (qobject_cast<QLabel*>(control) && control->width() > room.width())
+        control->resize(qMin(control->sizeHint().width(), room.width()), control->height());
+}
+
 void keepOnOneLine(QLineEdit* edit)
 {
     edit->setValidator(new OneLineValidator(edit));

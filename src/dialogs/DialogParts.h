@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -35,5 +36,11 @@ void setFieldColor(QWidget* field, const QColor& colour);
 // (typed, pasted, dropped or set from code) becomes one blank, which is how
 // the edit displays a break. Its text then goes into a file as one line.
 void keepOnOneLine(QLineEdit* edit);
+
+// Makes a control's text fit `room` with whatever fonts the desktop has (a
+// wider family stands in where Liberation is missing): narrows its font a
+// little, then makes it smaller, never below 9 pixels. A label wider than
+// the room is narrowed to its text.
+void fitText(QWidget* control, const QSize& room);
 
 } // namespace dayloom

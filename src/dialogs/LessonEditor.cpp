@@ -34,6 +34,7 @@ constexpr QPoint kMemoPlaces[6] = {{5, 20}, {5, 135}, {5, 250}, {195, 20}, {195,
 const char* const kDayNames[6] = {"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота"};
 constexpr int kMemoWidth = 185;
 constexpr int kMemoHeight = 89;
+constexpr int kCaptionEditLeft = 60;
 
 // The lesson lines a day block holds: the lines the widget shows, one per
 // lesson slot. The block's fifth line is shown nowhere; the editor keeps
@@ -159,10 +160,14 @@ void LessonEditor::buildControls()
             memo->document()->setDocumentMargin(2);
             memos_[size_t(number - 1)] = memo;
         }
-        makeLabel(sheet, QStringLiteral("Label%1").arg(1 + tab), "Надпись", {10, 352, 0, 13}, font, face);
+        QLabel* captionLabel =
+            makeLabel(sheet, QStringLiteral("Label%1").arg(1 + tab), "Надпись", {10, 352, 0, 13}, font, face);
+        // A wider font set moves it left rather than under the field.
+        if (captionLabel->geometry().right() >= kCaptionEditLeft - 1)
+            captionLabel->move(qMax(2, kCaptionEditLeft - 2 - captionLabel->width()), captionLabel->y());
         auto* caption = new QLineEdit(QStringLiteral("Edit%1").arg(1 + tab), sheet);
         caption->setObjectName(QStringLiteral("Edit%1").arg(1 + tab));
-        caption->setGeometry(60, 348, 131, 21);
+        caption->setGeometry(kCaptionEditLeft, 348, 131, 21);
         caption->setFont(font);
         keepOnOneLine(caption);
         captions[tab] = caption;

@@ -49,6 +49,7 @@ constexpr Slot kSlots[24] = {
 
 constexpr int kSelectorWidth = 58;
 constexpr int kSelectorHeight = 30;
+constexpr int kButtonTop = 462;
 constexpr int kLabelHeight = 13;
 // A lesson label grows to the left up to its column's edge (the window's
 // left edge, or the panel's middle divider); a longer text is shortened with
@@ -94,10 +95,17 @@ void MoodEditor::buildControls()
     // The day captions lie on the painted panel and take its colour, so that
     // their white text reads on it.
     const QColor panel = art::panelColor();
-    for (const DayCaption& c : kDayCaptions) {
+    for (int day = 0; day < 6; ++day) {
+        const DayCaption& c = kDayCaptions[day];
         QLabel* label =
             makeLabel(this, c.name, QString::fromUtf8(c.text), {c.at.x(), c.at.y(), 0, kLabelHeight}, font, panel);
         setLabelColors(label, Qt::white, panel);
+        // Above the day's first selector, and no further right than its right
+        // edge: a wider font set grows the caption to the left, not across
+        // the panel's middle divider.
+        const QPoint first = kSlots[4 * day].selector;
+        const int left = qMin(label->x(), first.x() + kSelectorWidth - label->width());
+        label->move(left, qMin(label->y(), first.y() - label->height()));
     }
 
     const QColor selectorColor = colorFromStored(kScrollBarColor);
@@ -123,8 +131,9 @@ void MoodEditor::buildControls()
         setLessonText(k, QStringLiteral("Не задано"));
     }
 
-    saveButton_ = makeButton(this, "Button1", "Save", {208, 458, 55, 25}, [this] { save(); });
-    loadButton_ = makeButton(this, "Button2", "load", {271, 458, 52, 25}, [this] { load(); });
+    // Below the last selector, which stands taller than the classic one.
+    saveButton_ = makeButton(this, "Button1", "Save", {208, kButtonTop, 55, 25}, [this] { save(); });
+    loadButton_ = makeButton(this, "Button2", "load", {271, kButtonTop, 52, 25}, [this] { load(); });
 
     QWidget* previous = nullptr;
     const auto chain = [&previous, this](QWidget* w) {
@@ -157,7 +166,8 @@ void MoodEditor::setLessonText(int k, const QString& text)
     label->setText(shown);
     label->setToolTip(shown == text ? QString() : text);
     const int width = fm.horizontalAdvance(shown);
-    label->setGeometry(right - width, label->y(), width, kLabelHeight);
+    // As high as the font set's letters need.
+    label->setGeometry(right - width, label->y(), width, qMax(kLabelHeight, fm.height()));
 }
 
 void MoodEditor::loadOnActivation()

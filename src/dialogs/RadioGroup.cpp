@@ -11,7 +11,8 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* 
     : QGroupBox(title, parent), group_(new QButtonGroup(this))
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 0, 4, 2);
+    // Room for the item texts of wider font sets too.
+    layout->setContentsMargins(4, 0, 2, 2);
     layout->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items.at(i), this);

@@ -140,7 +140,7 @@ void SettingsDialog::buildControls()
     // Choosing a week changes nothing outside the dialog: the widget reads the
     // week from the file, so it follows a save.
 
-    intervalCaption_ = makeLabel(this, "Label8", "ккк", {103, 311, 0, 0}, font11, panel);
+    intervalCaption_ = makeLabel(this, "Label8", "ккк", {103, 308, 0, 0}, font11, panel);
     intervalCaption_->adjustSize();
 
     intervalEdit_ = makeEdit(this, "Edit3", "100", {106, 354, 39, 21});
@@ -330,6 +330,8 @@ void SettingsDialog::load()
                 weekGroup_->setItemIndex(0);
                 intervalCaption_->setText(QStringLiteral("Интервал\nобновления\n(Реком.>100)"));
                 intervalCaption_->adjustSize();
+                // Clear of the panel's rim and of the field below, whatever the fonts.
+                fitText(intervalCaption_, {176 - intervalCaption_->x(), 353 - intervalCaption_->y()});
             }
         }
     });

@@ -11,6 +11,7 @@ KeyLabel::KeyLabel(const QString& name, const QRect& design, const QFont& font, 
 {
     setObjectName(name);
     setFont(font);
+    baseFont_ = font;
     setAttribute(Qt::WA_TransparentForMouseEvents);
     lineStep_ = QFontMetrics(font).height();
     move(design.topLeft());
@@ -71,12 +72,40 @@ void KeyLabel::setLineStep(int pixels)
     fit();
 }
 
+bool KeyLabel::setMaxWidth(int pixels)
+{
+    if (pixels == maxWidth_)
+        return false;
+    maxWidth_ = pixels;
+    const QRect before = geometry();
+    const QFont fontBefore = font();
+    fit();
+    return geometry() != before || font() != fontBefore;
+}
+
 void KeyLabel::fit()
 {
-    const QFontMetrics fm(font());
-    int width = 0;
-    for (const QString& line : lines_)
-        width = std::max(width, fm.horizontalAdvance(line));
+    const auto widest = [this](const QFont& f) {
+        const QFontMetrics fm(f);
+        int width = 0;
+        for (const QString& line : lines_)
+            width = std::max(width, fm.horizontalAdvance(line));
+        return width;
+    };
+    QFont f = baseFont_;
+    int width = widest(f);
+    if (maxWidth_ > 0 && width > maxWidth_) {
+        // Narrower by as much as the text is too wide, then step by step,
+        // since hinting rounds each glyph's advance.
+        const int base = f.stretch() > 0 ? f.stretch() : 100;
+        for (int stretch = base * maxWidth_ / width; stretch >= 50 && width > maxWidth_; --stretch) {
+            f.setStretch(stretch);
+            width = widest(f);
+        }
+    }
+    if (f != font())
+        setFont(f);
+    const QFontMetrics fm(f);
     const int height = fm.height() + lineStep_ * int(lines_.size() - 1);
     setGeometry(right_ - width, y(), width, height);
 }

@@ -29,6 +29,10 @@ public:
     // Distance between the tops of two lines; the font's own line height by default.
     void setLineStep(int pixels);
     int rightEdge() const { return right_; }
+    // The widest the caption may grow; a longer one is drawn narrower, so
+    // that it stays inside whatever frames it with any font set (0: no
+    // limit). Returns whether anything visible changed.
+    bool setMaxWidth(int pixels);
 
     // The fonts of the widget: Liberation Sans (metrics close to the classic
     // sans serif the layout was made for), bold, hard-edged.
@@ -42,6 +46,8 @@ private:
 
     QString caption_;
     QStringList lines_;
+    QFont baseFont_;
+    int maxWidth_ = 0;
     QColor color_;
     int right_;
     int lineStep_;

@@ -39,6 +39,7 @@ constexpr int kTwoDayHeight = 392;
 constexpr int kNextDayHeight = 257;
 constexpr int kNextDayDrop = 135; // the next-day layout hangs this much lower, bottom edge in place
 constexpr int kOutlineHeight = 41;
+constexpr int kOutlineInset = 5;
 constexpr int kCaptionBottomGap = 24;
 constexpr int kBarBottomGap = 1;
 constexpr int kLessonLineStep = 21; // matches the spacing of the mood pictures
@@ -369,6 +370,8 @@ void WidgetWindow::setPictures(Block block, const std::array<qint32, 4>& marks)
 void WidgetWindow::present()
 {
     bool changed = false;
+    // The weekday stays inside its outline, clear of its rounded pen.
+    changed |= labels_[Weekday]->setMaxWidth(labels_[Weekday]->rightEdge() - look_.outlineLeft - kOutlineInset);
     for (size_t n = 0; n < CaptionCount; ++n) {
         changed |= labels_[n]->setCaption(look_.captions[n]);
         changed |= labels_[n]->setColor(look_.colors[n]);
