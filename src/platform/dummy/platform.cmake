@@ -6,5 +6,7 @@ target_sources(dayloom_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Platform.cpp
 )
 
+target_sources(dayloom_wallclock PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WallClockTimer.cpp)
+
 function(dayloom_install_desktop_entry icon)
 endfunction()
