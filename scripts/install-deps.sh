@@ -12,6 +12,7 @@ packages=(
   python3
   python3-icalendar dbus-daemon
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool dunst
+  x11-xserver-utils
   hsetroot
   fonts-dejavu-core fonts-liberation
 )

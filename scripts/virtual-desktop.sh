@@ -23,7 +23,8 @@ vd_start() {
   local num=${1:-$(vd_free_number)}
   VD_LOGS=$(mktemp -d)
   export DISPLAY=":$num"
-  Xvfb "$DISPLAY" -screen 0 1280x800x24 -noreset >"$VD_LOGS/xvfb.log" 2>&1 &
+  # VD_SCREEN: another screen size (WIDTHxHEIGHTxDEPTH), for small screens.
+  Xvfb "$DISPLAY" -screen 0 "${VD_SCREEN:-1280x800x24}" -noreset >"$VD_LOGS/xvfb.log" 2>&1 &
   local xvfb=$!
   VD_PIDS+=($xvfb)
   local i
