@@ -24,6 +24,7 @@ vd_start() {
   local num=${1:-$(vd_free_number)}
   VD_LOGS=$(mktemp -d)
   export DISPLAY=":$num"
+  # VD_SCREEN: another screen size (WIDTHxHEIGHTxDEPTH), for small screens.
   Xvfb "$DISPLAY" -screen 0 "${VD_SCREEN:-1280x800x24}" -noreset >"$VD_LOGS/xvfb.log" 2>&1 &
   local xvfb=$!
   VD_PIDS+=($xvfb)

@@ -14,6 +14,7 @@
 #include "data/MoodMarks.h"
 #include "doubles/FixedClock.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/WallClockTimer.h"
 #include "widget/WidgetReminders.h"
 #include "widget/WidgetWindow.h"
 
@@ -121,8 +122,8 @@ int main(int argc, char* argv[])
         const int seconds = argc > 3 ? std::atoi(argv[3]) : 60;
         firstPaint.then = [&widget, &reminders, seconds] {
             widget.refresh();
-            std::printf("pid %lld\nbell_timer_ms %d\nreminder_at %s\n", QCoreApplication::applicationPid(),
-                        widget.bellTimer()->isActive() ? widget.bellTimer()->remainingTime() : -1,
+            std::printf("pid %lld\nclock_timer_at %s\nreminder_at %s\n", QCoreApplication::applicationPid(),
+                        qPrintable(widget.clockTimer()->deadline().toString(Qt::ISODate)),
                         qPrintable(reminders.armedFor().toString(Qt::ISODate)));
             std::fflush(stdout);
             QTimer::singleShot(seconds * 1000, [] {

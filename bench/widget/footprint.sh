@@ -59,6 +59,6 @@ s0=$(switches "$pid")
 sleep 45
 s1=$(switches "$pid")
 wait "$idle_job" || true
-grep -E 'bell_timer_ms|reminder_at|idle_rss_kib' "$work/idle.log" | sed 's/^/  /'
+grep -E 'clock_timer_at|reminder_at|idle_rss_kib' "$work/idle.log" | sed 's/^/  /'
 echo "  wake-ups in 45 s without a bell change (context switches, all threads): $((s1 - s0))"
 grep -v '^$' "$work/idle.err" | sed 's/^/  stderr: /' || true

@@ -1,5 +1,7 @@
 #include "widget/BellSchedule.h"
 
+#include <QTimeZone>
+
 namespace dayloom {
 
 namespace {
@@ -26,7 +28,16 @@ QDateTime momentOn(const QDateTime& clock, QDate day, QTime time)
     QDateTime moment = clock;
     moment.setDate(day);
     moment.setTime(time);
-    return moment;
+    if (moment.isValid() || clock.timeSpec() == Qt::UTC || clock.timeSpec() == Qt::OffsetFromUTC)
+        return moment;
+    // In a gap: the wall time read with the offset that held before it lies
+    // just past the change; the change itself is the first moment after the gap.
+    const QTimeZone zone = clock.timeZone();
+    const QDateTime asUtc(day, time, Qt::UTC);
+    const QDateTime beyond = asUtc.addSecs(-zone.offsetFromUtc(asUtc.addDays(-1)));
+    const QTimeZone::OffsetData change = zone.previousTransition(beyond.addMSecs(1));
+    const QDateTime first = change.atUtc.isValid() && change.atUtc <= beyond ? change.atUtc : beyond;
+    return clock.timeSpec() == Qt::TimeZone ? first.toTimeZone(zone) : first.toLocalTime();
 }
 
 int minutesRoundedUp(qint64 msecs)

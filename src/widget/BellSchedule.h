@@ -19,7 +19,10 @@
 
 namespace dayloom {
 
-// The moment `time` on `day`, on the same clock (time zone) as `clock`.
+// The moment `time` on `day`, on the same clock (time zone) as `clock`. A
+// wall time the clock skips (the change to summer time, which in some zones
+// skips midnight) gives the first moment after the gap, so an event armed to
+// it still comes.
 QDateTime momentOn(const QDateTime& clock, QDate day, QTime time);
 // Whole minutes, a started minute counting as one.
 int minutesRoundedUp(qint64 msecs);
@@ -36,6 +39,9 @@ public:
     static QStringList lessonsOf(const LessonTable& table, int week, QDate day);
 
     QDate day() const { return day_; }
+
+    // When the day's last lesson ends; invalid on a day without lessons.
+    QTime lastLessonEnd() const { return lessons_.isEmpty() ? QTime() : lessons_.last().end; }
 
     // After the last lesson nothing is shown until the day ends; the next
     // change is then the coming midnight, when the caller takes the next

@@ -57,7 +57,7 @@ public:
     void run()
     {
         put(view::WeekCaption{table_.line(weekCaptionLine(week_))});
-        const bool twoDay = in_.hour >= 6 && in_.hour <= 13;
+        const bool twoDay = in_.hour >= 6 && (in_.hour <= 13 || in_.lessonsGoOn);
         put(view::LayoutChoice{twoDay ? Layout::TwoDay : Layout::NextDay});
         if (twoDay) {
             put(view::Heading{Block::Lower, kTomorrowHeading});

@@ -23,7 +23,7 @@
 namespace dayloom {
 
 enum class Layout {
-    TwoDay,  // 6:00..13:59, today above and tomorrow below
+    TwoDay,  // 6:00..13:59 (longer while a second shift's lessons go on), today above and tomorrow below
     NextDay, // the rest of the day, tomorrow only
 };
 
@@ -82,6 +82,9 @@ struct DayViewInput {
     int hour = 0;          // 0..23
     qint32 weekParity = 0; // 0 first week, anything else second week
     WeekendDisplay weekend = WeekendDisplay::Show;
+    // Today's lessons have not all ended yet (a second shift, known from the
+    // bell times): the two-day layout stays past 13:59 until they have.
+    bool lessonsGoOn = false;
 };
 
 struct DayView {

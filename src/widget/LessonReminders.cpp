@@ -1,6 +1,5 @@
 #include "widget/LessonReminders.h"
 
-#include <limits>
 #include <utility>
 
 namespace dayloom {
@@ -8,11 +7,7 @@ namespace dayloom {
 LessonReminders::LessonReminders(Send send, Now now, QObject* parent)
     : QObject(parent), send_(std::move(send)), now_(std::move(now))
 {
-    timer_.setSingleShot(true);
-    // A coarse timer may fire a little early, which would find nothing due
-    // and arm again for a few milliseconds.
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &LessonReminders::check);
+    connect(&timer_, &WallClockTimer::timeout, this, &LessonReminders::check);
 }
 
 void LessonReminders::setSchedule(const BellSchedule& schedule)
@@ -31,12 +26,11 @@ void LessonReminders::check()
 
 void LessonReminders::arm(const QDateTime& now)
 {
-    timer_.stop();
     armedFor_ = planner_.nextDue(schedule_, now);
-    if (!armedFor_.isValid())
-        return;
-    const qint64 wait = qBound(qint64(0), now.msecsTo(armedFor_), qint64(std::numeric_limits<int>::max()));
-    timer_.start(int(wait));
+    if (armedFor_.isValid())
+        timer_.start(armedFor_, now);
+    else
+        timer_.stop();
 }
 
 } // namespace dayloom

@@ -1,13 +1,15 @@
 #pragma once
 // Sends the reminders of a day's schedule as they fall due, with one
-// single-shot timer armed to the next one and nothing running in between.
+// single-shot timer armed to the wall-clock moment of the next one and
+// nothing running in between. A reminder that fell due while the machine
+// slept comes when it wakes, with the minutes really left.
 
+#include "platform/WallClockTimer.h"
 #include "widget/BellSchedule.h"
 #include "widget/ReminderPlanner.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 
@@ -24,11 +26,10 @@ public:
 
     // The schedule to follow (the widget passes today's after each refresh);
     // sends what is due already and arms the timer for the next reminder.
-    // Passing it again also re-arms after a suspend, during which a timer's
-    // clock stands still while the wall clock goes on.
     void setSchedule(const BellSchedule& schedule);
 
-    // What the timer runs: sends what is due, arms the timer for the next.
+    // What the timer runs (also when the wall clock was set): sends what is
+    // due, arms the timer for the next.
     void check();
 
     // The moment the timer is armed for; invalid when it is not armed.
@@ -41,7 +42,7 @@ private:
     Now now_;
     BellSchedule schedule_;
     ReminderPlanner planner_;
-    QTimer timer_;
+    WallClockTimer timer_;
     QDateTime armedFor_;
 };
 

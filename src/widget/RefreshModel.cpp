@@ -41,33 +41,81 @@ void runRefresh(const QString& folder, const QDateTime& now, const RefreshState&
         (field == PositionField::Left ? result.left : result.top) = value;
     });
 
-    const LessonTable table = LessonTable::read(folder + QLatin1String(files::kLessons));
+    LessonTable table = LessonTable::read(folder + QLatin1String(files::kLessons));
+    DayInputs& inputs = result.inputs.emplace();
+    inputs.table = std::move(table);
+    inputs.weekParity = result.weekParity.value_or(state.weekParity);
+    inputs.weekend = result.weekend.value_or(state.weekend);
 
     // A malformed optional file is reported once the widget shows everything
     // it would show without that file.
     std::exception_ptr lateFailure;
-    qint32 week = result.weekParity.value_or(state.weekParity);
     try {
-        if (const auto anchor = WeekAnchorFile::read(folder + QLatin1String(WeekAnchorFile::kName))) {
-            week = anchor->weekOn(now.date());
-            result.weekFromDate = week;
-        }
+        inputs.anchor = WeekAnchorFile::read(folder + QLatin1String(WeekAnchorFile::kName));
     } catch (...) {
         lateFailure = std::current_exception();
     }
-
-    const DayViewInput input{result.weekday, result.hour, week, result.weekend.value_or(state.weekend)};
-    result.view = computeDayView(input, table, marks);
-
     try {
-        if (const auto times = BellTimesFile::read(folder + QLatin1String(BellTimesFile::kName)))
-            result.bells = BellSchedule(*times, now.date(), BellSchedule::lessonsOf(table, week, now.date()));
+        inputs.times = BellTimesFile::read(folder + QLatin1String(BellTimesFile::kName));
     } catch (...) {
         if (!lateFailure)
             lateFailure = std::current_exception();
     }
+    if (const auto failure = computeDay(now, inputs, marks, result); failure && !lateFailure)
+        lateFailure = std::make_exception_ptr(*failure);
     if (lateFailure)
         std::rethrow_exception(lateFailure);
+}
+
+std::optional<ListError> computeDay(const QDateTime& now, const DayInputs& inputs, const MoodMarks& marks,
+                                    RefreshResult& result)
+{
+    result.weekday = QLocale(QLocale::Russian).toString(now.date(), QStringLiteral("dddd"));
+    result.hourCaption = now.toString(QStringLiteral("hh"));
+    result.hour = result.hourCaption.toInt();
+
+    qint32 week = inputs.weekParity;
+    result.weekFromDate.reset();
+    if (inputs.anchor) {
+        week = inputs.anchor->weekOn(now.date());
+        result.weekFromDate = week;
+    }
+
+    // A table too short for today's lines has no bell schedule.
+    std::optional<ListError> failure;
+    result.bells.reset();
+    if (inputs.times) {
+        try {
+            result.bells =
+                BellSchedule(*inputs.times, now.date(), BellSchedule::lessonsOf(inputs.table, week, now.date()));
+        } catch (const ListError& e) {
+            failure = e;
+        }
+    }
+
+    DayViewInput input{result.weekday, result.hour, week, inputs.weekend};
+    if (result.bells && result.bells->lastLessonEnd().isValid())
+        input.lessonsGoOn = now < momentOn(now, now.date(), result.bells->lastLessonEnd());
+    result.view = computeDayView(input, inputs.table, marks);
+    return failure;
+}
+
+QDateTime nextViewChange(const QDateTime& now, const std::optional<BellSchedule>& bells)
+{
+    QList<QDateTime> moments;
+    for (int hour : {6, 8, 14, 16})
+        moments.append(momentOn(now, now.date(), QTime(hour, 0)));
+    if (bells && bells->day() == now.date() && bells->lastLessonEnd().isValid())
+        moments.append(momentOn(now, now.date(), bells->lastLessonEnd()));
+    moments.append(momentOn(now, now.date().addDays(1), QTime(0, 0)));
+
+    QDateTime next;
+    for (const QDateTime& m : std::as_const(moments)) {
+        if (m.isValid() && m > now && (!next.isValid() || m < next))
+            next = m;
+    }
+    // Only a clock without a valid midnight ahead gets here: look again in an hour.
+    return next.isValid() ? next : now.addSecs(3600);
 }
 
 } // namespace dayloom

@@ -9,7 +9,11 @@
 // failure. The optional files come last and fail late: a malformed one leaves the widget as it is without that file and
 // its error is reported after the day view is complete.
 
+#include "data/BellTimes.h"
+#include "data/Errors.h"
+#include "data/LessonTable.h"
 #include "data/MoodMarks.h"
+#include "data/WeekAnchor.h"
 #include "widget/BellSchedule.h"
 #include "widget/DayView.h"
 
@@ -19,6 +23,17 @@
 #include <optional>
 
 namespace dayloom {
+
+// What a refresh read that the day's part needs again when the clock moves on
+// while the files are not read (a dialog holds the refresh): the day changes,
+// the layout hours come and the bell times go on from these.
+struct DayInputs {
+    LessonTable table;
+    qint32 weekParity = 0;
+    WeekendDisplay weekend = WeekendDisplay::Show;
+    std::optional<WeekAnchor> anchor; // nedelya.dat, when it was read
+    std::optional<BellTimes> times;   // zvonki.dat, when it was read
+};
 
 struct RefreshResult {
     QString weekday; // lower-case Russian long name, whatever the system's language
@@ -45,6 +60,9 @@ struct RefreshResult {
     std::optional<qint32> weekFromDate;
     // Today's lessons at their bell times, when zvonki.dat is there.
     std::optional<BellSchedule> bells;
+
+    // Set once urok.dat was read.
+    std::optional<DayInputs> inputs;
 };
 
 // The module state a refresh starts from: what earlier refreshes read.
@@ -59,5 +77,19 @@ struct RefreshState {
 // read. `folder` ends with '/'.
 void runRefresh(const QString& folder, const QDateTime& now, const RefreshState& state, MoodMarks& marks,
                 RefreshResult& result);
+
+// The day's part of a refresh from what an earlier one read: weekday, hour,
+// week, bell times and day view at `now`. Throws nothing: a lesson line the
+// table lacks is the view's failure, and the one returned when today's
+// lessons could not be placed at the bell times.
+std::optional<ListError> computeDay(const QDateTime& now, const DayInputs& inputs, const MoodMarks& marks,
+                                    RefreshResult& result);
+
+// The first moment after `now` at which the day view changes with the clock
+// alone: 6:00 and 14:00 (the layout), 8:00 and 16:00 (the week progress), the
+// end of the day's last lesson when a second shift keeps the two-day layout
+// longer, and the day change at midnight. Never invalid: a moment the clock
+// skips gives the first one after it.
+QDateTime nextViewChange(const QDateTime& now, const std::optional<BellSchedule>& bells);
 
 } // namespace dayloom

@@ -6,6 +6,7 @@
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
 #include "platform/Platform.h"
+#include "platform/WallClockTimer.h"
 #include "ui/ColorKey.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
@@ -25,9 +26,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -43,6 +46,12 @@ constexpr int kOutlineInset = 5;
 constexpr int kCaptionBottomGap = 24;
 constexpr int kBarBottomGap = 1;
 constexpr int kLessonLineStep = 21; // matches the spacing of the mood pictures
+// The right-hand column from the progress bar's left edge: the weekday, the
+// captions (all right-aligned) and the bar are drawn there, whatever the day;
+// the rest of the window may be see-through.
+constexpr int kDrawnLeft = 110;
+// A screen shows the widget when it holds at least this much of that column.
+constexpr int kShownMin = 40;
 
 void writeVersionStamp()
 {
@@ -67,7 +76,9 @@ WidgetWindow::WidgetWindow(MoodMarks& moodMarks, QWidget* parent) : QWidget(pare
     folder_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 
     look_.place = QPoint(737, 335);
-    setGeometry(QRect(look_.place, QSize(kWidth, 358)));
+    positionTop_ = look_.place.y();
+    shownPlace_ = placeOnScreen(QRect(look_.place, QSize(kWidth, 358)));
+    setGeometry(QRect(shownPlace_, QSize(kWidth, 358)));
     buildControls();
 
     refreshTimer_ = new QTimer(this);
@@ -81,11 +92,20 @@ WidgetWindow::WidgetWindow(MoodMarks& moodMarks, QWidget* parent) : QWidget(pare
     positionTimer_->setObjectName(QStringLiteral("Timer2"));
     positionTimer_->setInterval(1000);
     connect(positionTimer_, &QTimer::timeout, this, &WidgetWindow::savePosition);
-    bellTimer_ = new QTimer(this);
-    bellTimer_->setObjectName(QStringLiteral("bellTimer"));
-    bellTimer_->setSingleShot(true);
-    bellTimer_->setTimerType(Qt::PreciseTimer); // the countdown changes on the minute, not near it
-    connect(bellTimer_, &QTimer::timeout, this, &WidgetWindow::bellTimerFired);
+    clockTimer_ = new WallClockTimer(this);
+    clockTimer_->setObjectName(QStringLiteral("clockTimer"));
+    connect(clockTimer_, &WallClockTimer::timeout, this, &WidgetWindow::followClock);
+
+    // A place no screen shows any more (a monitor unplugged, a smaller mode)
+    // is left for the nearest screen at once, not at the next refresh.
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        watchScreen(screen);
+        QTimer::singleShot(0, this, [this] { guarded([this] { present(); }); });
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this,
+            [this] { QTimer::singleShot(0, this, [this] { guarded([this] { present(); }); }); });
 
     trayMenu_ = new TrayMenu(this);
     connectMenu();
@@ -203,60 +223,106 @@ void WidgetWindow::refresh()
 void WidgetWindow::refreshSteps()
 {
     lower();
+    const QDateTime now = Clock::currentDateTime();
     RefreshResult result;
     std::exception_ptr readFailure;
     try {
-        runRefresh(folder_, Clock::currentDateTime(), {weekParity_, weekend_}, moodMarks_, result);
+        runRefresh(folder_, now, {weekParity_, weekend_}, moodMarks_, result);
     } catch (...) {
         readFailure = std::current_exception();
     }
     // What was read before a failure takes effect all the same; a failure of
     // the day view itself is the one reported.
     bells_ = result.bells;
+    if (result.inputs)
+        dayInputs_ = std::move(result.inputs);
     try {
         applyRefresh(result);
     } catch (...) {
         readFailure = std::current_exception();
     }
-    showBells();
-    Q_EMIT bellScheduleChanged(bells_);
+    followDay(now);
     if (readFailure)
         std::rethrow_exception(readFailure);
 }
 
-void WidgetWindow::showBells()
+void WidgetWindow::followClock()
+{
+    const QDateTime now = Clock::currentDateTime();
+    // The layout hour or the day change has come, or the clock was set back
+    // before the view's moment: the view changes.
+    if (!viewChangeAt_.isValid() || now >= viewChangeAt_ || now < viewComputedAt_) {
+        if (refreshTimer_->isActive()) {
+            refresh();
+            return;
+        }
+        // A dialog holds the refresh of the files, not the day: the next
+        // morning's lessons, marks and reminders still come.
+        guarded([this, now] {
+            struct PresentOnExit {
+                WidgetWindow* form;
+                ~PresentOnExit() { form->present(); }
+            } presentOnExit{this};
+            recomputeDay(now);
+        });
+        return;
+    }
+    guarded([this, now] {
+        showBells(now);
+        present();
+    });
+}
+
+void WidgetWindow::recomputeDay(const QDateTime& now)
+{
+    if (!dayInputs_) {
+        followDay(now); // no refresh got as far as the lessons: nothing to show anew
+        return;
+    }
+    RefreshResult result;
+    // Today's lessons that do not fit the bell times were reported by the
+    // refresh that read them.
+    (void)computeDay(now, *dayInputs_, moodMarks_, result);
+    bells_ = result.bells;
+    look_.captions[Weekday] = result.weekday;
+    look_.captions[UpperLessons] = result.hourCaption;
+    std::exception_ptr failure;
+    try {
+        applyView(result);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The weekend's close waits for the refresh that the closing dialog runs:
+    // the program does not end under a dialog the student is editing in.
+    closeRequested_ = false;
+    followDay(now);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void WidgetWindow::followDay(const QDateTime& now)
+{
+    viewChangeAt_ = nextViewChange(now, bells_);
+    viewComputedAt_ = now;
+    showBells(now);
+    Q_EMIT bellScheduleChanged(bells_);
+}
+
+void WidgetWindow::showBells(const QDateTime& now)
 {
     // Only the two-day layout shows today's lessons, in the upper block.
-    const QDateTime now = Clock::currentDateTime();
     BellStatus status;
     if (bells_ && layout_ == Layout::TwoDay)
         status = bells_->statusAt(now);
     const bool shown = status.phase != BellStatus::Phase::Idle;
     look_.markedLine = shown ? status.slot - 1 : -1;
     look_.bellText = shown ? status.text : QString();
-    // One single-shot timer to the next change; re-armed by every refresh,
-    // because a timer does not count the time the machine sleeps.
-    if (status.nextChange.isValid()) {
-        const qint64 ms = std::clamp<qint64>(now.msecsTo(status.nextChange), 0, std::numeric_limits<int>::max());
-        bellTimer_->start(int(ms));
-    } else {
-        bellTimer_->stop();
-    }
-}
-
-void WidgetWindow::bellTimerFired()
-{
-    // At midnight the next day's lessons come with a refresh, unless a
-    // dialog holds the refresh; its closing refreshes anyway.
-    if (bells_ && Clock::currentDateTime().date() != bells_->day()) {
-        if (refreshTimer_->isActive())
-            refresh();
-        return;
-    }
-    guarded([this] {
-        showBells();
-        present();
-    });
+    // One timer to the wall-clock moment of the next change: the countdown's
+    // next step, or the view's next layout hour or day change.
+    QDateTime next = viewChangeAt_;
+    if (shown && status.nextChange.isValid() && (!next.isValid() || status.nextChange < next))
+        next = status.nextChange;
+    clockTimer_->start(next, now);
 }
 
 void WidgetWindow::applyRefresh(const RefreshResult& result)
@@ -297,7 +363,11 @@ void WidgetWindow::applyRefresh(const RefreshResult& result)
         look_.place.setY(positionTop_);
         placedDrop_ = 0;
     }
+    applyView(result);
+}
 
+void WidgetWindow::applyView(const RefreshResult& result)
+{
     if (!result.view)
         return;
     for (const DayOutput& output : result.view->outputs)
@@ -331,6 +401,8 @@ void WidgetWindow::apply(const DayOutput& output)
                 if (o.layout == Layout::TwoDay) {
                     look_.lowerBlockShown = true;
                     look_.height = kTwoDayHeight;
+                    look_.place.setY(positionTop_);
+                    placedDrop_ = 0;
                 } else {
                     look_.lowerBlockShown = false;
                     look_.height = kNextDayHeight;
@@ -407,15 +479,53 @@ void WidgetWindow::present()
         changed |= bellChanged;
     }
 
-    const QRect wanted(look_.place, QSize(kWidth, look_.height));
+    QRect wanted(look_.place, QSize(kWidth, look_.height));
     if (size() != wanted.size())
         changed = true;
+    wanted.moveTopLeft(placeOnScreen(wanted));
+    shownPlace_ = wanted.topLeft();
     if (geometry() != wanted)
         setGeometry(wanted);
     if (qRound(windowOpacity() * 255) != look_.opacity)
         setOpacity255(this, look_.opacity);
     if (changed)
         updateShape();
+}
+
+QPoint WidgetWindow::placeOnScreen(const QRect& wanted) const
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const QRect drawn = wanted.adjusted(kDrawnLeft, 0, 0, 0);
+    QScreen* nearest = nullptr;
+    double nearestDistance = 0;
+    for (QScreen* screen : screens) {
+        const QRect g = screen->geometry();
+        const QRect common = g.intersected(drawn);
+        if (common.width() >= std::min(kShownMin, drawn.width()) && common.height() >= kShownMin)
+            return wanted.topLeft(); // seen there: the student's place stands
+        const int dx = std::max({0, g.left() - drawn.right(), drawn.left() - g.right()});
+        const int dy = std::max({0, g.top() - drawn.bottom(), drawn.top() - g.bottom()});
+        const double distance = std::hypot(double(dx), double(dy));
+        if (!nearest || distance < nearestDistance) {
+            nearest = screen;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest)
+        return wanted.topLeft(); // no screen at all: nothing to show it on
+    // Wholly on the nearest screen, moved no further than it takes; the file
+    // keeps the student's place until the next save.
+    const QRect area = nearest->availableGeometry().isEmpty() ? nearest->geometry() : nearest->availableGeometry();
+    const int x = std::max(area.left(), std::min(wanted.left(), area.right() + 1 - wanted.width()));
+    const int y = std::max(area.top(), std::min(wanted.top(), area.bottom() + 1 - wanted.height()));
+    return {x, y};
+}
+
+void WidgetWindow::watchScreen(QScreen* screen)
+{
+    auto place = [this] { QTimer::singleShot(0, this, [this] { guarded([this] { present(); }); }); };
+    connect(screen, &QScreen::geometryChanged, this, place);
+    connect(screen, &QScreen::availableGeometryChanged, this, place);
 }
 
 void WidgetWindow::updateShape()
@@ -547,7 +657,7 @@ void WidgetWindow::savePosition()
         // The file holds the two-day layout's top, so the drop that the
         // window carries now comes off.
         const QPoint at = pos();
-        if (at != look_.place && at != savedPlace_) {
+        if (at != shownPlace_ && at != savedPlace_) {
             writePosition(folder_ + QLatin1String(files::kPosition), at.x(), at.y() - placedDrop_);
             savedPlace_ = at;
         }

@@ -11,6 +11,7 @@
 #include "data/MoodMarks.h"
 #include "widget/BellSchedule.h"
 #include "widget/DayView.h"
+#include "widget/RefreshModel.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -23,6 +24,7 @@
 #include <optional>
 
 class QDialog;
+class QScreen;
 class QTimer;
 
 namespace dayloom {
@@ -33,7 +35,7 @@ class MoodImage;
 class OutlineShape;
 class ProgressCyl;
 class TrayMenu;
-struct RefreshResult;
+class WallClockTimer;
 
 class WidgetWindow : public QWidget {
     Q_OBJECT
@@ -70,6 +72,12 @@ public:
 
     // The refresh: clock, the four data files, options, position, day view.
     void refresh();
+    // What the clock timer runs, at each moment the widget changes by the
+    // clock alone and whenever the wall clock was set: the day change and the
+    // layout hours run a refresh (or, while a dialog holds the refresh of the
+    // files, the day's part of it from what the last refresh read); between
+    // them the lesson mark and countdown move on.
+    void followClock();
     // The position saver: one save of poz.cfg per tick while in move mode.
     void savePosition();
     // Runs at creation and after every paint of the window: the tray menu,
@@ -85,9 +93,13 @@ public:
     // The refresh interval last applied in milliseconds; 0 or less: no periodic refresh.
     qint32 refreshInterval() const { return intervalMs_; }
     Layout layout() const { return layout_; }
-    // The single-shot timer armed to the next change of the lesson mark and
-    // countdown; inactive when nothing will change.
-    QTimer* bellTimer() const { return bellTimer_; }
+    // The single-shot timer armed to the next moment the widget changes by
+    // the clock: the next layout hour or day change, or sooner the next step
+    // of the lesson mark and countdown. Armed whatever the refresh interval.
+    WallClockTimer* clockTimer() const { return clockTimer_; }
+    // Where the window stands: the stored place, or the nearest screen's
+    // when no screen shows that place.
+    QPoint shownPlace() const { return shownPlace_; }
 
 Q_SIGNALS:
     // After every refresh, with what it read of the bell times (none when
@@ -149,13 +161,20 @@ private:
     void connectMenu();
     void refreshSteps();
     void applyRefresh(const RefreshResult& result);
+    void applyView(const RefreshResult& result);
+    // The day's part of a refresh from what the last refresh read.
+    void recomputeDay(const QDateTime& now);
+    // After the view changed: the next layout hour, the bells, the schedule.
+    void followDay(const QDateTime& now);
     void apply(const DayOutput& output);
     void setPictures(Block block, const std::array<qint32, 4>& marks);
     void setInterval(qint32 value);
-    // The lesson mark and countdown at this moment; arms the bell timer.
-    void showBells();
-    void bellTimerFired();
+    // The lesson mark and countdown at this moment; arms the clock timer.
+    void showBells(const QDateTime& now);
     void present();
+    // The place to show the window at: the stored one unless no screen shows it.
+    QPoint placeOnScreen(const QRect& wanted) const;
+    void watchScreen(QScreen* screen);
     void updateShape();
     void setInputTransparent(bool on);
     // Shows the dialog, or brings it to the front when it is open already.
@@ -172,9 +191,16 @@ private:
     ProgressCyl* weekProgress_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     QTimer* positionTimer_ = nullptr;
-    QTimer* bellTimer_ = nullptr;
+    WallClockTimer* clockTimer_ = nullptr;
     KeyLabel* bellLabel_ = nullptr;
     std::optional<BellSchedule> bells_;
+    // What the last refresh that got as far as urok.dat read, for the day's
+    // part while the files are not read.
+    std::optional<DayInputs> dayInputs_;
+    // When the day view next changes by the clock, and the moment it was
+    // computed for (a clock set back before it asks for a new one).
+    QDateTime viewChangeAt_;
+    QDateTime viewComputedAt_;
     TrayMenu* trayMenu_ = nullptr;
 
     Look look_;
@@ -195,6 +221,7 @@ private:
     // between the position and the layout.
     int placedDrop_ = 0;
     QPoint savedPlace_{INT_MIN, INT_MIN}; // the place the position saver last wrote
+    QPoint shownPlace_{INT_MIN, INT_MIN}; // where present() put the window
     bool closeRequested_ = false;
     std::function<bool()> mayQuit_;
     bool askingToQuit_ = false;

@@ -22,6 +22,8 @@ import time
 
 SKIP = 77
 TOOLS = ["Xvfb", "openbox", "picom", "trayer", "xdotool", "xwininfo", "import", "xev", "stdbuf"]
+# Tools only some scenarios need, by scenario.
+SCENARIO_TOOLS = {"screen-change": ["xrandr"]}
 
 
 class Failure(Exception):
@@ -70,6 +72,7 @@ class Desktop:
         self.monitors = monitors or []
         # WIDTHxHEIGHT of the one screen; the script's own size unless given.
         self.screen = screen or (1280, 800)
+        self.width, self.height = self.screen
         self.script = os.path.join(source_dir, "scripts", "virtual-desktop.sh")
         self.display = None
         self.env = dict(os.environ)
@@ -631,6 +634,95 @@ def a_dialog_placed_anew_keeps_its_popups_under_their_selectors(desktop, binary)
         program.stop()
 
 
+def inside(window, left, top, right, bottom):
+    return (window.x >= left and window.y >= top and window.x + window.width <= right
+            and window.y + window.height <= bottom)
+
+
+def stored_place_shown(program, place):
+    """The widget at the stored place (135 lower in the next-day layout)."""
+    w = program.widget_window()
+    drop = 135 if w.height == 257 else 0
+    return w if (w.x, w.y) == (place[0], place[1] + drop) and w.viewable else None
+
+
+def small_screen_shows_the_widget(desktop, binary):
+    # 800 x 600: the usual place 737 335 would leave only the widget's
+    # see-through left edge on the screen. A refresh every second.
+    program = Program(desktop, binary, {
+        "opt.dat": "4219135 4219135 16777215 5953279 16777215 16777215 1 0 230 0 1",
+        "poz.cfg": "737 335",
+    })
+    try:
+        program.start()
+        program.widget()
+        widget = wait_for("the widget wholly on the 800 x 600 screen", lambda: (
+            lambda w: w if w.viewable and inside(w, 0, 0, 800, 600) and w.height in (392, 257) else None)(
+                program.widget_window()), 10.0)
+        desktop.screenshot("widget-small-screen")
+        check(widget.x == 800 - 273, "moved no further than it takes: x %d" % widget.x)
+        # Refreshes go on and keep it there; the student's place stays in the file.
+        time.sleep(2.5)
+        again = program.widget_window()
+        check((again.x, again.y) == (widget.x, widget.y), "it stays: %r then %r" % (widget, again))
+        check(program.read("poz.cfg") == "737 335", "poz.cfg: %r" % program.read("poz.cfg"))
+
+        # Far off, as a file from a bigger screen holds it.
+        program.write("poz.cfg", "5000 5000")
+        wait_for("the widget in the bottom right corner", lambda: (
+            lambda w: w if inside(w, 0, 0, 800, 600) and w.x == 800 - 273 and w.y + w.height == 600 else None)(
+                program.widget_window()), 5.0)
+        # Move mode without a drag writes nothing.
+        program.choose(1)
+        time.sleep(2.5)
+        program.choose(1)
+        check(program.read("poz.cfg") == "5000 5000", "poz.cfg: %r" % program.read("poz.cfg"))
+        # Back where a screen shows it, the widget stands at the stored place again.
+        program.write("poz.cfg", "40 30")
+        wait_for("the widget at 40 30", lambda: stored_place_shown(program, (40, 30)), 5.0)
+    finally:
+        program.stop()
+
+
+def xrandr(desktop, *args):
+    desktop.run("xrandr", *args)
+
+
+def unplugged_monitor_gives_the_widget_to_the_other(desktop, binary):
+    # Two monitors side by side on one 2560 x 800 screen; the widget on the
+    # right one. A refresh only once a minute: the screen change alone must
+    # bring it back.
+    xrandr(desktop, "--setmonitor", "left", "1280/338x800/211+0+0", "screen")
+    xrandr(desktop, "--setmonitor", "right", "1280/338x800/211+1280+0", "none")
+    program = Program(desktop, binary, {
+        "opt.dat": "4219135 4219135 16777215 5953279 16777215 16777215 60 0 230 0 1",
+        "poz.cfg": "1800 200",
+    })
+    try:
+        program.start()
+        program.widget()
+        wait_for("the widget on the right monitor", lambda: stored_place_shown(program, (1800, 200)), 10.0)
+        time.sleep(1.0)
+
+        xrandr(desktop, "--delmonitor", "right")
+        widget = wait_for("the widget on the left monitor", lambda: (
+            lambda w: w if w.viewable and inside(w, 0, 0, 1280, 800) else None)(program.widget_window()), 5.0)
+        desktop.screenshot("widget-monitor-unplugged")
+        check(widget.x == 1280 - 273, "moved no further than it takes: %r" % widget)
+        check(program.read("poz.cfg") == "1800 200", "poz.cfg: %r" % program.read("poz.cfg"))
+        # Move mode without a drag keeps the student's place in the file.
+        program.choose(1)
+        time.sleep(2.5)
+        program.choose(1)
+        check(program.read("poz.cfg") == "1800 200", "poz.cfg after move mode: %r" % program.read("poz.cfg"))
+
+        # Plugged in again: the widget goes back to its place.
+        xrandr(desktop, "--setmonitor", "right", "1280/338x800/211+1280+0", "none")
+        wait_for("the widget back on the right monitor", lambda: stored_place_shown(program, (1800, 200)), 5.0)
+    finally:
+        program.stop()
+
+
 SCENARIOS = {
     "mood-picture-lists": picture_lists_open_under_their_selectors,
     "error-box": error_box_does_not_stop_the_timers,
@@ -640,9 +732,12 @@ SCENARIOS = {
     "widget-monitor": dialogs_open_on_the_widgets_monitor,
     "quit-unsaved": quitting_asks_about_unsaved_lessons,
     "placed-anew": a_dialog_placed_anew_keeps_its_popups_under_their_selectors,
+    "widget-small-screen": small_screen_shows_the_widget,
+    "screen-change": unplugged_monitor_gives_the_widget_to_the_other,
 }
 # Scenarios on a screen other than the usual 1280x800.
-SCREENS = {"small-screen": (640, 480), "widget-monitor": (1920, 800)}
+SCREENS = {"small-screen": (640, 480), "widget-monitor": (1920, 800), "widget-small-screen": (800, 600),
+           "screen-change": (2560, 800)}
 MONITORS = {"widget-monitor": [("A", 1280, 800, 0, 0), ("B", 640, 480, 1280, 0)]}
 
 
@@ -651,7 +746,7 @@ def main():
         print(__doc__)
         return 2
     scenario, binary, source_dir = sys.argv[1:]
-    missing = [t for t in TOOLS + (["xrandr"] if scenario in MONITORS else []) if not shutil.which(t)]
+    missing = [t for t in TOOLS + (["xrandr"] if scenario in MONITORS else []) + SCENARIO_TOOLS.get(scenario, []) if not shutil.which(t)]
     if missing:
         print("SKIPPED: no virtual desktop here (missing: %s)" % ", ".join(missing))
         return SKIP

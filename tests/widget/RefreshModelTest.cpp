@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <ctime>
 
 using namespace dayloom;
 
@@ -222,4 +225,201 @@ TEST(RefreshModel, BellTimesGiveTodaysSchedule)
     ASSERT_EQ(reminders.size(), 4);
     EXPECT_EQ(reminders[0].lesson, BellSchedule::lessonsOf(table, 0, kMonday10.date())[0]);
     EXPECT_NE(reminders[0].lesson, BellSchedule::lessonsOf(table, 1, kMonday10.date())[0]);
+}
+
+namespace {
+
+BellTimes bellTimes(std::array<std::pair<QTime, QTime>, 4> ranges)
+{
+    BellTimes t;
+    for (size_t i = 0; i < 4; ++i)
+        t.slotTimes[i] = {ranges[i].first, ranges[i].second};
+    t.remindMinutes = 0;
+    return t;
+}
+
+const BellTimes kFirstShift = bellTimes({{{QTime(8, 30), QTime(9, 15)},
+                                          {QTime(9, 25), QTime(10, 10)},
+                                          {QTime(10, 30), QTime(11, 15)},
+                                          {QTime(11, 25), QTime(12, 10)}}});
+const BellTimes kSecondShift = bellTimes({{{QTime(13, 30), QTime(14, 15)},
+                                           {QTime(14, 25), QTime(15, 10)},
+                                           {QTime(15, 30), QTime(16, 15)},
+                                           {QTime(16, 25), QTime(17, 10)}}});
+
+DayInputs inputsWith(std::optional<BellTimes> times, const QStringList& mondayLessons = {"a", "b", "c", "d"})
+{
+    QByteArray bytes;
+    for (int n = 0; n < 64; ++n)
+        bytes += (n < 4 ? mondayLessons.value(n).toUtf8() : "n:" + QByteArray::number(n)) + "\r\n";
+    DayInputs in;
+    in.table = LessonTable::fromBytes(bytes);
+    in.times = times;
+    return in;
+}
+
+Layout layoutOf(const RefreshResult& r)
+{
+    for (const DayOutput& o : r.view->outputs) {
+        if (const auto* choice = std::get_if<view::LayoutChoice>(&o))
+            return choice->layout;
+    }
+    ADD_FAILURE() << "no layout";
+    return Layout::TwoDay;
+}
+
+// Sets the process's local time zone for one test.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray old_;
+    bool had_;
+};
+
+} // namespace
+
+// A second shift: with bell times whose last lesson ends after 14:00 the
+// two-day layout lasts until it has ended; never shorter than without them.
+TEST(RefreshModel, TheTwoDayLayoutLastsUntilTheDaysLastLesson)
+{
+    const QDate monday(2024, 1, 1);
+    struct Case {
+        const char* name;
+        std::optional<BellTimes> times;
+        QStringList lessons;
+        QTime at;
+        Layout layout;
+    } cases[] = {
+        {"second shift, in the last lesson", kSecondShift, {"a", "b", "c", "d"}, QTime(17, 9), Layout::TwoDay},
+        {"second shift, at its end", kSecondShift, {"a", "b", "c", "d"}, QTime(17, 10), Layout::NextDay},
+        {"second shift, after 14:00", kSecondShift, {"a", "b", "c", "d"}, QTime(14, 0), Layout::TwoDay},
+        {"second shift, before 6:00", kSecondShift, {"a", "b", "c", "d"}, QTime(5, 59), Layout::NextDay},
+        {"second shift, last named lesson the second", kSecondShift, {"a", "b", "", ""}, QTime(15, 9), Layout::TwoDay},
+        {"second shift, after the last named lesson", kSecondShift, {"a", "b", "", ""}, QTime(15, 10), Layout::NextDay},
+        {"second shift, a day without lessons", kSecondShift, {"", "", "", ""}, QTime(14, 0), Layout::NextDay},
+        {"first shift, 13:59", kFirstShift, {"a", "b", "c", "d"}, QTime(13, 59), Layout::TwoDay},
+        {"first shift, 14:00", kFirstShift, {"a", "b", "c", "d"}, QTime(14, 0), Layout::NextDay},
+        {"no bell times, 14:00", std::nullopt, {"a", "b", "c", "d"}, QTime(14, 0), Layout::NextDay},
+        {"no bell times, 17:09", std::nullopt, {"a", "b", "c", "d"}, QTime(17, 9), Layout::NextDay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoodMarks marks{};
+        RefreshResult r;
+        computeDay(QDateTime(monday, c.at), inputsWith(c.times, c.lessons), marks, r);
+        EXPECT_EQ(layoutOf(r), c.layout);
+    }
+}
+
+TEST(RefreshModel, TheSecondShiftReadFromItsFile)
+{
+    Folder folder;
+    folder.writeGood();
+    folder.write("zvonki.dat", "13:30 14:15\r\n14:25 15:10\r\n15:30 16:15\r\n16:25 17:10\r\nremind 0\r\n");
+    MoodMarks marks{};
+    RefreshResult r;
+    runRefresh(folder.path(), QDateTime(QDate(2024, 1, 1), QTime(16, 0)), {}, marks, r);
+    EXPECT_EQ(layoutOf(r), Layout::TwoDay);
+    ASSERT_TRUE(r.inputs.has_value());
+    EXPECT_TRUE(r.inputs->times.has_value());
+    // The layout's end is a moment of the clock's events.
+    EXPECT_EQ(nextViewChange(QDateTime(QDate(2024, 1, 1), QTime(16, 30)), r.bells),
+              QDateTime(QDate(2024, 1, 1), QTime(17, 10)));
+}
+
+TEST(RefreshModel, TheNextViewChange)
+{
+    const QDate monday(2024, 1, 1);
+    auto at = [&](int h, int m) { return QDateTime(monday, QTime(h, m)); };
+    const std::optional<BellSchedule> second = BellSchedule(kSecondShift, monday, {"a", "b", "c", "d"});
+    const std::optional<BellSchedule> first = BellSchedule(kFirstShift, monday, {"a", "b", "c", "d"});
+    struct Case {
+        QDateTime now;
+        std::optional<BellSchedule> bells;
+        QDateTime next;
+    } cases[] = {
+        {at(0, 0), std::nullopt, at(6, 0)},
+        {at(5, 59), std::nullopt, at(6, 0)},
+        {at(6, 0), std::nullopt, at(8, 0)},
+        {at(10, 0), std::nullopt, at(14, 0)},
+        {at(14, 0), std::nullopt, at(16, 0)},
+        {at(16, 0), std::nullopt, QDateTime(monday.addDays(1), QTime(0, 0))},
+        {at(23, 59), std::nullopt, QDateTime(monday.addDays(1), QTime(0, 0))},
+        {at(16, 0), second, at(17, 10)},
+        {at(17, 10), second, QDateTime(monday.addDays(1), QTime(0, 0))},
+        {at(10, 0), first, at(12, 10)},
+        {at(12, 10), first, at(14, 0)},
+        // A schedule of another day (the refresh came before midnight) adds nothing.
+        {QDateTime(monday.addDays(1), QTime(16, 0)), second, QDateTime(monday.addDays(2), QTime(0, 0))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(nextViewChange(c.now, c.bells), c.next);
+    }
+}
+
+// Africa/Cairo skips midnight when summer time begins (2024-04-26 00:00 is
+// 01:00): the day change is the first moment after the gap, on the local
+// clock as the widget reads it and on a clock that names the zone.
+TEST(RefreshModel, TheDayChangeWhereMidnightIsSkipped)
+{
+    const LocalZone zone("Africa/Cairo");
+    const QDate thursday(2024, 4, 25), friday(2024, 4, 26);
+    ASSERT_FALSE(QDateTime(friday, QTime(0, 0)).isValid()) << "the zone database lacks Africa/Cairo's 2024 change";
+    const QDateTime evening(thursday, QTime(23, 0));
+    const QDateTime next = nextViewChange(evening, std::nullopt);
+    ASSERT_TRUE(next.isValid());
+    EXPECT_EQ(next, QDateTime(friday, QTime(1, 0)));
+    EXPECT_EQ(next.toSecsSinceEpoch(), QDateTime(friday, QTime(0, 0), Qt::OffsetFromUTC, 2 * 3600).toSecsSinceEpoch());
+    // And on from there: six o'clock of Friday.
+    EXPECT_EQ(nextViewChange(next, std::nullopt), QDateTime(friday, QTime(6, 0)));
+    // The bell schedule's "after the last lesson, until midnight" comes too.
+    const BellSchedule thursdays(kFirstShift, thursday, {"a", "", "", ""});
+    EXPECT_EQ(thursdays.statusAt(evening).nextChange, next);
+
+    const QTimeZone cairo("Africa/Cairo");
+    EXPECT_EQ(nextViewChange(QDateTime(thursday, QTime(23, 0), cairo), std::nullopt),
+              QDateTime(friday, QTime(1, 0), cairo));
+    // Autumn: 23:00..23:59 of 2024-10-31 comes twice; midnight once, after both.
+    const QDateTime secondEleven = QDateTime(QDate(2024, 11, 1), QTime(0, 0), cairo).addSecs(-1800);
+    EXPECT_EQ(nextViewChange(secondEleven, std::nullopt), QDateTime(QDate(2024, 11, 1), QTime(0, 0), cairo));
+}
+
+// A refresh keeps what the day's part needs, and the day's part alone gives
+// the same view as a refresh at that moment.
+TEST(RefreshModel, TheDaysPartFromWhatARefreshRead)
+{
+    Folder folder;
+    folder.writeGood();
+    folder.write("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 5\r\n");
+    folder.write("nedelya.dat", "2023-12-25 0\r\n");
+    MoodMarks marks{};
+    RefreshResult first;
+    runRefresh(folder.path(), kMonday10, {}, marks, first);
+    ASSERT_TRUE(first.inputs.has_value());
+
+    const QDateTime later(QDate(2024, 1, 9), QTime(8, 40)); // the Tuesday after, the other week
+    RefreshResult fresh, kept;
+    runRefresh(folder.path(), later, {}, marks, fresh);
+    EXPECT_FALSE(computeDay(later, *first.inputs, marks, kept).has_value());
+    EXPECT_EQ(kept.weekday, fresh.weekday);
+    EXPECT_EQ(kept.weekFromDate, fresh.weekFromDate);
+    EXPECT_EQ(kept.view->outputs, fresh.view->outputs);
+    ASSERT_TRUE(kept.bells.has_value());
+    EXPECT_EQ(kept.bells->day(), later.date());
+    EXPECT_EQ(kept.bells->statusAt(later), fresh.bells->statusAt(later));
 }

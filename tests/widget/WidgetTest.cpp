@@ -5,6 +5,7 @@
 #include "data/Errors.h"
 #include "data/MoodMarks.h"
 #include "doubles/FixedClock.h"
+#include "platform/WallClockTimer.h"
 #include "ui/ErrorReporter.h"
 #include "widget/KeyLabel.h"
 #include "widget/MoodImage.h"
@@ -18,10 +19,12 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <memory>
@@ -707,20 +710,25 @@ private Q_SLOTS:
     void lessonMarkAndCountdown_data()
     {
         QTest::addColumn<QDateTime>("at");
-        QTest::addColumn<int>("markedLine"); // -1: none
-        QTest::addColumn<QString>("text");   // empty: hidden
-        QTest::addColumn<qint64>("timerMs"); // -1: not armed
+        QTest::addColumn<int>("markedLine");         // -1: none
+        QTest::addColumn<QString>("text");           // empty: hidden
+        QTest::addColumn<QDateTime>("armed");        // the clock timer's moment
+        QTest::addColumn<QDateTime>("armedWithout"); // the same without bell times
         const QDate monday = kMonday10.date();
         auto at = [monday](int h, int m, int s = 0) { return QDateTime(monday, QTime(h, m, s)); };
-        QTest::newRow("before the first") << at(8, 0, 30) << 0 << "урок через 30 мин" << 30000ll;
-        QTest::newRow("first minute") << at(9, 25) << 1 << "до звонка 45 мин" << 60000ll;
-        QTest::newRow("last minute") << at(10, 9, 45) << 1 << "до звонка 1 мин" << 15000ll;
-        QTest::newRow("at the bell, the free period skipped") << at(10, 10) << 3 << "урок через 75 мин" << 60000ll;
-        QTest::newRow("between") << at(11, 20) << 3 << "урок через 5 мин" << 60000ll;
-        QTest::newRow("after the last") << at(12, 10) << -1 << "" << qint64(11 * 3600 + 50 * 60) * 1000;
-        QTest::newRow("next-day layout") << at(14, 30) << -1 << "" << -1ll;
-        QTest::newRow("Sunday, armed to midnight")
-            << QDateTime(kSunday07.date(), QTime(9, 0)) << -1 << "" << 15 * 3600 * 1000ll;
+        QTest::newRow("before the first") << at(8, 0, 30) << 0 << "урок через 30 мин" << at(8, 1) << at(14, 0);
+        QTest::newRow("first minute") << at(9, 25) << 1 << "до звонка 45 мин" << at(9, 26) << at(14, 0);
+        QTest::newRow("last minute") << at(10, 9, 45) << 1 << "до звонка 1 мин" << at(10, 10) << at(14, 0);
+        QTest::newRow("at the bell, the free period skipped")
+            << at(10, 10) << 3 << "урок через 75 мин" << at(10, 11) << at(14, 0);
+        QTest::newRow("between") << at(11, 20) << 3 << "урок через 5 мин" << at(11, 21) << at(14, 0);
+        QTest::newRow("after the last, to the layout hour") << at(12, 10) << -1 << "" << at(14, 0) << at(14, 0);
+        QTest::newRow("next-day layout, to the progress hour") << at(14, 30) << -1 << "" << at(16, 0) << at(16, 0);
+        QTest::newRow("evening, to midnight") << at(20, 0) << -1 << "" << QDateTime(monday.addDays(1), QTime(0, 0))
+                                              << QDateTime(monday.addDays(1), QTime(0, 0));
+        QTest::newRow("Sunday") << QDateTime(kSunday07.date(), QTime(9, 0)) << -1 << ""
+                                << QDateTime(kSunday07.date(), QTime(14, 0))
+                                << QDateTime(kSunday07.date(), QTime(14, 0));
     }
 
     void lessonMarkAndCountdown()
@@ -728,7 +736,8 @@ private Q_SLOTS:
         QFETCH(QDateTime, at);
         QFETCH(int, markedLine);
         QFETCH(QString, text);
-        QFETCH(qint64, timerMs);
+        QFETCH(QDateTime, armed);
+        QFETCH(QDateTime, armedWithout);
         QByteArray table = numberedTable(64);
         table.replace("n:2\r\n", "\r\n"); // Monday's third line empty: a free period
         write("urok.dat", table);
@@ -748,16 +757,15 @@ private Q_SLOTS:
                              qPrintable(w->objectName()));
             }
         }
-        QCOMPARE(form_->bellTimer()->isActive(), timerMs >= 0);
-        if (timerMs >= 0)
-            QCOMPARE(qint64(form_->bellTimer()->interval()), timerMs);
+        QVERIFY(form_->clockTimer()->isActive());
+        QCOMPARE(form_->clockTimer()->deadline(), armed);
 
         // The same moment without bell times: nothing marked, nothing moved.
         QFile::remove(path("zvonki.dat"));
         refreshAt(at);
         QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), -1);
         QVERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
-        QVERIFY(!form_->bellTimer()->isActive());
+        QCOMPARE(form_->clockTimer()->deadline(), armedWithout);
         for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (w->objectName() != "bellLabel")
                 QCOMPARE(w->geometry(), places.value(w->objectName()));
@@ -778,7 +786,7 @@ private Q_SLOTS:
             QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessonsShown);
             QCOMPARE(ctl<KeyLabel>("Label5")->caption(), weekShown);
             QVERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
-            QVERIFY(!form_->bellTimer()->isActive());
+            QCOMPARE(form_->clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(14, 0)));
             QFile::remove(path(file));
         }
         // A good week file turns the week over; the stored one stays.
@@ -795,13 +803,212 @@ private Q_SLOTS:
         QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 45 мин"));
         clock_->setTime(QDateTime(kMonday10.date(), QTime(9, 26)));
         QTRY_COMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 44 мин"));
-        QCOMPARE(form_->bellTimer()->interval(), 60000);
-        // The last minute of the last lesson gives way to nothing, armed to midnight.
+        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(9, 27)));
+        // The last minute of the last lesson gives way to nothing, armed to the layout hour.
         refreshAt(QDateTime(kMonday10.date(), QTime(12, 9, 59, 900)));
         clock_->setTime(QDateTime(kMonday10.date(), QTime(12, 10)));
         QTRY_VERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
         QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), -1);
-        QCOMPARE(form_->bellTimer()->interval(), (11 * 3600 + 50 * 60) * 1000);
+        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(14, 0)));
+    }
+
+    // With no periodic refresh (interval 0) or a long one, the day still
+    // turns over and the layout hours still come, with bell times or without.
+    void theDayTurnsOverWhateverTheInterval_data()
+    {
+        QTest::addColumn<QByteArray>("interval");
+        QTest::addColumn<bool>("bells");
+        QTest::newRow("0, bell times") << QByteArray("0") << true;
+        QTest::newRow("0, no bell times") << QByteArray("0") << false;
+        QTest::newRow("a day, bell times") << QByteArray("86400") << true;
+    }
+
+    void theDayTurnsOverWhateverTheInterval()
+    {
+        QFETCH(QByteArray, interval);
+        QFETCH(bool, bells);
+        write("opt.dat", optionsFile(interval));
+        if (bells)
+            write("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 5\r\n");
+        const QDate monday = kMonday10.date(), tuesday = monday.addDays(1), wednesday = monday.addDays(2);
+        QSignalSpy schedules(form_.get(), &WidgetWindow::bellScheduleChanged);
+        refreshAt(QDateTime(monday, QTime(23, 59, 59, 900)));
+        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(tuesday, QTime(0, 0)));
+
+        // Midnight comes by the timer.
+        clock_->setTime(QDateTime(tuesday, QTime(0, 0)));
+        QTRY_COMPARE(ctl<KeyLabel>("Label1")->caption(), QString("вторник"));
+        QCOMPARE(form_->layout(), Layout::NextDay);
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(10)); // Wednesday's
+        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(tuesday, QTime(6, 0)));
+
+        // Six o'clock, by the timer too: today's lessons come back.
+        clock_->setTime(QDateTime(tuesday, QTime(5, 59, 59, 900)));
+        form_->followClock(); // as the wake-up after a clock set: armed again, 100 ms ahead
+        QCOMPARE(form_->layout(), Layout::NextDay);
+        clock_->setTime(QDateTime(tuesday, QTime(6, 0)));
+        QTRY_COMPARE(form_->layout(), Layout::TwoDay);
+        QCOMPARE(ctl<KeyLabel>("Label4")->caption(), QString("Сегодня"));
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(5));
+        // The countdown's next minute, or the progress hour.
+        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(tuesday, bells ? QTime(6, 1) : QTime(8, 0)));
+
+        // The clock jumps, as after a night's suspend: the timer's wake-up
+        // (or the notice of a set clock) brings the widget to the new moment.
+        clock_->setTime(QDateTime(wednesday, QTime(8, 52)));
+        form_->followClock();
+        QCOMPARE(ctl<KeyLabel>("Label1")->caption(), QString("среда"));
+        QCOMPARE(form_->layout(), Layout::TwoDay);
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(10));
+        QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), bells ? 0 : -1);
+        QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), bells ? QString("до звонка 23 мин") : QString());
+        // Every day's schedule went to the reminders.
+        QVERIFY(!schedules.isEmpty());
+        const auto last = schedules.last().at(0).value<std::optional<BellSchedule>>();
+        QCOMPARE(last.has_value(), bells);
+        if (bells) {
+            QCOMPARE(last->day(), wednesday);
+            QCOMPARE(last->reminders(clock_->currentDateTime()).size(), 4);
+        }
+        // A clock set back to the evening before is followed too.
+        clock_->setTime(QDateTime(tuesday, QTime(20, 0)));
+        form_->followClock();
+        QCOMPARE(ctl<KeyLabel>("Label1")->caption(), QString("вторник"));
+        QCOMPARE(form_->layout(), Layout::NextDay);
+        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(wednesday, QTime(0, 0)));
+    }
+
+    // Where the change to summer time skips midnight, the day still changes:
+    // at the first moment after the gap.
+    void theDayTurnsOverWhenMidnightIsSkipped()
+    {
+        const QTimeZone cairo("Africa/Cairo");
+        QVERIFY(cairo.isValid());
+        write("opt.dat", optionsFile("0"));
+        const QDate thursday(2024, 4, 25), friday(2024, 4, 26);
+        QVERIFY(!QDateTime(friday, QTime(0, 0), cairo).isValid()); // skipped
+        refreshAt(QDateTime(thursday, QTime(23, 59, 59, 900), cairo));
+        QCOMPARE(ctl<KeyLabel>("Label1")->caption(), QString("четверг"));
+        const QDateTime firstOfFriday(friday, QTime(1, 0), cairo);
+        QCOMPARE(form_->clockTimer()->deadline(), firstOfFriday);
+        clock_->setTime(firstOfFriday);
+        QTRY_COMPARE(ctl<KeyLabel>("Label1")->caption(), QString("пятница"));
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(54)); // Saturday's
+    }
+
+    // A dialog holds the refresh of the files, not the day: over midnight the
+    // widget turns to the next day from what it read, and the next day's
+    // schedule goes to the reminders.
+    void aDialogOpenOverMidnightKeepsTheDayGoing()
+    {
+        write("opt.dat", optionsFile("60"));
+        write("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 5\r\n");
+        const QDate monday = kMonday10.date(), tuesday = monday.addDays(1);
+        refreshAt(QDateTime(monday, QTime(23, 59, 59, 900)));
+        ctl<QTimer>("Timer1")->stop(); // as an open editing dialog does
+        QSignalSpy schedules(form_.get(), &WidgetWindow::bellScheduleChanged);
+        write("urok.dat", QByteArray(64, '\n')); // changed on disk: not read while held
+        clock_->setTime(QDateTime(tuesday, QTime(0, 0)));
+        QTRY_COMPARE(ctl<KeyLabel>("Label1")->caption(), QString("вторник"));
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(10));
+        QVERIFY(!ctl<QTimer>("Timer1")->isActive());
+        QCOMPARE(schedules.size(), 1);
+        const auto schedule = schedules[0].at(0).value<std::optional<BellSchedule>>();
+        QVERIFY(schedule.has_value());
+        QCOMPARE(schedule->day(), tuesday);
+        QCOMPARE(schedule->reminders(clock_->currentDateTime()).size(), 4);
+
+        // Six o'clock and the bells too, the dialog still open.
+        clock_->setTime(QDateTime(tuesday, QTime(8, 40)));
+        form_->followClock();
+        QCOMPARE(form_->layout(), Layout::TwoDay);
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(5));
+        QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 35 мин"));
+        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(tuesday, QTime(8, 41)));
+        QVERIFY(reports_.isEmpty());
+
+        // The dialog closes: its refresh reads the files again.
+        ctl<QTimer>("Timer1")->start();
+        form_->refresh();
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), QString("\r\r\r"));
+    }
+
+    // A second shift: the two-day layout stays until the day's last lesson
+    // has ended, and its end is a moment of the clock timer.
+    void aSecondShiftKeepsTodayUntilItsLastLesson()
+    {
+        write("zvonki.dat", "13:30 14:15\r\n14:25 15:10\r\n15:30 16:15\r\n16:25 17:10\r\nremind 0\r\n");
+        const QDate monday = kMonday10.date();
+        refreshAt(QDateTime(monday, QTime(16, 30)));
+        QCOMPARE(form_->layout(), Layout::TwoDay);
+        QCOMPARE(ctl<KeyLabel>("Label4")->caption(), QString("Сегодня"));
+        QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), 3);
+        QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 40 мин"));
+        refreshAt(QDateTime(monday, QTime(17, 9, 59, 900)));
+        clock_->setTime(QDateTime(monday, QTime(17, 10)));
+        QTRY_COMPARE(form_->layout(), Layout::NextDay);
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(5));
+        QVERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
+
+        QFile::remove(path("zvonki.dat"));
+        refreshAt(QDateTime(monday, QTime(16, 30)));
+        QCOMPARE(form_->layout(), Layout::NextDay);
+    }
+
+    // A stored place that no screen shows is shown on the nearest screen;
+    // the file keeps the student's place, and move mode without a drag
+    // writes nothing.
+    void aPlaceOffEveryScreenIsShownOnTheNearest_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("moved");
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        auto at = [](int x, int y) { return QByteArray::number(x) + ' ' + QByteArray::number(y); };
+        QTest::newRow("far right") << at(screen.right() + 1200, 100) << true;
+        QTest::newRow("far below and right") << at(5000, 5000) << true;
+        QTest::newRow("left, negative") << at(-2000, 10) << true;
+        QTest::newRow("only the see-through part on screen") << at(screen.right() - 100, 50) << true;
+        QTest::newRow("half on screen") << at(screen.right() - 200, 50) << false;
+        QTest::newRow("on screen") << at(100, 50) << false;
+    }
+
+    void aPlaceOffEveryScreenIsShownOnTheNearest()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, moved);
+        write("poz.cfg", stored);
+        const QList<QByteArray> xy = stored.split(' ');
+        const QPoint place(xy[0].toInt(), xy[1].toInt());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        for (const QDateTime& at : {kMonday10, kTuesday20}) { // both layouts
+            refreshAt(at);
+            const int drop = form_->layout() == Layout::NextDay ? 135 : 0;
+            if (moved) {
+                QVERIFY2(area.contains(form_->geometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                          .arg(form_->x())
+                                                                          .arg(form_->y())
+                                                                          .arg(form_->width())
+                                                                          .arg(form_->height())));
+            } else {
+                QCOMPARE(form_->pos(), place + QPoint(0, drop));
+            }
+            QCOMPARE(form_->shownPlace(), form_->pos());
+        }
+        form_->toggleMoveMode();
+        for (int i = 0; i < 3; ++i)
+            form_->savePosition();
+        form_->toggleMoveMode();
+        QCOMPARE(read(path("poz.cfg")), stored);
+
+        // A drag from the shown place is saved as the new place.
+        form_->toggleMoveMode();
+        const QPoint dragged = form_->pos() + QPoint(-10, -20);
+        form_->move(dragged);
+        QTRY_COMPARE(form_->pos(), dragged);
+        form_->savePosition();
+        form_->toggleMoveMode();
+        const int drop = form_->layout() == Layout::NextDay ? 135 : 0;
+        QCOMPARE(read(path("poz.cfg")), QByteArray::number(dragged.x()) + ' ' + QByteArray::number(dragged.y() - drop));
     }
 
     void trayMenu()

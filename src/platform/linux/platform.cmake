@@ -20,6 +20,8 @@ add_executable(dayloom-desktop-entry ${CMAKE_CURRENT_LIST_DIR}/DesktopEntryTool.
 target_link_libraries(dayloom-desktop-entry PRIVATE dayloom_platform)
 target_link_libraries(dayloom-desktop-entry PRIVATE dayloom_warnings)
 
+target_sources(dayloom_wallclock PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WallClockTimer.cpp)
+
 function(dayloom_install_desktop_entry icon)
   install(CODE "set(DAYLOOM_DESKTOP_ENTRY_TOOL \"$<TARGET_FILE:dayloom-desktop-entry>\")
 set(DAYLOOM_DESKTOP_ICON \"${icon}\")
