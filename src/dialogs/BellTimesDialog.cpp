@@ -11,7 +11,9 @@
 #include "data/Errors.h"
 #include "data/LessonTable.h"
 #include "data/OptionsFile.h"
+#include "data/TimetableFiles.h"
 #include "data/WeekAnchorFile.h"
+#include "dialogs/SchoolYearDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -46,7 +48,7 @@ QTimeEdit* makeTimeEdit(QWidget* parent, const QString& name, const QRect& rect)
 } // namespace
 
 BellTimesDialog::BellTimesDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
-    : SkinnedDialog(narrowPanelLook(312), widgetTimer, std::move(refresh), parent)
+    : SkinnedDialog(narrowPanelLook(344), widgetTimer, std::move(refresh), parent)
     , now_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("bellTimesDialog"));
@@ -110,6 +112,8 @@ void BellTimesDialog::buildControls()
         makeButton(this, QStringLiteral("saveButton"), QStringLiteral("save"), {24, 272, 65, 25}, [this] { save(); });
     loadButton_ =
         makeButton(this, QStringLiteral("loadButton"), QStringLiteral("load"), {96, 272, 67, 25}, [this] { load(); });
+    schoolYearButton_ = makeButton(this, QStringLiteral("schoolYearButton"), QStringLiteral("Учебный год\u2026"),
+                                   {21, 306, 145, 25}, [this] { editSchoolYear(); });
 
     QWidget* previous = nullptr;
     for (int i = 0; i < BellTimes::kSlots; ++i) {
@@ -121,7 +125,7 @@ void BellTimesDialog::buildControls()
     }
     for (QWidget* w : {static_cast<QWidget*>(alternateWeeks_), static_cast<QWidget*>(remindMinutes_),
                        static_cast<QWidget*>(exportButton_), static_cast<QWidget*>(saveButton_),
-                       static_cast<QWidget*>(loadButton_)}) {
+                       static_cast<QWidget*>(loadButton_), static_cast<QWidget*>(schoolYearButton_)}) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -175,14 +179,14 @@ void BellTimesDialog::load()
     // Both files are read before anything is shown: a malformed one leaves
     // the dialog as it was.
     const std::optional<BellTimes> times = BellTimesFile::read(QString::fromLatin1(BellTimesFile::kName));
-    const std::optional<WeekAnchor> anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName));
+    const auto anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName));
     showTimes(times ? *times : BellTimes::usual());
     alternateWeeks_->setChecked(anchor.has_value());
 }
 
 int BellTimesDialog::currentWeek(QDate today) const
 {
-    if (const std::optional<WeekAnchor> anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)))
+    if (const auto anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)))
         return anchor->weekOn(today);
     // The week stored by the settings: 0 first, any other second. Without
     // the options file yet, the first week, as a fresh install has it.
@@ -248,7 +252,16 @@ void BellTimesDialog::exportCalendarTo(const QString& path)
     BellTimesFile::bytes(times, QString::fromLatin1(BellTimesFile::kName));
     const LessonTable lessons = LessonTable::read(QString::fromLatin1(files::kLessons));
     const QDateTime now = now_();
-    CalendarExport(lessons, times).write(path, now.date(), currentWeek(now.date()), QTimeZone::systemTimeZone(), now);
+    CalendarExport(lessons, times)
+        .write(path, now.date(), timetable::schoolYearIn(QString(), now.date()), QTimeZone::systemTimeZone(), now);
+}
+
+void BellTimesDialog::editSchoolYear()
+{
+    SchoolYearDialog dialog(QString(), this);
+    dialog.setClock(now_);
+    dialog.load();
+    dialog.exec();
 }
 
 } // namespace dayloom

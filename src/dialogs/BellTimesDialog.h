@@ -40,6 +40,8 @@ public:
     // times shown.
     void exportCalendar();
     void exportCalendarTo(const QString& path);
+    // "Учебный год…": holidays, make-up days and weeks (SchoolYearDialog).
+    void editSchoolYear();
 
 protected:
     void buildControls() override;
@@ -58,6 +60,7 @@ private:
     QPushButton* exportButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
+    QPushButton* schoolYearButton_ = nullptr;
     Now now_;
 };
 

@@ -28,6 +28,9 @@ public:
     void load();
     void save();
     void copyFirstWeekToSecond();
+    // "Импорт…" (CSES) and "Экспорт…" (CSES or calendar); see TimetableExchange.
+    void importTimetable();
+    void exportTimetable();
 
 protected:
     void buildControls() override;
@@ -42,6 +45,8 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
     QPushButton* copyButton_ = nullptr;
+    QPushButton* importButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
 
     std::array<QPlainTextEdit*, 12> memos_{};
     LessonTable loaded_;

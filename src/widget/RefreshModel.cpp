@@ -47,21 +47,31 @@ void runRefresh(const QString& folder, const QDateTime& now, const RefreshState&
     // it would show without that file.
     std::exception_ptr lateFailure;
     qint32 week = result.weekParity.value_or(state.weekParity);
+    std::optional<SchoolYear> year;
     try {
-        if (const auto anchor = WeekAnchorFile::read(folder + QLatin1String(WeekAnchorFile::kName))) {
-            week = anchor->weekOn(now.date());
-            result.weekFromDate = week;
-        }
+        year = WeekAnchorFile::read(folder + QLatin1String(WeekAnchorFile::kName));
     } catch (...) {
         lateFailure = std::current_exception();
     }
-
-    const DayViewInput input{result.weekday, result.hour, week, result.weekend.value_or(state.weekend)};
+    // Each block takes the week of the day it shows: on Sunday evening
+    // tomorrow's Monday may belong to the other week.
+    DayViewInput input{result.weekday, result.hour, week, result.weekend.value_or(state.weekend), {}, {}};
+    std::optional<SchoolDay> today;
+    if (year) {
+        today = year->dayOn(now.date());
+        week = today->week;
+        result.weekFromDate = week;
+        input.weekParity = week;
+        input.today = today;
+        input.tomorrow = year->dayOn(now.date().addDays(1));
+    }
     result.view = computeDayView(input, table, marks);
 
     try {
-        if (const auto times = BellTimesFile::read(folder + QLatin1String(BellTimesFile::kName)))
-            result.bells = BellSchedule(*times, now.date(), BellSchedule::lessonsOf(table, week, now.date()));
+        if (const auto times = BellTimesFile::read(folder + QLatin1String(BellTimesFile::kName))) {
+            result.bells = today ? BellSchedule::asGiven(*times, now.date(), BellSchedule::lessonsOf(table, *today))
+                                 : BellSchedule(*times, now.date(), BellSchedule::lessonsOf(table, week, now.date()));
+        }
     } catch (...) {
         if (!lateFailure)
             lateFailure = std::current_exception();
