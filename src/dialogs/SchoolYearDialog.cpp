@@ -20,7 +20,8 @@ namespace dayloom {
 
 namespace {
 
-const char16_t* const kWeekdays[6] = {u"понедельник", u"вторник", u"среда", u"четверг", u"пятница", u"суббота"};
+// "как в ...": the weekday a make-up day runs.
+const char16_t* const kWeekdays[6] = {u"понедельник", u"вторник", u"среду", u"четверг", u"пятницу", u"субботу"};
 
 QString shown(QDate d)
 {
@@ -85,6 +86,7 @@ SchoolYearDialog::SchoolYearDialog(QString folder, QWidget* parent)
     anchorRow->addWidget(anchorWeek_);
     QPushButton* addAnchor = makeButton(weeks, QStringLiteral("addAnchor"), QStringLiteral("Добавить"));
     QPushButton* removeAnchor = makeButton(weeks, QStringLiteral("removeAnchor"), QStringLiteral("Удалить"));
+    anchorRow->addStretch(1);
     anchorRow->addWidget(addAnchor);
     anchorRow->addWidget(removeAnchor);
     weeksLayout->addLayout(anchorRow);
@@ -103,6 +105,7 @@ SchoolYearDialog::SchoolYearDialog(QString folder, QWidget* parent)
     holidayRow->addWidget(holidayTo_);
     QPushButton* addHolidays = makeButton(holidays, QStringLiteral("addHolidays"), QStringLiteral("Добавить"));
     QPushButton* removeHolidays = makeButton(holidays, QStringLiteral("removeHolidays"), QStringLiteral("Удалить"));
+    holidayRow->addStretch(1);
     holidayRow->addWidget(addHolidays);
     holidayRow->addWidget(removeHolidays);
     holidaysLayout->addLayout(holidayRow);
@@ -123,6 +126,7 @@ SchoolYearDialog::SchoolYearDialog(QString folder, QWidget* parent)
     makeUpRow->addWidget(makeUpDay_);
     QPushButton* addMakeUp = makeButton(makeUps, QStringLiteral("addMakeUp"), QStringLiteral("Добавить"));
     QPushButton* removeMakeUp = makeButton(makeUps, QStringLiteral("removeMakeUp"), QStringLiteral("Удалить"));
+    makeUpRow->addStretch(1);
     makeUpRow->addWidget(addMakeUp);
     makeUpRow->addWidget(removeMakeUp);
     makeUpsLayout->addLayout(makeUpRow);
@@ -192,7 +196,7 @@ void SchoolYearDialog::showYear()
         holidays_->addItem(QStringLiteral("с %1 по %2").arg(shown(h.from), shown(h.to)));
     makeUps_->clear();
     for (const SchoolYear::MakeUpDay& m : year_.makeUpDays())
-        makeUps_->addItem(QStringLiteral("%1 — как %2").arg(shown(m.date), QString::fromUtf16(kWeekdays[m.runs])));
+        makeUps_->addItem(QStringLiteral("%1 — как в %2").arg(shown(m.date), QString::fromUtf16(kWeekdays[m.runs])));
 }
 
 void SchoolYearDialog::addAnchor()

@@ -8,7 +8,8 @@
 # Pixel comparisons of the widget's place on the screen (ImageMagick).
 #   school_year_desktop.sh WIDGET_SHOT SOURCE_DIR [SHOTS_DIR]
 # With SHOTS_DIR, the two screenshots for the documentation are kept there.
-# Exits 77 when the desktop tools are missing.
+# Exits 77 when the desktop tools are missing. KEEP_WORK=DIR keeps every cut-out
+# there, for looking at a failure.
 set -euo pipefail
 shot=$1
 src=$2
