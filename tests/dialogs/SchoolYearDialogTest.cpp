@@ -146,6 +146,23 @@ private slots:
         QVERIFY(seen);
     }
 
+    // The calendar of "Звонки" follows the school year: holidays left out,
+    // a make-up day as lessons of its own.
+    void bellTimesCalendarFollowsTheYear()
+    {
+        writeFile("urok.dat", numberedTable());
+        writeFile("nedelya.dat", "2026-12-14 0\r\nkanikuly 2026-12-28 2027-01-10\r\nperenos 2027-01-16 5\r\n");
+        startWidgetTimer();
+        BellTimesDialog bells(&widgetTimer, [this] { ++refreshes; });
+        bells.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); });
+        bells.exportCalendarTo(path("out.ics"));
+        const QByteArray ics = readFile(path("out.ics"));
+        // Monday's first lesson of the first week falls on 28 Dec, in the holidays.
+        QVERIFY2(ics.contains("EXDATE;TZID="), ics.constData());
+        QVERIFY(ics.contains("20261228T083000"));
+        QVERIFY(ics.contains("UID:dayloom-perenos-20270116-lesson1@dayloom"));
+    }
+
     void lessonEditorImportsAndRefusesWithTheSameCode()
     {
         writeFile("urok.dat", numberedTable());
