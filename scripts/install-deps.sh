@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
   python3-icalendar dbus-daemon
+  libyaml-cpp-dev python3-jsonschema python3-yaml
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool dunst
   hsetroot x11-xserver-utils
   fonts-dejavu-core fonts-liberation fonts-noto-core

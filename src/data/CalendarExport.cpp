@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 #include <optional>
 
 #include <utility>
@@ -248,9 +250,30 @@ QString CalendarExport::uid(int week, int day, int slot)
     return QStringLiteral("dayloom-week%1-day%2-lesson%3@dayloom").arg(week + 1).arg(day + 1).arg(slot);
 }
 
+QString CalendarExport::uid(int week, int day, int slot, QDate from)
+{
+    return QStringLiteral("dayloom-week%1-day%2-lesson%3-from%4@dayloom")
+        .arg(week + 1)
+        .arg(day + 1)
+        .arg(slot)
+        .arg(from.toString(QStringLiteral("yyyyMMdd")));
+}
+
+QString CalendarExport::makeUpUid(QDate date, int slot)
+{
+    return QStringLiteral("dayloom-perenos-%1-lesson%2@dayloom")
+        .arg(date.toString(QStringLiteral("yyyyMMdd")))
+        .arg(slot);
+}
+
 QByteArray CalendarExport::text(QDate today, int currentWeek, const QTimeZone& zone, const QDateTime& stamp) const
 {
-    currentWeek = currentWeek == 0 ? 0 : 1;
+    return text(today, SchoolYear(WeekAnchor(today, currentWeek)), zone, stamp);
+}
+
+QByteArray CalendarExport::text(QDate today, const SchoolYear& year, const QTimeZone& zone,
+                                const QDateTime& stamp) const
+{
     const QString tzid = zone.isValid() && !zone.id().isEmpty() ? QString::fromUtf8(zone.id()) : QStringLiteral("UTC");
     const QTimeZone place = zone.isValid() ? zone : QTimeZone::utc();
     const QDate monday = WeekAnchor::mondayOf(today);
@@ -267,29 +290,96 @@ QByteArray CalendarExport::text(QDate today, int currentWeek, const QTimeZone& z
     timeZone(out, place, tzid, QDateTime(monday, QTime(0, 0), place));
 
     const QString tzParam = QStringLiteral(";TZID=") + paramValue(tzid) + u':';
-    for (int week = 0; week < 2; ++week) {
+
+    // The dates the series leave out: holidays and make-up days (which run
+    // other lessons). Only those matter that a series can reach.
+    QDate lastException;
+    for (const SchoolYear::Holidays& h : year.holidays())
+        lastException = std::max(lastException, h.to);
+    for (const SchoolYear::MakeUpDay& m : year.makeUpDays())
+        lastException = std::max(lastException, m.date);
+    const auto leftOut = [&year](QDate date) { return year.makeUpOn(date).has_value() || year.isHoliday(date); };
+
+    // One stretch per anchor: this week's, then each later one.
+    struct Stretch {
+        QDate from;
+        QDate until; // exclusive; invalid for the last
+    };
+    QList<Stretch> stretches{{monday, QDate()}};
+    for (const WeekAnchor& a : year.anchors()) {
+        if (a.monday() > monday) {
+            stretches.last().until = a.monday();
+            stretches.append({a.monday(), QDate()});
+        }
+    }
+
+    const auto event = [&](const QString& id, QDate date, int slot, const QString& name, const QString& description,
+                           const QStringList& extra) {
+        const BellTimes::Slot& times = times_.slot(slot);
+        out.line(QStringLiteral("BEGIN:VEVENT"));
+        out.line(QStringLiteral("UID:") + id);
+        out.line(QStringLiteral("DTSTAMP:") + dtstamp);
+        out.line(QStringLiteral("DTSTART") + tzParam + localStamp(date, times.start));
+        out.line(QStringLiteral("DTEND") + tzParam + localStamp(date, times.end));
+        for (const QString& line : extra)
+            out.line(line);
+        out.line(QStringLiteral("SUMMARY:") + escapedText(name));
+        out.line(QStringLiteral("DESCRIPTION:") + escapedText(description));
+        out.line(QStringLiteral("END:VEVENT"));
+    };
+    const auto describe = [this](int week, int day, int slot) {
         const QString caption = lessons_.line(weekCaptionLine(week)).trimmed();
-        const QDate firstMonday = monday.addDays(week == currentWeek ? 0 : 7);
-        for (int day = 0; day < 6; ++day) {
-            for (int slot = 1; slot <= BellTimes::kSlots; ++slot) {
-                const QString name = lessons_.line(dayBlockStart(week, day) + slot - 1).trimmed();
-                if (name.isEmpty())
-                    continue;
-                const QDate date = firstMonday.addDays(day);
-                const BellTimes::Slot& times = times_.slot(slot);
-                QString description = QStringLiteral("%1-й урок, %2").arg(slot).arg(QString::fromUtf8(kDayNames[day]));
-                if (!caption.isEmpty())
-                    description += QStringLiteral(", ") + caption;
-                out.line(QStringLiteral("BEGIN:VEVENT"));
-                out.line(QStringLiteral("UID:") + uid(week, day, slot));
-                out.line(QStringLiteral("DTSTAMP:") + dtstamp);
-                out.line(QStringLiteral("DTSTART") + tzParam + localStamp(date, times.start));
-                out.line(QStringLiteral("DTEND") + tzParam + localStamp(date, times.end));
-                out.line(QStringLiteral("RRULE:FREQ=WEEKLY;INTERVAL=2"));
-                out.line(QStringLiteral("SUMMARY:") + escapedText(name));
-                out.line(QStringLiteral("DESCRIPTION:") + escapedText(description));
-                out.line(QStringLiteral("END:VEVENT"));
+        QString description = QStringLiteral("%1-й урок, %2").arg(slot).arg(QString::fromUtf8(kDayNames[day]));
+        if (!caption.isEmpty())
+            description += QStringLiteral(", ") + caption;
+        return description;
+    };
+
+    for (qsizetype k = 0; k < stretches.size(); ++k) {
+        const Stretch& stretch = stretches[k];
+        for (int week = 0; week < 2; ++week) {
+            const QDate firstMonday = stretch.from.addDays(year.weekOn(stretch.from) == week ? 0 : 7);
+            if (stretch.until.isValid() && firstMonday >= stretch.until)
+                continue;
+            for (int day = 0; day < 6; ++day) {
+                for (int slot = 1; slot <= BellTimes::kSlots; ++slot) {
+                    const QString name = lessons_.line(dayBlockStart(week, day) + slot - 1).trimmed();
+                    if (name.isEmpty())
+                        continue;
+                    const QDate date = firstMonday.addDays(day);
+                    QStringList extra;
+                    QString rule = QStringLiteral("RRULE:FREQ=WEEKLY;INTERVAL=2");
+                    if (stretch.until.isValid()) {
+                        // UNTIL of a zoned series is in UTC: the end of the
+                        // stretch's last day.
+                        const QDateTime end(stretch.until.addDays(-1), QTime(23, 59, 59), place);
+                        rule +=
+                            QStringLiteral(";UNTIL=") + end.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+                    }
+                    extra.append(rule);
+                    for (QDate d = date;
+                         d.isValid() && d <= lastException && (!stretch.until.isValid() || d < stretch.until);
+                         d = d.addDays(14)) {
+                        if (leftOut(d))
+                            extra.append(QStringLiteral("EXDATE") + tzParam + localStamp(d, times_.slot(slot).start));
+                    }
+                    const QString id = k == 0 ? uid(week, day, slot) : uid(week, day, slot, stretch.from);
+                    event(id, date, slot, name, describe(week, day, slot), extra);
+                }
             }
+        }
+    }
+
+    QList<SchoolYear::MakeUpDay> makeUps = year.makeUpDays();
+    std::sort(makeUps.begin(), makeUps.end(), [](const auto& a, const auto& b) { return a.date < b.date; });
+    for (const SchoolYear::MakeUpDay& m : makeUps) {
+        if (m.date < monday)
+            continue;
+        const SchoolDay day = year.dayOn(m.date);
+        for (int slot = 1; slot <= BellTimes::kSlots; ++slot) {
+            const QString name = lessons_.line(dayBlockStart(day.week, m.runs) + slot - 1).trimmed();
+            if (!name.isEmpty())
+                event(makeUpUid(m.date, slot), m.date, slot, name, describe(day.week, m.runs, slot), {});
         }
     }
     out.line(QStringLiteral("END:VCALENDAR"));
@@ -300,6 +390,12 @@ void CalendarExport::write(const QString& path, QDate today, int currentWeek, co
                            const QDateTime& stamp) const
 {
     saveFileAtomically(path, text(today, currentWeek, zone, stamp));
+}
+
+void CalendarExport::write(const QString& path, QDate today, const SchoolYear& year, const QTimeZone& zone,
+                           const QDateTime& stamp) const
+{
+    saveFileAtomically(path, text(today, year, zone, stamp));
 }
 
 } // namespace dayloom

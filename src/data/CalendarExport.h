@@ -8,6 +8,7 @@
 
 #include "data/BellTimes.h"
 #include "data/LessonTable.h"
+#include "data/SchoolYear.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -28,8 +29,20 @@ public:
     QByteArray text(QDate today, int currentWeek, const QTimeZone& zone, const QDateTime& stamp) const;
     void write(const QString& path, QDate today, int currentWeek, const QTimeZone& zone, const QDateTime& stamp) const;
 
+    // The same by the school year: a series per anchor from this week's on
+    // (each until the next anchor's Monday), holidays and make-up days left
+    // out of the series, and each make-up day's lessons as events of their
+    // own, so that the calendar shows on every date what the widget shows.
+    QByteArray text(QDate today, const SchoolYear& year, const QTimeZone& zone, const QDateTime& stamp) const;
+    void write(const QString& path, QDate today, const SchoolYear& year, const QTimeZone& zone,
+               const QDateTime& stamp) const;
+
     // Week 0/1, school day 0 (Monday) .. 5 (Saturday), slot 1..4.
     static QString uid(int week, int day, int slot);
+    // A later anchor's series: the same, with the anchor's Monday.
+    static QString uid(int week, int day, int slot, QDate from);
+    // Slot 1..4 of a make-up day.
+    static QString makeUpUid(QDate date, int slot);
 
 private:
     LessonTable lessons_;

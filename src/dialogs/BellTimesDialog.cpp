@@ -13,7 +13,9 @@
 #include "data/FileLineError.h"
 #include "data/LessonTable.h"
 #include "data/OptionsFile.h"
+#include "data/TimetableFiles.h"
 #include "data/WeekAnchorFile.h"
+#include "dialogs/SchoolYearDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -122,7 +124,7 @@ constexpr int kRowLeftmost = 8;
 } // namespace
 
 BellTimesDialog::BellTimesDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
-    : SkinnedDialog(narrowPanelLook(312), widgetTimer, std::move(refresh), parent)
+    : SkinnedDialog(narrowPanelLook(344), widgetTimer, std::move(refresh), parent)
     , now_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("bellTimesDialog"));
@@ -205,6 +207,8 @@ void BellTimesDialog::buildControls()
         makeButton(this, QStringLiteral("saveButton"), QStringLiteral("save"), {24, 272, 65, 25}, [this] { save(); });
     loadButton_ =
         makeButton(this, QStringLiteral("loadButton"), QStringLiteral("load"), {96, 272, 67, 25}, [this] { load(); });
+    schoolYearButton_ = makeButton(this, QStringLiteral("schoolYearButton"), QStringLiteral("Учебный год\u2026"),
+                                   {21, 306, 145, 25}, [this] { editSchoolYear(); });
 
     QWidget* previous = nullptr;
     for (int i = 0; i < BellTimes::kSlots; ++i) {
@@ -216,7 +220,8 @@ void BellTimesDialog::buildControls()
     }
     for (QWidget* w : {static_cast<QWidget*>(alternateWeeks_), static_cast<QWidget*>(remindMinutes_),
                        static_cast<QWidget*>(usualButton_), static_cast<QWidget*>(exportButton_),
-                       static_cast<QWidget*>(saveButton_), static_cast<QWidget*>(loadButton_)}) {
+                       static_cast<QWidget*>(saveButton_), static_cast<QWidget*>(loadButton_),
+                       static_cast<QWidget*>(schoolYearButton_)}) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -457,7 +462,7 @@ void BellTimesDialog::load()
         bellsDetail_ = e.text();
     }
     try {
-        const std::optional<WeekAnchor> anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName));
+        const auto anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName));
         alternateWeeks_->setTristate(false);
         alternateWeeks_->setChecked(anchor.has_value());
     } catch (const Error& e) {
@@ -476,7 +481,7 @@ void BellTimesDialog::load()
 int BellTimesDialog::currentWeek(QDate today) const
 {
     try {
-        if (const std::optional<WeekAnchor> anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)))
+        if (const auto anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)))
             return anchor->weekOn(today);
     } catch (const Error&) {
         // Shown in the dialog since its load; the options still know a week.
@@ -630,7 +635,16 @@ void BellTimesDialog::exportCalendarTo(const QString& path)
         throw Error(QStringLiteral("Календарь не записан: %1.").arg(problem));
     const LessonTable lessons = LessonTable::read(QString::fromLatin1(files::kLessons));
     const QDateTime now = now_();
-    CalendarExport(lessons, times).write(path, now.date(), currentWeek(now.date()), QTimeZone::systemTimeZone(), now);
+    CalendarExport(lessons, times)
+        .write(path, now.date(), timetable::schoolYearIn(QString(), now.date()), QTimeZone::systemTimeZone(), now);
+}
+
+void BellTimesDialog::editSchoolYear()
+{
+    SchoolYearDialog dialog(QString(), this);
+    dialog.setClock(now_);
+    dialog.load();
+    dialog.exec();
 }
 
 } // namespace dayloom

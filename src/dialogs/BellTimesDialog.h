@@ -53,6 +53,8 @@ public:
     // times shown.
     void exportCalendar();
     void exportCalendarTo(const QString& path);
+    // "Учебный год…": holidays, make-up days and weeks (SchoolYearDialog).
+    void editSchoolYear();
 
 protected:
     void buildControls() override;
@@ -100,6 +102,7 @@ private:
     QPushButton* exportButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
+    QPushButton* schoolYearButton_ = nullptr;
     Now now_;
 };
 

@@ -1,4 +1,5 @@
 #include "dialogs/LessonEditor.h"
+#include "dialogs/TimetableExchange.h"
 
 #include "art/Pictures.h"
 #include "data/DataFiles.h"
@@ -179,13 +180,19 @@ void LessonEditor::buildControls()
     saveButton_ = makeButton(firstWeekTab_, "Button1", "save", {138, 378, 118, 25}, [this] { save(); });
     copyButton_ =
         makeButton(firstWeekTab_, "Button3", "1 To 2", {257, 378, 112, 25}, [this] { copyFirstWeekToSecond(); });
-    for (QPushButton* b : {saveButton_, loadButton_, copyButton_})
+    importButton_ = makeButton(firstWeekTab_, "importButton", QStringLiteral("Импорт\u2026"), {232, 346, 67, 25},
+                               [this] { importTimetable(); });
+    exportButton_ = makeButton(firstWeekTab_, "exportButton", QStringLiteral("Экспорт\u2026"), {302, 346, 67, 25},
+                               [this] { exportTimetable(); });
+    for (QPushButton* b : {saveButton_, loadButton_, copyButton_, importButton_, exportButton_})
         b->setFont(font);
 
     QWidget* chain1[] = {memo(1),     memo(2),     memo(3),    memo(4), memo(5), memo(11), firstWeekCaptionEdit_,
                          saveButton_, loadButton_, copyButton_};
     for (size_t i = 1; i < std::size(chain1); ++i)
         setTabOrder(chain1[i - 1], chain1[i]);
+    setTabOrder(copyButton_, importButton_);
+    setTabOrder(importButton_, exportButton_);
     QWidget* chain2[] = {memo(6), memo(7), memo(8), memo(9), memo(10), memo(12), secondWeekCaptionEdit_};
     for (size_t i = 1; i < std::size(chain2); ++i)
         setTabOrder(chain2[i - 1], chain2[i]);
@@ -356,6 +363,17 @@ void LessonEditor::copyFirstWeekToSecond()
     for (int n = 7; n <= 10; ++n)
         fillMemo(memo(n), loaded_, blockStartOf(n - 5), kLessonSlots);
     fillMemo(memo(12), loaded_, blockStartOf(11), kLessonSlots);
+}
+
+void LessonEditor::importTimetable()
+{
+    if (TimetableExchange(this).importChosen())
+        load();
+}
+
+void LessonEditor::exportTimetable()
+{
+    TimetableExchange(this).exportChosen();
 }
 
 } // namespace dayloom

@@ -33,6 +33,9 @@ public:
     // was written. Refuses a day that holds more lines than the file stores.
     void save();
     void copyFirstWeekToSecond();
+    // "Импорт…" (CSES) and "Экспорт…" (CSES or calendar); see TimetableExchange.
+    void importTimetable();
+    void exportTimetable();
 
     bool hasUnsavedChanges() const override;
     bool saveChanges() override;
@@ -50,6 +53,8 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
     QPushButton* copyButton_ = nullptr;
+    QPushButton* importButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
 
     // The lesson lines of memo n (1 .. 12) padded to the lines a day
     // stores; throws when the memo holds more than that.

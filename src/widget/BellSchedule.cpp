@@ -46,15 +46,21 @@ int minutesRoundedUp(qint64 msecs)
 }
 
 BellSchedule::BellSchedule(const BellTimes& times, QDate day, const QStringList& lessons)
-    : day_(day), remindMinutes_(times.remindMinutes)
+    : BellSchedule(asGiven(times, day, day.dayOfWeek() == Qt::Sunday ? QStringList() : lessons))
 {
-    if (day.dayOfWeek() == Qt::Sunday)
-        return;
+}
+
+BellSchedule BellSchedule::asGiven(const BellTimes& times, QDate day, const QStringList& lessons)
+{
+    BellSchedule s;
+    s.day_ = day;
+    s.remindMinutes_ = times.remindMinutes;
     for (int slot = 1; slot <= BellTimes::kSlots; ++slot) {
         const QString name = slot <= lessons.size() ? lessons[slot - 1].trimmed() : QString();
         if (!name.isEmpty())
-            lessons_.append({slot, name, times.slot(slot).start, times.slot(slot).end});
+            s.lessons_.append({slot, name, times.slot(slot).start, times.slot(slot).end});
     }
+    return s;
 }
 
 QStringList BellSchedule::lessonsOf(const LessonTable& table, int week, QDate day)
@@ -64,6 +70,17 @@ QStringList BellSchedule::lessonsOf(const LessonTable& table, int week, QDate da
         return {};
     QStringList lines;
     const int first = dayBlockStart(week == 0 ? 0 : 1, schoolDay);
+    for (int i = 0; i < BellTimes::kSlots; ++i)
+        lines.append(table.line(first + i));
+    return lines;
+}
+
+QStringList BellSchedule::lessonsOf(const LessonTable& table, const SchoolDay& day)
+{
+    if (!day.runs)
+        return {};
+    QStringList lines;
+    const int first = dayBlockStart(day.week == 0 ? 0 : 1, *day.runs);
     for (int i = 0; i < BellTimes::kSlots; ++i)
         lines.append(table.line(first + i));
     return lines;

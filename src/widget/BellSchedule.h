@@ -9,6 +9,7 @@
 
 #include "data/BellTimes.h"
 #include "data/LessonTable.h"
+#include "data/SchoolYear.h"
 #include "widget/BellStatus.h"
 #include "widget/Reminder.h"
 
@@ -32,11 +33,17 @@ public:
     BellSchedule() = default;
     // lessons: the names of slots 1..4; a missing entry is an empty slot.
     BellSchedule(const BellTimes& times, QDate day, const QStringList& lessons);
+    // The lessons as given, whatever the weekday: for a day the school year
+    // decided (a make-up Sunday has lessons).
+    static BellSchedule asGiven(const BellTimes& times, QDate day, const QStringList& lessons);
 
     // The four lesson lines of day in week (0/1) as the widget's "Сегодня"
     // block shows them; none on a Sunday. Throws ListError for a line the
     // table lacks.
     static QStringList lessonsOf(const LessonTable& table, int week, QDate day);
+    // The lessons of the school day the date runs (none on a holiday or a
+    // Sunday off), of the week that holds the date.
+    static QStringList lessonsOf(const LessonTable& table, const SchoolDay& day);
 
     QDate day() const { return day_; }
 

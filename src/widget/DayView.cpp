@@ -50,7 +50,13 @@ enum class Rule { Today, Tomorrow };
 class Computation {
 public:
     Computation(const DayViewInput& in, const LessonTable& table, const MoodMarks& marks)
-        : in_(in), table_(table), marks_(marks), today_(dayNumber(in.weekday)), week_(in.weekParity == 0 ? 0 : 1)
+        : in_(in)
+        , table_(table)
+        , marks_(marks)
+        , today_(dayNumber(in.weekday))
+        , week_(in.today             ? in.today->week
+                : in.weekParity == 0 ? 0
+                                     : 1)
     {
     }
 
@@ -83,25 +89,44 @@ private:
     {
         if (today_ == kUnknown)
             return;
+        std::array<int, 3> row;
+        int shown = today_;
         if (rule == Rule::Tomorrow) {
-            if (today_ == kSaturday)
-                dayOff(block, schoolDayRow(kSaturday));
-            else if (today_ == kSunday)
-                schoolDay(block, 0, kSundayTomorrowRow);
-            else
-                schoolDay(block, today_ + 1, schoolDayRow(today_));
+            row = today_ == kSaturday ? schoolDayRow(kSaturday)
+                  : today_ == kSunday ? kSundayTomorrowRow
+                                      : schoolDayRow(today_);
+            shown = (today_ + 1) % 7;
         } else {
-            if (today_ == kSunday)
-                dayOff(block, kSundayTodayRow);
-            else
-                schoolDay(block, today_, schoolDayRow(today_));
+            row = today_ == kSunday ? kSundayTodayRow : schoolDayRow(today_);
         }
+        if (const std::optional<SchoolDay>& plan = rule == Rule::Tomorrow ? in_.tomorrow : in_.today) {
+            if (plan->holiday)
+                holidays(block, row);
+            else if (!plan->runs)
+                dayOff(block, row);
+            else
+                schoolDay(block, *plan->runs, plan->week == 0 ? 0 : 1, row);
+            return;
+        }
+        if (shown == kSunday)
+            dayOff(block, row);
+        else
+            schoolDay(block, shown, week_, row);
     }
 
-    void schoolDay(Block block, int d, const std::array<int, 3>& row)
+    // Holidays never close the widget: they are no weekend, and a widget
+    // closed for them would not come back by itself.
+    void holidays(Block block, const std::array<int, 3>& row)
     {
         put(outlineOf(today_));
-        const int first = dayBlockStart(week_, d);
+        put(view::Lessons{block, kHolidays});
+        put(view::Progress{progressOf(row, in_.hour)});
+    }
+
+    void schoolDay(Block block, int d, int week, const std::array<int, 3>& row)
+    {
+        put(outlineOf(today_));
+        const int first = dayBlockStart(week, d);
         QString text;
         for (int slot = 0; slot < 4; ++slot) {
             if (slot > 0)

@@ -13,6 +13,7 @@
 #include "data/Errors.h"
 #include "data/LessonTable.h"
 #include "data/MoodMarks.h"
+#include "data/SchoolYear.h"
 
 #include <QString>
 #include <array>
@@ -52,7 +53,7 @@ struct Outline {
     int left;
     bool operator==(const Outline&) const = default;
 };
-// Four lesson lines joined by CR (code 13), or "Выходной".
+// Four lesson lines joined by CR (code 13), "Выходной" or "Каникулы".
 struct Lessons {
     Block block;
     QString text;
@@ -85,6 +86,13 @@ struct DayViewInput {
     // Today's lessons have not all ended yet (a second shift, known from the
     // bell times): the two-day layout stays past 13:59 until they have.
     bool lessonsGoOn = false;
+    // What the school year ("nedelya.dat") says of today and tomorrow. Each
+    // block then shows the lessons of its own day's week, a holiday as
+    // "Каникулы" and a make-up day with the weekday it runs; the week caption
+    // is today's. Without them the week is weekParity and each day runs its
+    // own lessons.
+    std::optional<SchoolDay> today = std::nullopt;
+    std::optional<SchoolDay> tomorrow = std::nullopt;
 };
 
 struct DayView {
@@ -95,6 +103,7 @@ struct DayView {
 inline const QString kTodayHeading = QStringLiteral("Сегодня");
 inline const QString kTomorrowHeading = QStringLiteral("Завтра");
 inline const QString kDayOff = QStringLiteral("Выходной");
+inline const QString kHolidays = QStringLiteral("Каникулы");
 
 // Recognised weekday names, compared exactly: "понедельник" .. "суббота"
 // give school days 0..5, "воскресенье" gives Sunday; anything else is an

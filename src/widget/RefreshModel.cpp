@@ -51,7 +51,7 @@ void runRefresh(const QString& folder, const QDateTime& now, const RefreshState&
     // it would show without that file.
     std::exception_ptr lateFailure;
     try {
-        inputs.anchor = WeekAnchorFile::read(folder + QLatin1String(WeekAnchorFile::kName));
+        inputs.year = WeekAnchorFile::read(folder + QLatin1String(WeekAnchorFile::kName));
     } catch (...) {
         lateFailure = std::current_exception();
     }
@@ -76,8 +76,14 @@ std::optional<ListError> computeDay(const QDateTime& now, const DayInputs& input
 
     qint32 week = inputs.weekParity;
     result.weekFromDate.reset();
-    if (inputs.anchor) {
-        week = inputs.anchor->weekOn(now.date());
+    // Each block takes the week of the day it shows: on Sunday evening
+    // tomorrow's Monday may belong to the other week.
+    std::optional<SchoolDay> today;
+    std::optional<SchoolDay> tomorrow;
+    if (inputs.year) {
+        today = inputs.year->dayOn(now.date());
+        tomorrow = inputs.year->dayOn(now.date().addDays(1));
+        week = today->week;
         result.weekFromDate = week;
     }
 
@@ -86,14 +92,18 @@ std::optional<ListError> computeDay(const QDateTime& now, const DayInputs& input
     result.bells.reset();
     if (inputs.times) {
         try {
-            result.bells =
-                BellSchedule(*inputs.times, now.date(), BellSchedule::lessonsOf(inputs.table, week, now.date()));
+            result.bells = today ? BellSchedule::asGiven(*inputs.times, now.date(),
+                                                         BellSchedule::lessonsOf(inputs.table, *today))
+                                 : BellSchedule(*inputs.times, now.date(),
+                                                BellSchedule::lessonsOf(inputs.table, week, now.date()));
         } catch (const ListError& e) {
             failure = e;
         }
     }
 
     DayViewInput input{result.weekday, result.hour, week, inputs.weekend};
+    input.today = today;
+    input.tomorrow = tomorrow;
     if (result.bells && result.bells->lastLessonEnd().isValid())
         input.lessonsGoOn = now < momentOn(now, now.date(), result.bells->lastLessonEnd());
     result.view = computeDayView(input, inputs.table, marks);

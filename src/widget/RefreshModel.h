@@ -13,7 +13,7 @@
 #include "data/Errors.h"
 #include "data/LessonTable.h"
 #include "data/MoodMarks.h"
-#include "data/WeekAnchor.h"
+#include "data/SchoolYear.h"
 #include "widget/BellSchedule.h"
 #include "widget/DayView.h"
 
@@ -31,7 +31,7 @@ struct DayInputs {
     LessonTable table;
     qint32 weekParity = 0;
     WeekendDisplay weekend = WeekendDisplay::Show;
-    std::optional<WeekAnchor> anchor; // nedelya.dat, when it was read
+    std::optional<SchoolYear> year;   // nedelya.dat, when it was read
     std::optional<BellTimes> times;   // zvonki.dat, when it was read
 };
 

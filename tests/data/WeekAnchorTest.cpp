@@ -92,7 +92,7 @@ TEST(WeekAnchorFile, MalformedLineIsNamed)
         {"2026-02-30 0", 1},
         {"2026-12-14 2", 1},
         {"2026-12-14 01", 1},
-        {"2026-12-14 0\r\n2026-12-21 1\r\n", 2},
+        {"2026-12-14 0\r\n2026-12-14 1\r\n", 2}, // a second anchor must come later
     };
     for (const auto& [text, line] : cases) {
         QTemporaryDir dir;

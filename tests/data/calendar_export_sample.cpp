@@ -2,11 +2,13 @@
 // for a given day, week and time zone; the export test reads the result back
 // with an independent iCalendar parser.
 //   calendar_export_sample URok ZVONKI YYYY-MM-DD WEEK TZID OUT
+// WEEK is 0 or 1, or the path of a "nedelya.dat" to export by.
 
 #include "data/BellTimesFile.h"
 #include "data/CalendarExport.h"
 #include "data/Errors.h"
 #include "data/LessonTable.h"
+#include "data/WeekAnchorFile.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -36,7 +38,11 @@ int main(int argc, char** argv)
         const dayloom::CalendarExport exporter(dayloom::LessonTable::read(args[1]), *times);
         // A fixed stamp: the same input gives the same bytes.
         const QDateTime stamp(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone::utc());
-        exporter.write(args[6], QDate::fromString(args[3], Qt::ISODate), args[4].toInt(), zone, stamp);
+        const QDate today = QDate::fromString(args[3], Qt::ISODate);
+        if (args[4] == u"0" || args[4] == u"1")
+            exporter.write(args[6], today, args[4].toInt(), zone, stamp);
+        else
+            exporter.write(args[6], today, dayloom::WeekAnchorFile::read(args[4]).value(), zone, stamp);
     } catch (const dayloom::Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

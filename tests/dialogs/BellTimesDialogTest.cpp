@@ -67,7 +67,7 @@ private slots:
             if (w && !w->isWindow() && !w->isHidden() && w->objectName() != "Image1")
                 controls << w;
         }
-        QCOMPARE(controls.size(), 24);
+        QCOMPARE(controls.size(), 25); // with "Учебный год…"
         const QRect inside = dialog->rect().adjusted(4, 4, -4, -4);
         for (QWidget* a : controls) {
             QVERIFY2(inside.contains(a->geometry()), qPrintable(a->objectName()));

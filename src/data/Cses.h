@@ -1,0 +1,61 @@
+#pragma once
+// The timetable in CSES, the exchange format other timetable programs read
+// and write (YAML, version 1):
+//   version: 1
+//   subjects:  [{name, simplified_name?, teacher?, room?}]
+//   schedules: [{name, enable_day 1..7, weeks all|odd|even,
+//                classes: [{subject, start_time "HH:MM:SS", end_time}]}]
+// The first week is "odd", the second "even". Qt Core and yaml-cpp only;
+// no file is touched here (TimetableFiles does that).
+
+#include "data/BellTimes.h"
+#include "data/Errors.h"
+#include "data/LessonTable.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace dayloom {
+
+// A file that is not a timetable this program can take; the text says why,
+// naming the line and the key.
+class CsesError : public Error {
+public:
+    using Error::Error;
+};
+
+class Cses {
+public:
+    // Files larger than this are refused unread: a timetable is a few KB.
+    static constexpr qsizetype kMaxBytes = 1024 * 1024;
+
+    // Subjects are the distinct lesson names; a schedule per school day and
+    // week ("all" where both weeks are the same), a class per named slot at
+    // the given bell times. Throws ListError for a line the table lacks.
+    static QByteArray write(const LessonTable& lessons, const BellTimes& times);
+
+    struct Import {
+        // [week][day 0 Monday .. 5 Saturday]: up to four slot names.
+        std::array<std::array<QStringList, 6>, 2> lessons;
+        // Slot times found in the file, slots not found keep the ones given.
+        BellTimes times;
+        // What was left out, for the student to read (a day 7, classes past
+        // the fourth, times that differ from day to day).
+        QStringList notes;
+    };
+
+    // Days with more than four classes, as "понедельник (нечётные недели)",
+    // for the question whether to keep the first four; empty when none.
+    static QStringList overfullDays(QByteArrayView bytes);
+
+    // Reads the whole file. Throws CsesError and takes nothing when any part
+    // is wrong; a day with more than four classes is wrong unless
+    // keepFirstFour. `times` gives the reminder minutes and the slot times
+    // the file does not set.
+    static Import read(QByteArrayView bytes, const BellTimes& times, bool keepFirstFour);
+};
+
+} // namespace dayloom

@@ -1,0 +1,153 @@
+#include "data/TimetableFiles.h"
+
+#include "data/AtomicFile.h"
+#include "data/BellTimesFile.h"
+#include "data/CalendarExport.h"
+#include "data/Cses.h"
+#include "data/DataFiles.h"
+#include "data/Errors.h"
+#include "data/FileLineError.h"
+#include "data/LessonTable.h"
+#include "data/OptionsFile.h"
+#include "data/WeekAnchorFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dayloom::timetable {
+
+namespace {
+
+QString in(const QString& folder, const char* name)
+{
+    return folder + QLatin1String(name);
+}
+
+} // namespace
+
+BellTimes bellTimesIn(const QString& folder)
+{
+    return BellTimesFile::read(in(folder, BellTimesFile::kName)).value_or(BellTimes::usual());
+}
+
+SchoolYear schoolYearIn(const QString& folder, QDate today)
+{
+    if (std::optional<SchoolYear> year = WeekAnchorFile::read(in(folder, WeekAnchorFile::kName)))
+        return *year;
+    int week = 0;
+    try {
+        readOptions(in(folder, files::kOptions), OptionField::WeekParity, [&week](OptionField field, qint32 value) {
+            if (field == OptionField::WeekParity)
+                week = value == 0 ? 0 : 1;
+        });
+    } catch (const InOutError& e) {
+        if (e.code() != 2)
+            throw;
+    }
+    return SchoolYear(WeekAnchor(today, week));
+}
+
+void exportCses(const QString& folder, const QString& file)
+{
+    const LessonTable lessons = LessonTable::read(in(folder, files::kLessons));
+    saveFileAtomically(file, Cses::write(lessons, bellTimesIn(folder)));
+}
+
+QByteArray readCsesFile(const QString& file)
+{
+    // Non-blocking and regular only: a FIFO or a device must not hang the
+    // program, and a file is read no further than a timetable can be long.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw FileOpenError(file, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw CsesError(QStringLiteral("«%1» — не обычный файл").arg(file));
+    }
+    if (st.st_size > Cses::kMaxBytes) {
+        ::close(fd);
+        throw CsesError(QStringLiteral("Файл больше %1 КиБ: это не расписание").arg(Cses::kMaxBytes / 1024));
+    }
+    QByteArray data(Cses::kMaxBytes + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw FileOpenError(file, QString::fromLocal8Bit(std::strerror(err)));
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (got > Cses::kMaxBytes)
+        throw CsesError(QStringLiteral("Файл больше %1 КиБ: это не расписание").arg(Cses::kMaxBytes / 1024));
+    data.truncate(got);
+    return data;
+}
+
+QStringList overfullDays(const QString& file)
+{
+    return Cses::overfullDays(readCsesFile(file));
+}
+
+QStringList importCses(const QString& file, const QString& folder, bool keepFirstFour)
+{
+    const QByteArray bytes = readCsesFile(file);
+    const QString lessonsPath = in(folder, files::kLessons);
+    const QString bellsPath = in(folder, BellTimesFile::kName);
+
+    // The reminder minutes and unused slots come from the file there; one
+    // that cannot be read is replaced, reminders off.
+    BellTimes current = BellTimes::usual();
+    try {
+        current = bellTimesIn(folder);
+    } catch (const Error&) {
+    }
+    const Cses::Import imported = Cses::read(bytes, current, keepFirstFour);
+
+    // The week captions stay; a missing lesson table starts empty.
+    LessonTableContent content;
+    if (QFile::exists(lessonsPath)) {
+        const LessonTable old = LessonTable::read(lessonsPath);
+        content.caption1 = old.count() > 50 ? old.line(50) : QString();
+        content.caption2 = old.count() > 51 ? old.line(51) : QString();
+    }
+    for (int week = 0; week < 2; ++week) {
+        for (int day = 0; day < 6; ++day) {
+            const int index = day == 5 ? 10 + week : 5 * week + day;
+            content.days[size_t(index)] = imported.lessons[size_t(week)][size_t(day)];
+        }
+    }
+    // Everything is settled before the first write.
+    const QByteArray lessonBytes = lessonTableBytes(content);
+    QByteArray bellBytes;
+    try {
+        bellBytes = BellTimesFile::bytes(imported.times, bellsPath);
+    } catch (const FileLineError& e) {
+        throw CsesError(QStringLiteral("Звонки из файла не годятся: %1").arg(e.text()));
+    }
+    saveFileAtomically(bellsPath, bellBytes);
+    saveFileAtomically(lessonsPath, lessonBytes);
+    return imported.notes;
+}
+
+void exportIcs(const QString& folder, const QString& file, const BellTimes& times, const QDateTime& now,
+               const QTimeZone& zone)
+{
+    const LessonTable lessons = LessonTable::read(in(folder, files::kLessons));
+    const SchoolYear year = schoolYearIn(folder, now.date());
+    CalendarExport(lessons, times).write(file, now.date(), year, zone, now);
+}
+
+} // namespace dayloom::timetable

@@ -1,0 +1,74 @@
+#pragma once
+// "Учебный год": the weeks, holidays and make-up days of "nedelya.dat",
+// edited with dates picked from a calendar instead of typed as file lines.
+// Opened from the bell times dialog; loads the file at every opening and
+// saves it whole (atomically), refusing what a reader would refuse with a
+// message in the student's words. A file it could not read is never saved
+// over: the dialog says so and keeps "Сохранить" off.
+
+#include "data/SchoolYear.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace dayloom {
+
+class SchoolYearDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    using Now = std::function<QDateTime()>;
+
+    // `folder` ends with '/', or is empty for the current directory.
+    explicit SchoolYearDialog(QString folder = QString(), QWidget* parent = nullptr);
+
+    void setClock(Now now) { now_ = std::move(now); }
+
+    // Reads the file (or, without one, starts from this week by the week
+    // stored in the options).
+    void load();
+    // Writes the year as shown; false (and a message) when it is refused.
+    bool save();
+
+    // The year as the dialog shows it.
+    const SchoolYear& year() const { return year_; }
+
+    // Where messages go; a message box unless a test sets it.
+    using Say = std::function<void(const QString&)>;
+    void setMessageSink(Say say) { say_ = std::move(say); }
+
+private:
+    void addAnchor();
+    void addHolidays();
+    void addMakeUpDay();
+    void removeSelected(QListWidget* list);
+    void showYear();
+    void tell(const QString& text);
+
+    QString folder_;
+    Now now_;
+    Say say_;
+    SchoolYear year_;
+    bool loaded_ = false;
+
+    QLabel* problem_ = nullptr;
+    QListWidget* anchors_ = nullptr;
+    QDateEdit* anchorDate_ = nullptr;
+    QComboBox* anchorWeek_ = nullptr;
+    QListWidget* holidays_ = nullptr;
+    QDateEdit* holidayFrom_ = nullptr;
+    QDateEdit* holidayTo_ = nullptr;
+    QListWidget* makeUps_ = nullptr;
+    QDateEdit* makeUpDate_ = nullptr;
+    QComboBox* makeUpDay_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+};
+
+} // namespace dayloom

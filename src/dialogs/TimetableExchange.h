@@ -1,0 +1,50 @@
+#pragma once
+// The lesson editor's "Импорт…" and "Экспорт…": a CSES timetable in, the
+// timetable out as CSES or as a calendar, with the code dayloom-timetable
+// runs. The files are those of the current directory, as the dialogs keep
+// them.
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace dayloom {
+
+class TimetableExchange {
+public:
+    // Questions and messages; boxes on `parent` unless a test sets them.
+    struct Talk {
+        std::function<bool(const QString& question)> ask;
+        std::function<void(const QString& text)> tell;
+    };
+
+    explicit TimetableExchange(QWidget* parent, QString folder = QString());
+    void setTalkForTests(Talk talk) { talk_ = std::move(talk); }
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+
+    // Asks for a file, then imports it; true when the lessons were replaced.
+    bool importChosen();
+    // Asks for a file and a kind (by its filter), then exports.
+    void exportChosen();
+
+    // Replaces the lessons and bell times with the file's, after the
+    // student agreed (and agreed to keep four lessons of a longer day).
+    // Says what was left out, or why nothing was written. True when written.
+    bool importFile(const QString& file);
+    // ".ics" makes a calendar, anything else CSES. Says why it failed.
+    bool exportFile(const QString& file);
+
+private:
+    bool ask(const QString& question);
+    void tell(const QString& text);
+
+    QWidget* parent_;
+    QString folder_;
+    Talk talk_;
+    std::function<QDateTime()> now_;
+};
+
+} // namespace dayloom

@@ -1,0 +1,217 @@
+// "Учебный год" and the lesson editor's import and export: dates picked, not
+// typed; saves whole and validated; a file it could not read is never saved
+// over; a refused CSES file changes nothing.
+
+#include "DialogTestBase.h"
+
+#include "dialogs/BellTimesDialog.h"
+#include "dialogs/LessonEditor.h"
+#include "dialogs/SchoolYearDialog.h"
+#include "dialogs/TimetableExchange.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace dayloom;
+
+class SchoolYearDialogTest : public DialogTestBase {
+    Q_OBJECT
+
+private slots:
+    void init() { setUpFolder(); }
+    void cleanup() { tearDownFolder(); }
+
+    void holidaysMakeUpDaysAndWeeksArePickedAndSaved()
+    {
+        writeFile("nedelya.dat", "2026-09-07 0\r\n");
+        SchoolYearDialog dialog;
+        QStringList said;
+        dialog.setMessageSink([&said](const QString& text) { said.append(text); });
+        dialog.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); });
+        dialog.load();
+        QCOMPARE(control<QListWidget>(&dialog, "anchorList")->count(), 1);
+        // Every date field is a calendar popup, not typed file syntax.
+        for (const char* name : {"anchorDate", "holidayFrom", "holidayTo", "makeUpDate"})
+            QVERIFY(control<QDateEdit>(&dialog, name)->calendarPopup());
+
+        control<QDateEdit>(&dialog, "holidayFrom")->setDate(QDate(2026, 12, 28));
+        control<QDateEdit>(&dialog, "holidayTo")->setDate(QDate(2027, 1, 10));
+        control<QPushButton>(&dialog, "addHolidays")->click();
+        control<QDateEdit>(&dialog, "makeUpDate")->setDate(QDate(2027, 3, 6));
+        control<QComboBox>(&dialog, "makeUpDay")->setCurrentIndex(4); // Friday
+        control<QPushButton>(&dialog, "addMakeUp")->click();
+        control<QDateEdit>(&dialog, "anchorDate")->setDate(QDate(2027, 1, 13)); // a Wednesday: its Monday
+        control<QComboBox>(&dialog, "anchorWeek")->setCurrentIndex(1);
+        control<QPushButton>(&dialog, "addAnchor")->click();
+        QVERIFY2(said.isEmpty(), qPrintable(said.join('\n')));
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-09-07 0\r\n")); // nothing before "Сохранить"
+        control<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-09-07 0\r\n2027-01-11 1\r\n"
+                                                     "kanikuly 2026-12-28 2027-01-10\r\nperenos 2027-03-06 5\r\n"));
+
+        // Removing works on the selected line.
+        auto* holidays = control<QListWidget>(&dialog, "holidayList");
+        holidays->setCurrentRow(0);
+        control<QPushButton>(&dialog, "removeHolidays")->click();
+        control<QPushButton>(&dialog, "saveButton")->click();
+        QVERIFY(!readFile("nedelya.dat").contains("kanikuly"));
+    }
+
+    void mistakesAreRefusedInTheStudentsWords()
+    {
+        writeFile("nedelya.dat", "2026-09-07 0\r\nkanikuly 2026-10-26 2026-11-01\r\nperenos 2026-11-07 5\r\n");
+        SchoolYearDialog dialog;
+        QStringList said;
+        dialog.setMessageSink([&said](const QString& text) { said.append(text); });
+        dialog.load();
+        const SchoolYear before = dialog.year();
+
+        // "to" before "from" (set after "from", which moves "to" along).
+        control<QDateEdit>(&dialog, "holidayFrom")->setDate(QDate(2026, 12, 28));
+        control<QDateEdit>(&dialog, "holidayTo")->setDate(QDate(2026, 12, 20));
+        control<QPushButton>(&dialog, "addHolidays")->click();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains("Каникулы кончаются"), qPrintable(said[0]));
+        // Over other holidays.
+        control<QDateEdit>(&dialog, "holidayFrom")->setDate(QDate(2026, 10, 30));
+        control<QDateEdit>(&dialog, "holidayTo")->setDate(QDate(2026, 11, 3));
+        control<QPushButton>(&dialog, "addHolidays")->click();
+        QCOMPARE(said.size(), 2);
+        QVERIFY2(said[1].contains("26.10.2026"), qPrintable(said[1]));
+        // A second make-up day on the same date.
+        control<QDateEdit>(&dialog, "makeUpDate")->setDate(QDate(2026, 11, 7));
+        control<QPushButton>(&dialog, "addMakeUp")->click();
+        QCOMPARE(said.size(), 3);
+        QVERIFY2(said[2].contains("07.11.2026"), qPrintable(said[2]));
+        QCOMPARE(dialog.year(), before);
+
+        // No week at all.
+        auto* anchors = control<QListWidget>(&dialog, "anchorList");
+        anchors->setCurrentRow(0);
+        control<QPushButton>(&dialog, "removeAnchor")->click();
+        QVERIFY(!dialog.save());
+        QCOMPARE(said.size(), 4);
+        QVERIFY2(said[3].contains("хотя бы одну неделю"), qPrintable(said[3]));
+        QCOMPARE(readFile("nedelya.dat"),
+                 QByteArray("2026-09-07 0\r\nkanikuly 2026-10-26 2026-11-01\r\nperenos 2026-11-07 5\r\n"));
+    }
+
+    void unreadableFileIsNamedAndNeverSavedOver()
+    {
+        const QByteArray broken = "2026-09-07 0\r\nkanikuly 2026-12-28\r\n";
+        writeFile("nedelya.dat", broken);
+        SchoolYearDialog dialog;
+        dialog.setMessageSink([](const QString&) {});
+        dialog.load();
+        auto* problem = control<QLabel>(&dialog, "problemLabel");
+        QVERIFY(!problem->isHidden());
+        QVERIFY2(problem->text().contains("line 2"), qPrintable(problem->text()));
+        QVERIFY(!control<QPushButton>(&dialog, "saveButton")->isEnabled());
+        QVERIFY(!dialog.save());
+        QCOMPARE(readFile("nedelya.dat"), broken);
+    }
+
+    void withoutAFileStartsFromThisWeek()
+    {
+        writeFile("opt.dat", "0 0 0 0 0 0 60 1 255 0 1");
+        SchoolYearDialog dialog;
+        dialog.setClock([] { return QDateTime(QDate(2026, 12, 17), QTime(9, 0)); });
+        dialog.load();
+        QCOMPARE(dialog.year(), SchoolYear(WeekAnchor(QDate(2026, 12, 14), 1)));
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("<missing>"));
+    }
+
+    void bellTimesDialogOpensIt()
+    {
+        startWidgetTimer();
+        BellTimesDialog bells(&widgetTimer, [this] { ++refreshes; });
+        QVERIFY(open(&bells));
+        auto* button = control<QPushButton>(&bells, "schoolYearButton");
+        QVERIFY(button->isVisible());
+        QVERIFY(bells.rect().contains(button->geometry()));
+        bool seen = false;
+        QTimer::singleShot(0, [&seen] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<SchoolYearDialog*>(w); d && d->isVisible()) {
+                    seen = d->windowTitle() == QStringLiteral("Учебный год");
+                    d->reject();
+                }
+            }
+        });
+        button->click();
+        QVERIFY(seen);
+    }
+
+    // The calendar of "Звонки" follows the school year: holidays left out,
+    // a make-up day as lessons of its own.
+    void bellTimesCalendarFollowsTheYear()
+    {
+        writeFile("urok.dat", numberedTable());
+        writeFile("nedelya.dat", "2026-12-14 0\r\nkanikuly 2026-12-28 2027-01-10\r\nperenos 2027-01-16 5\r\n");
+        startWidgetTimer();
+        BellTimesDialog bells(&widgetTimer, [this] { ++refreshes; });
+        bells.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); });
+        bells.exportCalendarTo(path("out.ics"));
+        const QByteArray ics = readFile(path("out.ics"));
+        // Monday's first lesson of the first week falls on 28 Dec, in the holidays.
+        QVERIFY2(ics.contains("EXDATE;TZID="), ics.constData());
+        QVERIFY(ics.contains("20261228T083000"));
+        QVERIFY(ics.contains("UID:dayloom-perenos-20270116-lesson1@dayloom"));
+    }
+
+    void lessonEditorImportsAndRefusesWithTheSameCode()
+    {
+        writeFile("urok.dat", numberedTable());
+        writeFile("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 5\r\n");
+        startWidgetTimer();
+        LessonEditor editor(&widgetTimer, [this] { ++refreshes; });
+        QVERIFY(open(&editor));
+        QCOMPARE(control<QPushButton>(&editor, "importButton")->text(), QStringLiteral("Импорт…"));
+        QCOMPARE(control<QPushButton>(&editor, "exportButton")->text(), QStringLiteral("Экспорт…"));
+
+        QStringList asked, told;
+        TimetableExchange exchange(&editor);
+        exchange.setTalkForTests({[&asked](const QString& q) {
+                                      asked.append(q);
+                                      return true;
+                                  },
+                                  [&told](const QString& t) { told.append(t); }});
+        // Out as CSES and as a calendar.
+        QVERIFY(exchange.exportFile(path("out.yaml")));
+        QVERIFY(readFile(path("out.yaml")).startsWith("version: 1\n"));
+        QVERIFY(exchange.exportFile(path("out.ics")));
+        QVERIFY(readFile(path("out.ics")).startsWith("BEGIN:VCALENDAR\r\n"));
+
+        // A refused file: nothing changes, and the student reads why.
+        const QByteArray lessons = readFile("urok.dat");
+        writeFile(path("bad.yaml"), "version: 2\nsubjects: []\nschedules: []\n");
+        QVERIFY(!exchange.importFile(path("bad.yaml")));
+        QCOMPARE(readFile("urok.dat"), lessons);
+        QVERIFY2(told.last().contains("version"), qPrintable(told.last()));
+
+        // Five lessons on Wednesday: asked, then the first four kept.
+        writeFile(path("five.yaml"), "version: 1\nsubjects: [{name: A}, {name: B}]\nschedules:\n"
+                                     "  - name: Среда\n    enable_day: 3\n    weeks: all\n    classes:\n"
+                                     "      - {subject: A, start_time: '08:00', end_time: '08:40'}\n"
+                                     "      - {subject: B, start_time: '09:00', end_time: '09:40'}\n"
+                                     "      - {subject: A, start_time: '10:00', end_time: '10:40'}\n"
+                                     "      - {subject: B, start_time: '11:00', end_time: '11:40'}\n"
+                                     "      - {subject: A, start_time: '12:00', end_time: '12:40'}\n");
+        asked.clear();
+        QVERIFY(exchange.importFile(path("five.yaml")));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].contains("среда"), qPrintable(asked[0]));
+        editor.load();
+        QVERIFY2(editor.memo(3)->toPlainText().startsWith(QStringLiteral("A\nB\nA\nB")),
+                 qPrintable(editor.memo(3)->toPlainText()));
+        QVERIFY(editor.memo(1)->toPlainText().trimmed().isEmpty());
+        QVERIFY(readFile("urok.dat").contains("\r\nL50\r\nL51\r\n")); // the captions stay
+    }
+};
+
+QTEST_MAIN(SchoolYearDialogTest)
+#include "SchoolYearDialogTest.moc"

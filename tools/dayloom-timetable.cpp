@@ -1,0 +1,71 @@
+// dayloom-timetable: the student's timetable in and out of a program folder.
+//   dayloom-timetable export-cses FOLDER FILE
+//   dayloom-timetable import-cses FILE FOLDER [--keep-first-four]
+//   dayloom-timetable export-ics FOLDER FILE
+// Exit 0 on success, 1 with a message on standard error otherwise (a wrong
+// command line included). The same code the lesson editor's buttons run.
+
+#include "data/Errors.h"
+#include "data/TimetableFiles.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QTimeZone>
+
+#include <cstdio>
+
+namespace {
+
+void say(FILE* to, const QString& text)
+{
+    std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
+}
+
+QString folderOf(const QString& path)
+{
+    QString folder = QDir(path).path();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+int usage()
+{
+    say(stderr, QStringLiteral("usage: dayloom-timetable export-cses FOLDER FILE\n"
+                               "       dayloom-timetable import-cses FILE FOLDER [--keep-first-four]\n"
+                               "       dayloom-timetable export-ics FOLDER FILE"));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 3)
+        return usage();
+    const QString& command = args[0];
+    try {
+        if (command == u"export-cses" && args.size() == 3) {
+            dayloom::timetable::exportCses(folderOf(args[1]), args[2]);
+        } else if (command == u"export-ics" && args.size() == 3) {
+            const QString folder = folderOf(args[1]);
+            dayloom::timetable::exportIcs(folder, args[2], dayloom::timetable::bellTimesIn(folder),
+                                          QDateTime::currentDateTime(), QTimeZone::systemTimeZone());
+        } else if (command == u"import-cses" && (args.size() == 3 || args.size() == 4)) {
+            const bool keep = args.size() == 4 && args[3] == u"--keep-first-four";
+            if (args.size() == 4 && !keep)
+                return usage();
+            for (const QString& note : dayloom::timetable::importCses(args[1], folderOf(args[2]), keep))
+                say(stdout, note);
+        } else {
+            return usage();
+        }
+    } catch (const dayloom::Error& e) {
+        say(stderr, e.text());
+        return 1;
+    }
+    return 0;
+}
