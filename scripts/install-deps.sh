@@ -13,6 +13,7 @@ packages=(
   python3-icalendar dbus-daemon
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool dunst
   hsetroot
+  patchelf
   fonts-dejavu-core fonts-liberation
 )
 
