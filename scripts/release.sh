@@ -7,6 +7,7 @@
 #   Dayloom-<version>-linux-x86_64.tar.gz  the program folder Dayloom/, with the
 #                                         libraries and Qt plugins it loads
 #   day.rar                                the same program files, without the student's files
+#                                         and the folder's launcher
 #   ver.txt                                day.rar's signed version file, serial N (default 1)
 #   SHA256SUMS
 # Upload day.rar first, then ver.txt. --version V builds the sources as
@@ -73,7 +74,11 @@ cmake --install "$build" --prefix "$stage/Dayloom" --strip > /dev/null
 
 # The update: the program files alone (the packer leaves the student's files
 # out), signed and checked against the key the programs carry.
+# The folder's launcher is the widget's to write: it names the folder it
+# stands in, and an update must not put back one naming where this was built.
+mv "$stage/Dayloom/Dayloom.desktop" "$stage/Dayloom.desktop"
 "$tool" pack "$stage/Dayloom" "$out/day.rar"
+mv "$stage/Dayloom.desktop" "$stage/Dayloom/Dayloom.desktop"
 sign=("$tool" sign)
 [[ -z $expires ]] || sign+=(--expires "$expires")
 "${sign[@]}" "$key" "$version" "$serial" "$out/day.rar" > "$stage/ver.txt"

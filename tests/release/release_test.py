@@ -199,8 +199,13 @@ def folder_runs_on_a_bare_desktop(desktop, bare, releases, work):
         for name in ("Dayloom", "upgrade", "dayloom-release", "Dayloom.desktop", "Dayloom.png", "qt.conf",
                      "release.txt", "urok.dat", "smile.dat", "opt.dat", "poz.cfg"):
             check(os.path.exists(folder.file(name)), "no %s in the folder" % name)
-        check(folder.read("release.txt") == open(os.path.join(release["folder"], "ver.txt"), "rb").read(),
-              "release.txt is not the release's ver.txt")
+        ver = open(os.path.join(release["folder"], "ver.txt"), "rb").read()
+        check(folder.read("release.txt") == ver, "release.txt is not the release's ver.txt")
+        check(ver.startswith(release["version"].encode() + b"\n") and b"\nserial 1\n" in ver,
+              "ver.txt is not version %s, serial 1:\n%s" % (release["version"], ver.decode(errors="replace")))
+        sums = subprocess.run(["sha256sum", "--check", "--strict", "SHA256SUMS"], cwd=release["folder"],
+                              capture_output=True, text=True)
+        check(sums.returncode == 0 and sums.stdout.count(": OK") == 3, "SHA256SUMS: " + sums.stdout + sums.stderr)
 
         # The update carries the same program files, and none of the student's.
         listing = subprocess.run(bare.command(folder.file("dayloom-release"), "list",
@@ -210,6 +215,7 @@ def folder_runs_on_a_bare_desktop(desktop, bare, releases, work):
         entries = set(listing.stdout.split("\n")) - {""}
         student = {"urok.dat", "smile.dat", "opt.dat", "poz.cfg", "zvonki.dat", "nedelya.dat", "ver.v", "release.txt"}
         check(not entries & student, "day.rar carries the student's files %r" % sorted(entries & student))
+        check("Dayloom.desktop" not in entries, "day.rar carries a launcher naming the folder it was built in")
         for name in ("Dayloom", "upgrade", "dayloom-release", "qt.conf", "lib/libQt6Core.so.6",
                      "plugins/platforms/libqxcb.so"):
             check(name in entries, "day.rar lacks " + name)
@@ -279,6 +285,9 @@ def update_installs_a_newer_release(desktop, bare, releases, work):
                  lambda: folder.read("release.txt") == open(os.path.join(b["folder"], "ver.txt"), "rb").read(), 60.0)
         time.sleep(1.0)
         shot(desktop, os.path.join(work, "updated.png"), "release-updated")
+        # The launcher the widget pointed at the folder still names it.
+        check(("\nPath=%s\n" % folder.path).encode() in folder.read("Dayloom.desktop"),
+              "the update replaced the launcher:\n" + folder.read("Dayloom.desktop").decode())
         # The student's files are theirs still.
         for name in ("urok.dat", "smile.dat", "opt.dat", "poz.cfg"):
             check(folder.read(name) is not None, "%s is gone" % name)
