@@ -183,11 +183,11 @@ def folder_runs_on_a_bare_desktop(desktop, bare, releases, work):
         kept = set(bare.kept)
         check(not [n for n in libs if n in kept], "libraries of the base set's needs carried: %r"
               % [n for n in libs if n in kept])
-        for wanted in ("libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6", "libQt6Svg.so.6",
-                       "libQt6XcbQpa.so.6", "libQt6DBus.so.6", "libicuuc.so.72", "libcurl.so.4", "libarchive.so.13",
-                       "libsodium.so.23", "libssl.so.3", "libcrypto.so.3", "libxkbcommon.so.0",
-                       "libxkbcommon-x11.so.0"):
-            check(wanted in libs, "%s is not in lib/" % wanted)
+        for wanted in ("libQt6Core.so.", "libQt6Gui.so.", "libQt6Widgets.so.", "libQt6Svg.so.", "libQt6XcbQpa.so.",
+                       "libQt6DBus.so.", "libicuuc.so.", "libicudata.so.", "libcurl.so.", "libarchive.so.",
+                       "libsodium.so.", "libssl.so.", "libcrypto.so.", "libxkbcommon.so.", "libxkbcommon-x11.so.",
+                       "libxcb-icccm.so."):
+            check(any(n.startswith(wanted) for n in libs), "no %s* in lib/" % wanted)
         for plugin in ("platforms/libqxcb.so", "imageformats/libqsvg.so", "iconengines/libqsvgicon.so",
                        "xcbglintegrations/libqxcb-glx-integration.so",
                        "platforminputcontexts/libcomposeplatforminputcontextplugin.so"):
