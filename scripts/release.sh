@@ -43,6 +43,10 @@ done
 key=$(realpath "$key")
 mkdir -p "$out"
 out=$(realpath "$out")
+# Never over an earlier release, and said before the build rather than after.
+for name in day.rar ver.txt SHA256SUMS; do
+  [[ ! -e $out/$name ]] || die "$out/$name exists already; give an empty folder"
+done
 
 cd "$(dirname "$0")/.."
 build=${DAYLOOM_RELEASE_BUILD_DIR:-build-release}
@@ -64,9 +68,7 @@ version=$(sed -n 's/^#define DAYLOOM_WIDGET_VERSION "\(.*\)"$/\1/p' "$build/gene
 [[ -n $version ]] || die "no version in $build/generated/version.h"
 
 tarball=Dayloom-$version-linux-x86_64.tar.gz
-for name in "$tarball" day.rar ver.txt SHA256SUMS; do
-  [[ ! -e $out/$name ]] || die "$out/$name exists already; give an empty folder"
-done
+[[ ! -e $out/$tarball ]] || die "$out/$tarball exists already; give an empty folder"
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
