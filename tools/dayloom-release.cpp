@@ -21,7 +21,8 @@ namespace {
 constexpr int kUsageExit = 2;
 
 const char* const kUsage =
-    "usage: dayloom-release keygen SECRET_FILE | sign [--expires YYYY-MM-DD] SECRET_FILE VERSION SERIAL ARCHIVE | "
+    "usage: dayloom-release keygen SECRET_FILE | pubkey SECRET_FILE | sign [--expires YYYY-MM-DD] SECRET_FILE VERSION "
+    "SERIAL ARCHIVE | "
     "verify PUBLIC_KEY VER_FILE ARCHIVE | list ARCHIVE | extract ARCHIVE DIR | pack DIR ARCHIVE\n";
 
 QString arg(char** argv, int i)
@@ -73,6 +74,22 @@ int keygen(const QString& secretFile)
     }
     std::printf("%s\n", publicKey.constData());
     return 0;
+}
+
+// The public half of a secret key file, as keygen printed it: what a build
+// takes as DAYLOOM_UPDATE_PUBKEY, so a release script needs only the secret
+// file. The key file's reader has checked that the half belongs to the seed.
+int pubkey(const QString& secretFile)
+{
+    QString error;
+    QByteArray key = dayloom::release::readSecretKeyFile(secretFile, &error);
+    if (key.isEmpty()) {
+        printError(error);
+        return 1;
+    }
+    const QByteArray publicKey = key.right(32).toBase64();
+    key.fill('\0');
+    return writeOut(publicKey + '\n') ? 0 : outputFailed();
 }
 
 int sign(const QString& secretFile, const QByteArray& version, const QByteArray& serialText, const QString& archive,
@@ -190,6 +207,8 @@ int main(int argc, char** argv)
     const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (command == "keygen" && argc == 3)
         return keygen(arg(argv, 2));
+    if (command == "pubkey" && argc == 3)
+        return pubkey(arg(argv, 2));
     if (command == "sign" && argc == 6)
         return sign(arg(argv, 2), QByteArray(argv[3]), QByteArray(argv[4]), arg(argv, 5), QByteArray());
     if (command == "sign" && argc == 8 && QByteArray(argv[2]) == "--expires")

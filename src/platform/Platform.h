@@ -41,6 +41,15 @@ void unregisterAutostart();
 // Where the registration lives; empty where there is none.
 QString autostartLocation();
 
+// --- Launchers that follow the folder ---------------------------------------
+
+// A program folder may be copied or moved. Rewrites its own launcher, and the
+// registration above when `autostart` is the chosen setting and one exists,
+// where they name another folder, so that neither starts the installation the
+// folder came from. Entries that name this folder are left alone. Throws Error
+// when one cannot be rewritten.
+void followProgramFolder(const QString& programFolder, bool autostart);
+
 // --- The user ---------------------------------------------------------------
 
 // A short text that tells the current user apart from the other users of the

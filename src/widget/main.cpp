@@ -1,8 +1,12 @@
 // Dayloom: the timetable widget. No arguments and no environment settings are
 // read; everything comes from the data files in the program folder.
 
+#include "data/DataFiles.h"
+#include "data/Errors.h"
 #include "data/MoodMarks.h"
+#include "data/OptionsFile.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/Platform.h"
 #include "ui/SingleInstance.h"
 #include "updater/InstallRecovery.h"
 #include "version.h"
@@ -12,6 +16,29 @@
 
 #include <QApplication>
 #include <QSystemTrayIcon>
+
+#include <cstdio>
+
+namespace {
+
+// Whether the student chose to start with the session (opt.dat: 0 yes, 1 no).
+// An options file that cannot be read says nothing; the refresh reports it.
+bool autostartChosen()
+{
+    bool chosen = false;
+    try {
+        dayloom::readOptions(QString::fromLatin1(dayloom::files::kOptions), dayloom::OptionField::Autostart,
+                             [&chosen](dayloom::OptionField field, qint32 value) {
+                                 if (field == dayloom::OptionField::Autostart)
+                                     chosen = value == 0;
+                             });
+    } catch (const dayloom::Error&) {
+        return false;
+    }
+    return chosen;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -39,6 +66,14 @@ int main(int argc, char* argv[])
         dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
     if (!recovery.text.isEmpty())
         qWarning("%s", qPrintable(recovery.text));
+
+    // A copied or moved folder: its launchers must start this widget, not the
+    // one in the folder it came from. A read-only folder keeps them as they are.
+    try {
+        dayloom::followProgramFolder(QCoreApplication::applicationDirPath(), autostartChosen());
+    } catch (const dayloom::Error& e) {
+        std::fprintf(stderr, "Dayloom: %s\n", e.text().toLocal8Bit().constData());
+    }
 
     // The widget's refresh and the mood editor share one set of marks.
     dayloom::MoodMarks moodMarks{};

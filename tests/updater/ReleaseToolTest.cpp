@@ -123,6 +123,41 @@ TEST(ReleaseTool, PublishesAndChecksASignedRelease)
     EXPECT_TRUE(tampered.err.contains("hash")) << tampered.err.constData();
 }
 
+// A release script builds the public key in from the secret file alone: it
+// must be keygen's, and a file whose halves disagree gives none.
+TEST(ReleaseTool, PublicKeyOfASecretKeyFile)
+{
+    QTemporaryDir tmp;
+    const QString key = tmp.filePath("secret.key");
+    const ToolRun keygen = release({"keygen", key});
+    ASSERT_EQ(keygen.exitCode, 0) << keygen.err.constData();
+
+    const ToolRun pubkey = release({"pubkey", key});
+    EXPECT_EQ(pubkey.exitCode, 0) << pubkey.err.constData();
+    EXPECT_EQ(pubkey.out, keygen.out);
+    QFile keyFile(key);
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QByteArray secret = QByteArray::fromBase64(keyFile.readAll().trimmed());
+    keyFile.close();
+    EXPECT_FALSE(pubkey.out.contains(secret.toBase64()));
+
+    // Another public half after the same seed.
+    QByteArray damaged = secret;
+    damaged[40] = char(damaged[40] ^ 1);
+    const QString bad = tmp.filePath("damaged.key");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged.toBase64() + '\n');
+    }
+    const ToolRun refused = release({"pubkey", bad});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.contains("damaged")) << refused.err.constData();
+    EXPECT_EQ(release({"pubkey", tmp.filePath("none.key")}).exitCode, 1);
+    EXPECT_EQ(release({"pubkey"}).exitCode, 2);
+}
+
 TEST(ReleaseTool, SerialsExpiryAndOutputThatCannotBeWritten)
 {
     QTemporaryDir tmp;

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """A small HTTP server on 127.0.0.1 for the updater's tests and benchmark.
 
-Usage: http_server.py ROOT [LOG]
+Usage: http_server.py ROOT [LOG [PORT]]
 
-Prints the port it listens on (an ephemeral one) as the first line of its
-output. Every request's path and User-Agent are appended to LOG, one
+Prints the port it listens on (PORT, or an ephemeral one) as the first line
+of its output. Every request's path and User-Agent are appended to LOG, one
 tab-separated line each. Paths:
 
   /NAME             the file ROOT/NAME, or 404
@@ -26,7 +26,9 @@ import sys
 import time
 
 ROOT = os.path.abspath(sys.argv[1])
-LOG = sys.argv[2] if len(sys.argv) > 2 else None
+LOG = sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else None
+# Programs built with the server's address in them need it on their port.
+PORT = int(sys.argv[3]) if len(sys.argv) > 3 else 0
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -138,7 +140,7 @@ class Server(http.server.ThreadingHTTPServer):
 
 
 def main():
-    server = Server(("127.0.0.1", 0), Handler)
+    server = Server(("127.0.0.1", PORT), Handler)
     print(server.server_address[1], flush=True)
     try:
         server.serve_forever()

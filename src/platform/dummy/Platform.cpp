@@ -23,6 +23,8 @@ QString autostartLocation()
     return {};
 }
 
+void followProgramFolder(const QString&, bool) {}
+
 QString userKey()
 {
     // Users differ by their home folders wherever there is no user id to ask.

@@ -54,6 +54,28 @@ QString quoteArgument(const QString& arg)
     return out;
 }
 
+QString unescapeValue(QStringView value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != u'\\' || i + 1 == value.size()) {
+            out += c;
+            continue;
+        }
+        switch (value.at(++i).unicode()) {
+        case u's': out += u' '; break;
+        case u'n': out += u'\n'; break;
+        case u't': out += u'\t'; break;
+        case u'r': out += u'\r'; break;
+        case u'\\': out += u'\\'; break;
+        default: out += u'\\'; out += value.at(i);
+        }
+    }
+    return out;
+}
+
 QString withoutTrailingSlash(QString folder)
 {
     while (folder.size() > 1 && folder.endsWith(u'/'))
@@ -85,6 +107,27 @@ QByteArray desktopEntry(const Launcher& launcher)
     if (launcher.autostart)
         entry += QLatin1String("X-GNOME-Autostart-enabled=true\n");
     return entry.toUtf8();
+}
+
+QString entryFolder(const QByteArray& entry)
+{
+    bool inMainGroup = false;
+    for (const QString& line : QString::fromUtf8(entry).split(u'\n')) {
+        if (line.startsWith(u'[')) {
+            inMainGroup = line.trimmed() == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inMainGroup)
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || QStringView(line).left(eq).trimmed() != QLatin1String("Path"))
+            continue;
+        QStringView value = QStringView(line).mid(eq + 1);
+        while (!value.isEmpty() && value.front() == u' ')
+            value = value.mid(1);
+        return unescapeValue(value);
+    }
+    return {};
 }
 
 void writeDesktopEntry(const QString& path, const Launcher& launcher, const QString& what)

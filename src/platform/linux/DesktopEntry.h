@@ -24,6 +24,10 @@ struct Launcher {
 // The entry's text, UTF-8.
 QByteArray desktopEntry(const Launcher& launcher);
 
+// The folder an entry starts its program in (its Path key, unescaped), or a
+// null string when it has none.
+QString entryFolder(const QByteArray& entry);
+
 // Writes the entry whole or not at all, making its folder first. Throws Error
 // "Cannot write the <what> "<path>". <reason>".
 void writeDesktopEntry(const QString& path, const Launcher& launcher, const QString& what);

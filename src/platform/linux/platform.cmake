@@ -9,6 +9,7 @@ target_sources(dayloom_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.h
   ${CMAKE_CURRENT_LIST_DIR}/DesktopNotifier.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FollowFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocalRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/User.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowSystem.cpp
