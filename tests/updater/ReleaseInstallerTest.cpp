@@ -380,6 +380,7 @@ TEST_F(InstallerTest, AJournalThatCannotBeTrustedStopsTheInstallAndStays)
     EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_TRUE(r.detail.contains(".dayloom-install.journal")) << r.detail.toStdString();
     EXPECT_EQ(programFiles(folder), before);
+    EXPECT_FALSE(QFile::exists(folder + "day.rar"));
     EXPECT_EQ(updater::recoverInterruptedInstall(folder).outcome, updater::RecoveryReport::Outcome::LeftAlone);
 }
 
