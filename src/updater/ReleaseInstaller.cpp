@@ -108,11 +108,9 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     const RecoveryReport recovery = recoverLocked(folderFd.get(), folder_);
     if (recovery.outcome == RecoveryReport::Outcome::LeftAlone) {
         // Installing over it would lose what it says and reuse what it left.
-        result.outcome = Outcome::Failed;
-        result.detail = QStringLiteral("%1%2: журнал прерванной установки не принят (%3). Он оставлен как есть; "
-                                       "проверьте файлы программы и удалите его, чтобы установить обновление")
-                            .arg(folder_, QLatin1String(journal::kJournalFile), recovery.problem);
-        return result;
+        return fail(QStringLiteral("%1%2: журнал прерванной установки не принят (%3). Он оставлен как есть; "
+                                   "проверьте файлы программы и удалите его, чтобы установить обновление")
+                        .arg(folder_, QLatin1String(journal::kJournalFile), recovery.problem));
     }
 
     // A fresh trial folder: after an install its files share their data with

@@ -380,7 +380,35 @@ TEST_F(InstallerTest, AJournalThatCannotBeTrustedStopsTheInstallAndStays)
     EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_TRUE(r.detail.contains(".dayloom-install.journal")) << r.detail.toStdString();
     EXPECT_EQ(programFiles(folder), before);
+    EXPECT_FALSE(QFile::exists(folder + "day.rar"));
     EXPECT_EQ(updater::recoverInterruptedInstall(folder).outcome, updater::RecoveryReport::Outcome::LeftAlone);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InstallerTest, TheTrialFolderSharesTheInstalledFilesAndIsOnlyEverRemoved)
+{
+    ASSERT_EQ(install(publish(release())).outcome, Outcome::Installed);
+    // As the README says: a second name of the installed file, not a copy.
+    struct stat installed {
+    }, trial{};
+    ASSERT_EQ(::stat(QFile::encodeName(folder + "lib/skin.so").constData(), &installed), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(folder + "rar/unpack/lib/skin.so").constData(), &trial), 0);
+    EXPECT_EQ(installed.st_ino, trial.st_ino);
+
+    // The next install starts from an empty trial folder (and here fails in
+    // it): removing the trial files leaves the installed ones whole.
+    ASSERT_TRUE(writeFile(folder + "rar/unpack/leftover", "stale"));
+    dayloom::testing::RarOptions damaged;
+    damaged.damagedHeader = 1;
+    const updater::InstallResult r =
+        install(publish({RarEntry::file("lib/skin.so", "newer skin"), RarEntry::file("x", "x")}, damaged));
+    EXPECT_EQ(r.outcome, Outcome::UnpackFailed);
+    EXPECT_FALSE(QFile::exists(folder + "rar/unpack/leftover"));
+    EXPECT_EQ(contentOf(folder + "lib/skin.so"), "new skin");
+    EXPECT_EQ(contentOf(folder + "Dayloom"), "new program");
 }
 
 } // namespace
