@@ -239,16 +239,15 @@ TEST(ValueReader, FileReadsAsTheSameBytesInMemory)
 
 // A file without end (a link to /dev/zero) reads as blanks up to the limit and
 // then as ended: the reader neither waits for its end nor holds it in memory.
-TEST(ValueReader, AFileWithoutEndReadsAsEnded)
+TEST(ValueReader, AFileWithoutEndIsRefusedAtTheOpen)
 {
     if (!QFile::exists("/dev/zero"))
         GTEST_SKIP() << "no /dev/zero";
     QTemporaryDir dir;
     const QString path = dir.filePath("poz.cfg");
     ASSERT_TRUE(QFile::link("/dev/zero", path));
-    ValueReader reader = ValueReader::open(path);
-    EXPECT_EQ(reader.next(), 0);
-    EXPECT_EQ(reader.next(), 0);
+    // A device is no data file: refused before a byte is read.
+    EXPECT_EQ(openCode(path), 5);
 }
 
 TEST(ValueReader, UnreadableFileIsAccessDenied)
