@@ -237,8 +237,8 @@ TEST(ValueReader, FileReadsAsTheSameBytesInMemory)
     EXPECT_EQ(fromFile.next(), 0);
 }
 
-// A file without end (a link to /dev/zero) reads as blanks up to the limit and
-// then as ended: the reader neither waits for its end nor holds it in memory.
+// A file without end (a link to /dev/zero) is no regular file: refused before
+// a byte is read, so the reader neither waits for its end nor holds it in memory.
 TEST(ValueReader, AFileWithoutEndIsRefusedAtTheOpen)
 {
     if (!QFile::exists("/dev/zero"))
