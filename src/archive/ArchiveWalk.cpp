@@ -104,6 +104,30 @@ std::optional<QStringList> entryNameParts(const QString& name)
     return parts;
 }
 
+QString linkTargetRefusal(const QStringList& nameParts, const QString& target)
+{
+    // Read from the folder the link lies in. Its ".." parts come first: one
+    // after a name would climb from wherever that name leads, and a name may
+    // be a link itself ("a" -> ".", then "a/a/.." is the destination's parent).
+    if (emptyOrAbsolute(target))
+        return QStringLiteral("link leads outside the folder");
+    qsizetype depth = nameParts.size() - 1;
+    bool descended = false;
+    for (const QString& part : splitName(target)) {
+        if (part == u"..") {
+            --depth;
+            if (descended)
+                return QStringLiteral("link climbs back after a name");
+        } else if (part != u".") {
+            ++depth;
+            descended = true;
+        }
+        if (depth < 0)
+            return QStringLiteral("link leads outside the folder");
+    }
+    return {};
+}
+
 namespace {
 
 // A name for a temporary file beside target, hidden, not yet taken. Short,
@@ -430,27 +454,10 @@ int ArchiveWalk::State::writeDirectory(const QString& target)
 
 int ArchiveWalk::State::writeSymlink(const QString& target, const QStringList& parts, const QString& destination)
 {
-    // The link must lead to a place inside the destination, read from the
-    // folder the link lies in. Its ".." parts come first: one after a name
-    // would climb from wherever that name leads, and a name may be a link
-    // itself ("a" -> ".", then "a/a/.." is the destination's parent).
+    // The link must lead to a place inside the destination.
     const QString& to = info.linkTarget;
-    if (emptyOrAbsolute(to))
-        return fail(kCannotCreate, QStringLiteral("%1: link leads outside the folder").arg(info.path));
-    qsizetype depth = parts.size() - 1;
-    bool descended = false;
-    for (const QString& part : splitName(to)) {
-        if (part == u"..") {
-            --depth;
-            if (descended)
-                return fail(kCannotCreate, QStringLiteral("%1: link climbs back after a name").arg(info.path));
-        } else if (part != u".") {
-            ++depth;
-            descended = true;
-        }
-        if (depth < 0)
-            return fail(kCannotCreate, QStringLiteral("%1: link leads outside the folder").arg(info.path));
-    }
+    if (const QString refusal = linkTargetRefusal(parts, to); !refusal.isEmpty())
+        return fail(kCannotCreate, QStringLiteral("%1: %2").arg(info.path, refusal));
     // Read lexically the link stays inside; but a name on its way may be a
     // link already in the folder ("ext" -> "../outside"), so it is followed
     // through the folder as it stands.

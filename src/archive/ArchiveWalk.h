@@ -55,6 +55,12 @@ struct EntryInfo {
 // ".." part.
 std::optional<QStringList> entryNameParts(const QString& name);
 
+// Why a symbolic link entry whose name has the given parts (as
+// entryNameParts gives them) is refused for its target, read lexically; empty
+// when it stays inside the destination by that reading. (The walk also
+// follows the links already in the destination on the way.)
+QString linkTargetRefusal(const QStringList& nameParts, const QString& target);
+
 class ArchiveWalk {
 public:
     ArchiveWalk();

@@ -1,5 +1,6 @@
 #include "archive/Rar5Writer.h"
 
+#include "archive/ArchiveWalk.h"
 #include "archive/Crc32.h"
 #include "archive/Rar5Block.h"
 #include "data/DataFiles.h"
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,69 @@ namespace dayloom::archive {
 namespace {
 
 constexpr size_t kCopyBlock = 1 << 20;
+// The longest name in bytes that libarchive's RAR5 reader, and so the
+// updater's walk, takes back: 2048 characters with the ending zero.
+constexpr qsizetype kMaxNameBytes = 2047;
+// The longest link target it takes back: its reader (3.6 and before) counts
+// the target's length field as one byte, so a target of 128 bytes or more
+// (a two-byte length) throws the rest of the header off and the entry is lost.
+constexpr qsizetype kMaxLinkTargetBytes = 127;
+
+// A name from the disk as it can be shown whatever its bytes: what is not
+// UTF-8 is written \xHH.
+QString shown(const QByteArray& bytes)
+{
+    QString out;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        // The longest valid UTF-8 run from here.
+        qsizetype j = i;
+        while (j < bytes.size()) {
+            const auto c = static_cast<unsigned char>(bytes[j]);
+            const int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+            if (length == 0 || j + length > bytes.size())
+                break;
+            const QByteArray piece = bytes.mid(j, length);
+            if (QString::fromUtf8(piece).toUtf8() != piece)
+                break;
+            j += length;
+        }
+        out += QString::fromUtf8(bytes.mid(i, j - i));
+        if (j < bytes.size())
+            out += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(bytes[j]), 2, 16, QLatin1Char('0'));
+        i = j + 1;
+    }
+    return out;
+}
+
+bool isUtf8(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+// Why extract would not give this name back as it is; empty when it would.
+QString nameRefusal(const QByteArray& name)
+{
+    if (!isUtf8(name))
+        return QStringLiteral("the name is not UTF-8, which archive names are");
+    if (name.size() > kMaxNameBytes)
+        return QStringLiteral("the name is longer than %1 bytes, which extract cannot read").arg(kMaxNameBytes);
+    if (name.contains('\\'))
+        return QStringLiteral("the name holds a backslash, which extract reads as a folder separator");
+    const QString text = QString::fromUtf8(name);
+    const std::optional<QStringList> parts = entryNameParts(text);
+    if (!parts || parts->join(u'/') != text)
+        return QStringLiteral("the name starts with a character and a colon, which extract reads as a drive");
+    return {};
+}
+
+// The same file, unchanged: the state seen before reading and after.
+bool sameFileUnchanged(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+           && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
+           && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
 
 struct Writer {
     int fd = -1;
@@ -85,13 +150,22 @@ struct Packer {
 
     bool packFile(const QString& path, const QByteArray& name, const struct stat& st)
     {
-        const int in = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const int in = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (in < 0)
             return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
         struct Close {
             int fd;
             ~Close() { ::close(fd); }
         } close{in};
+        // The file opened must be the one looked at, and the same after
+        // reading: a file rewritten in place while it is read would give a
+        // torn copy whose CRC matches it.
+        const auto changed = [&] { return fail(QStringLiteral("%1: changed while it was packed").arg(path)); };
+        struct stat opened {};
+        if (::fstat(in, &opened) != 0)
+            return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+        if (!sameFileUnchanged(st, opened))
+            return changed();
         // The header goes first with the CRC still unknown; it is written
         // into place once the data has passed.
         const off_t headerAt = ::lseek(out.fd, 0, SEEK_CUR);
@@ -116,26 +190,55 @@ struct Packer {
             if (!out.write(buffer.data(), static_cast<size_t>(n)))
                 return fail(QStringLiteral("%1: %2").arg(path, out.error));
         }
-        if (total != st.st_size)
-            return fail(QStringLiteral("%1: changed while it was packed").arg(path));
+        struct stat after {};
+        if (total != st.st_size || ::fstat(in, &after) != 0 || !sameFileUnchanged(st, after))
+            return changed();
         header = fileHeader(Kind::File, name, st, {}, crc);
         if (::pwrite(out.fd, header.constData(), static_cast<size_t>(header.size()), headerAt) != header.size())
             return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
         return true;
     }
 
+    // The names in a folder, as bytes, in byte order. Everything that cannot
+    // be listed fails: a folder packed as empty would ship a release without it.
+    bool listFolder(const QString& folder, std::vector<QByteArray>* names)
+    {
+        DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+        if (!dir)
+            return fail(QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(strerror(errno))));
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir);
+            if (!entry)
+                break;
+            const QByteArray n(entry->d_name);
+            if (n != "." && n != "..")
+                names->push_back(n);
+        }
+        const int readError = errno;
+        ::closedir(dir);
+        if (readError != 0)
+            return fail(QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(strerror(readError))));
+        std::sort(names->begin(), names->end());
+        return true;
+    }
+
     // Entries below folder (name: its name in the archive, "" for the root).
     bool packFolder(const QString& folder, const QByteArray& prefix)
     {
-        QDir dir(folder);
-        const QStringList names =
-            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QString& n : names) {
-            const QString path = folder + u'/' + n;
-            const QByteArray name = prefix + n.toUtf8();
+        std::vector<QByteArray> names;
+        if (!listFolder(folder, &names))
+            return false;
+        for (const QByteArray& n : names) {
+            const QByteArray name = prefix + n;
+            // Whatever extract would not give back as it was is refused, by
+            // the very rule extract reads names with.
+            if (const QString refusal = nameRefusal(name); !refusal.isEmpty())
+                return fail(QStringLiteral("%1: %2").arg(folder + u'/' + shown(n), refusal));
+            const QString path = folder + u'/' + QString::fromUtf8(n);
             if (prefix.isEmpty()
-                && files::isStudentFile(std::string_view(name.constData(), static_cast<size_t>(name.size())))) {
-                leftOut.append(n);
+                && files::isStudentFile(std::string_view(n.constData(), static_cast<size_t>(n.size())))) {
+                leftOut.append(QString::fromUtf8(n));
                 continue;
             }
             struct stat st {};
@@ -154,7 +257,19 @@ struct Packer {
                 const ssize_t len = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
                 if (len < 0 || len >= static_cast<ssize_t>(sizeof target))
                     return fail(QStringLiteral("%1: cannot read the link").arg(path));
-                if (!out.write(fileHeader(Kind::Symlink, name, st, QByteArray(target, len), 0)))
+                const QByteArray to(target, len);
+                if (!isUtf8(to))
+                    return fail(QStringLiteral("%1: the link's target %2 is not UTF-8").arg(path, shown(to)));
+                if (to.size() > kMaxLinkTargetBytes)
+                    return fail(QStringLiteral("%1: the link's target is longer than %2 bytes, which extract cannot "
+                                               "read")
+                                    .arg(path)
+                                    .arg(kMaxLinkTargetBytes));
+                if (const QString refusal =
+                        linkTargetRefusal(QString::fromUtf8(name).split(u'/'), QString::fromUtf8(to));
+                    !refusal.isEmpty())
+                    return fail(QStringLiteral("%1: %2 (%3), which extract refuses").arg(path, refusal, shown(to)));
+                if (!out.write(fileHeader(Kind::Symlink, name, st, to, 0)))
                     return fail(QStringLiteral("%1: %2").arg(path, out.error));
                 ++entries;
             } else if (S_ISREG(st.st_mode)) {

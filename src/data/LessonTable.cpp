@@ -2,6 +2,7 @@
 
 #include "data/AtomicFile.h"
 #include "data/Errors.h"
+#include "data/RegularFile.h"
 #include "data/TextCodec.h"
 
 #include <cerrno>
@@ -92,10 +93,10 @@ LessonTable LessonTable::fromBytes(QByteArrayView bytes)
 
 LessonTable LessonTable::read(const QString& path)
 {
-    errno = 0;
-    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    OpenFailure failure;
+    std::FILE* f = openRegularFile(path, &failure);
     if (!f)
-        throw FileOpenError(path, systemReason(errno ? errno : ENOENT));
+        throw FileOpenError(path, failure.reason());
 
     // Only lines 0..63 matter: reading stops at the end of line 63, so a huge
     // file costs no more than a short one.

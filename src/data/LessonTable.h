@@ -33,7 +33,7 @@ public:
     // counts; an empty file has no lines. U+2028, U+2029 and U+0085 inside a
     // line read as a blank each. Only lines 0..63 are kept, and the
     // file is read no further than that. Throws FileOpenError for a missing or
-    // unreadable file.
+    // unreadable file, or one that is no regular file (a pipe, a device).
     static LessonTable read(const QString& path);
     static LessonTable fromBytes(QByteArrayView bytes);
 

@@ -2,6 +2,7 @@
 
 #include "data/Errors.h"
 #include "data/FileLineError.h"
+#include "data/RegularFile.h"
 #include "data/TextCodec.h"
 
 #include <QFile>
@@ -38,15 +39,15 @@ QStringList SmallTextFile::splitLines(QByteArrayView bytes)
 
 std::optional<QStringList> SmallTextFile::readLines(const QString& path)
 {
-    errno = 0;
-    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    OpenFailure failure;
+    std::FILE* f = openRegularFile(path, &failure);
     if (!f) {
-        const int err = errno ? errno : ENOENT;
-        if (err == ENOENT)
+        if (failure.error == ENOENT)
             return std::nullopt;
-        throw FileOpenError(path, QString::fromLocal8Bit(std::strerror(err)));
+        throw FileOpenError(path, failure.reason());
     }
     QByteArray data(kMaxBytes + 1, Qt::Uninitialized);
+    errno = 0;
     const size_t got = std::fread(data.data(), 1, size_t(data.size()), f);
     const bool failed = std::ferror(f) != 0;
     const int err = errno ? errno : EIO;

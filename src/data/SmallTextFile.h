@@ -14,8 +14,9 @@ class SmallTextFile {
 public:
     // Lines end at CR LF, lone CR or lone LF; a UTF-8 byte-order mark at the
     // start is dropped whichever encoding the rest turns out to be. Empty
-    // optional when the file does not exist; FileOpenError when it cannot be
-    // read; FileLineError when it is longer than kMaxBytes.
+    // optional when the file does not exist; FileOpenError when it is no
+    // regular file or cannot be read; FileLineError when it is longer than
+    // kMaxBytes.
     static std::optional<QStringList> readLines(const QString& path);
     static QStringList splitLines(QByteArrayView bytes);
 

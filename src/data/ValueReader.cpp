@@ -1,6 +1,7 @@
 #include "data/ValueReader.h"
 
 #include "data/Errors.h"
+#include "data/RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -48,12 +49,10 @@ ValueReader::ValueReader(std::FILE* file) : file_(file)
 
 ValueReader ValueReader::open(const QString& path)
 {
-    // The C library keeps errno exact for each call, which is what the error
-    // number shown to the user must come from.
-    errno = 0;
-    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    OpenFailure failure;
+    std::FILE* f = openRegularFile(path, &failure);
     if (!f)
-        throw InOutError(ioCodeFromErrno(errno ? errno : ENOENT));
+        throw InOutError(failure.ioCode());
     // The first piece is read here, so that a name that cannot be read (a
     // folder, say) fails the open rather than the first value.
     return ValueReader(f);

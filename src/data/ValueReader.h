@@ -6,8 +6,9 @@
 // The file is read in small pieces and only as far as the values taken: what
 // follows the last value a caller reads is never looked at, so neither time
 // nor memory grows with the size of the file. A file is looked at no further
-// than its first kValueDataLimit bytes; beyond them it counts as ended, so a
-// file without end (a link to /dev/zero) cannot hold up a reader either.
+// than its first kValueDataLimit bytes; beyond them it counts as ended. Only a
+// regular file is opened (data/RegularFile.h): a pipe or a device (a link to
+// /dev/zero) is refused before anything is read.
 
 #include <QByteArray>
 #include <QString>
@@ -27,8 +28,8 @@ public:
     explicit ValueReader(QByteArray bytes);
 
     // Opens the file and reads its first piece. Throws InOutError (2 when
-    // missing, 5 when access is refused or the name is a folder, ...) before
-    // any value is read. The file stays open until the reader is destroyed.
+    // missing, 5 when access is refused or the name is a folder or anything
+    // else that is no regular file, ...) before any value is read. The file stays open until the reader is destroyed.
     static ValueReader open(const QString& path);
 
     // The next value: skips bytes <= 32; byte 26 or the end of the data gives

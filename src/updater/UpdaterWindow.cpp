@@ -4,6 +4,7 @@
 #include "art/Pictures.h"
 #include "data/DataFiles.h"
 #include "data/Errors.h"
+#include "data/RegularFile.h"
 #include "data/TextCodec.h"
 #include "ui/ColorKey.h"
 #include "ui/ErrorReporter.h"
@@ -67,10 +68,10 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int le
 // bytes, which no verification takes. Throws InOutError when it cannot be read.
 QByteArray readBounded(const QString& path, qint64 maxBytes)
 {
-    errno = 0;
-    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    OpenFailure failure;
+    std::FILE* f = openRegularFile(path, &failure);
     if (!f)
-        throw InOutError(ioCodeFromErrno(errno ? errno : ENOENT));
+        throw InOutError(failure.ioCode());
     QByteArray bytes(qsizetype(maxBytes + 1), Qt::Uninitialized);
     errno = 0;
     const size_t n = std::fread(bytes.data(), 1, size_t(bytes.size()), f);
@@ -294,6 +295,16 @@ void UpdaterWindow::startDownload(const QString& name, void (UpdaterWindow::*han
 bool UpdaterWindow::releasePolicy(release::Policy* policy, QString* refusal) const
 {
     policy->now = clock_();
+    // A pipe or a device in place of the record must not hold the window
+    // (a link to a regular file is fine): anything else counts as damaged.
+    OpenFailure failure;
+    if (std::FILE* record =
+            openRegularFile(programFolder_ + QString::fromLatin1(release::kInstalledReleaseFile), &failure))
+        std::fclose(record);
+    else if (failure.notRegular) {
+        *refusal = QStringLiteral("Повреждён файл %1").arg(QString::fromLatin1(release::kInstalledReleaseFile));
+        return false;
+    }
     const release::InstalledRelease installed = release::readInstalledRelease(programFolder_);
     switch (installed.state) {
     case release::InstalledRelease::State::None: policy->installedSerial.reset(); return true;

@@ -1,6 +1,7 @@
 #include "updater/VersionRule.h"
 
 #include "data/Errors.h"
+#include "data/RegularFile.h"
 #include "updater/ReleaseSignature.h"
 
 #include <QFile>
@@ -36,11 +37,10 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 FilePtr openForReading(const QString& path)
 {
-    // errno stays exact for each C library call; the user is shown its number.
-    errno = 0;
-    FilePtr f(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    OpenFailure failure;
+    FilePtr f(openRegularFile(path, &failure));
     if (!f)
-        throw InOutError(ioCodeFromErrno(errno ? errno : ENOENT));
+        throw InOutError(failure.ioCode());
     return f;
 }
 

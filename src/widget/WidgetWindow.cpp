@@ -5,6 +5,7 @@
 #include "data/DataFiles.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
+#include "data/RegularFile.h"
 #include "platform/Platform.h"
 #include "platform/WallClockTimer.h"
 #include "ui/ColorKey.h"
@@ -58,10 +59,16 @@ void writeVersionStamp()
     // By its bare name: the updater, started with our current directory, reads it there.
     const QString name = QString::fromLatin1(files::kVersionStamp);
     const QByteArray version = QByteArrayLiteral(DAYLOOM_WIDGET_VERSION);
-    QFile existing(name);
-    if (existing.open(QIODevice::ReadOnly) && existing.size() == version.size() && existing.readAll() == version)
-        return;
-    existing.close();
+    // Read only when it is a regular file: a pipe there must not hold the
+    // widget before its window. Anything else is replaced by the stamp.
+    OpenFailure failure;
+    if (std::FILE* existing = openRegularFile(name, &failure)) {
+        char bytes[64];
+        const size_t got = std::fread(bytes, 1, sizeof bytes, existing);
+        std::fclose(existing);
+        if (QByteArrayView(bytes, qsizetype(got)) == version)
+            return;
+    }
     saveFileAtomically(name, version);
 }
 

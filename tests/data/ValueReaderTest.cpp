@@ -237,18 +237,17 @@ TEST(ValueReader, FileReadsAsTheSameBytesInMemory)
     EXPECT_EQ(fromFile.next(), 0);
 }
 
-// A file without end (a link to /dev/zero) reads as blanks up to the limit and
-// then as ended: the reader neither waits for its end nor holds it in memory.
-TEST(ValueReader, AFileWithoutEndReadsAsEnded)
+// A file without end (a link to /dev/zero) is no regular file: refused before
+// a byte is read, so the reader neither waits for its end nor holds it in memory.
+TEST(ValueReader, AFileWithoutEndIsRefusedAtTheOpen)
 {
     if (!QFile::exists("/dev/zero"))
         GTEST_SKIP() << "no /dev/zero";
     QTemporaryDir dir;
     const QString path = dir.filePath("poz.cfg");
     ASSERT_TRUE(QFile::link("/dev/zero", path));
-    ValueReader reader = ValueReader::open(path);
-    EXPECT_EQ(reader.next(), 0);
-    EXPECT_EQ(reader.next(), 0);
+    // A device is no data file: refused before a byte is read.
+    EXPECT_EQ(openCode(path), 5);
 }
 
 TEST(ValueReader, UnreadableFileIsAccessDenied)

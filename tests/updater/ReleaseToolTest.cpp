@@ -1,3 +1,4 @@
+#include "archive/Rar5Writer.h"
 #include "archive/RarWriter.h"
 #include "common/TestFiles.h"
 
@@ -12,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -377,4 +383,145 @@ TEST(ReleaseTool, PackLeavesOutTheStudentsFilesAndSaysWhich)
     QFile sample(tmp.filePath("ours/samples/urok.dat"));
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     EXPECT_EQ(sample.readAll(), "a sample timetable");
+}
+
+namespace {
+
+// Makes a file by its raw name (which may not be UTF-8), folders as needed.
+void putRaw(const QByteArray& path, const QByteArray& bytes)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash > 0)
+        QDir().mkpath(QFile::decodeName(path.left(slash)));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path.constData();
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+}
+
+} // namespace
+
+TEST(ReleaseTool, PackRefusesWhatExtractWouldNotGiveBack)
+{
+    // A name of 2100 bytes in folders of 200, each well within what a folder name may be.
+    QByteArray longName;
+    while (longName.size() < 1900)
+        longName += QByteArray(199, 'a') + '/';
+    longName += QByteArray(2100 - longName.size(), 'b');
+
+    const struct {
+        const char* label;
+        QByteArray entry; // made below the release folder; empty: see `link`
+        QByteArray link;  // when set, entry is a symbolic link to this
+        QByteArray named; // what the refusal must name
+    } cases[] = {
+        {"name not UTF-8", "lib/bad\xff.so", {}, "lib/bad\\xff.so"},
+        {"name of 2100 bytes", longName, {}, QByteArray(199, 'a')},
+        {"backslash in a name", "back\\slash", {}, "back\\slash"},
+        {"drive-like name", "x:y", {}, "x:y"},
+        {"link target of 128 bytes", "long-link", QByteArray(128, 'c'), "long-link"},
+        {"link out of the folder", "lib/out", "../../outside", "lib/out"},
+        {"absolute link", "abs", "/usr/lib", "abs"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir tmp;
+        const QByteArray dir = QFile::encodeName(tmp.filePath("release"));
+        putRaw(dir + "/Dayloom", "program");
+        if (c.link.isEmpty()) {
+            putRaw(dir + '/' + c.entry, "data");
+        } else {
+            QDir().mkpath(QFile::decodeName(dir + "/lib"));
+            ASSERT_EQ(::symlink(c.link.constData(), (dir + '/' + c.entry).constData()), 0) << c.label;
+        }
+        const QString archive = tmp.filePath("day.rar");
+        const ToolRun packed = release({"pack", QFile::decodeName(dir), archive});
+        EXPECT_EQ(packed.exitCode, 1) << c.label;
+        EXPECT_TRUE(packed.err.contains(c.named)) << c.label << ": " << packed.err.constData();
+        EXPECT_FALSE(QFileInfo::exists(archive)) << c.label;
+        EXPECT_EQ(QDir(tmp.path()).entryList({"day.rar*"}, QDir::Files | QDir::Hidden), QStringList{}) << c.label;
+    }
+}
+
+TEST(ReleaseTool, PackKeepsNamesAndLinksThatComeBackExactly)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("release");
+    QByteArray longest;
+    while (longest.size() < 1800)
+        longest += QByteArray(199, 'a') + '/';
+    longest += QByteArray(2047 - longest.size(), 'b');
+    putRaw(QFile::encodeName(dir) + "/Dayloom", "program");
+    putRaw(QFile::encodeName(dir) + "/share/a:b", "a colon inside a folder");
+    putRaw(QFile::encodeName(dir) + "/" + longest, "the longest name");
+    ASSERT_TRUE(QFile::link(QString(127, 'c'), dir + "/share/dangling"));
+    ASSERT_TRUE(QFile::link("../Dayloom", dir + "/share/program"));
+
+    const QString archive = tmp.filePath("day.rar");
+    const ToolRun packed = release({"pack", dir, archive});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err.constData();
+    const ToolRun ours = release({"extract", archive, tmp.filePath("ours")});
+    ASSERT_EQ(ours.exitCode, 0) << ours.err.constData();
+    EXPECT_EQ(dayloom::testing::describeTree(tmp.filePath("ours")), dayloom::testing::describeTree(dir));
+}
+
+TEST(ReleaseTool, PackRefusesAFolderItCannotRead)
+{
+    // An administrator reads every folder: the tool then runs as nobody.
+    const bool root = ::geteuid() == 0;
+    if (root && !QFileInfo::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "running as an administrator, and no setpriv to run as another user";
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("release");
+    putRaw(QFile::encodeName(dir) + "/Dayloom", "program");
+    putRaw(QFile::encodeName(dir) + "/plugins/skin.so", "plugin");
+    ASSERT_TRUE(QFile::setPermissions(dir + "/plugins", QFileDevice::WriteOwner));
+    QStringList arguments{"pack", dir, tmp.filePath("day.rar")};
+    if (root) {
+        ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+        ::chmod(QFile::encodeName(dir + "/Dayloom").constData(), 0644);
+        ::chmod(QFile::encodeName(dir + "/plugins").constData(), 0700);
+    }
+    ToolRun packed;
+    if (root) {
+        QProcess p;
+        p.start("/usr/bin/setpriv",
+                QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", QStringLiteral(DAYLOOM_RELEASE_TOOL)}
+                    + arguments);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        packed = {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    } else {
+        packed = release(arguments);
+    }
+    QFile::setPermissions(dir + "/plugins", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(packed.exitCode, 1) << packed.out.constData();
+    EXPECT_TRUE(packed.err.contains("plugins: Permission denied")) << packed.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("day.rar")));
+}
+
+TEST(ReleaseTool, PackRefusesAFileRewrittenWhileItIsRead)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("release");
+    // Large enough that reading it spans many clock ticks of the file times.
+    putRaw(QFile::encodeName(dir) + "/Dayloom", QByteArray(48 << 20, 'p'));
+    const int fd = ::open(QFile::encodeName(dir + "/Dayloom").constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    // Rewritten in place, its size never changing, the whole time it is packed.
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (unsigned i = 0; !stop; ++i) {
+            const char c = char('a' + i % 26);
+            (void)!::pwrite(fd, &c, 1, off_t(i % (48u << 20)));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    QString error;
+    const bool packed = dayloom::archive::packFolder(dir, tmp.filePath("day.rar"), &error);
+    stop = true;
+    writer.join();
+    ::close(fd);
+    EXPECT_FALSE(packed);
+    EXPECT_TRUE(error.contains("Dayloom: changed while it was packed")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("day.rar")));
 }

@@ -2,6 +2,7 @@
 // installing into a temporary program folder.
 
 #include "archive/RarWriter.h"
+#include "common/PipeWatch.h"
 #include "common/TestFiles.h"
 #include "ui/ErrorReporter.h"
 #include "updater/ClickImage.h"
@@ -34,6 +35,7 @@
 
 using namespace dayloom;
 using dayloom::testing::contentOf;
+using dayloom::testing::PipeWatch;
 using dayloom::testing::RarEntry;
 using dayloom::testing::RarFormat;
 using dayloom::testing::TestServer;
@@ -66,6 +68,7 @@ private slots:
     void failedCheckSaysSo();
     void refusedAtTheCheck_data();
     void refusedAtTheCheck();
+    void pipesInPlaceOfItsFilesDoNotHoldTheWindow();
     void serverTextIsShownAsText();
     void everyVerdictFitsTheWindow();
     void installsASignedRelease_data();
@@ -473,6 +476,36 @@ void WindowTest::refusedAtTheCheck()
     // Pressed again, it checks again.
     press();
     QCOMPARE(server_->requests().size(), 2);
+}
+
+void WindowTest::pipesInPlaceOfItsFilesDoNotHoldTheWindow()
+{
+    QVERIFY(writeFile(served_ + "/ver.txt", signedVer("2.0.0", {21, kFresh})));
+    {
+        // The installed release's record: refused as damaged, at once.
+        PipeWatch record(program("release.txt"), signedVer("1.9.0", {20, kFresh}));
+        QVERIFY(record.made());
+        makeForm(server_->base());
+        form_->show();
+        press();
+        QVERIFY(!record.waitedOn());
+        QCOMPARE(label("Label6")->text(), QString("Повреждён файл release.txt"));
+        QCOMPARE(label("Label4")->text(), QString());
+        QVERIFY(!form_->updateOffered());
+        QVERIFY(reports_.isEmpty());
+    }
+    QVERIFY(QFile::remove(program("release.txt")));
+    form_.reset();
+    {
+        // The version stamp: reported, and the window still works.
+        QVERIFY(QFile::remove(program("ver.v")));
+        PipeWatch stamp(program("ver.v"), "1.9.0");
+        QVERIFY(stamp.made());
+        makeForm(server_->base());
+        QVERIFY(!stamp.waitedOn());
+        QCOMPARE(reports_, QStringList{"File access denied"});
+        QCOMPARE(label("Label1")->text(), QString("1.5.1"));
+    }
 }
 
 void WindowTest::serverTextIsShownAsText()

@@ -2,6 +2,7 @@
 // fresh window, its own program folder, its own current directory and a clock
 // that says what the test needs.
 
+#include "common/PipeWatch.h"
 #include "data/Errors.h"
 #include "data/MoodMarks.h"
 #include "doubles/FixedClock.h"
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
@@ -673,6 +675,18 @@ private Q_SLOTS:
         f.close();
         form_->settle();
         QCOMPARE(read(stamp), QByteArray("1.9.0"));
+
+        // A pipe in its place does not hold the widget: the stamp replaces it.
+        QVERIFY(QFile::remove(stamp));
+        {
+            testing::PipeWatch pipe(stamp, "1.9.0");
+            QVERIFY(pipe.made());
+            form_->settle();
+            QVERIFY(!pipe.waitedOn());
+        }
+        QCOMPARE(QFileInfo(stamp).isFile(), true);
+        QCOMPARE(read(stamp), QByteArray("1.9.0"));
+        QVERIFY(reports_.isEmpty());
 
         // A stamp that cannot be written is reported; the steps before it took effect.
         QVERIFY(QFile::remove(stamp));
