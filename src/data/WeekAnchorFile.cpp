@@ -3,30 +3,34 @@
 #include "data/AtomicFile.h"
 #include "data/Errors.h"
 #include "data/FileLineError.h"
+#include "data/LineScanner.h"
 #include "data/SmallTextFile.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 
 namespace dayloom {
 
 WeekAnchor WeekAnchorFile::parse(const QStringList& lines, const QString& fileName)
 {
-    static const QRegularExpression anchorLine(
-        QStringLiteral("^[ \\t]*([0-9]{4})-([0-9]{2})-([0-9]{2})[ \\t]+([0-9]+)[ \\t]*$"));
-    const QRegularExpressionMatch m = lines.isEmpty() ? QRegularExpressionMatch() : anchorLine.match(lines[0]);
-    if (!m.hasMatch())
+    // "YYYY-MM-DD W"
+    LineScanner line(lines.isEmpty() ? QStringView() : QStringView(lines[0]));
+    line.blanks();
+    const QStringView year = line.digits(4, 4);
+    const QStringView month = year.isEmpty() || !line.literal(u"-") ? QStringView() : line.digits(2, 2);
+    const QStringView day = month.isEmpty() || !line.literal(u"-") ? QStringView() : line.digits(2, 2);
+    const QStringView week =
+        day.isEmpty() || !line.blanks() ? QStringView() : line.digits(1, std::numeric_limits<qsizetype>::max());
+    if (week.isEmpty() || !line.atEnd())
         throw FileLineError(fileName, 1, QStringLiteral("expected a date and a week: YYYY-MM-DD W"));
-    const QDate monday(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QDate monday(year.toInt(), month.toInt(), day.toInt());
     if (!monday.isValid())
-        throw FileLineError(fileName, 1,
-                            QStringLiteral("%1-%2-%3 is no date").arg(m.captured(1), m.captured(2), m.captured(3)));
+        throw FileLineError(fileName, 1, QStringLiteral("%1-%2-%3 is no date").arg(year, month, day));
     if (monday.dayOfWeek() != Qt::Monday)
         throw FileLineError(fileName, 1, QStringLiteral("%1 is not a Monday").arg(monday.toString(Qt::ISODate)));
-    const QString week = m.captured(4);
     if (week != u"0" && week != u"1")
         throw FileLineError(fileName, 1, QStringLiteral("the week must be 0 (first) or 1 (second)"));
     for (qsizetype i = 1; i < lines.size(); ++i) {
