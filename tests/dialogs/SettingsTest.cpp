@@ -298,6 +298,8 @@ private slots:
     void autostartFollowsTheChoice()
     {
         const QString entry = autostartLocation();
+        if (entry.isEmpty())
+            QSKIP("this platform has no registration to start with the session");
         QVERIFY(entry.startsWith(configHome()));
 
         // The stored choice is the one already shown: nothing runs.
@@ -419,6 +421,8 @@ private slots:
     void arrowKeysMoveInsideAGroupAndChoose()
     {
         const QString entry = autostartLocation();
+        if (entry.isEmpty())
+            QSKIP("this platform has no registration to start with the session");
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 200 0 1");
         writeFile("poz.cfg", "1 2");
         QVERIFY(open(dialog.get()));
