@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
-# Builds the pure libraries against the dummy platform (Qt alone, no X11, XDG
-# or D-Bus) and runs their tests: what differs per OS stays behind the
-# platform interface.
+# Builds the programs and every test against the dummy platform (Qt alone: no
+# X11, XDG or D-Bus) and runs the tests: what differs per OS stays behind the
+# platform interface, and the dummy implementation keeps building and working.
+# The tests that need the Linux desktop (the XDG autostart entry, D-Bus
+# notifications, the virtual desktop) are not part of such a build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${DAYLOOM_DUMMY_BUILD_DIR:-build-dummy}
-targets=(data/test_data data/test_bell_data widget/test_dayview widget/test_bells
-         updater/updater_version_test archive/archive_tests)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAYLOOM_PLATFORM=dummy >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]##*/}"
-for t in "${targets[@]}"; do
-  echo "== $t (dummy platform)"
-  LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen "$build/tests/$t" --gtest_brief=1
-done
+cmake --build "$build" --parallel "$(nproc)"
+echo "== the tests against the dummy platform"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600

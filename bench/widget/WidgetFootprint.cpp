@@ -3,29 +3,17 @@
 //                                   epoch) of the first painted frame, then exits
 //   widget_footprint rss FOLDER N   RSS after the first frame, after N refreshes
 //                                   and after five idle seconds, then exits
-//   widget_footprint baseline       RSS of a bare window with a label and a
-//                                   tray icon, for comparison
-//   widget_footprint idle FOLDER S  the widget as the program wires it (bell
-//                                   times, reminders to the session bus's
-//                                   notification service) on the running
-//                                   clock moved to a Wednesday, 10 o'clock
-//                                   (the hour of the day); prints its pid,
-//                                   then after S seconds its RSS and exits
+// The widget program itself is measured as it is (and with bell times as
+// widget_on_wednesday, its own main() on a moved clock).
 #include "data/MoodMarks.h"
 #include "doubles/FixedClock.h"
-#include "platform/DesktopNotifier.h"
-#include "platform/WallClockTimer.h"
-#include "widget/WidgetReminders.h"
 #include "widget/WidgetWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
-#include <QSystemTrayIcon>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <ctime>
@@ -66,19 +54,6 @@ public:
     }
 };
 
-// The running clock moved to 10 o'clock of the next Wednesday (the two-day
-// layout on a school day); minutes and seconds, so the minute boundaries,
-// stay real.
-class WednesdayClock : public dayloom::Clock {
-protected:
-    QDateTime currentDateTimeImpl() const override
-    {
-        const QDateTime now = QDateTime::currentDateTime();
-        return now.addDays((Qt::Wednesday - now.date().dayOfWeek() + 7) % 7)
-            .addSecs(qint64(10 - now.time().hour()) * 3600);
-    }
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -88,24 +63,8 @@ int main(int argc, char* argv[])
     const QByteArray mode = argc > 1 ? argv[1] : "";
     FirstPaint firstPaint;
 
-    if (mode == "baseline") {
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(new QLabel(QStringLiteral("понедельник")));
-        QSystemTrayIcon tray(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
-        tray.show();
-        window.installEventFilter(&firstPaint);
-        firstPaint.then = [] {
-            QTimer::singleShot(5000, [] {
-                std::printf("baseline_rss_kib %ld\n", rssKiB());
-                QCoreApplication::quit();
-            });
-        };
-        window.show();
-        return app.exec();
-    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: widget_footprint start|rss FOLDER [N] | baseline\n");
+        std::fprintf(stderr, "usage: widget_footprint start|rss FOLDER [N]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[2]);
@@ -115,25 +74,6 @@ int main(int argc, char* argv[])
     widget.setProgramFolder(folder);
     widget.installEventFilter(&firstPaint);
 
-    if (mode == "idle") {
-        dayloom::Clock::setInstance(new WednesdayClock);
-        dayloom::DesktopNotifier notifier;
-        dayloom::WidgetReminders reminders(widget, notifier);
-        const int seconds = argc > 3 ? std::atoi(argv[3]) : 60;
-        firstPaint.then = [&widget, &reminders, seconds] {
-            widget.refresh();
-            std::printf("pid %lld\nclock_timer_at %s\nreminder_at %s\n", QCoreApplication::applicationPid(),
-                        qPrintable(widget.clockTimer()->deadline().toString(Qt::ISODate)),
-                        qPrintable(reminders.armedFor().toString(Qt::ISODate)));
-            std::fflush(stdout);
-            QTimer::singleShot(seconds * 1000, [] {
-                std::printf("idle_rss_kib %ld\n", rssKiB());
-                QCoreApplication::quit();
-            });
-        };
-        widget.show();
-        return app.exec();
-    }
     if (mode == "start") {
         firstPaint.then = [] {
             std::printf("first_paint_ns %lld\n", nowNs());

@@ -2,9 +2,10 @@
 
 #include "data/AtomicFile.h"
 #include "data/FileLineError.h"
+#include "data/LineScanner.h"
 #include "data/SmallTextFile.h"
 
-#include <QRegularExpression>
+#include <utility>
 
 namespace dayloom {
 
@@ -13,13 +14,47 @@ namespace {
 const QString kTimesProblem = QStringLiteral("expected two times HH:MM HH:MM (start and end of lesson %1)");
 const QString kRemindProblem = QStringLiteral("expected \"remind N\" with N from 0 to 60");
 
-std::optional<QTime> timeOf(const QString& hours, const QString& minutes)
+// "H:MM" or "HH:MM" of a real time of day.
+std::optional<QTime> timeOf(LineScanner& line)
 {
+    const QStringView hours = line.digits(1, 2);
+    if (hours.isEmpty() || !line.literal(u":"))
+        return std::nullopt;
+    const QStringView minutes = line.digits(2, 2);
+    if (minutes.isEmpty())
+        return std::nullopt;
     const int h = hours.toInt();
     const int m = minutes.toInt();
     if (h > 23 || m > 59)
         return std::nullopt;
     return QTime(h, m);
+}
+
+// A lesson's line: its start and end, "HH:MM HH:MM".
+std::optional<std::pair<QTime, QTime>> slotOf(QStringView text)
+{
+    LineScanner line(text);
+    line.blanks();
+    const std::optional<QTime> start = timeOf(line);
+    if (!start || !line.blanks())
+        return std::nullopt;
+    const std::optional<QTime> end = timeOf(line);
+    if (!end || !line.atEnd())
+        return std::nullopt;
+    return std::pair(*start, *end);
+}
+
+// The remind line: "remind N", N of one or two digits.
+std::optional<int> remindMinutesOf(QStringView text)
+{
+    LineScanner line(text);
+    line.blanks();
+    if (!line.literal(u"remind") || !line.blanks())
+        return std::nullopt;
+    const QStringView minutes = line.digits(1, 2);
+    if (minutes.isEmpty() || !line.atEnd())
+        return std::nullopt;
+    return minutes.toInt();
 }
 
 // Why a slot cannot stand after the slot before it, or an empty string.
@@ -38,23 +73,13 @@ QString slotProblem(const BellTimes::Slot& slot, const BellTimes::Slot* previous
 
 BellTimes BellTimesFile::parse(const QStringList& lines, const QString& fileName)
 {
-    // Digits are spelled out: \d would take digits of every script.
-    static const QRegularExpression timesLine(
-        QStringLiteral("^[ \\t]*([0-9]{1,2}):([0-9]{2})[ \\t]+([0-9]{1,2}):([0-9]{2})[ \\t]*$"));
-    static const QRegularExpression remindLine(QStringLiteral("^[ \\t]*remind[ \\t]+([0-9]{1,2})[ \\t]*$"));
-
     BellTimes times;
     for (int i = 0; i < BellTimes::kSlots; ++i) {
         const int number = i + 1;
-        const QRegularExpressionMatch m = i < lines.size() ? timesLine.match(lines[i]) : QRegularExpressionMatch();
-        std::optional<QTime> start, end;
-        if (m.hasMatch()) {
-            start = timeOf(m.captured(1), m.captured(2));
-            end = timeOf(m.captured(3), m.captured(4));
-        }
-        if (!start || !end)
+        const std::optional<std::pair<QTime, QTime>> slot = i < lines.size() ? slotOf(lines[i]) : std::nullopt;
+        if (!slot)
             throw FileLineError(fileName, number, kTimesProblem.arg(number));
-        times.slotTimes[size_t(i)] = {*start, *end};
+        times.slotTimes[size_t(i)] = {slot->first, slot->second};
         const QString problem =
             slotProblem(times.slotTimes[size_t(i)], i > 0 ? &times.slotTimes[size_t(i - 1)] : nullptr, number);
         if (!problem.isEmpty())
@@ -62,11 +87,10 @@ BellTimes BellTimesFile::parse(const QStringList& lines, const QString& fileName
     }
 
     const int remindAt = BellTimes::kSlots;
-    const QRegularExpressionMatch m =
-        remindAt < lines.size() ? remindLine.match(lines[remindAt]) : QRegularExpressionMatch();
-    if (!m.hasMatch() || m.captured(1).toInt() > BellTimes::kMaxRemindMinutes)
+    const std::optional<int> remind = remindAt < lines.size() ? remindMinutesOf(lines[remindAt]) : std::nullopt;
+    if (!remind || *remind > BellTimes::kMaxRemindMinutes)
         throw FileLineError(fileName, remindAt + 1, kRemindProblem);
-    times.remindMinutes = m.captured(1).toInt();
+    times.remindMinutes = *remind;
 
     for (qsizetype i = remindAt + 1; i < lines.size(); ++i) {
         if (!lines[i].trimmed().isEmpty())

@@ -3,14 +3,15 @@
 #include "data/AtomicFile.h"
 #include "data/Errors.h"
 #include "data/FileLineError.h"
+#include "data/LineScanner.h"
 #include "data/SmallTextFile.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 
 namespace dayloom {
 

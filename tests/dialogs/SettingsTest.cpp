@@ -371,6 +371,8 @@ private slots:
     void autostartFollowsTheSavedChoiceOnly()
     {
         const QString entry = autostartLocation();
+        if (entry.isEmpty())
+            QSKIP("this platform has no registration to start with the session");
         QVERIFY(entry.startsWith(configHome()));
         const auto save = [this] { control<QPushButton>(&*dialog, "Button2")->click(); };
         const auto choose = [this](int item) { control<RadioGroup>(&*dialog, "RadioGroup3")->button(item)->click(); };
@@ -575,6 +577,8 @@ private slots:
     void arrowKeysMoveInsideAGroupAndChoose()
     {
         const QString entry = autostartLocation();
+        if (entry.isEmpty())
+            QSKIP("this platform has no registration to start with the session");
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 200 0 1");
         writeFile("poz.cfg", "1 2");
         QVERIFY(open(dialog.get()));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdlib>
@@ -107,7 +108,13 @@ private:
             if (client < 0) {
                 if (errno == EINTR || errno == ECONNABORTED)
                     continue;
-                return; // EAGAIN: none left; anything else: try at the next one
+                if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                    // Out of descriptors or memory: the waiting connection
+                    // would wake us again at once. Try again in a while.
+                    notifier_.setEnabled(false);
+                    QTimer::singleShot(1000, this, [this] { notifier_.setEnabled(true); });
+                }
+                return;
             }
             new Connection(client, onRequest_, this);
         }
