@@ -7,6 +7,7 @@
 #include "data/SmallTextFile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>

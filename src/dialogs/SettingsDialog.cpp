@@ -82,7 +82,7 @@ qint32 positionValue(const QString& text, const char* axis)
 }
 
 // The stored week file, when there is one that reads.
-std::optional<WeekAnchor> readableAnchor()
+std::optional<SchoolYear> readableAnchor()
 {
     try {
         return WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName));
@@ -244,7 +244,7 @@ StoredEdits::Stored SettingsDialog::storedFields() const
     } catch (const Error&) {
     }
     if (QFileInfo::exists(QString::fromLatin1(WeekAnchorFile::kName))) {
-        const std::optional<WeekAnchor> anchor = readableAnchor();
+        const std::optional<SchoolYear> anchor = readableAnchor();
         f[kWeekField] = anchor ? std::optional<QString>(QString::number(anchor->weekOn(now_().date()))) : std::nullopt;
     }
     return f;
