@@ -272,7 +272,8 @@ void BellTimesDialog::relayout()
     exportButton_->move(21, y);
     saveButton_->move(24, y + 36);
     loadButton_->move(96, y + 36);
-    setFixedSize(width(), y + 36 + 25 + 15);
+    schoolYearButton_->move(21, y + 70);
+    setFixedSize(width(), y + 70 + 25 + 13);
     update();
     if (isVisible()) {
         // Grown by a note while open: still whole on its screen.
@@ -567,13 +568,29 @@ void BellTimesDialog::save()
         else
             weekToKeep = week;
     }
+    // Switching the weeks off deletes the week file; holidays, make-up days
+    // or later anchors in it would go with it unasked.
+    if (weekToKeep && weekProblem_.isEmpty()) {
+        const std::optional<SchoolYear> year = WeekAnchorFile::read(weekFile);
+        if (year && (year->anchors().size() > 1 || !year->holidays().isEmpty() || !year->makeUpDays().isEmpty()))
+            throw Error(QStringLiteral("Звонки не сохранены: в «nedelya.dat» записаны каникулы, переносы или "
+                                       "другие недели. Удалите их в окне «Учебный год», потом выключите "
+                                       "чередование недель."));
+    }
 
     if (weekToKeep)
         storeWeekInOptions(*weekToKeep);
     if (writeBells)
         saveFileAtomically(bellsFile, bells);
-    if (anchor)
+    if (anchor && !weekProblem_.isEmpty()) {
+        // Checked anew over a file that could not be read: the student chose
+        // a fresh week file over the broken one.
+        SchoolYear fresh;
+        fresh.setAnchors({*anchor});
+        WeekAnchorFile::write(weekFile, fresh);
+    } else if (anchor) {
         WeekAnchorFile::write(weekFile, *anchor);
+    }
     else if (weekToKeep)
         WeekAnchorFile::remove(weekFile);
 

@@ -444,7 +444,8 @@ void SettingsDialog::fitInto(const QSize& available)
     // The one panel is 535 high; on a lower screen the lower half of the
     // controls (from the week down to the buttons) stands in a second panel
     // beside the first, so that save and load stay reachable.
-    constexpr int kSplit = 311;
+    constexpr int kSplit = 308; // the interval caption, the first control of the lower half
+    constexpr int kRise = 311 - 14;
     constexpr int kFoldedHeight = 320;
     const int width = narrowPanelLook(535).clientSize.width();
     const bool fold = available.height() < 535 && available.width() >= 2 * width;
@@ -457,7 +458,7 @@ void SettingsDialog::fitInto(const QSize& available)
                 continue;
             unfolded_.insert(w, w->geometry());
             if (w->y() >= kSplit)
-                w->move(w->x() + width, w->y() - kSplit + 14);
+                w->move(w->x() + width, w->y() - kRise);
         }
         setPanels(2, kFoldedHeight);
     } else {

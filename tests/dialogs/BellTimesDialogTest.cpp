@@ -316,6 +316,21 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].startsWith("Звонки не сохранены: неделю некуда записать"), qPrintable(errors[0]));
         QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-12-14 0\r\n"));
+
+        // A week file that holds the school year: switching off would delete
+        // the holidays and make-up days with it, so the save is refused.
+        const QByteArray year("2026-12-14 0\r\nkanikuly 2026-12-28 2027-01-10\r\nperenos 2027-01-16 5\r\n");
+        writeFile("nedelya.dat", year);
+        writeFile("opt.dat", "1 2 3 4 5 6 100 0 255 0 1");
+        errors.clear();
+        press("loadButton");
+        QVERIFY(alternate()->isChecked());
+        alternate()->click();
+        QVERIFY(!dialog->saveChanges());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("Учебный год"), qPrintable(errors[0]));
+        QCOMPARE(readFile("nedelya.dat"), year);
+        QCOMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6 100 0 255 0 1"));
     }
 
     void aSaveKeepsWhatChangedInTheFilesMeanwhile()
