@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ninja-build clang
+  build-essential cmake pkg-config ninja-build clang clang-format git
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-base-dev-tools libgl-dev
   libxcb1-dev
   libcurl4-openssl-dev libssl-dev libarchive-dev libarchive-tools libsodium-dev

@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+# Every C++ file as .clang-format lays it out.
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 build=${DAYLOOM_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDAYLOOM_BUILD_BENCH=ON -DDAYLOOM_BUILD_PREVIEWS=ON

@@ -218,10 +218,10 @@ void BellTimesDialog::buildControls()
             previous = w;
         }
     }
-    for (QWidget* w : {static_cast<QWidget*>(alternateWeeks_), static_cast<QWidget*>(remindMinutes_),
-                       static_cast<QWidget*>(usualButton_), static_cast<QWidget*>(exportButton_),
-                       static_cast<QWidget*>(saveButton_), static_cast<QWidget*>(loadButton_),
-                       static_cast<QWidget*>(schoolYearButton_)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(alternateWeeks_), static_cast<QWidget*>(remindMinutes_),
+          static_cast<QWidget*>(usualButton_), static_cast<QWidget*>(exportButton_), static_cast<QWidget*>(saveButton_),
+          static_cast<QWidget*>(loadButton_), static_cast<QWidget*>(schoolYearButton_)}) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -590,8 +590,7 @@ void BellTimesDialog::save()
         WeekAnchorFile::write(weekFile, fresh);
     } else if (anchor) {
         WeekAnchorFile::write(weekFile, *anchor);
-    }
-    else if (weekToKeep)
+    } else if (weekToKeep)
         WeekAnchorFile::remove(weekFile);
 
     // The dialog now shows what the files hold.

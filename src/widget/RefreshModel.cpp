@@ -92,10 +92,10 @@ std::optional<ListError> computeDay(const QDateTime& now, const DayInputs& input
     result.bells.reset();
     if (inputs.times) {
         try {
-            result.bells = today ? BellSchedule::asGiven(*inputs.times, now.date(),
-                                                         BellSchedule::lessonsOf(inputs.table, *today))
-                                 : BellSchedule(*inputs.times, now.date(),
-                                                BellSchedule::lessonsOf(inputs.table, week, now.date()));
+            result.bells =
+                today
+                    ? BellSchedule::asGiven(*inputs.times, now.date(), BellSchedule::lessonsOf(inputs.table, *today))
+                    : BellSchedule(*inputs.times, now.date(), BellSchedule::lessonsOf(inputs.table, week, now.date()));
         } catch (const ListError& e) {
             failure = e;
         }

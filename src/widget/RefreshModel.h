@@ -31,8 +31,8 @@ struct DayInputs {
     LessonTable table;
     qint32 weekParity = 0;
     WeekendDisplay weekend = WeekendDisplay::Show;
-    std::optional<SchoolYear> year;   // nedelya.dat, when it was read
-    std::optional<BellTimes> times;   // zvonki.dat, when it was read
+    std::optional<SchoolYear> year; // nedelya.dat, when it was read
+    std::optional<BellTimes> times; // zvonki.dat, when it was read
 };
 
 struct RefreshResult {

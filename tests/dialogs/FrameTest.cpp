@@ -279,7 +279,8 @@ private slots:
         settings->close();
         bells->close();
         QVERIFY(open(bells.get()));
-        QCOMPARE(bells->pos(), screen.topLeft() + QPoint((screen.width() - 185) / 2, (screen.height() - bells->height()) / 2));
+        QCOMPARE(bells->pos(),
+                 screen.topLeft() + QPoint((screen.width() - 185) / 2, (screen.height() - bells->height()) / 2));
     }
 
     void theSettingsFoldIntoTwoPanelsOnALowScreen()
