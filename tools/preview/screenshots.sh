@@ -3,14 +3,14 @@
 # at fixed moments: both layouts, a weekend, the tray menu open, and with bell
 # times set: during a lesson, between lessons, the bell times dialog opened
 # from the tray.
-#   tests/widget/screenshots.sh [BUILD_DIR] [OUT_DIR] [DISPLAY_NUMBER]
+#   tools/preview/screenshots.sh [BUILD_DIR] [OUT_DIR] [DISPLAY_NUMBER]
 # (without a display number the first free one from 90 is taken)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
 out=${2:-docs}
 num=${3:-}
-shot="$build/tests/widget/widget_shot"
+shot="$build/tools/preview/widget_shot"
 [ -x "$shot" ] || { echo "build the widget_shot target first" >&2; exit 1; }
 mkdir -p "$out"
 

@@ -102,4 +102,4 @@ void SingleInstanceTest::secondStartInTheSameFolderLeaves()
 }
 
 QTEST_GUILESS_MAIN(SingleInstanceTest)
-#include "single_instance_test.moc"
+#include "UpgradeSingleInstanceTest.moc"

@@ -219,4 +219,4 @@ private slots:
 };
 
 QTEST_MAIN(ArtTest)
-#include "tst_art.moc"
+#include "ArtTest.moc"

@@ -1,6 +1,7 @@
 // The updater window and its flow against a real HTTP server on 127.0.0.1,
 // installing into a temporary program folder.
 
+#include "updater/UpdaterWindow.h"
 #include "archive/RarWriter.h"
 #include "common/PipeWatch.h"
 #include "common/TestFiles.h"
@@ -10,7 +11,6 @@
 #include "updater/ReleasePublisher.h"
 #include "updater/TestServer.h"
 #include "updater/UpdaterMessage.h"
-#include "updater/UpdaterWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -884,4 +884,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "window_test.moc"
+#include "UpdaterWindowTest.moc"

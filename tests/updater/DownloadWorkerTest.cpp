@@ -1,7 +1,7 @@
 // The download worker against a real HTTP server on 127.0.0.1.
 
-#include "common/TestFiles.h"
 #include "updater/DownloadWorker.h"
+#include "common/TestFiles.h"
 #include "updater/TestServer.h"
 
 #include <QDir>
@@ -329,4 +329,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "download_test.moc"
+#include "DownloadWorkerTest.moc"

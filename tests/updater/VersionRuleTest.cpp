@@ -1,5 +1,5 @@
-#include "data/Errors.h"
 #include "updater/VersionRule.h"
+#include "data/Errors.h"
 
 #include <QFile>
 #include <QTemporaryDir>
