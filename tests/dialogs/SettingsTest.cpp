@@ -151,7 +151,10 @@ private slots:
         control<QLineEdit>(&*dialog, "Edit1")->setText("2500");
         control<QLineEdit>(&*dialog, "Edit2")->setText("-40");
         control<QPushButton>(&*dialog, "Button2")->click();
-        QCOMPARE(errors, QStringList());
+        // Autostart "Да" is saved; a platform without a registration says so.
+        QCOMPARE(errors, autostartLocation().isEmpty()
+                             ? QStringList{"Сохранено, но автозапуск на этой системе недоступен."}
+                             : QStringList());
         QCOMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6  1 255 -1 0"));
         QCOMPARE(readFile("poz.cfg"), QByteArray("2500 -40"));
     }
@@ -425,6 +428,8 @@ private slots:
 
     void anEntryThatCannotBeMadeStopsTheSave()
     {
+        if (autostartLocation().isEmpty())
+            QSKIP("this platform has no registration to start with the session");
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 1");
         writeFile("poz.cfg", "5 6");
         QVERIFY(open(dialog.get()));
