@@ -44,15 +44,15 @@ WallClockTimer::~WallClockTimer()
 
 void WallClockTimer::armNative(qint64 systemMsecs)
 {
-    itimerspec spec{};
+    itimerspec deadline{};
     // Zero would disarm it: a moment long past is 1 ns after the epoch.
     if (systemMsecs <= 0) {
-        spec.it_value.tv_nsec = 1;
+        deadline.it_value.tv_nsec = 1;
     } else {
-        spec.it_value.tv_sec = time_t(systemMsecs / 1000);
-        spec.it_value.tv_nsec = long(systemMsecs % 1000) * 1000000L;
+        deadline.it_value.tv_sec = time_t(systemMsecs / 1000);
+        deadline.it_value.tv_nsec = long(systemMsecs % 1000) * 1000000L;
     }
-    ::timerfd_settime(native_->fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    ::timerfd_settime(native_->fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &deadline, nullptr);
 }
 
 void WallClockTimer::disarmNative()
