@@ -172,6 +172,7 @@ void SchoolYearDialog::load()
     loaded_ = false;
     try {
         year_ = timetable::schoolYearIn(folder_, today);
+        loadedBytes_ = storedBytes();
         loaded_ = true;
     } catch (const Error& e) {
         year_ = SchoolYear();
@@ -279,13 +280,30 @@ bool SchoolYearDialog::save()
         tell(QStringLiteral("Укажите хотя бы одну неделю: с какого понедельника идёт первая или вторая неделя."));
         return false;
     }
+    // The settings re-anchor the week in the same file: a save from what was
+    // read before would undo such a change.
+    if (storedBytes() != loadedBytes_) {
+        tell(QStringLiteral("Учебный год не сохранён: «nedelya.dat» изменился, пока окно было открыто. "
+                            "Откройте окно снова."));
+        return false;
+    }
     try {
         WeekAnchorFile::write(folder_ + QLatin1String(WeekAnchorFile::kName), year_);
+        loadedBytes_ = storedBytes();
     } catch (const Error& e) {
         tell(QStringLiteral("Не удалось сохранить учебный год: %1").arg(e.text()));
         return false;
     }
     return true;
+}
+
+QByteArray SchoolYearDialog::storedBytes() const
+{
+    try {
+        return WeekAnchorFile::bytes(timetable::schoolYearIn(folder_, now_().date()));
+    } catch (const Error& e) {
+        return QByteArrayLiteral("unreadable: ") + e.text().toUtf8();
+    }
 }
 
 } // namespace dayloom

@@ -56,7 +56,9 @@ private:
     Now now_;
     Say say_;
     SchoolYear year_;
+    QByteArray storedBytes() const; // the file's year as the writer would write it
     bool loaded_ = false;
+    QByteArray loadedBytes_; // the year as read, to see whether the file changed meanwhile
 
     QLabel* problem_ = nullptr;
     QListWidget* anchors_ = nullptr;

@@ -115,6 +115,26 @@ private slots:
         QCOMPARE(readFile("nedelya.dat"), broken);
     }
 
+    void aFileChangedWhileOpenIsNotSavedOver()
+    {
+        writeFile("nedelya.dat", "2026-09-07 0\r\nkanikuly 2026-12-28 2027-01-10\r\n");
+        SchoolYearDialog dialog;
+        QStringList told;
+        dialog.setMessageSink([&told](const QString& text) { told << text; });
+        dialog.load();
+        // The settings anchor the week anew meanwhile.
+        const QByteArray changed = "2026-09-14 1\r\nkanikuly 2026-12-28 2027-01-10\r\n";
+        writeFile("nedelya.dat", changed);
+        QVERIFY(!dialog.save());
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains("изменился"), qPrintable(told[0]));
+        QCOMPARE(readFile("nedelya.dat"), changed);
+        // Opened again, it saves.
+        dialog.load();
+        QVERIFY(dialog.save());
+        QCOMPARE(told.size(), 1);
+    }
+
     void withoutAFileStartsFromThisWeek()
     {
         writeFile("opt.dat", "0 0 0 0 0 0 60 1 255 0 1");
