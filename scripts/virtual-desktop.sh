@@ -35,9 +35,15 @@ vd_start() {
     sleep 0.1
   done
   # A server that is already there (another desktop took the number first)
-  # makes ours exit; its socket must not be taken for ours.
-  sleep 0.2
-  if [ ! -e "/tmp/.X11-unix/X$num" ] || ! kill -0 "$xvfb" 2>/dev/null; then
+  # makes ours exit, maybe only later on a loaded machine; its socket must not
+  # be taken for ours. The lock file names the server that holds the number.
+  local owner=
+  for i in $(seq 50); do
+    owner=$(tr -dc 0-9 <"/tmp/.X$num-lock" 2>/dev/null || true)
+    [ -n "$owner" ] && break
+    sleep 0.1
+  done
+  if [ ! -e "/tmp/.X11-unix/X$num" ] || [ "$owner" != "$xvfb" ] || ! kill -0 "$xvfb" 2>/dev/null; then
     echo "Xvfb did not start on $DISPLAY (see $VD_LOGS/xvfb.log)" >&2
     vd_stop
     return 1
@@ -51,8 +57,34 @@ vd_start() {
   trayer --edge bottom --align right --widthtype request --height 28 --tint 0x202020 \
     --transparent true --alpha 40 >"$VD_LOGS/trayer.log" 2>&1 &
   VD_PIDS+=($!)
-  sleep 1
+  # A program started before the tray owns its selection may show its icon
+  # late; wait for the owner (on a loaded machine this takes seconds).
+  vd_wait_for_tray || echo "the tray did not come up on $DISPLAY (see $VD_LOGS/trayer.log)" >&2
+  sleep 0.5
   echo "$DISPLAY"
+}
+
+vd_wait_for_tray() {
+  command -v python3 >/dev/null || { sleep 1; return 0; }
+  python3 - <<'PY'
+import ctypes, sys, time
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(1)
+tray = x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)
+end = time.monotonic() + 20
+while time.monotonic() < end:
+    if x.XGetSelectionOwner(d, tray):
+        sys.exit(0)
+    time.sleep(0.1)
+sys.exit(1)
+PY
 }
 
 vd_stop() {

@@ -220,7 +220,7 @@ class Program:
     def tray_icon(self):
         bottom = self.desktop.screen[1]
         return self.desktop.one_shown("the tray icon", lambda w: w.width <= 48 and w.height <= 48
-                                      and w.y > bottom - 100)
+                                      and w.y > bottom - 100, 30.0)
 
     def widget(self):
         return self.desktop.one_shown("the widget", lambda w: w.name.startswith("Form1"))

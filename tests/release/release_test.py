@@ -110,7 +110,7 @@ def widget_window(desktop):
 
 
 def tray_icon(desktop):
-    return desktop.one_shown("the tray icon", lambda w: w.width <= 48 and w.height <= 48 and w.y > 700, 30.0)
+    return desktop.one_shown("the tray icon", lambda w: w.width <= 48 and w.height <= 48 and w.y > 700, 60.0)
 
 
 def choose(desktop, index):
