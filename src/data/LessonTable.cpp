@@ -2,6 +2,7 @@
 
 #include "data/AtomicFile.h"
 #include "data/Errors.h"
+#include "data/PosixIo.h"
 #include "data/RegularFile.h"
 #include "data/TextCodec.h"
 
@@ -75,11 +76,6 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-QString systemReason(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
 } // namespace
 
 LessonTable LessonTable::fromBytes(QByteArrayView bytes)
@@ -117,7 +113,7 @@ LessonTable LessonTable::read(const QString& path)
             if (std::ferror(f)) {
                 const int err = errno ? errno : EIO;
                 std::fclose(f);
-                throw FileOpenError(path, systemReason(err));
+                throw FileOpenError(path, posix::errorText(err));
             }
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "data/Errors.h"
 #include "data/FileLineError.h"
+#include "data/PosixIo.h"
 #include "data/RegularFile.h"
 #include "data/TextCodec.h"
 
@@ -53,7 +54,7 @@ std::optional<QStringList> SmallTextFile::readLines(const QString& path)
     const int err = errno ? errno : EIO;
     std::fclose(f);
     if (failed)
-        throw FileOpenError(path, QString::fromLocal8Bit(std::strerror(err)));
+        throw FileOpenError(path, posix::errorText(err));
     if (qsizetype(got) > kMaxBytes) {
         data.truncate(kMaxBytes);
         throw FileLineError(path, int(splitLines(data).size()),
