@@ -2,6 +2,7 @@
 
 #include "data/AtomicFile.h"
 #include "data/Errors.h"
+#include "data/LineEnds.h"
 #include "data/PosixIo.h"
 #include "data/RegularFile.h"
 #include "data/TextCodec.h"
@@ -51,28 +52,14 @@ private:
     bool afterCr_ = false;
 };
 
-// Lines end at CR and LF only, so that files already written keep their line
-// numbers. The other characters that end a line elsewhere (U+2028, U+2029,
-// U+0085) would show as a break inside a memo or a label and move a lesson to
-// the next line there; inside a line they are a blank, as a one-line field
-// shows them.
+// The other characters that end a line elsewhere (U+2028, U+2029, U+0085)
+// would show as a break inside a memo or a label and move a lesson to the next
+// line there; inside a line they are a blank, as a one-line field shows them.
 QStringList splitLines(const QString& text)
 {
-    QStringList lines;
-    const QChar* d = text.constData();
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n && lines.size() < kLessonTableLines; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(breaksAsBlanks(QString(d + start, i - start)));
-        if (c == u'\r' && i + 1 < n && d[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n && lines.size() < kLessonTableLines)
-        lines.append(breaksAsBlanks(QString(d + start, n - start)));
+    QStringList lines = splitAtLineEnds(text, kLessonTableLines);
+    for (QString& line : lines)
+        line = breaksAsBlanks(std::move(line));
     return lines;
 }
 
