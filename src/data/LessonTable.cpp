@@ -121,24 +121,22 @@ const QString& LessonTable::line(int n) const
 
 QByteArray lessonTableBytes(const LessonTableContent& content)
 {
+    std::array<QString, kLessonTableLines> lines;
+    for (int week = 0; week < 2; ++week) {
+        for (int day = 0; day < 6; ++day) {
+            const QStringList& block = content.days[size_t(contentDayIndex(week, day))];
+            for (int slot = 0; slot < kDayBlockLines && slot < block.size(); ++slot)
+                lines[size_t(lessonLine(week, day, slot))] = block.at(slot);
+        }
+    }
+    lines[size_t(weekCaptionLine(0))] = content.caption1;
+    lines[size_t(weekCaptionLine(1))] = content.caption2;
     QString text;
-    // A break inside a line would add a line and move every line after it.
-    const auto addLine = [&text](const QString& line) {
+    for (const QString& line : lines) {
+        // A break inside a line would add a line and move every line after it.
         text += breaksAsBlanks(line);
         text += QLatin1String("\r\n");
-    };
-    const auto addDay = [&addLine](const QStringList& day) {
-        for (int i = 0; i < 5; ++i)
-            addLine(i < day.size() ? day.at(i) : QString());
-    };
-    for (int d = 0; d < 10; ++d)
-        addDay(content.days[d]);
-    addLine(content.caption1);
-    addLine(content.caption2);
-    addLine(QString());
-    addLine(QString());
-    addDay(content.days[10]);
-    addDay(content.days[11]);
+    }
     return encodeText(text);
 }
 

@@ -111,14 +111,12 @@ QStringList importCses(const QString& file, const QString& folder, bool keepFirs
     LessonTableContent content;
     if (QFile::exists(lessonsPath)) {
         const LessonTable old = LessonTable::read(lessonsPath);
-        content.caption1 = old.count() > 50 ? old.line(50) : QString();
-        content.caption2 = old.count() > 51 ? old.line(51) : QString();
+        content.caption1 = old.lineOrEmpty(weekCaptionLine(0));
+        content.caption2 = old.lineOrEmpty(weekCaptionLine(1));
     }
     for (int week = 0; week < 2; ++week) {
-        for (int day = 0; day < 6; ++day) {
-            const int index = day == 5 ? 10 + week : 5 * week + day;
-            content.days[size_t(index)] = imported.lessons[size_t(week)][size_t(day)];
-        }
+        for (int day = 0; day < 6; ++day)
+            content.days[size_t(contentDayIndex(week, day))] = imported.lessons[size_t(week)][size_t(day)];
     }
     // Everything is settled before the first write.
     const QByteArray lessonBytes = lessonTableBytes(content);
