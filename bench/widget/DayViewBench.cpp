@@ -16,11 +16,11 @@ LessonTable sampleTable()
     return LessonTable::fromBytes(bytes);
 }
 
-void computeAt(benchmark::State& state, const char* day, int hour)
+void computeAt(benchmark::State& state, int day, int hour)
 {
     const LessonTable table = sampleTable();
     MoodMarks marks{};
-    const DayViewInput input{QString::fromUtf8(day), hour, 1, WeekendDisplay::Show};
+    const DayViewInput input{day, hour, 1, WeekendDisplay::Show};
     for (auto _ : state) {
         DayView v = computeDayView(input, table, marks);
         benchmark::DoNotOptimize(v);
@@ -29,15 +29,15 @@ void computeAt(benchmark::State& state, const char* day, int hour)
 
 void BM_DayViewTwoDay(benchmark::State& state)
 {
-    computeAt(state, "среда", 10);
+    computeAt(state, Qt::Wednesday, 10);
 }
 void BM_DayViewNextDay(benchmark::State& state)
 {
-    computeAt(state, "среда", 20);
+    computeAt(state, Qt::Wednesday, 20);
 }
 void BM_DayViewUnrecognisedDay(benchmark::State& state)
 {
-    computeAt(state, "Wednesday", 10);
+    computeAt(state, 0, 10);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "archive/Crc32.h"
 #include "archive/Rar5Block.h"
+#include "data/PosixIo.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,14 +23,8 @@ QByteArray readAt(int fd, qint64 at, qint64 size)
 {
     QByteArray out(size, Qt::Uninitialized);
     qint64 got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, out.data() + got, static_cast<size_t>(size - got), at + got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
+    // A read that fails counts as short: the callers check the size they got.
+    posix::readFull(fd, out.data(), size, got, at);
     out.truncate(got);
     return out;
 }

@@ -3,6 +3,7 @@
 #include "archive/ArchiveIndex.h"
 #include "archive/Blake2sp.h"
 #include "archive/Crc32.h"
+#include "data/PosixIo.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,20 +144,6 @@ QString temporaryBeside(const QString& target)
     }
 }
 
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Follows target from the folder `from` (parts below destination) through the
 // links that stand in destination now; false when the way leaves it at any
 // step (or loops). Names not there yet are taken as they read.
@@ -254,7 +241,7 @@ int ArchiveWalk::open(const QString& archivePath)
     close();
     const int fd = ::open(QFile::encodeName(archivePath).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return d->fail(kCannotOpen, QStringLiteral("%1: %2").arg(archivePath, QString::fromLocal8Bit(strerror(errno))));
+        return d->fail(kCannotOpen, QStringLiteral("%1: %2").arg(archivePath, posix::errorText(errno)));
     const int code = open(fd);
     d->ownsFd = true;
     if (code != kEntryRead)
@@ -269,7 +256,7 @@ int ArchiveWalk::open(int fd)
     d->fd = fd;
     d->ownsFd = false;
     if (::lseek(fd, 0, SEEK_SET) != 0) {
-        const QString why = QString::fromLocal8Bit(strerror(errno));
+        const QString why = posix::errorText(errno);
         d->fd = -1;
         return d->fail(kCannotOpen, why);
     }
@@ -429,9 +416,9 @@ int ArchiveWalk::State::replaceWithTemporary(const QString& target, const std::f
 {
     const QString temporary = temporaryBeside(target);
     if (!make(temporary))
-        return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
+        return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, posix::errorText(errno)));
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(strerror(errno));
+        const QString why = posix::errorText(errno);
         QFile::remove(temporary);
         return fail(kCannotCreate, QStringLiteral("%1: %2").arg(target, why));
     }
@@ -510,14 +497,14 @@ int ArchiveWalk::State::writeFile(const QString& target)
     const QByteArray nativeTemporary = QFile::encodeName(temporary);
     const int fd = ::open(nativeTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return fail(kCannotCreate, QStringLiteral("%1: %2").arg(temporary, QString::fromLocal8Bit(strerror(errno))));
+        return fail(kCannotCreate, QStringLiteral("%1: %2").arg(temporary, posix::errorText(errno)));
     // Whatever goes wrong, the temporary file goes and the old file stays.
     auto abandon = [&](int code, const QString& why) {
         ::close(fd);
         ::unlink(nativeTemporary.constData());
         return fail(code, why);
     };
-    auto systemError = [&] { return QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(strerror(errno))); };
+    auto systemError = [&] { return QStringLiteral("%1: %2").arg(target, posix::errorText(errno)); };
 
     // libarchive checks no checksum of stored data: we do, as it goes by.
     const IndexedEntry* ie = indexed;
@@ -551,8 +538,10 @@ int ArchiveWalk::State::writeFile(const QString& target)
         // A hole (offset past the end) reads as zeros once the file is extended.
         if (offset > written && ::lseek(fd, offset, SEEK_SET) < 0)
             return abandon(kCannotCreate, systemError());
-        if (!writeAll(fd, static_cast<const char*>(buffer), size))
+        if (const int error = posix::writeAll(fd, {static_cast<const char*>(buffer), static_cast<qsizetype>(size)})) {
+            errno = error;
             return abandon(kCannotCreate, systemError());
+        }
         written = offset + static_cast<qint64>(size);
     }
     // libarchive can end a damaged RAR5 entry early without a word: the data

@@ -4,6 +4,7 @@
 #include "archive/Crc32.h"
 #include "archive/Rar5Block.h"
 #include "data/DataFiles.h"
+#include "data/PosixIo.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -95,16 +96,9 @@ struct Writer {
 
     bool write(const char* data, size_t size)
     {
-        while (size > 0) {
-            const ssize_t n = ::write(fd, data, size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                error = QString::fromLocal8Bit(strerror(n < 0 ? errno : ENOSPC));
-                return false;
-            }
-            data += n;
-            size -= static_cast<size_t>(n);
+        if (const int e = posix::writeAll(fd, {data, static_cast<qsizetype>(size)})) {
+            error = posix::errorText(e);
+            return false;
         }
         return true;
     }
@@ -152,7 +146,7 @@ struct Packer {
     {
         const int in = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (in < 0)
-            return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+            return fail(QStringLiteral("%1: %2").arg(path, posix::errorText(errno)));
         struct Close {
             int fd;
             ~Close() { ::close(fd); }
@@ -163,7 +157,7 @@ struct Packer {
         const auto changed = [&] { return fail(QStringLiteral("%1: changed while it was packed").arg(path)); };
         struct stat opened {};
         if (::fstat(in, &opened) != 0)
-            return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+            return fail(QStringLiteral("%1: %2").arg(path, posix::errorText(errno)));
         if (!sameFileUnchanged(st, opened))
             return changed();
         // The header goes first with the CRC still unknown; it is written
@@ -176,11 +170,9 @@ struct Packer {
         quint32 crc = 0;
         qint64 total = 0;
         for (;;) {
-            const ssize_t n = ::read(in, buffer.data(), buffer.size());
-            if (n < 0 && errno == EINTR)
-                continue;
+            const qint64 n = posix::readSome(in, buffer.data(), static_cast<qint64>(buffer.size()));
             if (n < 0)
-                return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+                return fail(QStringLiteral("%1: %2").arg(path, posix::errorText(errno)));
             if (n == 0)
                 break;
             crc = crc32Update(crc, buffer.data(), static_cast<size_t>(n));
@@ -195,7 +187,7 @@ struct Packer {
             return changed();
         header = fileHeader(Kind::File, name, st, {}, crc);
         if (::pwrite(out.fd, header.constData(), static_cast<size_t>(header.size()), headerAt) != header.size())
-            return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+            return fail(QStringLiteral("%1: %2").arg(path, posix::errorText(errno)));
         return true;
     }
 
@@ -205,7 +197,7 @@ struct Packer {
     {
         DIR* dir = ::opendir(QFile::encodeName(folder).constData());
         if (!dir)
-            return fail(QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(strerror(errno))));
+            return fail(QStringLiteral("%1: %2").arg(folder, posix::errorText(errno)));
         for (;;) {
             errno = 0;
             const dirent* entry = ::readdir(dir);
@@ -218,7 +210,7 @@ struct Packer {
         const int readError = errno;
         ::closedir(dir);
         if (readError != 0)
-            return fail(QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(strerror(readError))));
+            return fail(QStringLiteral("%1: %2").arg(folder, posix::errorText(readError)));
         std::sort(names->begin(), names->end());
         return true;
     }
@@ -243,7 +235,7 @@ struct Packer {
             }
             struct stat st {};
             if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-                return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+                return fail(QStringLiteral("%1: %2").arg(path, posix::errorText(errno)));
             if (st.st_dev == skipDev && st.st_ino == skipIno)
                 continue; // the archive being written
             if (S_ISDIR(st.st_mode)) {
@@ -305,7 +297,7 @@ bool packFolder(const QString& folder, const QString& archivePath, QString* erro
     Packer p;
     p.out.fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (p.out.fd < 0)
-        return failWith(QStringLiteral("%1: %2").arg(archivePath, QString::fromLocal8Bit(strerror(errno))));
+        return failWith(QStringLiteral("%1: %2").arg(archivePath, posix::errorText(errno)));
     ::fchmod(p.out.fd, 0644);
     struct stat self {};
     ::fstat(p.out.fd, &self);
@@ -319,11 +311,11 @@ bool packFolder(const QString& folder, const QString& archivePath, QString* erro
     if (ok && !p.out.write(rar5::endBlock()))
         ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, p.out.error));
     if (ok && ::fsync(p.out.fd) != 0)
-        ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, QString::fromLocal8Bit(strerror(errno))));
+        ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, posix::errorText(errno)));
     if (::close(p.out.fd) != 0 && ok)
-        ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, QString::fromLocal8Bit(strerror(errno))));
+        ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, posix::errorText(errno)));
     if (ok && ::link(temporary.constData(), nativeArchive.constData()) != 0)
-        ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, QString::fromLocal8Bit(strerror(errno))));
+        ok = p.fail(QStringLiteral("%1: %2").arg(archivePath, posix::errorText(errno)));
     ::unlink(temporary.constData());
     if (!ok)
         return failWith(p.out.error);

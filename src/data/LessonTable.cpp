@@ -2,6 +2,8 @@
 
 #include "data/AtomicFile.h"
 #include "data/Errors.h"
+#include "data/LineEnds.h"
+#include "data/PosixIo.h"
 #include "data/RegularFile.h"
 #include "data/TextCodec.h"
 
@@ -50,34 +52,15 @@ private:
     bool afterCr_ = false;
 };
 
-// Lines end at CR and LF only, so that files already written keep their line
-// numbers. The other characters that end a line elsewhere (U+2028, U+2029,
-// U+0085) would show as a break inside a memo or a label and move a lesson to
-// the next line there; inside a line they are a blank, as a one-line field
-// shows them.
+// The other characters that end a line elsewhere (U+2028, U+2029, U+0085)
+// would show as a break inside a memo or a label and move a lesson to the next
+// line there; inside a line they are a blank, as a one-line field shows them.
 QStringList splitLines(const QString& text)
 {
-    QStringList lines;
-    const QChar* d = text.constData();
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n && lines.size() < kLessonTableLines; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(breaksAsBlanks(QString(d + start, i - start)));
-        if (c == u'\r' && i + 1 < n && d[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n && lines.size() < kLessonTableLines)
-        lines.append(breaksAsBlanks(QString(d + start, n - start)));
+    QStringList lines = splitAtLineEnds(text, kLessonTableLines);
+    for (QString& line : lines)
+        line = breaksAsBlanks(std::move(line));
     return lines;
-}
-
-QString systemReason(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
 }
 
 } // namespace
@@ -117,7 +100,7 @@ LessonTable LessonTable::read(const QString& path)
             if (std::ferror(f)) {
                 const int err = errno ? errno : EIO;
                 std::fclose(f);
-                throw FileOpenError(path, systemReason(err));
+                throw FileOpenError(path, posix::errorText(err));
             }
             break;
         }
@@ -138,24 +121,22 @@ const QString& LessonTable::line(int n) const
 
 QByteArray lessonTableBytes(const LessonTableContent& content)
 {
+    std::array<QString, kLessonTableLines> lines;
+    for (int week = 0; week < 2; ++week) {
+        for (int day = 0; day < 6; ++day) {
+            const QStringList& block = content.days[size_t(contentDayIndex(week, day))];
+            for (int slot = 0; slot < kDayBlockLines && slot < block.size(); ++slot)
+                lines[size_t(lessonLine(week, day, slot))] = block.at(slot);
+        }
+    }
+    lines[size_t(weekCaptionLine(0))] = content.caption1;
+    lines[size_t(weekCaptionLine(1))] = content.caption2;
     QString text;
-    // A break inside a line would add a line and move every line after it.
-    const auto addLine = [&text](const QString& line) {
+    for (const QString& line : lines) {
+        // A break inside a line would add a line and move every line after it.
         text += breaksAsBlanks(line);
         text += QLatin1String("\r\n");
-    };
-    const auto addDay = [&addLine](const QStringList& day) {
-        for (int i = 0; i < 5; ++i)
-            addLine(i < day.size() ? day.at(i) : QString());
-    };
-    for (int d = 0; d < 10; ++d)
-        addDay(content.days[d]);
-    addLine(content.caption1);
-    addLine(content.caption2);
-    addLine(QString());
-    addLine(QString());
-    addDay(content.days[10]);
-    addDay(content.days[11]);
+    }
     return encodeText(text);
 }
 

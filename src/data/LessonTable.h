@@ -15,14 +15,29 @@ namespace dayloom {
 
 inline constexpr int kLessonTableLines = 64;
 
+// The lines of one day block: one per lesson slot the widget shows, and a
+// fifth that nothing shows but every save keeps.
+inline constexpr int kDayBlockLines = 5;
+inline constexpr int kLessonSlotsPerDay = 4;
+
 // First line of the day block of week w (0/1) and school day d (0 Monday .. 5 Saturday).
 constexpr int dayBlockStart(int week, int day)
 {
-    return day == 5 ? 54 + 5 * week : 25 * week + 5 * day;
+    return day == 5 ? 54 + kDayBlockLines * week : 25 * week + kDayBlockLines * day;
+}
+// The line of lesson slot s (0 .. kDayBlockLines - 1) of week w, school day d.
+constexpr int lessonLine(int week, int day, int slot)
+{
+    return dayBlockStart(week, day) + slot;
 }
 constexpr int weekCaptionLine(int week)
 {
     return 50 + week;
+}
+// Where the day block of week w, school day d stands in LessonTableContent::days.
+constexpr int contentDayIndex(int week, int day)
+{
+    return day == 5 ? 10 + week : 5 * week + day;
 }
 
 class LessonTable {
@@ -40,14 +55,16 @@ public:
     int count() const { return int(lines_.size()); }
     // Throws ListError(n) for a line the table does not have.
     const QString& line(int n) const;
+    // Line n, or an empty text when the table is shorter.
+    QString lineOrEmpty(int n) const { return n >= 0 && n < count() ? lines_.at(n) : QString(); }
 
 private:
     QStringList lines_;
 };
 
-// What the lesson editor saves. days[] is in file order: week 1 Monday..Friday
-// (0..4), week 2 Monday..Friday (5..9), week 1 Saturday (10), week 2 Saturday (11).
-// Each day is padded with empty lines to five, or cut at five.
+// What the lesson editor saves. days[] is in file order (contentDayIndex): week 1
+// Monday..Friday (0..4), week 2 Monday..Friday (5..9), week 1 Saturday (10), week
+// 2 Saturday (11). Each day is padded with empty lines to five, or cut at five.
 struct LessonTableContent {
     std::array<QStringList, 12> days;
     QString caption1;

@@ -1,6 +1,7 @@
 #include "data/RegularFile.h"
 
 #include "data/Errors.h"
+#include "data/PosixIo.h"
 
 #include <QFile>
 
@@ -21,7 +22,7 @@ int OpenFailure::ioCode() const
 QString OpenFailure::reason() const
 {
     if (error)
-        return QString::fromLocal8Bit(std::strerror(error));
+        return posix::errorText(error);
     return QStringLiteral("Not a regular file");
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <memory>
 
 namespace dayloom {
 
@@ -29,5 +30,11 @@ struct OpenFailure {
 // Opens path for reading ("rb"), close-on-exec. On failure returns nullptr and
 // says why in *failure (error ENOENT for a missing file).
 std::FILE* openRegularFile(const QString& path, OpenFailure* failure);
+
+// Closes the file it holds when it goes.
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace dayloom

@@ -2,6 +2,8 @@
 
 #include "data/Errors.h"
 #include "data/FileLineError.h"
+#include "data/LineEnds.h"
+#include "data/PosixIo.h"
 #include "data/RegularFile.h"
 #include "data/TextCodec.h"
 
@@ -19,22 +21,7 @@ QStringList SmallTextFile::splitLines(QByteArrayView bytes)
     // a CP1251 file saved with one by a confused editor must not show "п»ї".
     if (bytes.startsWith("\xef\xbb\xbf"))
         bytes = bytes.sliced(3);
-    const QString text = decodeText(bytes);
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+    return splitAtLineEnds(decodeText(bytes));
 }
 
 std::optional<QStringList> SmallTextFile::readLines(const QString& path)
@@ -53,7 +40,7 @@ std::optional<QStringList> SmallTextFile::readLines(const QString& path)
     const int err = errno ? errno : EIO;
     std::fclose(f);
     if (failed)
-        throw FileOpenError(path, QString::fromLocal8Bit(std::strerror(err)));
+        throw FileOpenError(path, posix::errorText(err));
     if (qsizetype(got) > kMaxBytes) {
         data.truncate(kMaxBytes);
         throw FileLineError(path, int(splitLines(data).size()),

@@ -9,6 +9,7 @@
 #include "data/FileLineError.h"
 #include "data/LessonTable.h"
 #include "data/OptionsFile.h"
+#include "data/PosixIo.h"
 #include "data/WeekAnchorFile.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ QByteArray readCsesFile(const QString& file)
     // program, and a file is read no further than a timetable can be long.
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw FileOpenError(file, QString::fromLocal8Bit(std::strerror(errno)));
+        throw FileOpenError(file, posix::errorText(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -75,21 +76,11 @@ QByteArray readCsesFile(const QString& file)
         throw CsesError(QStringLiteral("Файл больше %1 КиБ: это не расписание").arg(Cses::kMaxBytes / 1024));
     }
     QByteArray data(Cses::kMaxBytes + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            throw FileOpenError(file, QString::fromLocal8Bit(std::strerror(err)));
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
+    qint64 got = 0;
+    const int err = posix::readFull(fd, data.data(), data.size(), got);
     ::close(fd);
+    if (err)
+        throw FileOpenError(file, posix::errorText(err));
     if (got > Cses::kMaxBytes)
         throw CsesError(QStringLiteral("Файл больше %1 КиБ: это не расписание").arg(Cses::kMaxBytes / 1024));
     data.truncate(got);
@@ -120,14 +111,12 @@ QStringList importCses(const QString& file, const QString& folder, bool keepFirs
     LessonTableContent content;
     if (QFile::exists(lessonsPath)) {
         const LessonTable old = LessonTable::read(lessonsPath);
-        content.caption1 = old.count() > 50 ? old.line(50) : QString();
-        content.caption2 = old.count() > 51 ? old.line(51) : QString();
+        content.caption1 = old.lineOrEmpty(weekCaptionLine(0));
+        content.caption2 = old.lineOrEmpty(weekCaptionLine(1));
     }
     for (int week = 0; week < 2; ++week) {
-        for (int day = 0; day < 6; ++day) {
-            const int index = day == 5 ? 10 + week : 5 * week + day;
-            content.days[size_t(index)] = imported.lessons[size_t(week)][size_t(day)];
-        }
+        for (int day = 0; day < 6; ++day)
+            content.days[size_t(contentDayIndex(week, day))] = imported.lessons[size_t(week)][size_t(day)];
     }
     // Everything is settled before the first write.
     const QByteArray lessonBytes = lessonTableBytes(content);

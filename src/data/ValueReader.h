@@ -10,6 +10,8 @@
 // regular file is opened (data/RegularFile.h): a pipe or a device (a link to
 // /dev/zero) is refused before anything is read.
 
+#include "data/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -40,10 +42,6 @@ public:
     qint32 next();
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-
     explicit ValueReader(std::FILE* file);
     // The byte at pos_, reading the next piece of the file when needed; -1 at
     // the end of the data.
@@ -51,7 +49,7 @@ private:
     bool refill();
     void skipByteOrderMark();
 
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    FilePtr file_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
     qsizetype consumed_ = 0; // bytes of the data before buffer_

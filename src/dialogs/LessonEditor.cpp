@@ -40,20 +40,28 @@ constexpr int kCaptionEditLeft = 60;
 // The lesson lines a day block holds: the lines the widget shows, one per
 // lesson slot. The block's fifth line is shown nowhere; the editor keeps
 // whatever the file holds there.
-constexpr int kLessonSlots = 4;
+constexpr int kLessonSlots = kLessonSlotsPerDay;
 
-// First file line of memo n's day block: Memo1 .. Memo10 week 1 and week 2
-// Monday .. Friday, Memo11 and Memo12 the Saturdays.
+// Memo1 .. Memo10 are week 1 and week 2 Monday .. Friday, Memo11 and Memo12
+// the Saturdays: memo n holds LessonTableContent::days[n - 1].
+int weekOf(int number)
+{
+    return number <= 10 ? (number - 1) / 5 : number - 11;
+}
+int dayOf(int number)
+{
+    return number <= 10 ? (number - 1) % 5 : 5;
+}
+
+// First file line of memo n's day block.
 int blockStartOf(int number)
 {
-    return number <= 10 ? 5 * (number - 1) : dayBlockStart(number - 11, 5);
+    return dayBlockStart(weekOf(number), dayOf(number));
 }
 
 QString dayNameOf(int number)
 {
-    const int day = number <= 10 ? (number - 1) % 5 : 5;
-    const int week = number <= 5 || number == 11 ? 1 : 2;
-    return QStringLiteral("%1, неделя %2").arg(QString::fromUtf8(kDayNames[day])).arg(week);
+    return QStringLiteral("%1, неделя %2").arg(QString::fromUtf8(kDayNames[dayOf(number)])).arg(weekOf(number) + 1);
 }
 
 QStringList padded(QStringList lines, int count)
@@ -332,7 +340,8 @@ void LessonEditor::save()
         // The fifth line is kept as the file has it.
         const int fifth = start + kLessonSlots;
         const std::optional<QString> kept = onDisk(fifth);
-        content.days[size_t(n - 1)] = lines + QStringList{kept ? *kept : base_[size_t(fifth)].value_or(QString())};
+        content.days[size_t(contentDayIndex(weekOf(n), dayOf(n)))] =
+            lines + QStringList{kept ? *kept : base_[size_t(fifth)].value_or(QString())};
     }
     content.caption1 = merged(weekCaptionLine(0), firstWeekCaptionEdit_->text());
     content.caption2 = merged(weekCaptionLine(1), secondWeekCaptionEdit_->text());

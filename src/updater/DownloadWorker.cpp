@@ -1,5 +1,6 @@
 #include "updater/DownloadWorker.h"
 
+#include "data/PosixIo.h"
 #include "version.h"
 
 #include <QDeadlineTimer>
@@ -83,18 +84,8 @@ struct Transfer {
 
     bool writeOut(const char* data, qsizetype size)
     {
-        while (size > 0) {
-            const ssize_t n = ::write(fd, data, size_t(size));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                writeErrno = errno;
-                return false;
-            }
-            data += n;
-            size -= n;
-        }
-        return true;
+        writeErrno = posix::writeAll(fd, {data, size});
+        return writeErrno == 0;
     }
 
     bool flush()
@@ -248,7 +239,7 @@ void DownloadWorker::transfer()
     const int fd = ::mkostemp(temporaryName.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        fail(failureOfErrno(error, true), QString::fromLocal8Bit(std::strerror(error)));
+        fail(failureOfErrno(error, true), posix::errorText(error));
         return;
     }
     ::fchmod(fd, 0644);
@@ -321,7 +312,7 @@ void DownloadWorker::transfer()
         // the target's place.
         const int closeError = t.flush() ? file.closeNow() : t.writeErrno;
         if (closeError) {
-            fail(failureOfErrno(closeError, false), QString::fromLocal8Bit(std::strerror(closeError)));
+            fail(failureOfErrno(closeError, false), posix::errorText(closeError));
             return;
         }
         // Replaces an existing target in one step.
@@ -331,7 +322,7 @@ void DownloadWorker::transfer()
             return;
         }
         const int error = errno;
-        fail(failureOfErrno(error, true), QString::fromLocal8Bit(std::strerror(error)));
+        fail(failureOfErrno(error, true), posix::errorText(error));
         return;
     }
 
@@ -350,7 +341,7 @@ void DownloadWorker::transfer()
                  .arg(t.received)
                  .arg(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - t.start).count()));
     else if (t.writeErrno)
-        fail(failureOfErrno(t.writeErrno, false), QString::fromLocal8Bit(std::strerror(t.writeErrno)));
+        fail(failureOfErrno(t.writeErrno, false), posix::errorText(t.writeErrno));
     else
         fail(Failure::NoConnection, curlText);
 }

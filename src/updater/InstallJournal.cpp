@@ -1,7 +1,7 @@
 #include "updater/InstallJournal.h"
 
 #include "data/DataFiles.h"
-#include "updater/PosixIo.h"
+#include "data/PosixIo.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -206,9 +206,7 @@ ReadResult readJournal(int folderFd)
     QByteArray bytes;
     char chunk[65536];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const qint64 n = posix::readSome(fd.get(), chunk, sizeof chunk);
         if (n < 0) {
             r.problem = posix::errorText(errno);
             return r;

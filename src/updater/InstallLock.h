@@ -5,7 +5,7 @@
 // rar must be a real folder inside the program folder: a symbolic link
 // standing there is removed as a link and a folder made in its place.
 
-#include "updater/PosixIo.h"
+#include "data/PosixIo.h"
 
 #include <QString>
 

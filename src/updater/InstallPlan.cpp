@@ -1,6 +1,6 @@
 #include "updater/InstallPlan.h"
 
-#include "updater/PosixIo.h"
+#include "data/PosixIo.h"
 #include "updater/ReleaseSignature.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "updater/InstallRecovery.h"
 
+#include "data/PosixIo.h"
 #include "updater/InstallJournal.h"
 #include "updater/InstallLock.h"
 #include "updater/InstallTransaction.h"
-#include "updater/PosixIo.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>

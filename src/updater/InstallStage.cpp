@@ -1,6 +1,6 @@
 #include "updater/InstallStage.h"
 
-#include "updater/PosixIo.h"
+#include "data/PosixIo.h"
 
 #include <cerrno>
 

@@ -4,8 +4,8 @@
 // back out. Every path is reached from the folder's descriptor one real
 // folder at a time, so a symbolic link on the way is never followed.
 
+#include "data/PosixIo.h"
 #include "updater/InstallJournal.h"
-#include "updater/PosixIo.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #include "updater/ReleaseInstaller.h"
 
+#include "data/PosixIo.h"
 #include "updater/InstallJournal.h"
 #include "updater/InstallLock.h"
 #include "updater/InstallPlan.h"
 #include "updater/InstallRecovery.h"
 #include "updater/InstallStage.h"
 #include "updater/InstallTransaction.h"
-#include "updater/PosixIo.h"
 
 #include <cerrno>
 

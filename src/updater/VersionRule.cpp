@@ -30,11 +30,6 @@ QString updaterFolderOf(const QString& programFilePath)
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 FilePtr openForReading(const QString& path)
 {
     OpenFailure failure;

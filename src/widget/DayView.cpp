@@ -8,15 +8,9 @@ constexpr int kSaturday = 5;
 constexpr int kUnknown = -1;
 
 // 0 Monday .. 5 Saturday, 6 Sunday, -1 unrecognised.
-int dayNumber(const QString& name)
+int dayNumber(int dayOfWeek)
 {
-    static const char16_t* const names[] = {u"понедельник", u"вторник", u"среда",      u"четверг",
-                                            u"пятница",     u"суббота", u"воскресенье"};
-    for (int i = 0; i < 7; ++i) {
-        if (name == QStringView(names[i]))
-            return i;
-    }
-    return kUnknown;
+    return dayOfWeek >= Qt::Monday && dayOfWeek <= Qt::Sunday ? dayOfWeek - Qt::Monday : kUnknown;
 }
 
 view::Outline outlineOf(int today)
@@ -169,6 +163,14 @@ DayView computeDayView(const DayViewInput& input, const LessonTable& table, cons
     }
     result.outputs = std::move(c.outputs);
     return result;
+}
+
+QString weekdayName(int dayOfWeek)
+{
+    static const char16_t* const names[] = {u"понедельник", u"вторник", u"среда",      u"четверг",
+                                            u"пятница",     u"суббота", u"воскресенье"};
+    const int day = dayNumber(dayOfWeek);
+    return day == kUnknown ? QString() : QString::fromUtf16(names[day]);
 }
 
 } // namespace dayloom

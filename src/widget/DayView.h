@@ -79,7 +79,7 @@ using DayOutput = std::variant<view::WeekCaption, view::LayoutChoice, view::Head
                                view::Pictures, view::Progress, view::CloseRequest>;
 
 struct DayViewInput {
-    QString weekday;       // lower-case Russian long name, e.g. "понедельник"
+    int weekday = 0;       // Qt::DayOfWeek: 1 Monday .. 7 Sunday
     int hour = 0;          // 0..23
     qint32 weekParity = 0; // 0 first week, anything else second week
     WeekendDisplay weekend = WeekendDisplay::Show;
@@ -105,9 +105,14 @@ inline const QString kTomorrowHeading = QStringLiteral("Завтра");
 inline const QString kDayOff = QStringLiteral("Выходной");
 inline const QString kHolidays = QStringLiteral("Каникулы");
 
-// Recognised weekday names, compared exactly: "понедельник" .. "суббота"
-// give school days 0..5, "воскресенье" gives Sunday; anything else is an
-// unrecognised day, for which only the caption, layout and headings are given.
+// Weekdays 1 Monday .. 6 Saturday are the school days, 7 Sunday; any other
+// number is an unrecognised day, for which only the caption, layout and
+// headings are given.
 DayView computeDayView(const DayViewInput& input, const LessonTable& table, const MoodMarks& marks);
+
+// The weekday as the widget shows it, lower-case Russian whatever the system's
+// language: "понедельник" for 1 (Qt::Monday) .. "воскресенье" for 7; empty for
+// any other number.
+QString weekdayName(int dayOfWeek);
 
 } // namespace dayloom

@@ -6,14 +6,12 @@
 #include "data/OptionsFile.h"
 #include "data/WeekAnchorFile.h"
 
-#include <QLocale>
-
 namespace dayloom {
 
 void runRefresh(const QString& folder, const QDateTime& now, const RefreshState& state, MoodMarks& marks,
                 RefreshResult& result)
 {
-    result.weekday = QLocale(QLocale::Russian).toString(now.date(), QStringLiteral("dddd"));
+    result.weekday = now.date().dayOfWeek();
     result.hourCaption = now.toString(QStringLiteral("hh"));
     result.hour = result.hourCaption.toInt();
 
@@ -70,7 +68,7 @@ void runRefresh(const QString& folder, const QDateTime& now, const RefreshState&
 std::optional<ListError> computeDay(const QDateTime& now, const DayInputs& inputs, const MoodMarks& marks,
                                     RefreshResult& result)
 {
-    result.weekday = QLocale(QLocale::Russian).toString(now.date(), QStringLiteral("dddd"));
+    result.weekday = now.date().dayOfWeek();
     result.hourCaption = now.toString(QStringLiteral("hh"));
     result.hour = result.hourCaption.toInt();
 

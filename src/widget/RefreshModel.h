@@ -36,7 +36,7 @@ struct DayInputs {
 };
 
 struct RefreshResult {
-    QString weekday; // lower-case Russian long name, whatever the system's language
+    int weekday = 0; // Qt::DayOfWeek of the date, 1 Monday .. 7 Sunday (its name: weekdayName)
     int hour = 0;
     QString hourCaption; // two digits, shown in the upper lessons until the day view fills them
 

@@ -291,7 +291,7 @@ void WidgetWindow::recomputeDay(const QDateTime& now)
     // refresh that read them.
     (void)computeDay(now, *dayInputs_, moodMarks_, result);
     bells_ = result.bells;
-    look_.captions[Weekday] = result.weekday;
+    look_.captions[Weekday] = weekdayName(result.weekday);
     look_.captions[UpperLessons] = result.hourCaption;
     std::exception_ptr failure;
     try {
@@ -334,7 +334,7 @@ void WidgetWindow::showBells(const QDateTime& now)
 
 void WidgetWindow::applyRefresh(const RefreshResult& result)
 {
-    look_.captions[Weekday] = result.weekday;
+    look_.captions[Weekday] = weekdayName(result.weekday);
     look_.captions[UpperLessons] = result.hourCaption;
 
     // The stored colours in file order; one colour serves both headings and both lesson lists.

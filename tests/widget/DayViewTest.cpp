@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDate>
+#include <QLocale>
 #include <QStringList>
 
 using namespace dayloom;
@@ -25,6 +27,19 @@ MoodMarks numberedMarks()
         m[k] = 100 + k + 1; // mark k+1
     m[22] = -1;             // passed on as stored
     return m;
+}
+
+// The Qt::DayOfWeek of a row's day, given by the name the widget shows for it;
+// 0, no day, for any other name.
+int dayOfWeek(const char* name)
+{
+    static const char* const names[] = {"понедельник", "вторник", "среда",      "четверг",
+                                        "пятница",     "суббота", "воскресенье"};
+    for (int d = 0; d < 7; ++d) {
+        if (qstrcmp(name, names[d]) == 0)
+            return Qt::Monday + d;
+    }
+    return 0;
 }
 
 QString linesText(int first)
@@ -144,7 +159,7 @@ void checkRows(const std::vector<Row>& rows, Layout layout, const std::vector<st
                 SCOPED_TRACE(testing::Message() << r.day << " " << hour << ":00 parity " << parity
                                                 << (r.weekend == Show ? " show" : " close"));
                 const int week = parity == 0 ? 0 : 1;
-                const DayView v = computeDayView({QString::fromUtf8(r.day), hour, parity, r.weekend}, table, marks);
+                const DayView v = computeDayView({dayOfWeek(r.day), hour, parity, r.weekend}, table, marks);
                 ASSERT_FALSE(v.failure.has_value());
                 const Screen s = screenAfter(v);
                 EXPECT_EQ(s.caption, QStringLiteral("n:%1").arg(50 + week));
@@ -211,7 +226,7 @@ TEST(DayView, OutputsComeInApplyOrder)
 {
     const LessonTable table = numberedTable(64);
     const MoodMarks marks = numberedMarks();
-    const DayView v = computeDayView({"понедельник", 10, 0, Show}, table, marks);
+    const DayView v = computeDayView({Qt::Monday, 10, 0, Show}, table, marks);
     ASSERT_FALSE(v.failure);
     const std::vector<DayOutput> expected = {
         view::WeekCaption{"n:50"},
@@ -230,7 +245,7 @@ TEST(DayView, OutputsComeInApplyOrder)
     EXPECT_EQ(v.outputs, expected);
 
     // The close request of the lower pass comes before the upper pass's outputs.
-    const DayView sunday = computeDayView({"воскресенье", 7, 1, Close}, table, marks);
+    const DayView sunday = computeDayView({Qt::Sunday, 7, 1, Close}, table, marks);
     const std::vector<DayOutput> sundayExpected = {
         view::WeekCaption{"n:51"},
         view::LayoutChoice{Layout::TwoDay},
@@ -248,13 +263,13 @@ TEST(DayView, OutputsComeInApplyOrder)
 TEST(DayView, UnrecognisedDayGivesOnlyCaptionLayoutAndHeadings)
 {
     const LessonTable table = numberedTable(63);
-    for (const char* name : {"Понедельник", "Monday", "", "понедельник "}) {
-        SCOPED_TRACE(name);
-        const DayView twoDay = computeDayView({QString::fromUtf8(name), 9, 0, Close}, table, numberedMarks());
+    for (const int day : {0, -1, 8, 100}) {
+        SCOPED_TRACE(day);
+        const DayView twoDay = computeDayView({day, 9, 0, Close}, table, numberedMarks());
         EXPECT_EQ(twoDay.outputs, (std::vector<DayOutput>{view::WeekCaption{"n:50"}, view::LayoutChoice{Layout::TwoDay},
                                                           view::Heading{Block::Lower, "Завтра"},
                                                           view::Heading{Block::Upper, "Сегодня"}}));
-        const DayView nextDay = computeDayView({QString::fromUtf8(name), 20, 0, Close}, table, numberedMarks());
+        const DayView nextDay = computeDayView({day, 20, 0, Close}, table, numberedMarks());
         EXPECT_EQ(nextDay.outputs,
                   (std::vector<DayOutput>{view::WeekCaption{"n:50"}, view::LayoutChoice{Layout::NextDay},
                                           view::Heading{Block::Upper, "Завтра"}}));
@@ -266,7 +281,7 @@ TEST(DayView, EmptyLessonLinesStillJoinWithCarriageReturns)
     QByteArray bytes;
     for (int n = 0; n < 64; ++n)
         bytes += (n >= 5 && n <= 8 ? QByteArray() : "x") + "\r\n";
-    const DayView v = computeDayView({"понедельник", 20, 0, Show}, LessonTable::fromBytes(bytes), numberedMarks());
+    const DayView v = computeDayView({Qt::Monday, 20, 0, Show}, LessonTable::fromBytes(bytes), numberedMarks());
     ASSERT_FALSE(v.failure);
     EXPECT_EQ(screenAfter(v).upperLessons, QStringLiteral("\r\r\r"));
 }
@@ -282,7 +297,7 @@ TEST(DayView, MissingLineStopsWithEarlierOutputsKept)
         for (int hour = 0; hour < 24; ++hour) {
             const QString name = QString::fromUtf8(day);
             const bool needsSaturday = name == "пятница" || (name == "суббота" && hour >= 6 && hour <= 13);
-            const DayView v = computeDayView({name, hour, 0, Show}, t54, marks);
+            const DayView v = computeDayView({dayOfWeek(day), hour, 0, Show}, t54, marks);
             SCOPED_TRACE(testing::Message() << day << " " << hour);
             ASSERT_EQ(v.failure.has_value(), needsSaturday);
             if (needsSaturday) {
@@ -292,14 +307,14 @@ TEST(DayView, MissingLineStopsWithEarlierOutputsKept)
     }
 
     // Friday 10:00: the lower pass fails after its outline; nothing of the upper pass comes.
-    const DayView friday = computeDayView({"пятница", 10, 0, Show}, t54, marks);
+    const DayView friday = computeDayView({Qt::Friday, 10, 0, Show}, t54, marks);
     EXPECT_EQ(friday.outputs, (std::vector<DayOutput>{view::WeekCaption{"n:50"}, view::LayoutChoice{Layout::TwoDay},
                                                       view::Heading{Block::Lower, "Завтра"}, view::Outline{129, 144}}));
     EXPECT_EQ(friday.failure->text(), ListError(54).text());
 
     // 52 lines (0..51): the second week's caption shows, Saturday's lines fail at 59.
     const LessonTable t52 = numberedTable(52);
-    const DayView sat = computeDayView({"суббота", 9, 1, Show}, t52, marks);
+    const DayView sat = computeDayView({Qt::Saturday, 9, 1, Show}, t52, marks);
     ASSERT_TRUE(sat.failure);
     EXPECT_EQ(sat.failure->index(), 59);
     const Screen s = screenAfter(sat);
@@ -307,16 +322,16 @@ TEST(DayView, MissingLineStopsWithEarlierOutputsKept)
     EXPECT_EQ(s.lowerLessons, "Выходной"); // the lower pass finished before the upper one failed
     EXPECT_EQ(s.progress, 80);
     EXPECT_EQ(s.upperLessons, "old");
-    EXPECT_FALSE(computeDayView({"четверг", 9, 1, Show}, t52, marks).failure);
+    EXPECT_FALSE(computeDayView({Qt::Thursday, 9, 1, Show}, t52, marks).failure);
 
     // Too short for the caption: nothing but the failure.
-    const DayView noCaption1 = computeDayView({"понедельник", 9, 0, Show}, numberedTable(50), marks);
+    const DayView noCaption1 = computeDayView({Qt::Monday, 9, 0, Show}, numberedTable(50), marks);
     EXPECT_TRUE(noCaption1.outputs.empty());
     EXPECT_EQ(noCaption1.failure->index(), 50);
-    const DayView noCaption2 = computeDayView({"понедельник", 9, -1, Show}, numberedTable(51), marks);
+    const DayView noCaption2 = computeDayView({Qt::Monday, 9, -1, Show}, numberedTable(51), marks);
     EXPECT_TRUE(noCaption2.outputs.empty());
     EXPECT_EQ(noCaption2.failure->index(), 51);
-    EXPECT_FALSE(computeDayView({"понедельник", 9, 0, Show}, numberedTable(51), marks).failure);
+    EXPECT_FALSE(computeDayView({Qt::Monday, 9, 0, Show}, numberedTable(51), marks).failure);
 }
 
 TEST(DayView, SixtyThreeLinesServeEveryCase)
@@ -326,7 +341,18 @@ TEST(DayView, SixtyThreeLinesServeEveryCase)
         for (int hour = 0; hour < 24; ++hour)
             for (const qint32 parity : {0, 1})
                 for (const auto weekend : {Show, Close})
-                    EXPECT_FALSE(
-                        computeDayView({QString::fromUtf8(day), hour, parity, weekend}, t63, numberedMarks()).failure)
+                    EXPECT_FALSE(computeDayView({dayOfWeek(day), hour, parity, weekend}, t63, numberedMarks()).failure)
                         << day << " " << hour;
+}
+
+TEST(DayView, WeekdayNameIsTheRussianNameOfTheDate)
+{
+    // A fortnight from a Monday: the shown name is the one the locale gives the date.
+    const QLocale russian(QLocale::Russian);
+    for (QDate date(2026, 12, 7); date < QDate(2026, 12, 21); date = date.addDays(1)) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(weekdayName(date.dayOfWeek()), russian.toString(date, QStringLiteral("dddd")));
+    }
+    for (const int notADay : {0, -1, 8})
+        EXPECT_TRUE(weekdayName(notADay).isEmpty()) << notADay;
 }

@@ -59,7 +59,7 @@ TEST(RefreshModel, GoodFilesGiveEverythingTheWidgetShows)
     RefreshResult r;
     runRefresh(folder.path(), kMonday10, {}, marks, r);
 
-    EXPECT_EQ(r.weekday, QStringLiteral("понедельник"));
+    EXPECT_EQ(r.weekday, int(Qt::Monday));
     EXPECT_EQ(r.hourCaption, QStringLiteral("10"));
     EXPECT_EQ(r.hour, 10);
     EXPECT_EQ(marks[0], 1);
@@ -109,7 +109,7 @@ TEST(RefreshModel, FailureKeepsWhatWasReadBeforeIt)
         RefreshResult r;
         EXPECT_ANY_THROW(runRefresh(folder.path(), kMonday10, {}, marks, r));
 
-        EXPECT_EQ(r.weekday, QStringLiteral("понедельник")); // the clock never fails
+        EXPECT_EQ(r.weekday, int(Qt::Monday)); // the clock never fails
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(r.colours[size_t(i)].has_value(), i < c.coloursRead) << i;
         EXPECT_EQ(r.intervalSeconds.has_value(), c.optionsComplete);

@@ -1,4 +1,4 @@
-#include "updater/PosixIo.h"
+#include "data/PosixIo.h"
 
 #include <QFile>
 
@@ -34,6 +34,33 @@ int writeAll(int fd, QByteArrayView bytes)
         if (n == 0)
             return ENOSPC;
         done += n;
+    }
+    return 0;
+}
+
+qint64 readSome(int fd, char* data, qint64 size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n;
+    }
+}
+
+int readFull(int fd, char* data, qint64 size, qint64& got, qint64 offset)
+{
+    got = 0;
+    while (got < size) {
+        const auto want = static_cast<size_t>(size - got);
+        const ssize_t n = offset < 0 ? ::read(fd, data + got, want) : ::pread(fd, data + got, want, offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        got += n;
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The few POSIX file operations the installer and its recovery share: whole
-// writes that survive signals, error texts, and walking below a folder
-// without ever following a symbolic link.
+// The POSIX file operations shared by the data files, the archive code, the
+// download and the installer with its recovery: whole reads and writes that
+// survive signals, error texts, and walking below a folder without ever
+// following a symbolic link.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -21,6 +22,15 @@ QString errorText(int error);
 // Writes every byte, again after an interruption by a signal. 0 when all was
 // written, else the errno (ENOSPC when the file takes no more).
 int writeAll(int fd, QByteArrayView bytes);
+
+// One read(2) of at most `size` bytes, again after an interruption by a
+// signal: the bytes read, 0 at the end, or -1 with errno set.
+qint64 readSome(int fd, char* data, qint64 size);
+
+// Reads until `size` bytes are in or the file ends (pread(2) from `offset`
+// when it is not negative, else read(2) on), again after interruptions.
+// `got` is what was read, also on failure. 0, else the errno.
+int readFull(int fd, char* data, qint64 size, qint64& got, qint64 offset = -1);
 
 // Syncs a file's data (fdatasync) or a folder's entries (fsync).
 bool syncFd(int fd, bool folder);
