@@ -5,18 +5,17 @@
 #include <QColor>
 #include <QFile>
 #include <QHash>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 // Outside any namespace: the resource initialiser of a static library has to be
 // referenced by name, or the linker drops the embedded pictures.
 static void initArtResources()
 {
-    Q_INIT_RESOURCE(dayloom_art);
+    Q_INIT_RESOURCE(dayloom_rendered_art);
 }
 
 namespace dayloom::art {
@@ -32,21 +31,23 @@ void ensureResources()
 constexpr QRgb kSilver = 0xFFC0C0C0;
 constexpr QRgb kMagenta = 0xFFFF00FF;
 
-// Renders an SVG of the resources at the given size, straight alpha.
-QImage renderSvg(const QString& path, QSize size)
+// A picture of the resources (its SVG's path without ".svg") as rendered at
+// build time at the given size: square, straight alpha.
+QImage rendered(const QString& name, QSize size)
 {
     ensureResources();
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
+    const QString path = QStringLiteral(":/dayloom/rendered/%1@%2.argb").arg(name).arg(size.width());
+    QFile file(path);
+    const qsizetype lineBytes = qsizetype(size.width()) * 4;
+    if (size.width() != size.height() || !file.open(QIODevice::ReadOnly) || file.size() != lineBytes * size.height())
         throw ResourceError(path);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    return image.convertToFormat(QImage::Format_ARGB32);
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != lineBytes * size.height())
+        throw ResourceError(path);
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(image.scanLine(y), bytes.constData() + y * lineBytes, size_t(lineBytes));
+    return image;
 }
 
 // Makes a picture fit for a colour-keyed window: each pixel fully opaque or
@@ -75,16 +76,16 @@ QImage hardEdged(QImage image)
     return image;
 }
 
-// Pictures drawn as SVG, rendered once and kept. Pixmaps belong to the GUI
+// Pictures drawn as SVG, made once and kept. Pixmaps belong to the GUI
 // thread; the cache is deliberately never destroyed, so no pixmap outlives the
 // application during static destruction.
-QPixmap cachedPixmap(const QString& key, const QString& path, QSize size, bool keyed)
+QPixmap cachedPixmap(const QString& key, const QString& name, QSize size, bool keyed)
 {
     static auto* cache = new QHash<QString, QPixmap>();
     auto it = cache->constFind(key);
     if (it != cache->constEnd())
         return *it;
-    QImage image = renderSvg(path, size);
+    QImage image = rendered(name, size);
     if (keyed)
         image = hardEdged(std::move(image));
     QPixmap pixmap = QPixmap::fromImage(image);
@@ -262,8 +263,7 @@ QPixmap moodPicture(int n)
         return *empty;
     }
     const QString file = QString::fromLatin1(kMoodFiles[size_t(n)]);
-    return cachedPixmap(QStringLiteral("mood/") + file, QStringLiteral(":/dayloom/mood/%1.svg").arg(file),
-                        QSize(28, 28), true);
+    return cachedPixmap(QStringLiteral("mood/") + file, QStringLiteral("mood/") + file, QSize(28, 28), true);
 }
 
 namespace {
@@ -283,14 +283,12 @@ QIcon programIcon(const QString& key, const QString& small, const QString& large
 
 QIcon appIcon()
 {
-    return programIcon(QStringLiteral("app"), QStringLiteral(":/dayloom/icon/app16.svg"),
-                       QStringLiteral(":/dayloom/icon/app.svg"));
+    return programIcon(QStringLiteral("app"), QStringLiteral("icon/app16"), QStringLiteral("icon/app"));
 }
 
 QIcon updaterIcon()
 {
-    return programIcon(QStringLiteral("upd"), QStringLiteral(":/dayloom/icon/updater16.svg"),
-                       QStringLiteral(":/dayloom/icon/updater.svg"));
+    return programIcon(QStringLiteral("upd"), QStringLiteral("icon/updater16"), QStringLiteral("icon/updater"));
 }
 
 QPixmap menuPicture(MenuPicture item)
@@ -310,8 +308,7 @@ QPixmap menuPicture(MenuPicture item)
     if (!file)
         throw ResourceError(QString::number(int(item)));
     const QString name = QString::fromLatin1(file);
-    return cachedPixmap(QStringLiteral("menu/") + name, QStringLiteral(":/dayloom/menu/%1.svg").arg(name),
-                        QSize(16, 16), false);
+    return cachedPixmap(QStringLiteral("menu/") + name, QStringLiteral("menu/") + name, QSize(16, 16), false);
 }
 
 QPixmap moveModePicture(MoveModePicture state)
@@ -319,8 +316,7 @@ QPixmap moveModePicture(MoveModePicture state)
     if (state != MoveModePicture::On && state != MoveModePicture::Off)
         throw ResourceError(QString::number(int(state)));
     const QString file = state == MoveModePicture::On ? QStringLiteral("move-on") : QStringLiteral("move-off");
-    return cachedPixmap(QStringLiteral("menu/") + file, QStringLiteral(":/dayloom/menu/%1.svg").arg(file),
-                        QSize(16, 16), false);
+    return cachedPixmap(QStringLiteral("menu/") + file, QStringLiteral("menu/") + file, QSize(16, 16), false);
 }
 
 QColor panelColor()
@@ -348,7 +344,7 @@ QImage skin(const QString& name)
 
 QPixmap closePicture()
 {
-    return cachedPixmap(QStringLiteral("close"), QStringLiteral(":/dayloom/close.svg"), QSize(25, 25), true);
+    return cachedPixmap(QStringLiteral("close"), QStringLiteral("close"), QSize(25, 25), true);
 }
 
 QPixmap tabPicture(int index)
@@ -356,8 +352,7 @@ QPixmap tabPicture(int index)
     if (index != 0 && index != 1)
         throw ResourceError(QString::number(index));
     const QString file = index == 0 ? QStringLiteral("week1") : QStringLiteral("week2");
-    return cachedPixmap(QStringLiteral("tab/") + file, QStringLiteral(":/dayloom/tab/%1.svg").arg(file), QSize(16, 16),
-                        true);
+    return cachedPixmap(QStringLiteral("tab/") + file, QStringLiteral("tab/") + file, QSize(16, 16), true);
 }
 
 } // namespace dayloom::art

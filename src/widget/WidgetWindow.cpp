@@ -173,17 +173,25 @@ void WidgetWindow::buildControls()
 
 void WidgetWindow::connectMenu()
 {
-    auto opens = [this](QDialog* WidgetWindow::*dialog, bool pausing) {
-        return [this, dialog, pausing] { guarded([this, dialog, pausing] { openDialog(this->*dialog, pausing); }); };
+    auto opens = [this](QDialog* WidgetWindow::*dialog, DialogKind kind, bool pausing) {
+        return [this, dialog, kind, pausing] {
+            guarded([this, dialog, kind, pausing] {
+                if (!(this->*dialog) && makeDialog_)
+                    this->*dialog = makeDialog_(kind);
+                openDialog(this->*dialog, pausing);
+            });
+        };
     };
-    connect(trayMenu_, &TrayMenu::settingsChosen, this, opens(&WidgetWindow::settings_, true));
+    connect(trayMenu_, &TrayMenu::settingsChosen, this, opens(&WidgetWindow::settings_, DialogKind::Settings, true));
     connect(trayMenu_, &TrayMenu::moveModeChosen, this, &WidgetWindow::toggleMoveMode);
-    connect(trayMenu_, &TrayMenu::lessonEditorChosen, this, opens(&WidgetWindow::lessonEditor_, true));
-    connect(trayMenu_, &TrayMenu::moodEditorChosen, this, opens(&WidgetWindow::moodEditor_, true));
-    connect(trayMenu_, &TrayMenu::bellTimesChosen, this, opens(&WidgetWindow::bellTimes_, true));
+    connect(trayMenu_, &TrayMenu::lessonEditorChosen, this,
+            opens(&WidgetWindow::lessonEditor_, DialogKind::LessonEditor, true));
+    connect(trayMenu_, &TrayMenu::moodEditorChosen, this,
+            opens(&WidgetWindow::moodEditor_, DialogKind::MoodEditor, true));
+    connect(trayMenu_, &TrayMenu::bellTimesChosen, this, opens(&WidgetWindow::bellTimes_, DialogKind::BellTimes, true));
     connect(trayMenu_, &TrayMenu::refreshChosen, this, &WidgetWindow::refresh);
     connect(trayMenu_, &TrayMenu::updateChosen, this, &WidgetWindow::startUpdater);
-    connect(trayMenu_, &TrayMenu::aboutChosen, this, opens(&WidgetWindow::about_, false));
+    connect(trayMenu_, &TrayMenu::aboutChosen, this, opens(&WidgetWindow::about_, DialogKind::About, false));
     connect(trayMenu_, &TrayMenu::closeChosen, this, &WidgetWindow::fadeOutAndClose);
     connect(trayMenu_, &TrayMenu::iconDoubleClicked, this, &WidgetWindow::toggleShown);
 }
@@ -206,6 +214,15 @@ void WidgetWindow::setBellTimesDialog(QDialog* bellTimes)
 {
     bellTimes_ = bellTimes;
     trayMenu_->enableBellTimes(bellTimes_);
+}
+
+void WidgetWindow::setDialogMaker(std::function<QDialog*(DialogKind)> make)
+{
+    makeDialog_ = std::move(make);
+    settings_ = about_ = moodEditor_ = lessonEditor_ = bellTimes_ = nullptr;
+    const bool on = bool(makeDialog_);
+    trayMenu_->enableDialogs(on, on, on, on);
+    trayMenu_->enableBellTimes(on);
 }
 
 // ---- the refresh ----------------------------------------------------------

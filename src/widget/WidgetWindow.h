@@ -59,6 +59,11 @@ public:
     void setDialogs(QDialog* settings, QDialog* about, QDialog* moodEditor, QDialog* lessonEditor);
     // The bell times dialog, paused and opened like the two editors.
     void setBellTimesDialog(QDialog* bellTimes);
+    // Instead: the dialogs made at their first opening, which keeps the idle
+    // widget small. `make` returns the dialog of that kind (not owned, kept
+    // for later openings); an empty `make` disables the menu items again.
+    enum class DialogKind { Settings, About, MoodEditor, LessonEditor, BellTimes };
+    void setDialogMaker(std::function<QDialog*(DialogKind)> make);
     // Asked before "Закрыть" quits: false keeps the program running (the
     // student went back to a dialog with unsaved changes, or its save failed).
     void setQuitCheck(std::function<bool()> mayQuit);
@@ -210,6 +215,7 @@ private:
     QDialog* moodEditor_ = nullptr;
     QDialog* lessonEditor_ = nullptr;
     QDialog* bellTimes_ = nullptr;
+    std::function<QDialog*(DialogKind)> makeDialog_;
 
     qint32 weekParity_ = 0;
     WeekendDisplay weekend_ = WeekendDisplay::Show;

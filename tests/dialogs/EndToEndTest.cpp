@@ -143,11 +143,11 @@ private slots:
         QFETCH(QByteArray, mondayAfter);
         WidgetDialogs dialogs(*widget, marks);
         widget->show();
+        widget->findChild<QAction*>("N5")->trigger();
+        widget->findChild<QAction*>("N4")->trigger();
         auto* lessons = qobject_cast<LessonEditor*>(findTopLevel("Form5"));
         auto* moods = qobject_cast<MoodEditor*>(findTopLevel("Form4"));
         QVERIFY(lessons && moods);
-        widget->findChild<QAction*>("N5")->trigger();
-        widget->findChild<QAction*>("N4")->trigger();
         QTRY_VERIFY(lessons->isVisible() && moods->isVisible());
         QTRY_COMPARE(lessons->memo(1)->toPlainText(), QString("старое\nстарое\nстарое\nстарое"));
         QTRY_COMPARE(moods->lessonText(1), QString("старое"));
@@ -178,6 +178,63 @@ private slots:
         }
         lessons->hide();
         moods->hide();
+    }
+
+    // The idle widget holds no dialog: each is made at its first opening from
+    // the tray, then kept, so a second opening shows the same window with
+    // what the student left in it; the menu items work from the start.
+    void dialogsAreMadeAtTheirFirstOpening_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("pausing");
+        QTest::newRow("settings") << "param1"
+                                  << "Form2" << true;
+        QTest::newRow("about box") << "N2"
+                                   << "Form3" << false;
+        QTest::newRow("mood marks") << "N4"
+                                    << "Form4" << true;
+        QTest::newRow("lessons") << "N5"
+                                 << "Form5" << true;
+        QTest::newRow("bell times") << "bellsAction"
+                                    << "bellTimesDialog" << true;
+    }
+    void dialogsAreMadeAtTheirFirstOpening()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, dialog);
+        QFETCH(bool, pausing);
+        const QByteArray name = dialog.toLatin1();
+        {
+            WidgetDialogs dialogs(*widget, marks);
+            widget->show();
+            for (const char* any : {"Form2", "Form3", "Form4", "Form5", "bellTimesDialog"})
+                QVERIFY2(!findTopLevel(any), any);
+            auto* chosen = widget->findChild<QAction*>(action);
+            QVERIFY(chosen && chosen->isEnabled());
+            chosen->trigger();
+            QWidget* first = findTopLevel(name.constData());
+            QVERIFY(first);
+            QTRY_VERIFY(first->isVisible());
+            QCOMPARE(widget->refreshTimer()->isActive(), !pausing);
+            first->close();
+            QTRY_VERIFY(!first->isVisible());
+            QVERIFY(widget->refreshTimer()->isActive());
+
+            chosen->trigger();
+            QTRY_VERIFY(first->isVisible());
+            QCOMPARE(findTopLevel(name.constData()), first);
+            int same = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                same += w->objectName() == dialog;
+            QCOMPARE(same, 1);
+            first->close();
+            QTRY_VERIFY(!first->isVisible());
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
+        }
+        // Gone with the set of dialogs; the widget's menu no longer opens it.
+        QVERIFY(!findTopLevel(name.constData()));
+        QVERIFY(!widget->findChild<QAction*>(action)->isEnabled());
     }
 
 private:
