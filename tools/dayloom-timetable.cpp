@@ -7,6 +7,7 @@
 
 #include "data/Errors.h"
 #include "data/TimetableFiles.h"
+#include "i18n/Translations.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -43,6 +44,7 @@ int usage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    dayloom::i18n::installTranslations();
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3)
         return usage();

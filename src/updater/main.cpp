@@ -2,6 +2,7 @@
 // the program folder as its current directory; reads no arguments.
 
 #include "art/Pictures.h"
+#include "i18n/Translations.h"
 #include "ui/SingleInstance.h"
 #include "updater/DownloadWorker.h"
 #include "updater/InstallRecovery.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     bool transfersEnded = true;
     {
         QApplication app(argc, argv);
+        dayloom::i18n::installTranslations();
         QApplication::setApplicationName(QStringLiteral("upgrade"));
         // The caption of every message box and of the error reports.
         QApplication::setApplicationDisplayName(QStringLiteral("Upgrader For DL"));

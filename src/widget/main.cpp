@@ -5,6 +5,7 @@
 #include "data/Errors.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
+#include "i18n/Translations.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Platform.h"
 #include "ui/SingleInstance.h"
@@ -43,6 +44,7 @@ bool autostartChosen()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    dayloom::i18n::installTranslations();
     QApplication::setApplicationName(QStringLiteral("Dayloom"));
     QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
     QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_WIDGET_VERSION));

@@ -1,0 +1,64 @@
+#include "i18n/Language.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cstdlib>
+#include <optional>
+
+namespace dayloom::i18n {
+
+namespace {
+
+// "en_GB.UTF-8@euro" -> "en"; the C and POSIX locales name no language.
+QString languageOf(const QString& locale)
+{
+    QString name = locale.trimmed();
+    const qsizetype end = name.indexOf(QRegularExpression(QStringLiteral("[_.@-]")));
+    if (end >= 0)
+        name.truncate(end);
+    return name.toLower();
+}
+
+std::optional<Language> known(const QString& language)
+{
+    if (language == QLatin1String("en"))
+        return Language::English;
+    if (language == QLatin1String("ru"))
+        return Language::Russian;
+    return std::nullopt;
+}
+
+} // namespace
+
+Language languageFromEnvironment(const std::function<QString(const char*)>& variable)
+{
+    QString locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = variable(name);
+        if (!locale.isEmpty())
+            break;
+    }
+    const QString base = languageOf(locale);
+    if (locale.isEmpty() || base == QLatin1String("c") || base == QLatin1String("posix"))
+        return Language::Russian;
+    QStringList wanted = variable("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    wanted.append(locale);
+    for (const QString& entry : wanted) {
+        if (const auto language = known(languageOf(entry)))
+            return *language;
+    }
+    return Language::Russian;
+}
+
+Language languageFromEnvironment()
+{
+    return languageFromEnvironment([](const char* name) { return QString::fromLocal8Bit(std::getenv(name)); });
+}
+
+QString languageCode(Language language)
+{
+    return language == Language::English ? QStringLiteral("en") : QStringLiteral("ru");
+}
+
+} // namespace dayloom::i18n

@@ -1,0 +1,61 @@
+#include "i18n/Translations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace dayloom::i18n {
+
+namespace {
+
+Language installed = Language::Russian;
+bool done = false;
+
+// Qt's own texts: the program folder first, so that a release folder uses
+// the translations that match the Qt it carries.
+void installQtTranslations(const QString& code)
+{
+    const QStringList folders{QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    auto* qt = new QTranslator(QCoreApplication::instance());
+    for (const QString& folder : folders) {
+        if (qt->load(QStringLiteral("qtbase_") + code, folder)) {
+            QCoreApplication::installTranslator(qt);
+            return;
+        }
+    }
+    delete qt;
+}
+
+} // namespace
+
+Language installTranslations(Language language)
+{
+    if (done || !QCoreApplication::instance())
+        return installed;
+    done = true;
+    installed = language;
+    const QString code = languageCode(language);
+    // English is the language of the sources; Qt's texts are English too.
+    auto* ours = new QTranslator(QCoreApplication::instance());
+    if (ours->load(QStringLiteral(":/i18n/dayloom_") + code))
+        QCoreApplication::installTranslator(ours);
+    else
+        delete ours;
+    if (language != Language::English)
+        installQtTranslations(code);
+    return installed;
+}
+
+Language installTranslations()
+{
+    return installTranslations(languageFromEnvironment());
+}
+
+Language currentLanguage()
+{
+    return installed;
+}
+
+} // namespace dayloom::i18n
