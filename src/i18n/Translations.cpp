@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QList>
 #include <QTranslator>
 
 namespace dayloom::i18n {
@@ -10,7 +11,7 @@ namespace dayloom::i18n {
 namespace {
 
 Language installed = Language::Russian;
-bool done = false;
+QList<QTranslator*> translators; // ours and Qt's, as installed
 
 // Qt's own texts: the program folder first, so that a release folder uses
 // the translations that match the Qt it carries.
@@ -22,6 +23,7 @@ void installQtTranslations(const QString& code)
     for (const QString& folder : folders) {
         if (qt->load(QStringLiteral("qtbase_") + code, folder)) {
             QCoreApplication::installTranslator(qt);
+            translators.append(qt);
             return;
         }
     }
@@ -32,16 +34,21 @@ void installQtTranslations(const QString& code)
 
 Language installTranslations(Language language)
 {
-    if (done || !QCoreApplication::instance())
+    if (!QCoreApplication::instance())
         return installed;
-    done = true;
+    for (QTranslator* t : std::as_const(translators)) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    translators.clear();
     installed = language;
     const QString code = languageCode(language);
     // English is the language of the sources; Qt's texts are English too.
     auto* ours = new QTranslator(QCoreApplication::instance());
-    if (ours->load(QStringLiteral(":/i18n/dayloom_") + code))
+    if (ours->load(QStringLiteral(":/i18n/dayloom_") + code)) {
         QCoreApplication::installTranslator(ours);
-    else
+        translators.append(ours);
+    } else
         delete ours;
     if (language != Language::English)
         installQtTranslations(code);

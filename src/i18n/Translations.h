@@ -8,7 +8,8 @@
 
 namespace dayloom::i18n {
 
-// Installs the translators of `language` into the running application, once;
+// Installs the translators of `language` into the running application,
+// replacing those installed before (windows made before keep their texts);
 // call it right after the application object is made, before any window.
 // Returns the language installed.
 Language installTranslations(Language language);
