@@ -163,6 +163,16 @@ private Q_SLOTS:
             QVERIFY2(expected.contains(text), qPrintable(QStringLiteral("new: ") + text));
     }
 
+    // Qt's own dialogs and buttons speak the interface language too.
+    void qtSpeaksTheInterfaceLanguage()
+    {
+        i18n::installTranslations(i18n::Language::Russian);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("&Имя файла:"));
+        i18n::installTranslations(i18n::Language::English);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    }
+
     void englishHasNoRussianLeft()
     {
         i18n::installTranslations(i18n::Language::English);
