@@ -180,6 +180,8 @@ class Program:
             else:
                 self.write(name, content)
         self.process = None
+        # Variables set (or, as None, removed) for this program alone.
+        self.env = {}
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -202,6 +204,11 @@ class Program:
         self.log = open(self.path("dayloom.log"), "wb")
         # The autostart entry a save writes or removes stays in the program's folder.
         env = dict(self.desktop.env, XDG_CONFIG_HOME=self.path("config"))
+        for name, value in self.env.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.process = subprocess.Popen([self.binary], cwd=self.folder, env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT)
 
@@ -723,6 +730,26 @@ def unplugged_monitor_gives_the_widget_to_the_other(desktop, binary):
         program.stop()
 
 
+def english_desktop_gets_english(desktop, binary):
+    """A desktop in English: the widget, its tray menu and its dialogs speak
+    English; the student's lessons stay as written."""
+    program = Program(desktop, binary, {})
+    program.env = {"LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None, "LANG": "en_US.UTF-8"}
+    try:
+        program.start()
+        program.widget()
+        desktop.screenshot("english-widget")
+        program.open_menu()
+        desktop.screenshot("english-tray-menu")
+        desktop.key("Down", "Return")
+        program.dialog("Settings")
+        desktop.screenshot("english-settings")
+        check(not desktop.shown(lambda w: re.search("[\u0400-\u04FF]", w.name)),
+              "no window captioned in Russian: %r" % desktop.windows())
+    finally:
+        program.stop()
+
+
 SCENARIOS = {
     "mood-picture-lists": picture_lists_open_under_their_selectors,
     "error-box": error_box_does_not_stop_the_timers,
@@ -734,6 +761,7 @@ SCENARIOS = {
     "placed-anew": a_dialog_placed_anew_keeps_its_popups_under_their_selectors,
     "widget-small-screen": small_screen_shows_the_widget,
     "screen-change": unplugged_monitor_gives_the_widget_to_the_other,
+    "english": english_desktop_gets_english,
 }
 # Scenarios on a screen other than the usual 1280x800.
 SCREENS = {"small-screen": (640, 480), "widget-monitor": (1920, 800), "widget-small-screen": (800, 600),
