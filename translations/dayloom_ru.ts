@@ -130,10 +130,6 @@
         <translation>пустое название предмета</translation>
     </message>
     <message>
-        <source>subject “%1” is already above</source>
-        <translation>предмет «%1» уже был выше</translation>
-    </message>
-    <message>
         <source>expected a list of schedules</source>
         <translation>ожидается список расписаний</translation>
     </message>
@@ -208,6 +204,10 @@
     <message>
         <source>no key %1</source>
         <translation>нет ключа %1</translation>
+    </message>
+    <message>
+        <source>subject “%1” is already listed above</source>
+        <translation>предмет «%1» уже был выше</translation>
     </message>
 </context>
 </TS>

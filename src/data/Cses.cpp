@@ -170,7 +170,7 @@ Parsed parse(QByteArrayView bytes)
                 scalarText(v, path + u'.' + QLatin1String(key));
         }
         if (known.contains(name))
-            Place(s, path + QStringLiteral(".name")).fail(Text::tr("subject “%1” is already above").arg(name));
+            Place(s, path + QStringLiteral(".name")).fail(Text::tr("subject “%1” is already listed above").arg(name));
         known.insert(name);
     }
 
