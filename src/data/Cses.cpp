@@ -70,6 +70,8 @@ private:
 YAML::Node child(const YAML::Node& map, const char* key, const QString& path, bool required = true)
 {
     const YAML::Node node = map[key];
+    // Spelled out: lupdate takes this function for a member of YAML and
+    // would file the text under the wrong context.
     if (!node && required)
         Place(map, path).fail(QCoreApplication::translate("dayloom::Cses", "no key %1").arg(QLatin1String(key)));
     return node;
