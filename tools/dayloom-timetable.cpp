@@ -4,6 +4,7 @@
 //   dayloom-timetable export-ics FOLDER FILE
 // Exit 0 on success, 1 with a message on standard error otherwise (a wrong
 // command line included). The same code the lesson editor's buttons run.
+// Messages and the notes of an import are in the interface language.
 
 #include "data/Errors.h"
 #include "data/TimetableFiles.h"
@@ -33,9 +34,10 @@ QString folderOf(const QString& path)
 
 int usage()
 {
-    say(stderr, QStringLiteral("usage: dayloom-timetable export-cses FOLDER FILE\n"
-                               "       dayloom-timetable import-cses FILE FOLDER [--keep-first-four]\n"
-                               "       dayloom-timetable export-ics FOLDER FILE"));
+    say(stderr, QCoreApplication::translate("dayloom-timetable",
+                                            "usage: dayloom-timetable export-cses FOLDER FILE\n"
+                                            "       dayloom-timetable import-cses FILE FOLDER [--keep-first-four]\n"
+                                            "       dayloom-timetable export-ics FOLDER FILE"));
     return 1;
 }
 

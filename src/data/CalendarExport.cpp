@@ -3,6 +3,7 @@
 #include "data/AtomicFile.h"
 #include "data/WeekAnchor.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <algorithm>
@@ -236,7 +237,18 @@ void timeZone(ContentWriter& out, const QTimeZone& zone, const QString& tzid, co
     out.line(QStringLiteral("END:VTIMEZONE"));
 }
 
-const char* const kDayNames[6] = {"понедельник", "вторник", "среда", "четверг", "пятница", "суббота"};
+// The calendar's name and the events' descriptions are in the interface
+// language: the student reads them in the calendar beside the lesson names.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(dayloom::CalendarExport)
+};
+
+const char* const kDayNames[6] = {QT_TRANSLATE_NOOP("dayloom::CalendarExport", "Monday"),
+                                  QT_TRANSLATE_NOOP("dayloom::CalendarExport", "Tuesday"),
+                                  QT_TRANSLATE_NOOP("dayloom::CalendarExport", "Wednesday"),
+                                  QT_TRANSLATE_NOOP("dayloom::CalendarExport", "Thursday"),
+                                  QT_TRANSLATE_NOOP("dayloom::CalendarExport", "Friday"),
+                                  QT_TRANSLATE_NOOP("dayloom::CalendarExport", "Saturday")};
 
 } // namespace
 
@@ -285,7 +297,7 @@ QByteArray CalendarExport::text(QDate today, const SchoolYear& year, const QTime
     out.line(QStringLiteral("PRODID:-//Dayloom//Dayloom timetable//RU"));
     out.line(QStringLiteral("CALSCALE:GREGORIAN"));
     out.line(QStringLiteral("METHOD:PUBLISH"));
-    out.line(QStringLiteral("X-WR-CALNAME:Расписание"));
+    out.line(QStringLiteral("X-WR-CALNAME:") + escapedText(Text::tr("Timetable")));
     out.line(QStringLiteral("X-WR-TIMEZONE:") + escapedText(tzid));
     timeZone(out, place, tzid, QDateTime(monday, QTime(0, 0), place));
 
@@ -329,7 +341,7 @@ QByteArray CalendarExport::text(QDate today, const SchoolYear& year, const QTime
     };
     const auto describe = [this](int week, int day, int slot) {
         const QString caption = lessons_.line(weekCaptionLine(week)).trimmed();
-        QString description = QStringLiteral("%1-й урок, %2").arg(slot).arg(QString::fromUtf8(kDayNames[day]));
+        QString description = Text::tr("Lesson %1, %2").arg(slot).arg(Text::tr(kDayNames[day]));
         if (!caption.isEmpty())
             description += QStringLiteral(", ") + caption;
         return description;

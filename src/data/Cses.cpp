@@ -1,5 +1,6 @@
 #include "data/Cses.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -14,18 +15,29 @@ namespace dayloom {
 
 namespace {
 
-const char16_t* const kDayNames[7] = {u"понедельник", u"вторник", u"среда",      u"четверг",
-                                      u"пятница",     u"суббота", u"воскресенье"};
-const char16_t* const kDayCaptions[6] = {u"Понедельник", u"Вторник", u"Среда", u"Четверг", u"Пятница", u"Суббота"};
+// The messages a refused file gets and the notes of an import, in the
+// interface language.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(dayloom::Cses)
+};
+
+const char* const kDayNames[7] = {
+    QT_TRANSLATE_NOOP("dayloom::Cses", "Monday"),    QT_TRANSLATE_NOOP("dayloom::Cses", "Tuesday"),
+    QT_TRANSLATE_NOOP("dayloom::Cses", "Wednesday"), QT_TRANSLATE_NOOP("dayloom::Cses", "Thursday"),
+    QT_TRANSLATE_NOOP("dayloom::Cses", "Friday"),    QT_TRANSLATE_NOOP("dayloom::Cses", "Saturday"),
+    QT_TRANSLATE_NOOP("dayloom::Cses", "Sunday")};
+// Schedule names the export writes into the file: data, in one language.
+const char16_t* const kDayCaptions[6] = {u"Понедельник", u"Вторник", u"Среда",    // not interface text
+                                         u"Четверг",     u"Пятница", u"Суббота"}; // not interface text
 
 QString dayName(int day)
 {
-    return QString::fromUtf16(kDayNames[day]);
+    return Text::tr(kDayNames[day]);
 }
 
 QString weekWords(int week)
 {
-    return week == 0 ? QStringLiteral("нечётные недели (первая)") : QStringLiteral("чётные недели (вторая)");
+    return week == 0 ? Text::tr("odd weeks (the first)") : Text::tr("even weeks (the second)");
 }
 
 std::string timeText(QTime t)
@@ -38,7 +50,7 @@ QString fromStd(const std::string& s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// Where a value stands, for messages: "строка 7, schedules[1].enable_day".
+// Where a value stands, for messages: "Line 7, schedules[1].enable_day".
 class Place {
 public:
     Place(const YAML::Node& node, QString path) : line_(node.Mark().line), path_(std::move(path)) {}
@@ -46,7 +58,7 @@ public:
     [[noreturn]] void fail(const QString& problem) const
     {
         if (line_ >= 0)
-            throw CsesError(QStringLiteral("Строка %1, %2: %3").arg(line_ + 1).arg(path_, problem));
+            throw CsesError(Text::tr("Line %1, %2: %3").arg(line_ + 1).arg(path_, problem));
         throw CsesError(QStringLiteral("%1: %2").arg(path_, problem));
     }
 
@@ -58,15 +70,17 @@ private:
 YAML::Node child(const YAML::Node& map, const char* key, const QString& path, bool required = true)
 {
     const YAML::Node node = map[key];
+    // Spelled out: lupdate takes this function for a member of YAML and
+    // would file the text under the wrong context.
     if (!node && required)
-        Place(map, path).fail(QStringLiteral("нет ключа %1").arg(QLatin1String(key)));
+        Place(map, path).fail(QCoreApplication::translate("dayloom::Cses", "no key %1").arg(QLatin1String(key)));
     return node;
 }
 
 QString scalarText(const YAML::Node& node, const QString& path)
 {
     if (!node.IsScalar())
-        Place(node, path).fail(QStringLiteral("ожидается значение, а не список или словарь"));
+        Place(node, path).fail(Text::tr("expected a value, not a list or a map"));
     return fromStd(node.Scalar());
 }
 
@@ -89,7 +103,7 @@ QTime timeOf(const YAML::Node& node, const QString& path)
         if (s < 24 * 3600)
             return QTime(s / 3600, s / 60 % 60);
     }
-    Place(node, path).fail(QStringLiteral("«%1» — не время (ожидается ЧЧ:ММ:СС)").arg(text));
+    Place(node, path).fail(Text::tr("“%1” is not a time (expected HH:MM:SS)").arg(text));
 }
 
 struct Class {
@@ -114,7 +128,7 @@ struct Parsed {
 Parsed parse(QByteArrayView bytes)
 {
     if (bytes.size() > Cses::kMaxBytes)
-        throw CsesError(QStringLiteral("Файл больше %1 КиБ: это не расписание").arg(Cses::kMaxBytes / 1024));
+        throw CsesError(Text::tr("The file is larger than %1 KiB: it is not a timetable").arg(Cses::kMaxBytes / 1024));
     QByteArrayView text = bytes;
     if (text.startsWith("\xEF\xBB\xBF"))
         text = text.sliced(3);
@@ -122,55 +136,55 @@ Parsed parse(QByteArrayView bytes)
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString decoded = utf8.decode(text);
         if (utf8.hasError() || decoded.contains(QChar(0)))
-            throw CsesError(QStringLiteral("Файл — не текст в UTF-8: это не расписание CSES"));
+            throw CsesError(Text::tr("The file is not UTF-8 text: it is not a CSES timetable"));
     }
 
     YAML::Node root;
     try {
         root = YAML::Load(std::string(text.data(), size_t(text.size())));
     } catch (const YAML::Exception& e) {
-        throw CsesError(QStringLiteral("Строка %1: файл не читается как YAML (%2)")
+        throw CsesError(Text::tr("Line %1: the file cannot be read as YAML (%2)")
                             .arg(e.mark.line + 1)
                             .arg(QString::fromStdString(e.msg)));
     }
     if (!root.IsMap())
-        throw CsesError(QStringLiteral("Это не расписание CSES: в файле нет ключей version, subjects, schedules"));
+        throw CsesError(Text::tr("This is not a CSES timetable: the file has no keys version, subjects, schedules"));
 
     const YAML::Node version = child(root, "version", QStringLiteral("version"));
     if (scalarText(version, QStringLiteral("version")).trimmed() != u"1")
         Place(version, QStringLiteral("version"))
-            .fail(QStringLiteral("версия %1 не поддерживается, нужна 1").arg(fromStd(version.Scalar())));
+            .fail(Text::tr("version %1 is not supported, 1 is needed").arg(fromStd(version.Scalar())));
 
     const YAML::Node subjects = child(root, "subjects", QStringLiteral("subjects"));
     if (!subjects.IsSequence())
-        Place(subjects, QStringLiteral("subjects")).fail(QStringLiteral("ожидается список предметов"));
+        Place(subjects, QStringLiteral("subjects")).fail(Text::tr("expected a list of subjects"));
     QSet<QString> known;
     for (std::size_t i = 0; i < subjects.size(); ++i) {
         const QString path = QStringLiteral("subjects[%1]").arg(i);
         const YAML::Node s = subjects[i];
         if (!s.IsMap())
-            Place(s, path).fail(QStringLiteral("ожидается предмет с ключом name"));
+            Place(s, path).fail(Text::tr("expected a subject with the key name"));
         const QString name = scalarText(child(s, "name", path), path + QStringLiteral(".name")).trimmed();
         if (name.isEmpty())
-            Place(s, path + QStringLiteral(".name")).fail(QStringLiteral("пустое название предмета"));
+            Place(s, path + QStringLiteral(".name")).fail(Text::tr("empty subject name"));
         for (const char* key : {"simplified_name", "teacher", "room"}) {
             if (const YAML::Node v = s[key]; v && !v.IsNull())
                 scalarText(v, path + u'.' + QLatin1String(key));
         }
         if (known.contains(name))
-            Place(s, path + QStringLiteral(".name")).fail(QStringLiteral("предмет «%1» уже был выше").arg(name));
+            Place(s, path + QStringLiteral(".name")).fail(Text::tr("subject “%1” is already listed above").arg(name));
         known.insert(name);
     }
 
     const YAML::Node schedules = child(root, "schedules", QStringLiteral("schedules"));
     if (!schedules.IsSequence())
-        Place(schedules, QStringLiteral("schedules")).fail(QStringLiteral("ожидается список расписаний"));
+        Place(schedules, QStringLiteral("schedules")).fail(Text::tr("expected a list of schedules"));
     Parsed parsed;
     for (std::size_t i = 0; i < schedules.size(); ++i) {
         const QString path = QStringLiteral("schedules[%1]").arg(i);
         const YAML::Node s = schedules[i];
         if (!s.IsMap())
-            Place(s, path).fail(QStringLiteral("ожидается расписание с ключами name, enable_day, weeks, classes"));
+            Place(s, path).fail(Text::tr("expected a schedule with the keys name, enable_day, weeks, classes"));
         Schedule schedule;
         schedule.node = s;
         schedule.name = scalarText(child(s, "name", path), path + QStringLiteral(".name"));
@@ -178,7 +192,7 @@ Parsed parse(QByteArrayView bytes)
         const QString dayText = scalarText(day, path + QStringLiteral(".enable_day")).trimmed();
         if (dayText.size() != 1 || dayText < u"1" || dayText > u"7")
             Place(day, path + QStringLiteral(".enable_day"))
-                .fail(QStringLiteral("«%1» — не день недели (1 понедельник … 7 воскресенье)").arg(dayText));
+                .fail(Text::tr("“%1” is not a weekday (1 Monday … 7 Sunday)").arg(dayText));
         schedule.day = dayText.toInt() - 1;
         const YAML::Node weeks = child(s, "weeks", path);
         const QString weeksText = scalarText(weeks, path + QStringLiteral(".weeks")).trimmed();
@@ -190,25 +204,25 @@ Parsed parse(QByteArrayView bytes)
             schedule.weeks = {1};
         else
             Place(weeks, path + QStringLiteral(".weeks"))
-                .fail(QStringLiteral("«%1»: ожидается all, odd или even").arg(weeksText));
+                .fail(Text::tr("“%1”: expected all, odd or even").arg(weeksText));
         const YAML::Node classes = child(s, "classes", path);
         if (!classes.IsSequence())
-            Place(classes, path + QStringLiteral(".classes")).fail(QStringLiteral("ожидается список уроков"));
+            Place(classes, path + QStringLiteral(".classes")).fail(Text::tr("expected a list of classes"));
         for (std::size_t j = 0; j < classes.size(); ++j) {
             const QString cpath = path + QStringLiteral(".classes[%1]").arg(j);
             const YAML::Node c = classes[j];
             if (!c.IsMap())
-                Place(c, cpath).fail(QStringLiteral("ожидается урок с ключами subject, start_time, end_time"));
+                Place(c, cpath).fail(Text::tr("expected a class with the keys subject, start_time, end_time"));
             Class lesson;
             const YAML::Node subject = child(c, "subject", cpath);
             lesson.subject = scalarText(subject, cpath + QStringLiteral(".subject")).trimmed();
             if (!known.contains(lesson.subject))
                 Place(subject, cpath + QStringLiteral(".subject"))
-                    .fail(QStringLiteral("предмета «%1» нет в subjects").arg(lesson.subject));
+                    .fail(Text::tr("subject “%1” is not in subjects").arg(lesson.subject));
             lesson.start = timeOf(child(c, "start_time", cpath), cpath + QStringLiteral(".start_time"));
             lesson.end = timeOf(child(c, "end_time", cpath), cpath + QStringLiteral(".end_time"));
             if (lesson.end <= lesson.start)
-                Place(c, cpath).fail(QStringLiteral("урок кончается (%1) не позже, чем начинается (%2)")
+                Place(c, cpath).fail(Text::tr("the class ends (%1) no later than it starts (%2)")
                                          .arg(lesson.end.toString(QStringLiteral("HH:mm")),
                                               lesson.start.toString(QStringLiteral("HH:mm"))));
             schedule.classes.append(lesson);
@@ -217,12 +231,12 @@ Parsed parse(QByteArrayView bytes)
                          [](const Class& a, const Class& b) { return a.start < b.start; });
         for (qsizetype j = 1; j < schedule.classes.size(); ++j) {
             if (schedule.classes[j].start < schedule.classes[j - 1].end)
-                Place(s, path).fail(QStringLiteral("уроки «%1» и «%2» идут одновременно")
+                Place(s, path).fail(Text::tr("classes “%1” and “%2” overlap")
                                         .arg(schedule.classes[j - 1].subject, schedule.classes[j].subject));
         }
         if (schedule.day == 6) {
-            parsed.notes.append(QStringLiteral("Расписание «%1» на воскресенье пропущено: в воскресенье уроков нет")
-                                    .arg(schedule.name));
+            parsed.notes.append(
+                Text::tr("Schedule “%1” for Sunday left out: there are no lessons on Sunday").arg(schedule.name));
             continue;
         }
         parsed.schedules.append(schedule);
@@ -235,7 +249,7 @@ Parsed parse(QByteArrayView bytes)
             const auto [at, fresh] = taken.emplace(std::pair(s.day, week), s.name);
             if (!fresh)
                 Place(s.node, QStringLiteral("schedules"))
-                    .fail(QStringLiteral("на %1, %2 два расписания: «%3» и «%4»")
+                    .fail(Text::tr("two schedules for %1, %2: “%3” and “%4”")
                               .arg(dayName(s.day), weekWords(week), at->second, s.name));
         }
     }
@@ -247,8 +261,7 @@ QStringList overfull(const Parsed& parsed)
     QStringList days;
     for (const Schedule& s : parsed.schedules) {
         if (s.classes.size() > BellTimes::kSlots)
-            days.append(
-                QStringLiteral("%1 (расписание «%2»: %3 уроков)").arg(dayName(s.day), s.name).arg(s.classes.size()));
+            days.append(Text::tr("%1 (schedule “%2”: %3 classes)").arg(dayName(s.day), s.name).arg(s.classes.size()));
     }
     return days;
 }
@@ -288,7 +301,7 @@ QByteArray Cses::write(const LessonTable& lessons, const BellTimes& times)
                 continue;
             QString title = QString::fromUtf16(kDayCaptions[day]);
             if (!same)
-                title += week == 0 ? QStringLiteral(", первая неделя") : QStringLiteral(", вторая неделя");
+                title += QString::fromUtf8(week == 0 ? ", первая неделя" : ", вторая неделя"); // not interface text
             out << YAML::BeginMap;
             out << YAML::Key << "name" << YAML::Value << title.toStdString();
             out << YAML::Key << "enable_day" << YAML::Value << day + 1;
@@ -326,14 +339,14 @@ Cses::Import Cses::read(QByteArrayView bytes, const BellTimes& times, bool keepF
     Parsed parsed = parse(bytes);
     if (!keepFirstFour) {
         if (const QStringList days = overfull(parsed); !days.isEmpty())
-            throw CsesError(QStringLiteral("В виджете четыре урока в день, а в файле больше: %1")
+            throw CsesError(Text::tr("The widget has four lessons a day, and the file has more: %1")
                                 .arg(days.join(QStringLiteral("; "))));
     }
     Import result;
     result.notes = parsed.notes;
     for (Schedule& s : parsed.schedules) {
         if (s.classes.size() > BellTimes::kSlots) {
-            result.notes.append(QStringLiteral("%1 (расписание «%2»): взяты первые четыре урока из %3")
+            result.notes.append(Text::tr("%1 (schedule “%2”): the first four of %3 classes taken")
                                     .arg(dayName(s.day), s.name)
                                     .arg(s.classes.size()));
             s.classes.resize(BellTimes::kSlots);
@@ -366,8 +379,8 @@ Cses::Import Cses::read(QByteArrayView bytes, const BellTimes& times, bool keepF
         pairs.clear();
         for (const Class& c : fullest->classes)
             pairs.append({c.start, c.end});
-        result.notes.append(
-            QStringLiteral("Время уроков в разные дни разное; звонки взяты из расписания «%1»").arg(fullest->name));
+        result.notes.append(Text::tr("Lesson times differ from day to day; the bell times are taken from schedule “%1”")
+                                .arg(fullest->name));
     }
 
     result.times = times;
@@ -382,8 +395,7 @@ Cses::Import Cses::read(QByteArrayView bytes, const BellTimes& times, bool keepF
             const QTime start = before.end.addSecs(10 * 60);
             const QTime end = start.addSecs(45 * 60);
             if (start < before.end || end <= start)
-                throw CsesError(QStringLiteral("Уроки кончаются слишком поздно: после %1 не остаётся места для "
-                                               "звонков %2-го урока")
+                throw CsesError(Text::tr("Lessons end too late: after %1 there is no room for the bells of lesson %2")
                                     .arg(before.end.toString(QStringLiteral("HH:mm")))
                                     .arg(i + 1));
             slot = {start, end};

@@ -47,8 +47,9 @@ public:
         QStringList notes;
     };
 
-    // Days with more than four classes, as "понедельник (нечётные недели)",
-    // for the question whether to keep the first four; empty when none.
+    // Days with more than four classes, as "Wednesday (schedule “Long”: 5
+    // classes)" in the interface language, for the question whether to keep
+    // the first four; empty when none.
     static QStringList overfullDays(QByteArrayView bytes);
 
     // Reads the whole file. Throws CsesError and takes nothing when any part

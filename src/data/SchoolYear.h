@@ -18,7 +18,7 @@ namespace dayloom {
 // What one date is in the school year.
 struct SchoolDay {
     int week = 0;         // 0 first, 1 second: the week that holds the date
-    bool holiday = false; // "Каникулы": no lessons, no mark, no reminder
+    bool holiday = false; // in the holidays: no lessons, no mark, no reminder
     // The school day whose lessons, mood pictures and bell times the date
     // runs: 0 Monday .. 5 Saturday; empty on a holiday and on a Sunday that
     // is no make-up day.

@@ -18,7 +18,8 @@ namespace dayloom {
 QStringList SmallTextFile::splitLines(QByteArrayView bytes)
 {
     // The decoder drops a byte-order mark only when the rest is valid UTF-8;
-    // a CP1251 file saved with one by a confused editor must not show "п»ї".
+    // a CP1251 file saved with one by a confused editor must not show it as
+    // three Cyrillic letters.
     if (bytes.startsWith("\xef\xbb\xbf"))
         bytes = bytes.sliced(3);
     return splitAtLineEnds(decodeText(bytes));

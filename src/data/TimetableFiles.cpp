@@ -12,6 +12,7 @@
 #include "data/PosixIo.h"
 #include "data/WeekAnchorFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -23,6 +24,11 @@
 namespace dayloom::timetable {
 
 namespace {
+
+// A file refused before it is read is refused as a CSES file is.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(dayloom::Cses)
+};
 
 QString in(const QString& folder, const char* name)
 {
@@ -69,11 +75,11 @@ QByteArray readCsesFile(const QString& file)
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw CsesError(QStringLiteral("«%1» — не обычный файл").arg(file));
+        throw CsesError(Text::tr("“%1” is not a regular file").arg(file));
     }
     if (st.st_size > Cses::kMaxBytes) {
         ::close(fd);
-        throw CsesError(QStringLiteral("Файл больше %1 КиБ: это не расписание").arg(Cses::kMaxBytes / 1024));
+        throw CsesError(Text::tr("The file is larger than %1 KiB: it is not a timetable").arg(Cses::kMaxBytes / 1024));
     }
     QByteArray data(Cses::kMaxBytes + 1, Qt::Uninitialized);
     qint64 got = 0;
@@ -82,7 +88,7 @@ QByteArray readCsesFile(const QString& file)
     if (err)
         throw FileOpenError(file, posix::errorText(err));
     if (got > Cses::kMaxBytes)
-        throw CsesError(QStringLiteral("Файл больше %1 КиБ: это не расписание").arg(Cses::kMaxBytes / 1024));
+        throw CsesError(Text::tr("The file is larger than %1 KiB: it is not a timetable").arg(Cses::kMaxBytes / 1024));
     data.truncate(got);
     return data;
 }
@@ -124,7 +130,7 @@ QStringList importCses(const QString& file, const QString& folder, bool keepFirs
     try {
         bellBytes = BellTimesFile::bytes(imported.times, bellsPath);
     } catch (const FileLineError& e) {
-        throw CsesError(QStringLiteral("Звонки из файла не годятся: %1").arg(e.text()));
+        throw CsesError(Text::tr("The bell times from the file do not fit: %1").arg(e.text()));
     }
     saveFileAtomically(bellsPath, bellBytes);
     saveFileAtomically(lessonsPath, lessonBytes);

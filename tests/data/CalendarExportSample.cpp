@@ -9,6 +9,7 @@
 #include "data/Errors.h"
 #include "data/LessonTable.h"
 #include "data/WeekAnchorFile.h"
+#include "i18n/Translations.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -19,6 +20,8 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The descriptions in the language of the environment, as the programs write them.
+    dayloom::i18n::installTranslations();
     const QStringList args = app.arguments();
     if (args.size() != 7) {
         std::fprintf(stderr, "usage: calendar_export_sample URok ZVONKI YYYY-MM-DD WEEK TZID OUT\n");

@@ -71,8 +71,18 @@ def snapshot(folder):
     return files
 
 
-def run(*args):
-    return subprocess.run([TOOL, *args], capture_output=True, text=True)
+def run(*args, env=None):
+    return subprocess.run([TOOL, *args], capture_output=True, text=True, env=env)
+
+
+def english():
+    """The environment of a student whose desktop is in English."""
+    env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_MESSAGES")}
+    env.update(LANG="en_US.UTF-8", LC_ALL="")
+    return env
+
+
+CYRILLIC = re.compile("[\u0400-\u04FF]")
 
 
 class Cses(unittest.TestCase):
@@ -256,6 +266,35 @@ schedules:
         self.assertEqual(run("export-ics", self.path("no-folder"), out).returncode, 1)
         self.assertEqual(run("export-cses").returncode, 1)
         self.assertEqual(run("import-cses", out, self.folder, "--what").returncode, 1)
+
+    def test_messages_follow_the_locale(self):
+        wrong_day = self.path("wrong-day.yaml")
+        write(wrong_day, "version: 1\nsubjects: [{name: Алгебра}]\nschedules:\n"
+                         "  - {name: Восьмой, enable_day: 8, weeks: all, classes: []}\n")
+        sunday = self.path("sunday.yaml")
+        write(sunday, "version: 1\nsubjects: [{name: Алгебра}]\nschedules:\n"
+                      "  - {name: Воскресник, enable_day: 7, weeks: all, classes: []}\n")
+        cases = [
+            ("refusal", ("import-cses", wrong_day, self.folder), "stderr", 1,
+             "Line 4, schedules[0].enable_day: “8” is not a weekday (1 Monday … 7 Sunday)",
+             "Строка 4, schedules[0].enable_day: «8» — не день недели (1 понедельник … 7 воскресенье)"),
+            ("note", ("import-cses", sunday, self.folder), "stdout", 0,
+             "Schedule “Воскресник” for Sunday left out: there are no lessons on Sunday",
+             "Расписание «Воскресник» на воскресенье пропущено: в воскресенье уроков нет"),
+        ]
+        for what, args, stream, code, in_english, in_russian in cases:
+            with self.subTest(what):
+                r = run(*args, env=english())
+                self.assertEqual(r.returncode, code, r.stderr)
+                self.assertEqual(getattr(r, stream).strip(), in_english)
+                r = run(*args)  # the tests' own C locale: Russian, as always
+                self.assertEqual(r.returncode, code, r.stderr)
+                self.assertEqual(getattr(r, stream).strip(), in_russian)
+        for env in (english(), None):
+            r = run("export-cses", env=env)
+            self.assertEqual(r.returncode, 1)
+            self.assertTrue(r.stderr.startswith("usage: dayloom-timetable export-cses FOLDER FILE\n"), r.stderr)
+            self.assertIsNone(CYRILLIC.search(r.stderr), r.stderr)
 
 
 if __name__ == "__main__":
