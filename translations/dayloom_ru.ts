@@ -210,4 +210,339 @@
         <translation>предмет «%1» уже был выше</translation>
     </message>
 </context>
+<context>
+    <name>bell_times_preview</name>
+    <message>
+        <source>Timetable</source>
+        <translation>Расписание</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::BellTimesDialog</name>
+    <message>
+        <source>, line %1</source>
+        <translation>, строка %1</translation>
+    </message>
+    <message>
+        <source>reminder</source>
+        <translation>напоминание</translation>
+    </message>
+    <message>
+        <source>alternating weeks</source>
+        <translation>чередование недель</translation>
+    </message>
+    <message>
+        <source>start of lesson %1</source>
+        <translation>начало урока %1</translation>
+    </message>
+    <message>
+        <source>end of lesson %1</source>
+        <translation>конец урока %1</translation>
+    </message>
+    <message>
+        <source>Lesson %1 ends before it starts</source>
+        <translation>Урок %1 кончается раньше, чем начинается</translation>
+    </message>
+    <message>
+        <source>Lesson %1 ends the same minute it starts</source>
+        <translation>Урок %1 кончается в ту же минуту, когда начинается</translation>
+    </message>
+    <message>
+        <source>Lesson %1 starts before lesson %2 ends</source>
+        <translation>Урок %1 начинается раньше, чем кончается урок %2</translation>
+    </message>
+    <message>
+        <source>Bell times not saved: there is nowhere to keep the week, “opt.dat” cannot be read (%1).</source>
+        <translation>Звонки не сохранены: неделю некуда записать, «opt.dat» не читается (%1).</translation>
+    </message>
+    <message>
+        <source>Bell times</source>
+        <translation>Звонки</translation>
+    </message>
+    <message>
+        <source>Start of lesson %1</source>
+        <translation>Начало урока %1</translation>
+    </message>
+    <message>
+        <source>End of lesson %1</source>
+        <translation>Конец урока %1</translation>
+    </message>
+    <message>
+        <source>Weeks alternate</source>
+        <translation>Недели чередуются сами</translation>
+    </message>
+    <message>
+        <source>Remind</source>
+        <translation>Напоминать за</translation>
+    </message>
+    <message>
+        <source>Remind, minutes before</source>
+        <translation>Напоминать за, минут</translation>
+    </message>
+    <message>
+        <source>0 — no reminder</source>
+        <translation>0 — не напоминать</translation>
+    </message>
+    <message>
+        <source>min before</source>
+        <translation>мин</translation>
+    </message>
+    <message>
+        <source>Usual times</source>
+        <translation>Обычные времена</translation>
+    </message>
+    <message>
+        <source>Export to calendar…</source>
+        <translation>Экспорт в календарь…</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>save</translation>
+    </message>
+    <message>
+        <source>load</source>
+        <translation>load</translation>
+    </message>
+    <message>
+        <source>School year…</source>
+        <translation>Учебный год…</translation>
+    </message>
+    <message>
+        <source>Saving will replace “zvonki.dat” with the times shown above.</source>
+        <translation>Сохранение заменит «zvonki.dat» временами, показанными выше.</translation>
+    </message>
+    <message>
+        <source>Could not read “zvonki.dat”%1. Saving leaves it alone: mend the file and press “load”, or start over with “Usual times”.</source>
+        <translation>Не прочитан «zvonki.dat»%1. Сохранение его не тронет: исправьте файл и нажмите «load» или начните с кнопки «Обычные времена».</translation>
+    </message>
+    <message>
+        <source>Could not read “nedelya.dat”%1. Saving leaves it as it is while the box is untouched.</source>
+        <translation>Не прочитан «nedelya.dat»%1. Пока галочка не тронута, сохранение его не изменит.</translation>
+    </message>
+    <message>
+        <source>%1: the start time of lesson %2 is not filled in.</source>
+        <translation>%1: у урока %2 не заполнено время начала.</translation>
+    </message>
+    <message>
+        <source>%1: the end time of lesson %2 is not filled in.</source>
+        <translation>%1: у урока %2 не заполнено время конца.</translation>
+    </message>
+    <message>
+        <source>Bell times not saved</source>
+        <translation>Звонки не сохранены</translation>
+    </message>
+    <message>
+        <source>Bell times not saved: %1.</source>
+        <translation>Звонки не сохранены: %1.</translation>
+    </message>
+    <message>
+        <source>Bell times not saved: “nedelya.dat” holds holidays, make-up days or other weeks. Remove them in the “School year” window, then switch off alternating weeks.</source>
+        <translation>Звонки не сохранены: в «nedelya.dat» записаны каникулы, переносы или другие недели. Удалите их в окне «Учебный год», потом выключите чередование недель.</translation>
+    </message>
+    <message>
+        <source>Saved. Kept as the file has it, because it changed there after your edit: %1.</source>
+        <translation>Сохранено. Оставлено как в файле, потому что там изменилось после вашей правки: %1.</translation>
+    </message>
+    <message>
+        <source>Export to calendar</source>
+        <translation>Экспорт в календарь</translation>
+    </message>
+    <message>
+        <source>Timetable.ics</source>
+        <translation>Расписание.ics</translation>
+    </message>
+    <message>
+        <source>iCalendar calendar (*.ics)</source>
+        <translation>Календарь iCalendar (*.ics)</translation>
+    </message>
+    <message>
+        <source>Calendar not written: the bell times of “zvonki.dat” were not read. Mend the file or start over with “Usual times”.</source>
+        <translation>Календарь не записан: звонки из «zvonki.dat» не прочитаны. Исправьте файл или начните с кнопки «Обычные времена».</translation>
+    </message>
+    <message>
+        <source>Calendar not written</source>
+        <translation>Календарь не записан</translation>
+    </message>
+    <message>
+        <source>Calendar not written: %1.</source>
+        <translation>Календарь не записан: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::SchoolYearDialog</name>
+    <message>
+        <source>Monday</source>
+        <translation>понедельник</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>вторник</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>среду</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>четверг</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>пятницу</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>субботу</translation>
+    </message>
+    <message>
+        <source>School year</source>
+        <translation>Учебный год</translation>
+    </message>
+    <message>
+        <source>Weeks: which week runs from which Monday</source>
+        <translation>Недели: с какого понедельника какая неделя</translation>
+    </message>
+    <message>
+        <source>Weeks</source>
+        <translation>Недели</translation>
+    </message>
+    <message>
+        <source>From the week of</source>
+        <translation>С недели</translation>
+    </message>
+    <message>
+        <source>Which week</source>
+        <translation>Какая неделя</translation>
+    </message>
+    <message>
+        <source>first week</source>
+        <translation>первая неделя</translation>
+    </message>
+    <message>
+        <source>second week</source>
+        <translation>вторая неделя</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Add the week</source>
+        <translation>Добавить неделю</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Remove the week</source>
+        <translation>Удалить неделю</translation>
+    </message>
+    <message>
+        <source>Holidays</source>
+        <translation>Каникулы</translation>
+    </message>
+    <message>
+        <source>from</source>
+        <translation>с</translation>
+    </message>
+    <message>
+        <source>Holidays from</source>
+        <translation>Каникулы с</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>по</translation>
+    </message>
+    <message>
+        <source>Holidays to</source>
+        <translation>Каникулы по</translation>
+    </message>
+    <message>
+        <source>Add the holidays</source>
+        <translation>Добавить каникулы</translation>
+    </message>
+    <message>
+        <source>Remove the holidays</source>
+        <translation>Удалить каникулы</translation>
+    </message>
+    <message>
+        <source>Make-up days: a day runs on the timetable of another</source>
+        <translation>Переносы: день идёт по расписанию другого дня</translation>
+    </message>
+    <message>
+        <source>Make-up days</source>
+        <translation>Переносы</translation>
+    </message>
+    <message>
+        <source>Make-up day</source>
+        <translation>День переноса</translation>
+    </message>
+    <message>
+        <source>runs like</source>
+        <translation>учимся как в</translation>
+    </message>
+    <message>
+        <source>Runs like</source>
+        <translation>Учимся как в</translation>
+    </message>
+    <message>
+        <source>Add the make-up day</source>
+        <translation>Добавить перенос</translation>
+    </message>
+    <message>
+        <source>Remove the make-up day</source>
+        <translation>Удалить перенос</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Could not read “nedelya.dat”, so it will not be saved over. Mend it and open the window again.
+</source>
+        <translation>Файл «nedelya.dat» не прочитан, поэтому он не будет перезаписан. Исправьте его и откройте окно снова.
+</translation>
+    </message>
+    <message>
+        <source>from %1 — %2</source>
+        <translation>с %1 — %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>с %1 по %2</translation>
+    </message>
+    <message>
+        <source>%1 — runs like %2</source>
+        <translation>%1 — как в %2</translation>
+    </message>
+    <message>
+        <source>The holidays end (%1) before they start (%2).</source>
+        <translation>Каникулы кончаются (%1) раньше, чем начинаются (%2).</translation>
+    </message>
+    <message>
+        <source>These holidays overlap the holidays from %1 to %2.</source>
+        <translation>Эти каникулы заходят на каникулы с %1 по %2.</translation>
+    </message>
+    <message>
+        <source>%1 already has a make-up day: remove it to set another.</source>
+        <translation>На %1 перенос уже есть: удалите его, чтобы задать другой.</translation>
+    </message>
+    <message>
+        <source>Add at least one week: from which Monday the first or the second week runs.</source>
+        <translation>Укажите хотя бы одну неделю: с какого понедельника идёт первая или вторая неделя.</translation>
+    </message>
+    <message>
+        <source>School year not saved: “nedelya.dat” changed while the window was open. Open the window again.</source>
+        <translation>Учебный год не сохранён: «nedelya.dat» изменился, пока окно было открыто. Откройте окно снова.</translation>
+    </message>
+    <message>
+        <source>Could not save the school year: %1</source>
+        <translation>Не удалось сохранить учебный год: %1</translation>
+    </message>
+</context>
 </TS>

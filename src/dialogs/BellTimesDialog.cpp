@@ -49,11 +49,11 @@ QTimeEdit* makeTimeEdit(QWidget* parent, const QString& name, const QRect& rect)
     return edit;
 }
 
-// ", строка N" for an error that names a line of the file, else nothing.
+// ", line N" for an error that names a line of the file, else nothing.
 QString whereIn(const Error& e)
 {
     if (const auto* lineError = dynamic_cast<const FileLineError*>(&e))
-        return QStringLiteral(", строка %1").arg(lineError->line());
+        return BellTimesDialog::tr(", line %1").arg(lineError->line());
     return {};
 }
 
@@ -71,10 +71,11 @@ constexpr int kFields = kWeeksField + 1;
 QString fieldName(int field)
 {
     if (field == kRemindField)
-        return QStringLiteral("напоминание");
+        return BellTimesDialog::tr("reminder");
     if (field == kWeeksField)
-        return QStringLiteral("чередование недель");
-    return (field % 2 == 0 ? QStringLiteral("начало урока %1") : QStringLiteral("конец урока %1")).arg(field / 2 + 1);
+        return BellTimesDialog::tr("alternating weeks");
+    return (field % 2 == 0 ? BellTimesDialog::tr("start of lesson %1") : BellTimesDialog::tr("end of lesson %1"))
+        .arg(field / 2 + 1);
 }
 
 // Why the times cannot stand, in the terms of the dialog; empty when they can.
@@ -83,11 +84,11 @@ QString timesProblem(const BellTimes& times)
     for (int n = 1; n <= BellTimes::kSlots; ++n) {
         const BellTimes::Slot& slot = times.slot(n);
         if (slot.end < slot.start)
-            return QStringLiteral("Урок %1 кончается раньше, чем начинается").arg(n);
+            return BellTimesDialog::tr("Lesson %1 ends before it starts").arg(n);
         if (slot.end == slot.start)
-            return QStringLiteral("Урок %1 кончается в ту же минуту, когда начинается").arg(n);
+            return BellTimesDialog::tr("Lesson %1 ends the same minute it starts").arg(n);
         if (n > 1 && slot.start < times.slot(n - 1).end)
-            return QStringLiteral("Урок %1 начинается раньше, чем кончается урок %2").arg(n).arg(n - 1);
+            return BellTimesDialog::tr("Lesson %1 starts before lesson %2 ends").arg(n).arg(n - 1);
     }
     return {};
 }
@@ -111,8 +112,9 @@ void storeWeekInOptions(int week)
             }
         });
     } catch (const Error& e) {
-        throw Error(
-            QStringLiteral("Звонки не сохранены: неделю некуда записать, «opt.dat» не читается (%1).").arg(e.text()));
+        throw Error(BellTimesDialog::tr("Bell times not saved: there is nowhere to keep the week, “opt.dat” cannot be "
+                                        "read (%1).")
+                        .arg(e.text()));
     }
     options.weekParity = week;
     writeOptions(path, options);
@@ -128,7 +130,7 @@ BellTimesDialog::BellTimesDialog(QTimer* widgetTimer, std::function<void()> refr
     , now_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("bellTimesDialog"));
-    setWindowTitle(QStringLiteral("Звонки"));
+    setWindowTitle(tr("Bell times"));
 }
 
 void BellTimesDialog::buildControls()
@@ -139,8 +141,7 @@ void BellTimesDialog::buildControls()
     const QFont bold16 = dialogFont(16, true);
 
     // A caption on the panel like the others, not a colour swatch.
-    QLabel* title =
-        makeLabel(this, QStringLiteral("titleLabel"), QStringLiteral("Звонки"), {23, 14, 0, 20}, bold16, panel);
+    QLabel* title = makeLabel(this, QStringLiteral("titleLabel"), tr("Bell times"), {23, 14, 0, 20}, bold16, panel);
     setLabelColors(title, captionText, panel);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -150,13 +151,15 @@ void BellTimesDialog::buildControls()
                                    {24, y + 1, 14, 20}, bold16, panel);
         setLabelColors(number, captionText, panel);
         starts_[size_t(i)] = makeTimeEdit(this, QStringLiteral("startTime%1").arg(i + 1), {44, y, 54, 22});
+        starts_[size_t(i)]->setAccessibleName(tr("Start of lesson %1").arg(i + 1));
         QLabel* dash = makeLabel(this, QStringLiteral("dashLabel%1").arg(i + 1), QStringLiteral("\u2013"),
                                  {103, y + 2, 8, 16}, bold16, panel);
         setLabelColors(dash, captionText, panel);
         ends_[size_t(i)] = makeTimeEdit(this, QStringLiteral("endTime%1").arg(i + 1), {116, y, 54, 22});
+        ends_[size_t(i)]->setAccessibleName(tr("End of lesson %1").arg(i + 1));
     }
 
-    alternateWeeks_ = new QCheckBox(QStringLiteral("Недели чередуются сами"), this);
+    alternateWeeks_ = new QCheckBox(tr("Weeks alternate"), this);
     alternateWeeks_->setObjectName(QStringLiteral("alternateWeeks"));
     alternateWeeks_->setFont(font11);
     alternateWeeks_->setGeometry(21, 172, 152, 20);
@@ -169,17 +172,17 @@ void BellTimesDialog::buildControls()
         alternateWeeks_->setPalette(p);
     }
 
-    QLabel* before = makeLabel(this, QStringLiteral("remindLabel"), QStringLiteral("Напоминать за"), {21, 207, 0, 14},
-                               font11, panel);
+    QLabel* before = makeLabel(this, QStringLiteral("remindLabel"), tr("Remind"), {21, 207, 0, 14}, font11, panel);
     setLabelColors(before, captionText, panel);
     remindMinutes_ = new QSpinBox(this);
     remindMinutes_->setObjectName(QStringLiteral("remindMinutes"));
+    remindMinutes_->setAccessibleName(tr("Remind, minutes before"));
     remindMinutes_->setRange(0, BellTimes::kMaxRemindMinutes);
     remindMinutes_->setFont(font11);
     remindMinutes_->setGeometry(before->geometry().right() + 5, 203, 44, 22);
-    remindMinutes_->setToolTip(QStringLiteral("0 \u2014 не напоминать"));
+    remindMinutes_->setToolTip(tr("0 — no reminder"));
     setFieldColor(remindMinutes_, colorFromStored(kScrollBarColor));
-    QLabel* after = makeLabel(this, QStringLiteral("minutesLabel"), QStringLiteral("мин"),
+    QLabel* after = makeLabel(this, QStringLiteral("minutesLabel"), tr("min before"),
                               {remindMinutes_->geometry().right() + 5, 207, 0, 14}, font11, panel);
     setLabelColors(after, captionText, panel);
     // A wider font set pushes the row past the panel's rim: it starts further
@@ -197,18 +200,16 @@ void BellTimesDialog::buildControls()
     setLabelColors(problemLabel_, QColor(128, 0, 0), panel);
     problemLabel_->setWordWrap(true);
     problemLabel_->hide();
-    usualButton_ = makeButton(this, QStringLiteral("usualButton"), QStringLiteral("Обычные времена"),
-                              {21, 236, 145, 25}, [this] { startFromUsualTimes(); });
+    usualButton_ = makeButton(this, QStringLiteral("usualButton"), tr("Usual times"), {21, 236, 145, 25},
+                              [this] { startFromUsualTimes(); });
     usualButton_->hide();
 
-    exportButton_ = makeButton(this, QStringLiteral("exportButton"), QStringLiteral("Экспорт в календарь\u2026"),
-                               {21, 236, 145, 25}, [this] { exportCalendar(); });
-    saveButton_ =
-        makeButton(this, QStringLiteral("saveButton"), QStringLiteral("save"), {24, 272, 65, 25}, [this] { save(); });
-    loadButton_ =
-        makeButton(this, QStringLiteral("loadButton"), QStringLiteral("load"), {96, 272, 67, 25}, [this] { load(); });
-    schoolYearButton_ = makeButton(this, QStringLiteral("schoolYearButton"), QStringLiteral("Учебный год\u2026"),
-                                   {21, 306, 145, 25}, [this] { editSchoolYear(); });
+    exportButton_ = makeButton(this, QStringLiteral("exportButton"), tr("Export to calendar…"), {21, 236, 145, 25},
+                               [this] { exportCalendar(); });
+    saveButton_ = makeButton(this, QStringLiteral("saveButton"), tr("save"), {24, 272, 65, 25}, [this] { save(); });
+    loadButton_ = makeButton(this, QStringLiteral("loadButton"), tr("load"), {96, 272, 67, 25}, [this] { load(); });
+    schoolYearButton_ = makeButton(this, QStringLiteral("schoolYearButton"), tr("School year…"), {21, 306, 145, 25},
+                                   [this] { editSchoolYear(); });
 
     QWidget* previous = nullptr;
     for (int i = 0; i < BellTimes::kSlots; ++i) {
@@ -380,7 +381,7 @@ void BellTimesDialog::startFromUsualTimes()
     showTimes(BellTimes::usual());
     filling_ = false;
     bellsFile_ = BellsFile::UsualChosen;
-    bellsProblem_ = QStringLiteral("Сохранение заменит «zvonki.dat» временами, показанными выше.");
+    bellsProblem_ = tr("Saving will replace “zvonki.dat” with the times shown above.");
     bellsDetail_.clear();
     showProblems();
 }
@@ -457,8 +458,8 @@ void BellTimesDialog::load()
         bellsFile_ = times ? BellsFile::Loaded : BellsFile::Missing;
     } catch (const Error& e) {
         bellsFile_ = BellsFile::Unreadable;
-        bellsProblem_ = QStringLiteral("Не прочитан «zvonki.dat»%1. Сохранение его не тронет: исправьте файл и "
-                                       "нажмите «load» или начните с кнопки «Обычные времена».")
+        bellsProblem_ = tr("Could not read “zvonki.dat”%1. Saving leaves it alone: mend the file and press "
+                           "“load”, or start over with “Usual times”.")
                             .arg(whereIn(e));
         bellsDetail_ = e.text();
     }
@@ -470,8 +471,7 @@ void BellTimesDialog::load()
         alternateWeeks_->setTristate(true);
         alternateWeeks_->setCheckState(Qt::PartiallyChecked);
         weekProblem_ =
-            QStringLiteral("Не прочитан «nedelya.dat»%1. Пока галочка не тронута, сохранение его не изменит.")
-                .arg(whereIn(e));
+            tr("Could not read “nedelya.dat”%1. Saving leaves it as it is while the box is untouched.").arg(whereIn(e));
         weekDetail_ = e.text();
     }
     filling_ = false;
@@ -512,8 +512,8 @@ void BellTimesDialog::checkFilledIn(const QString& what) const
         for (const bool start : {true, false}) {
             const QTimeEdit* edit = start ? starts_[size_t(i)] : ends_[size_t(i)];
             if (!filledIn(edit) || cleared_[size_t(2 * i + (start ? 0 : 1))])
-                throw Error((start ? QStringLiteral("%1: у урока %2 не заполнено время начала.")
-                                   : QStringLiteral("%1: у урока %2 не заполнено время конца."))
+                throw Error((start ? tr("%1: the start time of lesson %2 is not filled in.")
+                                   : tr("%1: the end time of lesson %2 is not filled in."))
                                 .arg(what)
                                 .arg(i + 1));
         }
@@ -525,7 +525,7 @@ void BellTimesDialog::save()
     ensureBuilt();
     const bool timesShown = bellsFile_ != BellsFile::Unreadable;
     if (timesShown)
-        checkFilledIn(QStringLiteral("Звонки не сохранены"));
+        checkFilledIn(tr("Bell times not saved"));
     const QStringList shown = shownFields();
     const StoredEdits::Stored stored = storedFields();
     const StoredEdits::Merged merged = edits_.merge(shown, stored);
@@ -554,7 +554,7 @@ void BellTimesDialog::save()
     if (writeBells) {
         const QString problem = timesProblem(times);
         if (!problem.isEmpty())
-            throw Error(QStringLiteral("Звонки не сохранены: %1.").arg(problem));
+            throw Error(tr("Bell times not saved: %1.").arg(problem));
         bells = BellTimesFile::bytes(times, bellsFile);
     }
     const QDate today = now_().date();
@@ -573,9 +573,8 @@ void BellTimesDialog::save()
     if (weekToKeep && weekProblem_.isEmpty()) {
         const std::optional<SchoolYear> year = WeekAnchorFile::read(weekFile);
         if (year && (year->anchors().size() > 1 || !year->holidays().isEmpty() || !year->makeUpDays().isEmpty()))
-            throw Error(QStringLiteral("Звонки не сохранены: в «nedelya.dat» записаны каникулы, переносы или "
-                                       "другие недели. Удалите их в окне «Учебный год», потом выключите "
-                                       "чередование недель."));
+            throw Error(tr("Bell times not saved: “nedelya.dat” holds holidays, make-up days or other weeks. "
+                           "Remove them in the “School year” window, then switch off alternating weeks."));
     }
 
     if (weekToKeep)
@@ -612,8 +611,7 @@ void BellTimesDialog::save()
         QStringList names;
         for (int field : merged.stale)
             names << fieldName(field);
-        ErrorReporter::report(QStringLiteral("Сохранено. Оставлено как в файле, потому что там изменилось после "
-                                             "вашей правки: %1.")
+        ErrorReporter::report(tr("Saved. Kept as the file has it, because it changed there after your edit: %1.")
                                   .arg(names.join(QStringLiteral(", "))));
     }
 }
@@ -624,9 +622,8 @@ void BellTimesDialog::exportCalendar()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    QFileDialog chooser(this, QStringLiteral("Экспорт в календарь"),
-                        QDir(folder).filePath(QStringLiteral("Расписание.ics")),
-                        QStringLiteral("Календарь iCalendar (*.ics)"));
+    QFileDialog chooser(this, tr("Export to calendar"), QDir(folder).filePath(tr("Timetable.ics")),
+                        tr("iCalendar calendar (*.ics)"));
     chooser.setObjectName(QStringLiteral("exportChooser"));
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setFileMode(QFileDialog::AnyFile);
@@ -643,12 +640,12 @@ void BellTimesDialog::exportCalendarTo(const QString& path)
     // Times a save would refuse make no calendar either, nor times that
     // were never read.
     if (bellsFile_ == BellsFile::Unreadable)
-        throw Error(QStringLiteral("Календарь не записан: звонки из «zvonki.dat» не прочитаны. Исправьте файл или "
-                                   "начните с кнопки «Обычные времена»."));
-    checkFilledIn(QStringLiteral("Календарь не записан"));
+        throw Error(tr("Calendar not written: the bell times of “zvonki.dat” were not read. Mend the file or start "
+                       "over with “Usual times”."));
+    checkFilledIn(tr("Calendar not written"));
     const BellTimes times = shownTimes();
     if (const QString problem = timesProblem(times); !problem.isEmpty())
-        throw Error(QStringLiteral("Календарь не записан: %1.").arg(problem));
+        throw Error(tr("Calendar not written: %1.").arg(problem));
     const LessonTable lessons = LessonTable::read(QString::fromLatin1(files::kLessons));
     const QDateTime now = now_();
     CalendarExport(lessons, times)

@@ -53,7 +53,7 @@ public:
     // times shown.
     void exportCalendar();
     void exportCalendarTo(const QString& path);
-    // "Учебный год…": holidays, make-up days and weeks (SchoolYearDialog).
+    // "School year…": holidays, make-up days and weeks (SchoolYearDialog).
     void editSchoolYear();
 
 protected:
@@ -75,7 +75,7 @@ private:
     void resetEdits();
     void showProblems();
     void relayout();
-    // Throws "<what>: у урока N не заполнено время ..." for a time field with a gap.
+    // Throws "<what>: the start time of lesson N is not filled in." for a time field with a gap.
     void checkFilledIn(const QString& what) const;
     // Marks a time field (2 × lesson index + 0 start / 1 end) as left with a gap.
     void markCleared(int field, bool cleared);

@@ -3,13 +3,16 @@
 #include "data/Errors.h"
 #include "data/TimetableFiles.h"
 #include "data/WeekAnchorFile.h"
+#include "i18n/Translations.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,28 +23,63 @@ namespace dayloom {
 
 namespace {
 
-// "как в ...": the weekday a make-up day runs.
-const char16_t* const kWeekdays[6] = {u"понедельник", u"вторник", u"среду", u"четверг", u"пятницу", u"субботу"};
+// "runs like ...": the weekday a make-up day runs; the Russian translations
+// take the form that follows the Russian for "like".
+const char* const kWeekdays[6] = {QT_TRANSLATE_NOOP("dayloom::SchoolYearDialog", "Monday"),
+                                  QT_TRANSLATE_NOOP("dayloom::SchoolYearDialog", "Tuesday"),
+                                  QT_TRANSLATE_NOOP("dayloom::SchoolYearDialog", "Wednesday"),
+                                  QT_TRANSLATE_NOOP("dayloom::SchoolYearDialog", "Thursday"),
+                                  QT_TRANSLATE_NOOP("dayloom::SchoolYearDialog", "Friday"),
+                                  QT_TRANSLATE_NOOP("dayloom::SchoolYearDialog", "Saturday")};
 
+QString weekday(int runs)
+{
+    return SchoolYearDialog::tr(kWeekdays[runs]);
+}
+
+bool inEnglish()
+{
+    return i18n::currentLanguage() == i18n::Language::English;
+}
+
+// The locale the interface speaks: the calendars' month and day names, and
+// the dates of the lists in English.
+QLocale interfaceLocale()
+{
+    if (inEnglish())
+        return QLocale().language() == QLocale::English ? QLocale() : QLocale(QLocale::English, QLocale::UnitedStates);
+    return QLocale(QLocale::Russian, QLocale::Russia);
+}
+
+// A date in a list: with the month's name in English, whose readers take
+// "07.09.2026" either way round; as the Russian interface has always shown it.
 QString shown(QDate d)
 {
+    if (inEnglish())
+        return QLocale(QLocale::English, QLocale::UnitedStates).toString(d, QStringLiteral("d MMM yyyy"));
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-QDateEdit* makeDateEdit(QWidget* parent, const QString& name)
+QDateEdit* makeDateEdit(QWidget* parent, const QString& name, const QString& accessible)
 {
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(name);
+    edit->setAccessibleName(accessible);
+    edit->setLocale(interfaceLocale());
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     edit->setDateRange(QDate(2000, 1, 1), QDate(2099, 12, 31));
+    edit->calendarWidget()->setAccessibleName(accessible);
     return edit;
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text)
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text,
+                        const QString& accessible = QString())
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
+    if (!accessible.isEmpty())
+        button->setAccessibleName(accessible);
     button->setAutoDefault(false);
     return button;
 }
@@ -61,7 +99,7 @@ SchoolYearDialog::SchoolYearDialog(QString folder, QWidget* parent)
     : QDialog(parent), folder_(std::move(folder)), now_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("schoolYearDialog"));
-    setWindowTitle(QStringLiteral("Учебный год"));
+    setWindowTitle(tr("School year"));
 
     auto* layout = new QVBoxLayout(this);
     problem_ = new QLabel(this);
@@ -72,60 +110,64 @@ SchoolYearDialog::SchoolYearDialog(QString folder, QWidget* parent)
     layout->addWidget(problem_);
 
     // Weeks: from which Monday on which week runs.
-    auto* weeks = new QGroupBox(QStringLiteral("Недели: с какого понедельника какая неделя"), this);
+    auto* weeks = new QGroupBox(tr("Weeks: which week runs from which Monday"), this);
     auto* weeksLayout = new QVBoxLayout(weeks);
-    anchors_ = makeList(weeks, QStringLiteral("anchorList"), QStringLiteral("Недели"));
+    anchors_ = makeList(weeks, QStringLiteral("anchorList"), tr("Weeks"));
     weeksLayout->addWidget(anchors_);
     auto* anchorRow = new QHBoxLayout;
-    anchorRow->addWidget(new QLabel(QStringLiteral("С недели"), weeks));
-    anchorDate_ = makeDateEdit(weeks, QStringLiteral("anchorDate"));
+    anchorRow->addWidget(new QLabel(tr("From the week of"), weeks));
+    anchorDate_ = makeDateEdit(weeks, QStringLiteral("anchorDate"), tr("From the week of"));
     anchorRow->addWidget(anchorDate_);
     anchorWeek_ = new QComboBox(weeks);
     anchorWeek_->setObjectName(QStringLiteral("anchorWeek"));
-    anchorWeek_->addItems({QStringLiteral("первая неделя"), QStringLiteral("вторая неделя")});
+    anchorWeek_->setAccessibleName(tr("Which week"));
+    anchorWeek_->addItems({tr("first week"), tr("second week")});
     anchorRow->addWidget(anchorWeek_);
-    QPushButton* addAnchor = makeButton(weeks, QStringLiteral("addAnchor"), QStringLiteral("Добавить"));
-    QPushButton* removeAnchor = makeButton(weeks, QStringLiteral("removeAnchor"), QStringLiteral("Удалить"));
+    QPushButton* addAnchor = makeButton(weeks, QStringLiteral("addAnchor"), tr("Add"), tr("Add the week"));
+    QPushButton* removeAnchor = makeButton(weeks, QStringLiteral("removeAnchor"), tr("Remove"), tr("Remove the week"));
     anchorRow->addStretch(1);
     anchorRow->addWidget(addAnchor);
     anchorRow->addWidget(removeAnchor);
     weeksLayout->addLayout(anchorRow);
     layout->addWidget(weeks);
 
-    auto* holidays = new QGroupBox(QStringLiteral("Каникулы"), this);
+    auto* holidays = new QGroupBox(tr("Holidays"), this);
     auto* holidaysLayout = new QVBoxLayout(holidays);
-    holidays_ = makeList(holidays, QStringLiteral("holidayList"), QStringLiteral("Каникулы"));
+    holidays_ = makeList(holidays, QStringLiteral("holidayList"), tr("Holidays"));
     holidaysLayout->addWidget(holidays_);
     auto* holidayRow = new QHBoxLayout;
-    holidayRow->addWidget(new QLabel(QStringLiteral("с"), holidays));
-    holidayFrom_ = makeDateEdit(holidays, QStringLiteral("holidayFrom"));
+    holidayRow->addWidget(new QLabel(tr("from"), holidays));
+    holidayFrom_ = makeDateEdit(holidays, QStringLiteral("holidayFrom"), tr("Holidays from"));
     holidayRow->addWidget(holidayFrom_);
-    holidayRow->addWidget(new QLabel(QStringLiteral("по"), holidays));
-    holidayTo_ = makeDateEdit(holidays, QStringLiteral("holidayTo"));
+    holidayRow->addWidget(new QLabel(tr("to"), holidays));
+    holidayTo_ = makeDateEdit(holidays, QStringLiteral("holidayTo"), tr("Holidays to"));
     holidayRow->addWidget(holidayTo_);
-    QPushButton* addHolidays = makeButton(holidays, QStringLiteral("addHolidays"), QStringLiteral("Добавить"));
-    QPushButton* removeHolidays = makeButton(holidays, QStringLiteral("removeHolidays"), QStringLiteral("Удалить"));
+    QPushButton* addHolidays = makeButton(holidays, QStringLiteral("addHolidays"), tr("Add"), tr("Add the holidays"));
+    QPushButton* removeHolidays =
+        makeButton(holidays, QStringLiteral("removeHolidays"), tr("Remove"), tr("Remove the holidays"));
     holidayRow->addStretch(1);
     holidayRow->addWidget(addHolidays);
     holidayRow->addWidget(removeHolidays);
     holidaysLayout->addLayout(holidayRow);
     layout->addWidget(holidays);
 
-    auto* makeUps = new QGroupBox(QStringLiteral("Переносы: день идёт по расписанию другого дня"), this);
+    auto* makeUps = new QGroupBox(tr("Make-up days: a day runs on the timetable of another"), this);
     auto* makeUpsLayout = new QVBoxLayout(makeUps);
-    makeUps_ = makeList(makeUps, QStringLiteral("makeUpList"), QStringLiteral("Переносы"));
+    makeUps_ = makeList(makeUps, QStringLiteral("makeUpList"), tr("Make-up days"));
     makeUpsLayout->addWidget(makeUps_);
     auto* makeUpRow = new QHBoxLayout;
-    makeUpDate_ = makeDateEdit(makeUps, QStringLiteral("makeUpDate"));
+    makeUpDate_ = makeDateEdit(makeUps, QStringLiteral("makeUpDate"), tr("Make-up day"));
     makeUpRow->addWidget(makeUpDate_);
-    makeUpRow->addWidget(new QLabel(QStringLiteral("учимся как в"), makeUps));
+    makeUpRow->addWidget(new QLabel(tr("runs like"), makeUps));
     makeUpDay_ = new QComboBox(makeUps);
     makeUpDay_->setObjectName(QStringLiteral("makeUpDay"));
-    for (const char16_t* day : kWeekdays)
-        makeUpDay_->addItem(QString::fromUtf16(day));
+    makeUpDay_->setAccessibleName(tr("Runs like"));
+    for (int day = 0; day < 6; ++day)
+        makeUpDay_->addItem(weekday(day));
     makeUpRow->addWidget(makeUpDay_);
-    QPushButton* addMakeUp = makeButton(makeUps, QStringLiteral("addMakeUp"), QStringLiteral("Добавить"));
-    QPushButton* removeMakeUp = makeButton(makeUps, QStringLiteral("removeMakeUp"), QStringLiteral("Удалить"));
+    QPushButton* addMakeUp = makeButton(makeUps, QStringLiteral("addMakeUp"), tr("Add"), tr("Add the make-up day"));
+    QPushButton* removeMakeUp =
+        makeButton(makeUps, QStringLiteral("removeMakeUp"), tr("Remove"), tr("Remove the make-up day"));
     makeUpRow->addStretch(1);
     makeUpRow->addWidget(addMakeUp);
     makeUpRow->addWidget(removeMakeUp);
@@ -134,8 +176,8 @@ SchoolYearDialog::SchoolYearDialog(QString folder, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    saveButton_ = makeButton(this, QStringLiteral("saveButton"), QStringLiteral("Сохранить"));
-    QPushButton* close = makeButton(this, QStringLiteral("closeButton"), QStringLiteral("Закрыть"));
+    saveButton_ = makeButton(this, QStringLiteral("saveButton"), tr("Save"));
+    QPushButton* close = makeButton(this, QStringLiteral("closeButton"), tr("Close"));
     buttons->addWidget(saveButton_);
     buttons->addWidget(close);
     layout->addLayout(buttons);
@@ -176,8 +218,8 @@ void SchoolYearDialog::load()
         loaded_ = true;
     } catch (const Error& e) {
         year_ = SchoolYear();
-        problem_->setText(QStringLiteral("Файл «nedelya.dat» не прочитан, поэтому он не будет перезаписан. "
-                                         "Исправьте его и откройте окно снова.\n")
+        problem_->setText(tr("Could not read “nedelya.dat”, so it will not be saved over. Mend it and open the "
+                             "window again.\n")
                           + e.text());
         problem_->show();
     }
@@ -189,15 +231,14 @@ void SchoolYearDialog::showYear()
 {
     anchors_->clear();
     for (const WeekAnchor& a : year_.anchors())
-        anchors_->addItem(QStringLiteral("с %1 — %2")
-                              .arg(shown(a.monday()),
-                                   a.week() == 0 ? QStringLiteral("первая неделя") : QStringLiteral("вторая неделя")));
+        anchors_->addItem(
+            tr("from %1 — %2").arg(shown(a.monday()), a.week() == 0 ? tr("first week") : tr("second week")));
     holidays_->clear();
     for (const SchoolYear::Holidays& h : year_.holidays())
-        holidays_->addItem(QStringLiteral("с %1 по %2").arg(shown(h.from), shown(h.to)));
+        holidays_->addItem(tr("%1 to %2").arg(shown(h.from), shown(h.to)));
     makeUps_->clear();
     for (const SchoolYear::MakeUpDay& m : year_.makeUpDays())
-        makeUps_->addItem(QStringLiteral("%1 — как в %2").arg(shown(m.date), QString::fromUtf16(kWeekdays[m.runs])));
+        makeUps_->addItem(tr("%1 — runs like %2").arg(shown(m.date), weekday(m.runs)));
 }
 
 void SchoolYearDialog::addAnchor()
@@ -221,13 +262,13 @@ void SchoolYearDialog::addHolidays()
     const QDate from = holidayFrom_->date();
     const QDate to = holidayTo_->date();
     if (to < from) {
-        tell(QStringLiteral("Каникулы кончаются (%1) раньше, чем начинаются (%2).").arg(shown(to), shown(from)));
+        tell(tr("The holidays end (%1) before they start (%2).").arg(shown(to), shown(from)));
         return;
     }
     QList<SchoolYear::Holidays> list = year_.holidays();
     for (const SchoolYear::Holidays& h : list) {
         if (from <= h.to && h.from <= to) {
-            tell(QStringLiteral("Эти каникулы заходят на каникулы с %1 по %2.").arg(shown(h.from), shown(h.to)));
+            tell(tr("These holidays overlap the holidays from %1 to %2.").arg(shown(h.from), shown(h.to)));
             return;
         }
     }
@@ -242,7 +283,7 @@ void SchoolYearDialog::addMakeUpDay()
     const QDate date = makeUpDate_->date();
     QList<SchoolYear::MakeUpDay> list = year_.makeUpDays();
     if (std::any_of(list.begin(), list.end(), [date](const auto& m) { return m.date == date; })) {
-        tell(QStringLiteral("На %1 перенос уже есть: удалите его, чтобы задать другой.").arg(shown(date)));
+        tell(tr("%1 already has a make-up day: remove it to set another.").arg(shown(date)));
         return;
     }
     list.append({date, makeUpDay_->currentIndex()});
@@ -277,21 +318,20 @@ bool SchoolYearDialog::save()
     if (!loaded_)
         return false;
     if (year_.anchors().isEmpty()) {
-        tell(QStringLiteral("Укажите хотя бы одну неделю: с какого понедельника идёт первая или вторая неделя."));
+        tell(tr("Add at least one week: from which Monday the first or the second week runs."));
         return false;
     }
     // The settings re-anchor the week in the same file: a save from what was
     // read before would undo such a change.
     if (storedBytes() != loadedBytes_) {
-        tell(QStringLiteral("Учебный год не сохранён: «nedelya.dat» изменился, пока окно было открыто. "
-                            "Откройте окно снова."));
+        tell(tr("School year not saved: “nedelya.dat” changed while the window was open. Open the window again."));
         return false;
     }
     try {
         WeekAnchorFile::write(folder_ + QLatin1String(WeekAnchorFile::kName), year_);
         loadedBytes_ = storedBytes();
     } catch (const Error& e) {
-        tell(QStringLiteral("Не удалось сохранить учебный год: %1").arg(e.text()));
+        tell(tr("Could not save the school year: %1").arg(e.text()));
         return false;
     }
     return true;

@@ -1,10 +1,10 @@
 #pragma once
-// "Учебный год": the weeks, holidays and make-up days of "nedelya.dat",
+// "School year": the weeks, holidays and make-up days of "nedelya.dat",
 // edited with dates picked from a calendar instead of typed as file lines.
 // Opened from the bell times dialog; loads the file at every opening and
 // saves it whole (atomically), refusing what a reader would refuse with a
 // message in the student's words. A file it could not read is never saved
-// over: the dialog says so and keeps "Сохранить" off.
+// over: the dialog says so and keeps "Save" off.
 
 #include "data/SchoolYear.h"
 

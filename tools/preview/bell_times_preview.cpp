@@ -6,8 +6,10 @@
 
 #include "data/BellTimesFile.h"
 #include "data/WeekAnchorFile.h"
+#include "i18n/Translations.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -20,7 +22,9 @@ using namespace dayloom;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
+    // In the language of the desktop, as the widget speaks it.
+    dayloom::i18n::installTranslations();
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("bell_times_preview", "Timetable"));
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
