@@ -26,7 +26,7 @@ DialogLook aboutLook()
 AboutBox::AboutBox(QWidget* parent) : SkinnedDialog(aboutLook(), nullptr, {}, parent)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(tr("About"));
 }
 
 void AboutBox::buildControls()
@@ -35,9 +35,10 @@ void AboutBox::buildControls()
     // there look like holes in it, so they take the panel's own colour.
     const QColor panel = art::panelColor();
     const QColor text = art::panelTextColor();
-    titleLabel_ = makeLabel(this, "Label1", "Расписание", {41, 16, 100, 20}, dialogFont(16, true), panel);
+    titleLabel_ = makeLabel(this, "Label1", tr("Timetable"), {41, 16, 100, 20}, dialogFont(16, true), panel);
     versionLabel_ = makeLabel(this, "Label2", "v" DAYLOOM_WIDGET_VERSION, {8, 40, 34, 16}, dialogFont(13), panel);
-    creditLabel_ = makeLabel(this, "Label3", "Сделано с заботой об учениках", {3, 64, 184, 13}, dialogFont(11), panel);
+    creditLabel_ =
+        makeLabel(this, "Label3", tr("Made with care for students"), {3, 64, 184, 13}, dialogFont(11), panel);
     for (QLabel* label : {titleLabel_, versionLabel_, creditLabel_})
         setLabelColors(label, text, panel);
 }

@@ -10,6 +10,7 @@
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,7 +33,15 @@ DialogLook lessonsLook()
 
 // Day order on a tab: Monday .. Saturday.
 constexpr QPoint kMemoPlaces[6] = {{5, 20}, {5, 135}, {5, 250}, {195, 20}, {195, 135}, {195, 250}};
-const char* const kDayNames[6] = {"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота"};
+const char* const kDayNames[6] = {
+    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Monday"),    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Tuesday"),
+    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Wednesday"), QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Thursday"),
+    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Friday"),    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Saturday")};
+
+QString dayName(int day)
+{
+    return QCoreApplication::translate("dayloom::LessonEditor", kDayNames[day]);
+}
 constexpr int kMemoWidth = 185;
 constexpr int kMemoHeight = 89;
 constexpr int kCaptionEditLeft = 60;
@@ -61,7 +70,9 @@ int blockStartOf(int number)
 
 QString dayNameOf(int number)
 {
-    return QStringLiteral("%1, неделя %2").arg(QString::fromUtf8(kDayNames[dayOf(number)])).arg(weekOf(number) + 1);
+    return QCoreApplication::translate("dayloom::LessonEditor", "%1, week %2")
+        .arg(dayName(dayOf(number)))
+        .arg(weekOf(number) + 1);
 }
 
 QStringList padded(QStringList lines, int count)
@@ -107,7 +118,7 @@ LessonEditor::LessonEditor(QTimer* widgetTimer, std::function<void()> refresh, Q
     : SkinnedDialog(lessonsLook(), widgetTimer, std::move(refresh), parent)
 {
     setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("Занятия"));
+    setWindowTitle(tr("Lessons"));
 }
 
 void LessonEditor::buildControls()
@@ -139,8 +150,14 @@ void LessonEditor::buildControls()
         pictureI = QIcon(art::tabPicture(0));
         pictureII = QIcon(art::tabPicture(1));
     });
-    weekTabs_->addTab(firstWeekTab_, pictureI, "Неделя");
-    weekTabs_->addTab(secondWeekTab_, pictureII, "Неделя");
+    weekTabs_->addTab(firstWeekTab_, pictureI, tr("Week"));
+    weekTabs_->addTab(secondWeekTab_, pictureII, tr("Week"));
+    // Both tabs read "Week"; their pictures tell them apart, which a screen
+    // reader cannot see.
+    weekTabs_->setAccessibleName(tr("Weeks"));
+    weekTabs_->tabBar()->setAccessibleName(tr("Weeks"));
+    weekTabs_->tabBar()->setAccessibleTabName(0, tr("Week %1").arg(1));
+    weekTabs_->tabBar()->setAccessibleTabName(1, tr("Week %1").arg(2));
 
     // Memo numbers per tab, Monday .. Saturday.
     const int memoNumbers[2][6] = {{1, 2, 3, 4, 5, 11}, {6, 7, 8, 9, 10, 12}};
@@ -153,12 +170,13 @@ void LessonEditor::buildControls()
         sheet->setPalette(p);
         for (int day = 0; day < 6; ++day) {
             const QPoint at = kMemoPlaces[day];
-            makeLabel(sheet, QStringLiteral("Label%1").arg(3 + 6 * tab + day), QString::fromUtf8(kDayNames[day]),
+            makeLabel(sheet, QStringLiteral("Label%1").arg(3 + 6 * tab + day), dayName(day),
                       {at.x(), at.y() - 15, 0, 13}, font, face);
             const int number = memoNumbers[tab][day];
             auto* memo = new LessonMemo(sheet);
             memo->setMaxLines(kLessonSlots);
             memo->setObjectName(QStringLiteral("Memo%1").arg(number));
+            memo->setAccessibleName(dayNameOf(number));
             memo->setGeometry(at.x(), at.y(), kMemoWidth, kMemoHeight);
             memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -170,7 +188,7 @@ void LessonEditor::buildControls()
             memos_[size_t(number - 1)] = memo;
         }
         QLabel* captionLabel =
-            makeLabel(sheet, QStringLiteral("Label%1").arg(1 + tab), "Надпись", {10, 352, 0, 13}, font, face);
+            makeLabel(sheet, QStringLiteral("Label%1").arg(1 + tab), tr("Caption"), {10, 352, 0, 13}, font, face);
         // A wider font set moves it left rather than under the field.
         if (captionLabel->geometry().right() >= kCaptionEditLeft - 1)
             captionLabel->move(qMax(2, kCaptionEditLeft - 2 - captionLabel->width()), captionLabel->y());
@@ -178,19 +196,20 @@ void LessonEditor::buildControls()
         caption->setObjectName(QStringLiteral("Edit%1").arg(1 + tab));
         caption->setGeometry(kCaptionEditLeft, 348, 131, 21);
         caption->setFont(font);
+        caption->setAccessibleName(tr("Week %1 caption").arg(1 + tab));
         keepOnOneLine(caption);
         captions[tab] = caption;
     }
     firstWeekCaptionEdit_ = captions[0];
     secondWeekCaptionEdit_ = captions[1];
 
-    loadButton_ = makeButton(firstWeekTab_, "Button2", "load", {2, 378, 133, 25}, [this] { load(); });
-    saveButton_ = makeButton(firstWeekTab_, "Button1", "save", {138, 378, 118, 25}, [this] { save(); });
+    loadButton_ = makeButton(firstWeekTab_, "Button2", tr("load"), {2, 378, 133, 25}, [this] { load(); });
+    saveButton_ = makeButton(firstWeekTab_, "Button1", tr("save"), {138, 378, 118, 25}, [this] { save(); });
     copyButton_ =
-        makeButton(firstWeekTab_, "Button3", "1 To 2", {257, 378, 112, 25}, [this] { copyFirstWeekToSecond(); });
-    importButton_ = makeButton(firstWeekTab_, "importButton", QStringLiteral("Импорт\u2026"), {232, 346, 67, 25},
+        makeButton(firstWeekTab_, "Button3", tr("1 To 2"), {257, 378, 112, 25}, [this] { copyFirstWeekToSecond(); });
+    importButton_ = makeButton(firstWeekTab_, "importButton", tr("Import\u2026"), {232, 346, 67, 25},
                                [this] { importTimetable(); });
-    exportButton_ = makeButton(firstWeekTab_, "exportButton", QStringLiteral("Экспорт\u2026"), {302, 346, 67, 25},
+    exportButton_ = makeButton(firstWeekTab_, "exportButton", tr("Export\u2026"), {302, 346, 67, 25},
                                [this] { exportTimetable(); });
     for (QPushButton* b : {saveButton_, loadButton_, copyButton_, importButton_, exportButton_})
         b->setFont(font);
@@ -248,8 +267,8 @@ QStringList LessonEditor::lessonLinesOf(int number) const
 {
     const QStringList lines = linesToSave(memo(number));
     if (lines.size() > kLessonSlots)
-        throw Error(QStringLiteral("%1: больше %2 строк. Виджет показывает %2 урока в день; сократите день, "
-                                   "чтобы ничего не пропало.")
+        throw Error(tr("%1: more than %2 lines. The widget shows %2 lessons a day; shorten the day so that "
+                       "nothing is lost.")
                         .arg(dayNameOf(number))
                         .arg(kLessonSlots));
     return lines;

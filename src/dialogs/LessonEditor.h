@@ -33,7 +33,7 @@ public:
     // was written. Refuses a day that holds more lines than the file stores.
     void save();
     void copyFirstWeekToSecond();
-    // "Импорт…" (CSES) and "Экспорт…" (CSES or calendar); see TimetableExchange.
+    // "Import…" (CSES) and "Export…" (CSES or calendar); see TimetableExchange.
     void importTimetable();
     void exportTimetable();
 

@@ -42,7 +42,7 @@ LessonMemo::LessonMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
 QString LessonMemo::refusalText(int maxLines)
 {
-    return QStringLiteral("В дне не больше %1 строк: столько уроков показывает виджет").arg(maxLines);
+    return tr("A day holds at most %1 lines: as many lessons as the widget shows").arg(maxLines);
 }
 
 template <class Edit>

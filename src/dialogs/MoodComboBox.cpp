@@ -63,8 +63,11 @@ void MoodItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 MoodComboBox::MoodComboBox(QWidget* parent) : QComboBox(parent)
 {
-    for (int i = 0; i < art::kMoodPictureCount; ++i)
+    // Pictures only; a screen reader gets their numbers.
+    for (int i = 0; i < art::kMoodPictureCount; ++i) {
         addItem(QString());
+        setItemData(i, tr("Smiley %1").arg(i + 1), Qt::AccessibleTextRole);
+    }
     setItemDelegate(new MoodItemDelegate(this));
     setMaxVisibleItems(art::kMoodPictureCount);
     setCurrentIndex(-1);

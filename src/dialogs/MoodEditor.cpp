@@ -62,8 +62,12 @@ struct DayCaption {
     QPoint at;
 };
 constexpr DayCaption kDayCaptions[6] = {
-    {"Label21", "Понедельник", {105, 15}}, {"Label22", "Вторник", {105, 161}}, {"Label23", "Среда", {103, 314}},
-    {"Label24", "Четверг", {268, 14}},     {"Label25", "Пятница", {268, 159}}, {"Label30", "Суббота", {268, 314}},
+    {"Label21", QT_TRANSLATE_NOOP("dayloom::MoodEditor", "Monday"), {105, 15}},
+    {"Label22", QT_TRANSLATE_NOOP("dayloom::MoodEditor", "Tuesday"), {105, 161}},
+    {"Label23", QT_TRANSLATE_NOOP("dayloom::MoodEditor", "Wednesday"), {103, 314}},
+    {"Label24", QT_TRANSLATE_NOOP("dayloom::MoodEditor", "Thursday"), {268, 14}},
+    {"Label25", QT_TRANSLATE_NOOP("dayloom::MoodEditor", "Friday"), {268, 159}},
+    {"Label30", QT_TRANSLATE_NOOP("dayloom::MoodEditor", "Saturday"), {268, 314}},
 };
 
 int selectionOf(qint32 value)
@@ -84,7 +88,7 @@ MoodEditor::MoodEditor(MoodMarks& marks, QTimer* widgetTimer, std::function<void
     : SkinnedDialog(moodsLook(), widgetTimer, std::move(refresh), parent), marks_(marks)
 {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("Смайлы"));
+    setWindowTitle(tr("Smileys"));
 }
 
 void MoodEditor::buildControls()
@@ -96,8 +100,7 @@ void MoodEditor::buildControls()
     const QColor panel = art::panelColor();
     for (int day = 0; day < 6; ++day) {
         const DayCaption& c = kDayCaptions[day];
-        QLabel* label =
-            makeLabel(this, c.name, QString::fromUtf8(c.text), {c.at.x(), c.at.y(), 0, kLabelHeight}, font, panel);
+        QLabel* label = makeLabel(this, c.name, tr(c.text), {c.at.x(), c.at.y(), 0, kLabelHeight}, font, panel);
         setLabelColors(label, Qt::white, panel);
         // Above the day's first selector, and no further right than its right
         // edge: a wider font set grows the caption to the left, not across
@@ -127,12 +130,12 @@ void MoodEditor::buildControls()
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         lessonLabels_[size_t(k - 1)] = label;
         labelRight_[size_t(k - 1)] = s.selector.x() - 4;
-        setLessonText(k, QStringLiteral("Не задано"));
+        setLessonText(k, tr("Not set"));
     }
 
     // Below the last selector, which stands taller than the classic one.
-    saveButton_ = makeButton(this, "Button1", "Save", {208, kButtonTop, 55, 25}, [this] { save(); });
-    loadButton_ = makeButton(this, "Button2", "load", {271, kButtonTop, 52, 25}, [this] { load(); });
+    saveButton_ = makeButton(this, "Button1", tr("Save"), {208, kButtonTop, 55, 25}, [this] { save(); });
+    loadButton_ = makeButton(this, "Button2", tr("load"), {271, kButtonTop, 52, 25}, [this] { load(); });
 
     QWidget* previous = nullptr;
     const auto chain = [&previous, this](QWidget* w) {
@@ -164,6 +167,11 @@ void MoodEditor::setLessonText(int k, const QString& text)
     const QString shown = fm.elidedText(text, Qt::ElideRight, room);
     label->setText(shown);
     label->setToolTip(shown == text ? QString() : text);
+    // The selector is named after its day, its place and the lesson beside it.
+    selector(k)->setAccessibleName(tr("%1, lesson %2: %3")
+                                       .arg(tr(kDayCaptions[(k - 1) / kLessonSlotsPerDay].text))
+                                       .arg((k - 1) % kLessonSlotsPerDay + 1)
+                                       .arg(text));
     const int width = fm.horizontalAdvance(shown);
     // As high as the font set's letters need.
     label->setGeometry(right - width, label->y(), width, qMax(kLabelHeight, fm.height()));

@@ -54,11 +54,19 @@ RadioGroup* makeGroup(QWidget* parent, const QString& name, const QString& title
 }
 
 // What the student reads for each field, in file order.
-const char* const kFieldNames[] = {
-    "цвет «День недели»", "цвет «Цвет обводки»",    "цвет «№ Недели»",     "цвет «Сегодня/завтра»",
-    "цвет «Расписание»",  "цвет «До окончания...»", "интервал обновления", "неделя",
-    "прозрачность",       "отображать на выходных", "автозапуск",          "позиция X",
-    "позиция Y"};
+const char* const kFieldNames[] = {QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "the “Weekday” color"),
+                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "the “Outline” color"),
+                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "the “Week No.” color"),
+                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "the “Today/tomorrow” color"),
+                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "the “Timetable” color"),
+                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "the “Until the end...” color"),
+                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "refresh interval"),
+                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "week"),
+                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "opacity"),
+                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "show on weekends"),
+                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "autostart"),
+                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "position X"),
+                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "position Y")};
 constexpr int kFields = 13;
 constexpr int kLeftField = 11;
 constexpr int kTopField = 12;
@@ -72,11 +80,14 @@ qint32 positionValue(const QString& text, const char* axis)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        throw Error(
-            QStringLiteral("Настройки не сохранены: поле %1 позиции пустое. Впишите число.").arg(QLatin1String(axis)));
+        throw Error(QCoreApplication::translate("dayloom::SettingsDialog",
+                                                "Settings not saved: the position field %1 is empty. Enter a number.")
+                        .arg(QLatin1String(axis)));
     const std::optional<qint32> value = trimmed.contains(u' ') ? std::nullopt : convertRun(trimmed.toLatin1());
     if (!value)
-        throw Error(QStringLiteral("Настройки не сохранены: в поле %1 позиции «%2» — не целое число.")
+        throw Error(QCoreApplication::translate("dayloom::SettingsDialog",
+                                                "Settings not saved: “%2” in the position field %1 is not a "
+                                                "whole number.")
                         .arg(QLatin1String(axis), trimmed));
     return *value;
 }
@@ -97,7 +108,7 @@ SettingsDialog::SettingsDialog(QTimer* widgetTimer, std::function<void()> refres
     : SkinnedDialog(narrowPanelLook(535), widgetTimer, std::move(refresh), parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Настройки"));
+    setWindowTitle(tr("Settings"));
 }
 
 void SettingsDialog::buildControls()
@@ -108,13 +119,13 @@ void SettingsDialog::buildControls()
     // white or yellow: they take the panel's own mid-tone, on which light and
     // dark colours both read. The first keeps its silver.
     const QColor panel = art::panelColor();
-    weekdayColourLabel_ = makeLabel(this, "Label1", "День недели", {23, 14, 112, 20}, bold16, QColor(192, 192, 192));
-    outlineColourLabel_ = makeLabel(this, "Label7", "Цвет обводки", {23, 47, 120, 20}, bold16, panel);
-    weekColourLabel_ = makeLabel(this, "Label11", "№ Недели", {24, 81, 88, 20}, bold16, panel);
-    headingColourLabel_ = makeLabel(this, "Label2", "Сегодня/завтра", {23, 113, 137, 20}, bold16, panel);
-    lessonsColourLabel_ = makeLabel(this, "Label10", "Расписание", {24, 147, 100, 20}, bold16, panel);
+    weekdayColourLabel_ = makeLabel(this, "Label1", tr("Weekday"), {23, 14, 112, 20}, bold16, QColor(192, 192, 192));
+    outlineColourLabel_ = makeLabel(this, "Label7", tr("Outline"), {23, 47, 120, 20}, bold16, panel);
+    weekColourLabel_ = makeLabel(this, "Label11", tr("Week No."), {24, 81, 88, 20}, bold16, panel);
+    headingColourLabel_ = makeLabel(this, "Label2", tr("Today/tomorrow"), {23, 113, 137, 20}, bold16, panel);
+    lessonsColourLabel_ = makeLabel(this, "Label10", tr("Timetable"), {24, 147, 100, 20}, bold16, panel);
     progressColourLabel_ =
-        makeLabel(this, "Label3", "\"До окончания...\"", {23, 179, 127, 16}, dialogFont(13, true), panel);
+        makeLabel(this, "Label3", tr("\"Until the end...\""), {23, 179, 127, 16}, dialogFont(13, true), panel);
     colourLabels_ = {weekdayColourLabel_, outlineColourLabel_, weekColourLabel_,
                      headingColourLabel_, lessonsColourLabel_, progressColourLabel_};
     for (size_t i = 0; i < colourLabels_.size(); ++i) {
@@ -124,7 +135,7 @@ void SettingsDialog::buildControls()
     }
 
     const QFont font11 = dialogFont(11);
-    opacityCaption_ = makeLabel(this, "Label12", "Прозрачность", {21, 213, 72, 13}, font11, panel);
+    opacityCaption_ = makeLabel(this, "Label12", tr("Opacity"), {21, 213, 72, 13}, font11, panel);
 
     opacityBar_ = new QScrollBar(Qt::Horizontal, this);
     opacityBar_->setObjectName("ScrollBar1");
@@ -134,18 +145,21 @@ void SettingsDialog::buildControls()
     opacityBar_->setPageStep(1);
     opacityBar_->setFocusPolicy(Qt::StrongFocus);
 
-    weekendGroup_ =
-        makeGroup(this, "RadioGroup2", "Отображать на выходных", {"Да", "Нет"}, {21, 255, 150, 52}, kScrollBarColor);
-    weekGroup_ = makeGroup(this, "RadioGroup1", "Неделя", {"Первая", "Вторая"}, {21, 315, 81, 61}, kScrollBarColor);
+    weekendGroup_ = makeGroup(this, "RadioGroup2", tr("Show on weekends"), {tr("Yes"), tr("No")}, {21, 255, 150, 52},
+                              kScrollBarColor);
+    weekGroup_ =
+        makeGroup(this, "RadioGroup1", tr("Week"), {tr("First"), tr("Second")}, {21, 315, 81, 61}, kScrollBarColor);
     // Choosing a week changes nothing outside the dialog: the widget reads the
     // week from the file, so it follows a save.
 
-    intervalCaption_ = makeLabel(this, "Label8", "ккк", {103, 308, 0, 0}, font11, panel);
+    intervalCaption_ = makeLabel(this, "Label8",
+                                 //: Shown only until the settings are read; the letters mean nothing.
+                                 tr("kkk"), {103, 308, 0, 0}, font11, panel);
     intervalCaption_->adjustSize();
 
     intervalEdit_ = makeEdit(this, "Edit3", "100", {106, 354, 39, 21});
-    secondsCaption_ = makeLabel(this, "Label9", "Сек.", {147, 360, 22, 13}, font11, panel);
-    positionCaption_ = makeLabel(this, "Label4", "Позиция", {69, 384, 44, 13}, font11, panel);
+    secondsCaption_ = makeLabel(this, "Label9", tr("Sec."), {147, 360, 22, 13}, font11, panel);
+    positionCaption_ = makeLabel(this, "Label4", tr("Position"), {69, 384, 44, 13}, font11, panel);
     leftCaption_ = makeLabel(this, "Label5", "X", {45, 392, 11, 20}, dialogFont(16), panel);
     topCaption_ = makeLabel(this, "Label6", "Y", {125, 392, 11, 20}, dialogFont(16), panel);
     // The captions sit on the panel as well, in dark text.
@@ -165,7 +179,7 @@ void SettingsDialog::buildControls()
     // A position is checked when it is saved, not while it is typed.
 
     autostartGroup_ =
-        makeGroup(this, "RadioGroup3", "Автозапуск", {"Да", "Нет"}, {24, 444, 147, 52}, kActiveBorderColor);
+        makeGroup(this, "RadioGroup3", tr("Autostart"), {tr("Yes"), tr("No")}, {24, 444, 147, 52}, kActiveBorderColor);
     // The autostart entry follows the saved choice: only a save writes or
     // removes it.
 
@@ -177,8 +191,8 @@ void SettingsDialog::buildControls()
     connect(leftEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(11); });
     connect(topEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(12); });
 
-    saveButton_ = makeButton(this, "Button2", "save", {24, 499, 65, 25}, [this] { save(); });
-    loadButton_ = makeButton(this, "Button3", "load", {96, 499, 67, 25}, [this] { load(); });
+    saveButton_ = makeButton(this, "Button2", tr("save"), {24, 499, 65, 25}, [this] { save(); });
+    loadButton_ = makeButton(this, "Button3", tr("load"), {96, 499, 67, 25}, [this] { load(); });
 
     QWidget* chain[] = {weekGroup_->button(0),
                         weekGroup_->button(1),
@@ -194,6 +208,13 @@ void SettingsDialog::buildControls()
                         autostartGroup_->button(1)};
     for (size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
+
+    // The fields' captions are not their buddies (several stand apart from
+    // them), so screen readers get the names here.
+    opacityBar_->setAccessibleName(tr("Opacity"));
+    intervalEdit_->setAccessibleName(tr("Refresh interval, seconds"));
+    leftEdit_->setAccessibleName(tr("Position X"));
+    topEdit_->setAccessibleName(tr("Position Y"));
     edits_.reset(shownFields());
 }
 
@@ -328,7 +349,7 @@ void SettingsDialog::load()
             if (field == OptionField::ProgressColour) {
                 // Reset once the colours are in, whether or not the rest can be read.
                 weekGroup_->setItemIndex(0);
-                intervalCaption_->setText(QStringLiteral("Интервал\nобновления\n(Реком.>100)"));
+                intervalCaption_->setText(tr("Refresh\ninterval\n(advised >100)"));
                 intervalCaption_->adjustSize();
                 // Clear of the panel's rim and of the field below, whatever the fonts.
                 fitText(intervalCaption_, {176 - intervalCaption_->x(), 353 - intervalCaption_->y()});
@@ -416,13 +437,12 @@ void SettingsDialog::save()
     showFields(now);
     updateShape();
     if (options.autostart == 0 && noAutostartHere)
-        ErrorReporter::report(QStringLiteral("Сохранено, но автозапуск на этой системе недоступен."));
+        ErrorReporter::report(tr("Saved, but autostart is not available on this system."));
     if (!merged.stale.isEmpty()) {
         QStringList names;
         for (int field : merged.stale)
-            names << QString::fromUtf8(kFieldNames[field]);
-        ErrorReporter::report(QStringLiteral("Сохранено. Оставлено как в файле, потому что там изменилось после "
-                                             "вашей правки: %1.")
+            names << tr(kFieldNames[field]);
+        ErrorReporter::report(tr("Saved. Kept as in the file, because it changed there after your edit: %1.")
                                   .arg(names.join(QStringLiteral(", "))));
     }
 }
@@ -431,7 +451,7 @@ void SettingsDialog::chooseColour(int i)
 {
     QColorDialog chooser(colorFromStored(colourValues_[size_t(i)]), this);
     chooser.setObjectName(QStringLiteral("ColorDialog%1").arg(i + 1));
-    chooser.setWindowTitle(QStringLiteral("Цвет"));
+    chooser.setWindowTitle(tr("Color"));
     if (chooser.exec() != QDialog::Accepted)
         return;
     setColourValue(i, storedFromColor(chooser.selectedColor()));

@@ -6,6 +6,7 @@
 #include "ui/ErrorReporter.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -40,7 +41,7 @@ DialogLook narrowPanelLook(int clientHeight)
     look.middlePicture = QStringLiteral("fon2");
     look.bottomPicture = QStringLiteral("fon2down");
     look.closeBox = QRect(163, -1, 27, 29);
-    look.toolTip = QStringLiteral("Закрыть");
+    look.toolTip = QCoreApplication::translate("dayloom::SkinnedDialog", "Close");
     return look;
 }
 
@@ -80,6 +81,7 @@ void SkinnedDialog::ensureBuilt()
     closePicture_->setGeometry(look_.closeBox);
     closePicture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     closePicture_->setCursor(Qt::PointingHandCursor);
+    closePicture_->setAccessibleName(tr("Close"));
     guarded([this] { closePicture_->setPixmap(art::closePicture()); });
     closePicture_->installEventFilter(this);
     buildControls();

@@ -13,9 +13,6 @@ namespace dayloom {
 
 namespace {
 
-const QString kCsesFilter = QStringLiteral("Расписание CSES (*.yaml *.yml)");
-const QString kCalendarFilter = QStringLiteral("Календарь iCalendar (*.ics)");
-
 QString documentsFolder()
 {
     // The program folder is no place for the student's own files.
@@ -27,6 +24,16 @@ QString documentsFolder()
 
 } // namespace
 
+QString TimetableExchange::csesFilter()
+{
+    return tr("CSES timetable (*.yaml *.yml)");
+}
+
+QString TimetableExchange::calendarFilter()
+{
+    return tr("iCalendar calendar (*.ics)");
+}
+
 TimetableExchange::TimetableExchange(QWidget* parent, QString folder)
     : parent_(parent), folder_(std::move(folder)), now_([] { return QDateTime::currentDateTime(); })
 {
@@ -36,8 +43,8 @@ bool TimetableExchange::ask(const QString& question)
 {
     if (talk_.ask)
         return talk_.ask(question);
-    return QMessageBox::question(parent_, QStringLiteral("Импорт расписания"), question,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return QMessageBox::question(parent_, tr("Import timetable"), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -46,12 +53,12 @@ void TimetableExchange::tell(const QString& text)
     if (talk_.tell)
         talk_.tell(text);
     else
-        QMessageBox::information(parent_, QStringLiteral("Расписание"), text);
+        QMessageBox::information(parent_, tr("Timetable"), text);
 }
 
 bool TimetableExchange::importChosen()
 {
-    QFileDialog chooser(parent_, QStringLiteral("Импорт расписания"), documentsFolder(), kCsesFilter);
+    QFileDialog chooser(parent_, tr("Import timetable"), documentsFolder(), csesFilter());
     chooser.setObjectName(QStringLiteral("importChooser"));
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setFileMode(QFileDialog::ExistingFile);
@@ -63,22 +70,23 @@ bool TimetableExchange::importChosen()
 
 void TimetableExchange::exportChosen()
 {
-    QFileDialog chooser(parent_, QStringLiteral("Экспорт расписания"),
-                        QDir(documentsFolder()).filePath(QStringLiteral("Расписание.yaml")));
+    QFileDialog chooser(parent_, tr("Export timetable"),
+                        QDir(documentsFolder()).filePath(tr("Timetable.yaml", "the file name offered")));
     chooser.setObjectName(QStringLiteral("exportChooser"));
-    chooser.setNameFilters({kCsesFilter, kCalendarFilter});
+    const QString calendar = calendarFilter();
+    chooser.setNameFilters({csesFilter(), calendar});
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setFileMode(QFileDialog::AnyFile);
     chooser.setOption(QFileDialog::DontUseNativeDialog);
-    QObject::connect(&chooser, &QFileDialog::filterSelected, &chooser, [&chooser](const QString& filter) {
-        chooser.setDefaultSuffix(filter == kCalendarFilter ? QStringLiteral("ics") : QStringLiteral("yaml"));
+    QObject::connect(&chooser, &QFileDialog::filterSelected, &chooser, [&chooser, calendar](const QString& filter) {
+        chooser.setDefaultSuffix(filter == calendar ? QStringLiteral("ics") : QStringLiteral("yaml"));
     });
     chooser.setDefaultSuffix(QStringLiteral("yaml"));
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return;
     QString file = chooser.selectedFiles().constFirst();
     // The filter decides when the name says nothing else.
-    if (chooser.selectedNameFilter() == kCalendarFilter && !file.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive))
+    if (chooser.selectedNameFilter() == calendar && !file.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive))
         file += QStringLiteral(".ics");
     exportFile(file);
 }
@@ -89,23 +97,22 @@ bool TimetableExchange::importFile(const QString& file)
     try {
         const QStringList overfull = timetable::overfullDays(file);
         if (!overfull.isEmpty()) {
-            if (!ask(QStringLiteral("В виджете четыре урока в день, а в файле больше: %1.\n\n"
-                                    "Взять первые четыре урока этих дней?")
+            if (!ask(tr("The widget holds four lessons a day, and the file has more: %1.\n\n"
+                        "Take the first four lessons of these days?")
                          .arg(overfull.join(QStringLiteral("; "))))) {
-                tell(QStringLiteral("Расписание не загружено: ничего не изменено."));
+                tell(tr("Timetable not loaded: nothing was changed."));
                 return false;
             }
             keepFirstFour = true;
-        } else if (!ask(QStringLiteral("Уроки обеих недель и время звонков заменятся расписанием из файла "
-                                       "(надписи недель останутся). Продолжить?"))) {
+        } else if (!ask(tr("The lessons of both weeks and the bell times will be replaced by the file's timetable "
+                           "(the week captions stay). Continue?"))) {
             return false;
         }
         const QStringList notes = timetable::importCses(file, folder_, keepFirstFour);
-        tell(notes.isEmpty() ? QStringLiteral("Расписание загружено.")
-                             : QStringLiteral("Расписание загружено.\n\n") + notes.join(u'\n'));
+        tell(notes.isEmpty() ? tr("Timetable loaded.") : tr("Timetable loaded.\n\n%1").arg(notes.join(u'\n')));
         return true;
     } catch (const Error& e) {
-        tell(QStringLiteral("Расписание не загружено, ничего не изменено.\n\n") + e.text());
+        tell(tr("Timetable not loaded, nothing was changed.\n\n%1").arg(e.text()));
         return false;
     }
 }
@@ -119,7 +126,7 @@ bool TimetableExchange::exportFile(const QString& file)
             timetable::exportCses(folder_, file);
         return true;
     } catch (const Error& e) {
-        tell(QStringLiteral("Расписание не сохранено.\n\n") + e.text());
+        tell(tr("Timetable not saved.\n\n%1").arg(e.text()));
         return false;
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The lesson editor's "Импорт…" and "Экспорт…": a CSES timetable in, the
+// The lesson editor's "Import…" and "Export…": a CSES timetable in, the
 // timetable out as CSES or as a calendar, with the code dayloom-timetable
 // runs. The files are those of the current directory, as the dialogs keep
 // them.
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 
@@ -14,6 +15,8 @@ class QWidget;
 namespace dayloom {
 
 class TimetableExchange {
+    Q_DECLARE_TR_FUNCTIONS(dayloom::TimetableExchange)
+
 public:
     // Questions and messages; boxes on `parent` unless a test sets them.
     struct Talk {
@@ -38,6 +41,10 @@ public:
     bool exportFile(const QString& file);
 
 private:
+    // The name filters, in the interface language.
+    static QString csesFilter();
+    static QString calendarFilter();
+
     bool ask(const QString& question);
     void tell(const QString& text);
 

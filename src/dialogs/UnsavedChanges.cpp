@@ -2,6 +2,7 @@
 
 #include "dialogs/SkinnedDialog.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -32,13 +33,17 @@ SaveChoice askToSaveBeforeQuit(SkinnedDialog* dialog)
         return answer(dialog->windowTitle());
     const auto box = std::make_unique<QMessageBox>(
         QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-        QStringLiteral("В окне «%1» есть несохранённые изменения. Сохранить их перед выходом?")
+        QCoreApplication::translate("dayloom::UnsavedChanges",
+                                    "The window \u201c%1\u201d has unsaved changes. Save them before quitting?")
             .arg(dialog->windowTitle()),
         QMessageBox::NoButton, dialog);
     box->setTextFormat(Qt::PlainText);
-    QPushButton* save = box->addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
-    QPushButton* discard = box->addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
-    QPushButton* back = box->addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    QPushButton* save =
+        box->addButton(QCoreApplication::translate("dayloom::UnsavedChanges", "Save"), QMessageBox::AcceptRole);
+    QPushButton* discard = box->addButton(QCoreApplication::translate("dayloom::UnsavedChanges", "Don't save"),
+                                          QMessageBox::DestructiveRole);
+    QPushButton* back =
+        box->addButton(QCoreApplication::translate("dayloom::UnsavedChanges", "Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(save);
     box->setEscapeButton(back);
     box->setWindowModality(Qt::ApplicationModal);

@@ -13,8 +13,8 @@ class SkinnedDialog;
 
 enum class SaveChoice { Save, Discard, GoBack };
 
-// The question for one dialog, in a modal box over it: "Сохранить",
-// "Не сохранять", "Отмена" (back to the dialog).
+// The question for one dialog, in a modal box over it: "Save",
+// "Don't save", "Cancel" (back to the dialog).
 SaveChoice askToSaveBeforeQuit(SkinnedDialog* dialog);
 
 // Tests answer in the student's place; the answer gets the dialog's title.

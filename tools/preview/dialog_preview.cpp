@@ -1,6 +1,7 @@
 // Opens one dialog with sample data files, for looking at it on a desktop:
 //   dialog_preview settings|about|lessons|moods [--open-selector]
-// Works in a fresh temporary folder and never touches the user's files.
+// Works in a fresh temporary folder and never touches the user's files. The
+// sample lessons are the student's data: Russian in either language.
 
 #include "data/LessonTable.h"
 #include "data/MoodMarks.h"
@@ -10,6 +11,7 @@
 #include "dialogs/MoodComboBox.h"
 #include "dialogs/MoodEditor.h"
 #include "dialogs/SettingsDialog.h"
+#include "i18n/Translations.h"
 
 #include "ui/ColorKey.h"
 
@@ -36,21 +38,21 @@ void writeSamples()
 
     LessonTableContent t;
     const QStringList week1[6] = {
-        {"Математика", "Русский язык", "История", "Физкультура"},
-        {"Физика", "Литература", "Английский язык", "Информатика"},
-        {"Химия", "Алгебра", "Геометрия", "Биология"},
-        {"География", "Обществознание и право", "Музыка", "Технология"},
-        {"Английский язык", "Физика", "Литература", ""},
-        {"ОБЖ", "Черчение", "", ""},
+        {"Математика", "Русский язык", "История", "Физкультура"},        // not interface text
+        {"Физика", "Литература", "Английский язык", "Информатика"},      // not interface text
+        {"Химия", "Алгебра", "Геометрия", "Биология"},                   // not interface text
+        {"География", "Обществознание и право", "Музыка", "Технология"}, // not interface text
+        {"Английский язык", "Физика", "Литература", ""},                 // not interface text
+        {"ОБЖ", "Черчение", "", ""},                                     // not interface text
     };
     for (int d = 0; d < 5; ++d) {
         t.days[size_t(d)] = week1[d];
         t.days[size_t(d + 5)] = week1[(d + 1) % 5];
     }
     t.days[10] = week1[5];
-    t.days[11] = {"Классный час", "ОБЖ"};
-    t.caption1 = QStringLiteral("Первая неделя");
-    t.caption2 = QStringLiteral("Вторая неделя");
+    t.days[11] = {"Классный час", "ОБЖ"};         // not interface text
+    t.caption1 = QStringLiteral("Первая неделя"); // not interface text
+    t.caption2 = QStringLiteral("Вторая неделя"); // not interface text
     writeLessonTable(QStringLiteral("urok.dat"), t);
 
     MoodMarks marks;
@@ -64,7 +66,9 @@ void writeSamples()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
+    // In the language of the environment, as the widget program is.
+    i18n::installTranslations();
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("dialog_preview", "Timetable"));
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     qputenv("XDG_CONFIG_HOME", QDir(dir.path()).filePath(QStringLiteral("config")).toLocal8Bit());
