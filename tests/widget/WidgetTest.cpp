@@ -725,7 +725,8 @@ private Q_SLOTS:
         QTRY_COMPARE(read(path("started-in")).count('\n'), 2);
         const QByteArray expected = QDir(cwd_->path()).canonicalPath().toUtf8() + '\n';
         QCOMPARE(read(path("started-in")), expected + expected);
-        QCOMPARE(read(path("arguments")), QByteArray("0\n0\n"));
+        // Each run writes its arguments after its directory.
+        QTRY_COMPARE(read(path("arguments")), QByteArray("0\n0\n"));
 
         QFile::remove(script);
         ctl<QAction>("N9")->trigger(); // a missing updater is not reported
