@@ -24,7 +24,8 @@ public:
     DesktopNotifier(const QString& busAddress, QObject* parent);
     ~DesktopNotifier() override;
 
-    // Shown as the sending program; "Расписание" unless set.
+    // Shown as the sending program; the program's name in the interface
+    // language unless set.
     void setApplicationName(const QString& name) { applicationName_ = name; }
     // A picture file or an icon name; the program folder's Dayloom.png when
     // it is there, unless set.

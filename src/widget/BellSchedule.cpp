@@ -1,5 +1,6 @@
 #include "widget/BellSchedule.h"
 
+#include <QCoreApplication>
 #include <QTimeZone>
 
 namespace dayloom {
@@ -100,8 +101,9 @@ BellStatus BellSchedule::statusAt(const QDateTime& now) const
             status.phase = before ? BellStatus::Phase::BeforeLesson : BellStatus::Phase::InLesson;
             status.slot = lesson.slot;
             status.minutes = minutesRoundedUp(now.msecsTo(bell));
-            status.text =
-                (before ? QStringLiteral("урок через %1 мин") : QStringLiteral("до звонка %1 мин")).arg(status.minutes);
+            status.text = (before ? QCoreApplication::translate("dayloom::BellSchedule", "Lesson in %1 min")
+                                  : QCoreApplication::translate("dayloom::BellSchedule", "%1 min to the bell"))
+                              .arg(status.minutes);
             status.nextChange = nextMinuteStep(now, bell);
             return status;
         }

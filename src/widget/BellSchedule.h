@@ -37,8 +37,8 @@ public:
     // decided (a make-up Sunday has lessons).
     static BellSchedule asGiven(const BellTimes& times, QDate day, const QStringList& lessons);
 
-    // The four lesson lines of day in week (0/1) as the widget's "Сегодня"
-    // block shows them; none on a Sunday. Throws ListError for a line the
+    // The four lesson lines of day in week (0/1) as the widget's block of
+    // today shows them; none on a Sunday. Throws ListError for a line the
     // table lacks.
     static QStringList lessonsOf(const LessonTable& table, int week, QDate day);
     // The lessons of the school day the date runs (none on a holiday or a

@@ -19,7 +19,8 @@ struct BellStatus {
     // Whole minutes left to the bell or to the lesson, rounded up: never 0
     // while it is shown.
     int minutes = 0;
-    // "до звонка N мин", "урок через N мин", or empty when idle.
+    // "N min to the bell", "Lesson in N min" (in the interface language), or
+    // empty when idle.
     QString text;
     // The first moment after this one at which anything above changes: a
     // single-shot timer armed to it is all the widget needs (re-armed at each

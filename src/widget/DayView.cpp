@@ -1,5 +1,7 @@
 #include "widget/DayView.h"
 
+#include <QCoreApplication>
+
 namespace dayloom {
 namespace {
 
@@ -60,12 +62,12 @@ public:
         const bool twoDay = in_.hour >= 6 && (in_.hour <= 13 || in_.lessonsGoOn);
         put(view::LayoutChoice{twoDay ? Layout::TwoDay : Layout::NextDay});
         if (twoDay) {
-            put(view::Heading{Block::Lower, kTomorrowHeading});
+            put(view::Heading{Block::Lower, tomorrowHeading()});
             pass(Block::Lower, Rule::Tomorrow);
-            put(view::Heading{Block::Upper, kTodayHeading});
+            put(view::Heading{Block::Upper, todayHeading()});
             pass(Block::Upper, Rule::Today);
         } else {
-            put(view::Heading{Block::Upper, kTomorrowHeading});
+            put(view::Heading{Block::Upper, tomorrowHeading()});
             pass(Block::Upper, Rule::Tomorrow);
         }
     }
@@ -113,7 +115,7 @@ private:
     void holidays(Block block, const std::array<int, 3>& row)
     {
         put(outlineOf(today_));
-        put(view::Lessons{block, kHolidays});
+        put(view::Lessons{block, holidaysText()});
         put(view::Progress{progressOf(row, in_.hour)});
     }
 
@@ -139,7 +141,7 @@ private:
             return;
         }
         put(outlineOf(today_));
-        put(view::Lessons{block, kDayOff});
+        put(view::Lessons{block, dayOffText()});
         put(view::Progress{progressOf(row, in_.hour)});
     }
 
@@ -165,12 +167,37 @@ DayView computeDayView(const DayViewInput& input, const LessonTable& table, cons
     return result;
 }
 
+QString todayHeading()
+{
+    return QCoreApplication::translate("dayloom::DayView", "Today");
+}
+
+QString tomorrowHeading()
+{
+    return QCoreApplication::translate("dayloom::DayView", "Tomorrow");
+}
+
+QString dayOffText()
+{
+    return QCoreApplication::translate("dayloom::DayView", "Day off");
+}
+
+QString holidaysText()
+{
+    return QCoreApplication::translate("dayloom::DayView", "Holidays");
+}
+
 QString weekdayName(int dayOfWeek)
 {
-    static const char16_t* const names[] = {u"понедельник", u"вторник", u"среда",      u"четверг",
-                                            u"пятница",     u"суббота", u"воскресенье"};
+    // Our own names, not the locale's: the widget speaks the interface
+    // language whatever the system's formats are.
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("dayloom::DayView", "Monday"),    QT_TRANSLATE_NOOP("dayloom::DayView", "Tuesday"),
+        QT_TRANSLATE_NOOP("dayloom::DayView", "Wednesday"), QT_TRANSLATE_NOOP("dayloom::DayView", "Thursday"),
+        QT_TRANSLATE_NOOP("dayloom::DayView", "Friday"),    QT_TRANSLATE_NOOP("dayloom::DayView", "Saturday"),
+        QT_TRANSLATE_NOOP("dayloom::DayView", "Sunday")};
     const int day = dayNumber(dayOfWeek);
-    return day == kUnknown ? QString() : QString::fromUtf16(names[day]);
+    return day == kUnknown ? QString() : QCoreApplication::translate("dayloom::DayView", names[day]);
 }
 
 } // namespace dayloom

@@ -53,7 +53,7 @@ struct Outline {
     int left;
     bool operator==(const Outline&) const = default;
 };
-// Four lesson lines joined by CR (code 13), "Выходной" or "Каникулы".
+// Four lesson lines joined by CR (code 13), dayOffText() or holidaysText().
 struct Lessons {
     Block block;
     QString text;
@@ -88,7 +88,7 @@ struct DayViewInput {
     bool lessonsGoOn = false;
     // What the school year ("nedelya.dat") says of today and tomorrow. Each
     // block then shows the lessons of its own day's week, a holiday as
-    // "Каникулы" and a make-up day with the weekday it runs; the week caption
+    // holidaysText() and a make-up day with the weekday it runs; the week caption
     // is today's. Without them the week is weekParity and each day runs its
     // own lessons.
     std::optional<SchoolDay> today = std::nullopt;
@@ -100,19 +100,22 @@ struct DayView {
     std::optional<ListError> failure;
 };
 
-inline const QString kTodayHeading = QStringLiteral("Сегодня");
-inline const QString kTomorrowHeading = QStringLiteral("Завтра");
-inline const QString kDayOff = QStringLiteral("Выходной");
-inline const QString kHolidays = QStringLiteral("Каникулы");
+// The headings and the texts of a day without lessons, in the interface
+// language as installed at the call (the view is computed at every refresh,
+// so it follows the translators).
+QString todayHeading();
+QString tomorrowHeading();
+QString dayOffText();
+QString holidaysText();
 
 // Weekdays 1 Monday .. 6 Saturday are the school days, 7 Sunday; any other
 // number is an unrecognised day, for which only the caption, layout and
 // headings are given.
 DayView computeDayView(const DayViewInput& input, const LessonTable& table, const MoodMarks& marks);
 
-// The weekday as the widget shows it, lower-case Russian whatever the system's
-// language: "понедельник" for 1 (Qt::Monday) .. "воскресенье" for 7; empty for
-// any other number.
+// The weekday as the widget shows it, in the interface language ("Monday" for
+// 1 (Qt::Monday) .. "Sunday" for 7 in English, lower-case in Russian); empty
+// for any other number.
 QString weekdayName(int dayOfWeek);
 
 } // namespace dayloom

@@ -83,15 +83,22 @@ bool KeyLabel::setMaxWidth(int pixels)
     return geometry() != before || font() != fontBefore;
 }
 
+int KeyLabel::widest(const QFont& f) const
+{
+    const QFontMetrics fm(f);
+    int width = 0;
+    for (const QString& line : lines_)
+        width = std::max(width, fm.horizontalAdvance(line));
+    return width;
+}
+
+int KeyLabel::naturalWidth() const
+{
+    return widest(baseFont_);
+}
+
 void KeyLabel::fit()
 {
-    const auto widest = [this](const QFont& f) {
-        const QFontMetrics fm(f);
-        int width = 0;
-        for (const QString& line : lines_)
-            width = std::max(width, fm.horizontalAdvance(line));
-        return width;
-    };
     QFont f = baseFont_;
     int width = widest(f);
     if (maxWidth_ > 0 && width > maxWidth_) {

@@ -33,6 +33,8 @@ public:
     // that it stays inside whatever frames it with any font set (0: no
     // limit). Returns whether anything visible changed.
     bool setMaxWidth(int pixels);
+    // The caption's width in the label's own font, before any narrowing.
+    int naturalWidth() const;
 
     // The fonts of the widget: Liberation Sans (metrics close to the classic
     // sans serif the layout was made for), bold, hard-edged.
@@ -43,6 +45,7 @@ protected:
 
 private:
     void fit();
+    int widest(const QFont& font) const;
 
     QString caption_;
     QStringList lines_;

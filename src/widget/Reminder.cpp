@@ -1,15 +1,18 @@
 #include "widget/Reminder.h"
 
+#include <QCoreApplication>
+
 namespace dayloom {
 
 QString Reminder::summary() const
 {
-    return QStringLiteral("%1 через %2 мин").arg(lesson).arg(minutes);
+    return QCoreApplication::translate("dayloom::Reminder", "%1 in %2 min")
+        .arg(lesson, QString::number(minutes)); // in one pass: a "%1" in the name stays as written
 }
 
 QString Reminder::body() const
 {
-    return QStringLiteral("%1-й урок, %2\u2013%3")
+    return QCoreApplication::translate("dayloom::Reminder", "Lesson %1, %2–%3")
         .arg(slot)
         .arg(start.toString(QStringLiteral("HH:mm")), end.toString(QStringLiteral("HH:mm")));
 }

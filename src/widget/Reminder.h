@@ -19,9 +19,10 @@ struct Reminder {
     // Minutes to the lesson as the notification says them.
     int minutes = 0;
 
-    // "<lesson> через N мин"
+    // In the interface language: "<lesson> in N min"; the lesson's name as
+    // the student wrote it.
     QString summary() const;
-    // "<slot>-й урок, HH:MM–HH:MM"
+    // "Lesson <slot>, HH:MM–HH:MM"
     QString body() const;
 
     bool operator==(const Reminder&) const = default;

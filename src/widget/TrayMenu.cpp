@@ -11,9 +11,6 @@
 namespace dayloom {
 namespace {
 
-const QString kMoveOn = QStringLiteral("Переместить: ВКЛ");
-const QString kMoveOff = QStringLiteral("Переместить: ВЫКЛ");
-
 // A missing picture leaves the item without one rather than the tray without a menu.
 template <typename Picture>
 QIcon iconOf(Picture picture)
@@ -42,15 +39,15 @@ TrayMenu::TrayMenu(QWidget* window) : QObject(window)
         return a;
     };
     using P = art::MenuPicture;
-    settingsAction_ = item("param1", P::Settings, QStringLiteral("&Настройки"), &TrayMenu::settingsChosen);
-    moveModeAction_ = item("N6", P::Move, kMoveOff, &TrayMenu::moveModeChosen);
-    lessonEditorAction_ = item("N5", P::Lessons, QStringLiteral("Занятия"), &TrayMenu::lessonEditorChosen);
-    moodEditorAction_ = item("N4", P::Moods, QStringLiteral("Смайлы"), &TrayMenu::moodEditorChosen);
-    bellTimesAction_ = item("bellsAction", P::Bells, QStringLiteral("Звонки"), &TrayMenu::bellTimesChosen);
-    item("N3", P::Refresh, QStringLiteral("Обновить время"), &TrayMenu::refreshChosen);
-    item("N9", P::Update, QStringLiteral("Проверить обновления"), &TrayMenu::updateChosen);
-    aboutAction_ = item("N2", P::About, QStringLiteral("О программе"), &TrayMenu::aboutChosen);
-    item("N1", P::Close, QStringLiteral("Закрыть"), &TrayMenu::closeChosen);
+    settingsAction_ = item("param1", P::Settings, tr("&Settings"), &TrayMenu::settingsChosen);
+    moveModeAction_ = item("N6", P::Move, moveModeText(false), &TrayMenu::moveModeChosen);
+    lessonEditorAction_ = item("N5", P::Lessons, tr("Lessons"), &TrayMenu::lessonEditorChosen);
+    moodEditorAction_ = item("N4", P::Moods, tr("Smileys"), &TrayMenu::moodEditorChosen);
+    bellTimesAction_ = item("bellsAction", P::Bells, tr("Bell times"), &TrayMenu::bellTimesChosen);
+    item("N3", P::Refresh, tr("Refresh now"), &TrayMenu::refreshChosen);
+    item("N9", P::Update, tr("Check for updates"), &TrayMenu::updateChosen);
+    aboutAction_ = item("N2", P::About, tr("About"), &TrayMenu::aboutChosen);
+    item("N1", P::Close, tr("Close"), &TrayMenu::closeChosen);
 
     menu_->setDefaultAction(settingsAction_);
     QFont bold = settingsAction_->font();
@@ -69,6 +66,11 @@ TrayMenu::TrayMenu(QWidget* window) : QObject(window)
     icon_->show();
 }
 
+QString TrayMenu::moveModeText(bool on)
+{
+    return on ? tr("Move: ON") : tr("Move: OFF");
+}
+
 void TrayMenu::attachToIcon()
 {
     if (icon_->contextMenu() != menu_)
@@ -77,7 +79,7 @@ void TrayMenu::attachToIcon()
 
 void TrayMenu::showMoveMode(bool on)
 {
-    moveModeAction_->setText(on ? kMoveOn : kMoveOff);
+    moveModeAction_->setText(moveModeText(on));
     moveModeAction_->setIcon(iconOf(on ? art::MoveModePicture::On : art::MoveModePicture::Off));
     moveModeAction_->setChecked(on);
 }

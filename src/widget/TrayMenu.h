@@ -42,6 +42,8 @@ Q_SIGNALS:
     void iconDoubleClicked();
 
 private:
+    static QString moveModeText(bool on);
+
     QSystemTrayIcon* icon_ = nullptr;
     QMenu* menu_ = nullptr;
     QAction* settingsAction_ = nullptr;

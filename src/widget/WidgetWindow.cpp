@@ -44,6 +44,10 @@ constexpr int kNextDayHeight = 257;
 constexpr int kNextDayDrop = 135; // the next-day layout hangs this much lower, bottom edge in place
 constexpr int kOutlineHeight = 41;
 constexpr int kOutlineInset = 5;
+// Between the weekday's left end and its outline: the Russian names leave
+// 8 to 18 pixels; an outline leaving more than this is drawn for another name.
+constexpr int kLooseOutlineGap = 30;
+constexpr int kOwnOutlineGap = 12;
 constexpr int kCaptionBottomGap = 24;
 constexpr int kBarBottomGap = 1;
 constexpr int kLessonLineStep = 21; // matches the spacing of the mood pictures
@@ -119,6 +123,7 @@ WidgetWindow::WidgetWindow(MoodMarks& moodMarks, QWidget* parent) : QWidget(pare
 
     settle();
     updateShape();
+    describe();
 }
 
 WidgetWindow::~WidgetWindow() = default;
@@ -128,23 +133,23 @@ void WidgetWindow::buildControls()
     const QColor windowText = colorFromStored(kWindowTextColor);
     // The weekday is drawn a little narrower, so every weekday name fits its outline.
     labels_[Weekday] = new KeyLabel("Label1", {164, 0, 104, 37}, KeyLabel::keyedFont(32, false, 88), Qt::red,
-                                    QStringLiteral("Загруз"), this);
+                                    tr("Loading", "the weekday before the first refresh, cut short"), this);
     outline_ = new OutlineShape("Shape1", {135, 0, 138, kOutlineHeight}, this);
-    labels_[WeekCaption] = new KeyLabel("Label5", {162, 39, 111, 29}, KeyLabel::keyedFont(24), windowText,
-                                        QStringLiteral("Загрузка"), this);
-    labels_[UpperHeading] = new KeyLabel("Label4", {183, 66, 87, 24}, KeyLabel::keyedFont(19), windowText,
-                                         QStringLiteral("загрузка"), this);
+    labels_[WeekCaption] =
+        new KeyLabel("Label5", {162, 39, 111, 29}, KeyLabel::keyedFont(24), windowText, tr("Loading"), this);
+    labels_[UpperHeading] =
+        new KeyLabel("Label4", {183, 66, 87, 24}, KeyLabel::keyedFont(19), windowText, tr("loading"), this);
     labels_[UpperLessons] =
-        new KeyLabel("Label2", {163, 97, 77, 20}, KeyLabel::keyedFont(16), Qt::white, QStringLiteral("Загрузка"), this);
+        new KeyLabel("Label2", {163, 97, 77, 20}, KeyLabel::keyedFont(16), Qt::white, tr("Loading"), this);
     auto& upper = moodImages_[size_t(Block::Upper)];
     upper[0] = new MoodImage("Image1", {243, 96}, this);
     upper[1] = new MoodImage("Image2", {243, 117}, this);
     upper[2] = new MoodImage("Image3", {243, 139}, this);
     upper[3] = new MoodImage("Image4", {243, 160}, this);
-    labels_[LowerHeading] = new KeyLabel("Label7", {183, 201, 87, 24}, KeyLabel::keyedFont(19), windowText,
-                                         QStringLiteral("загрузка"), this);
-    labels_[LowerLessons] = new KeyLabel("Label6", {163, 232, 77, 20}, KeyLabel::keyedFont(16), Qt::white,
-                                         QStringLiteral("Загрузка"), this);
+    labels_[LowerHeading] =
+        new KeyLabel("Label7", {183, 201, 87, 24}, KeyLabel::keyedFont(19), windowText, tr("loading"), this);
+    labels_[LowerLessons] =
+        new KeyLabel("Label6", {163, 232, 77, 20}, KeyLabel::keyedFont(16), Qt::white, tr("Loading"), this);
     // Slot order; the object names of the first two were given the other way round.
     auto& lower = moodImages_[size_t(Block::Lower)];
     lower[0] = new MoodImage("Image6", {242, 231}, this);
@@ -152,7 +157,7 @@ void WidgetWindow::buildControls()
     lower[2] = new MoodImage("Image7", {242, 274}, this);
     lower[3] = new MoodImage("Image8", {242, 295}, this);
     labels_[ProgressCaption] = new KeyLabel("Label3", {111, 318, 162, 16}, KeyLabel::keyedFont(13, true), Qt::white,
-                                            QStringLiteral("До оконцание недели"), this);
+                                            tr("Until the weekend"), this);
     // The countdown: in the gap between the two blocks, where nothing else is
     // drawn; hidden (so outside the window's shape) while there is none.
     bellLabel_ = new KeyLabel("bellLabel", {111, 184, 159, 16}, KeyLabel::keyedFont(13), Qt::white, QString(), this);
@@ -308,8 +313,10 @@ void WidgetWindow::recomputeDay(const QDateTime& now)
     // refresh that read them.
     (void)computeDay(now, *dayInputs_, moodMarks_, result);
     bells_ = result.bells;
+    look_.weekday = result.weekday;
     look_.captions[Weekday] = weekdayName(result.weekday);
     look_.captions[UpperLessons] = result.hourCaption;
+    look_.lessonsShown[size_t(Block::Upper)] = false;
     std::exception_ptr failure;
     try {
         applyView(result);
@@ -351,8 +358,10 @@ void WidgetWindow::showBells(const QDateTime& now)
 
 void WidgetWindow::applyRefresh(const RefreshResult& result)
 {
+    look_.weekday = result.weekday;
     look_.captions[Weekday] = weekdayName(result.weekday);
     look_.captions[UpperLessons] = result.hourCaption;
+    look_.lessonsShown[size_t(Block::Upper)] = false;
 
     // The stored colours in file order; one colour serves both headings and both lesson lists.
     const std::array<std::vector<QColor*>, 6> colourTargets{{
@@ -440,6 +449,7 @@ void WidgetWindow::apply(const DayOutput& output)
                 look_.outlineLeft = o.left;
             } else if constexpr (std::is_same_v<T, view::Lessons>) {
                 look_.captions[o.block == Block::Upper ? UpperLessons : LowerLessons] = o.text;
+                look_.lessonsShown[size_t(o.block)] = true;
             } else if constexpr (std::is_same_v<T, view::Pictures>) {
                 setPictures(o.block, o.marks);
             } else if constexpr (std::is_same_v<T, view::Progress>) {
@@ -466,14 +476,24 @@ void WidgetWindow::setPictures(Block block, const std::array<qint32, 4>& marks)
 void WidgetWindow::present()
 {
     bool changed = false;
-    // The weekday stays inside its outline, clear of its rounded pen.
-    changed |= labels_[Weekday]->setMaxWidth(labels_[Weekday]->rightEdge() - look_.outlineLeft - kOutlineInset);
     for (size_t n = 0; n < CaptionCount; ++n) {
         changed |= labels_[n]->setCaption(look_.captions[n]);
         changed |= labels_[n]->setColor(look_.colors[n]);
     }
+    // Each day's outline is drawn for the Russian name of the day. A name
+    // that would not fit it, or would leave it half empty (in another
+    // language: "Wednesday" is long, "Friday" short), gets an outline drawn
+    // round itself instead, as wide as the Russian names leave theirs.
+    KeyLabel* weekday = labels_[Weekday];
+    int outlineLeft = look_.outlineLeft;
+    const int gap = weekday->rightEdge() - weekday->naturalWidth() - outlineLeft;
+    if (!look_.captions[Weekday].isEmpty() && (gap < kOutlineInset || gap > kLooseOutlineGap))
+        outlineLeft = std::max(0, weekday->rightEdge() - weekday->naturalWidth() - kOwnOutlineGap);
+    const int outlineWidth = outlineLeft == look_.outlineLeft ? look_.outlineWidth : kWidth - outlineLeft;
+    // The weekday stays inside its outline, clear of its rounded pen.
+    changed |= weekday->setMaxWidth(weekday->rightEdge() - outlineLeft - kOutlineInset);
     changed |= outline_->setPenColor(look_.outlineColor);
-    const QRect outline(look_.outlineLeft, 0, look_.outlineWidth, kOutlineHeight);
+    const QRect outline(outlineLeft, 0, outlineWidth, kOutlineHeight);
     if (outline_->geometry() != outline) {
         outline_->setGeometry(outline);
         changed = true;
@@ -514,6 +534,43 @@ void WidgetWindow::present()
         setOpacity255(this, look_.opacity);
     if (changed)
         updateShape();
+    describe();
+}
+
+void WidgetWindow::describe()
+{
+    // The lessons are painted, not text a screen reader finds: each block
+    // and the window say them in words, with the day they belong to.
+    const bool known = look_.weekday >= Qt::Monday && look_.weekday <= Qt::Sunday;
+    const int tomorrow = known ? look_.weekday % 7 + 1 : 0;
+    const auto readOut = [this](Caption heading, Caption lessons, int day, Block block) {
+        const QString name = weekdayName(day);
+        const QString said = name.isEmpty() ? look_.captions[heading] : tr("%1, %2").arg(look_.captions[heading], name);
+        if (!look_.lessonsShown[size_t(block)])
+            return said;
+        const QString& text = look_.captions[lessons];
+        if (!text.contains(QChar(u'\r')))
+            return tr("%1: %2").arg(said, text); // a day off or the holidays
+        QStringList list;
+        const QStringList lines = text.split(QChar(u'\r'));
+        for (qsizetype n = 0; n < lines.size(); ++n) {
+            if (!lines[n].trimmed().isEmpty())
+                list << QStringLiteral("%1. %2").arg(QString::number(n + 1), lines[n]);
+        }
+        return tr("%1: %2").arg(said, list.isEmpty() ? tr("no lessons") : list.join(QStringLiteral(", ")));
+    };
+    const bool twoDay = look_.lowerBlockShown;
+    const QString upper = readOut(UpperHeading, UpperLessons, twoDay ? look_.weekday : tomorrow, Block::Upper);
+    const QString lower = twoDay ? readOut(LowerHeading, LowerLessons, tomorrow, Block::Lower) : QString();
+    const auto say = [](QWidget* w, const QString& name, const QString& description) {
+        if (w->accessibleName() != name)
+            w->setAccessibleName(name);
+        if (w->accessibleDescription() != description)
+            w->setAccessibleDescription(description);
+    };
+    say(labels_[UpperLessons], look_.captions[UpperHeading], upper);
+    say(labels_[LowerLessons], look_.captions[LowerHeading], lower);
+    say(this, tr("Timetable"), twoDay ? upper + u'\n' + lower : upper);
 }
 
 QPoint WidgetWindow::placeOnScreen(const QRect& wanted) const
@@ -729,7 +786,7 @@ void WidgetWindow::setQuitCheck(std::function<bool()> mayQuit)
 
 void WidgetWindow::fadeOutAndClose()
 {
-    // "Закрыть" chosen again while the question about unsaved changes is open.
+    // "Close" chosen again while the question about unsaved changes is open.
     if (askingToQuit_)
         return;
     if (mayQuit_) {

@@ -64,7 +64,7 @@ public:
     // for later openings); an empty `make` disables the menu items again.
     enum class DialogKind { Settings, About, MoodEditor, LessonEditor, BellTimes };
     void setDialogMaker(std::function<QDialog*(DialogKind)> make);
-    // Asked before "Закрыть" quits: false keeps the program running (the
+    // Asked before "Close" quits: false keeps the program running (the
     // student went back to a dialog with unsaved changes, or its save failed).
     void setQuitCheck(std::function<bool()> mayQuit);
 
@@ -154,6 +154,10 @@ private:
         std::array<std::array<QPixmap, 4>, 2> pictures;
         bool lowerBlockShown = true;
         int progress = 0;
+        // The date's weekday (Qt::DayOfWeek, 0: none yet) and, per block,
+        // whether its lessons caption holds what the day view put there.
+        int weekday = 0;
+        std::array<bool, 2> lessonsShown{};
         // The lesson under way or next (line in the upper block, -1: none) and its countdown.
         int markedLine = -1;
         QString bellText;
@@ -177,6 +181,8 @@ private:
     // The lesson mark and countdown at this moment; arms the clock timer.
     void showBells(const QDateTime& now);
     void present();
+    // The accessible names and descriptions: the day and its lessons in words.
+    void describe();
     // The place to show the window at: the stored one unless no screen shows it.
     QPoint placeOnScreen(const QRect& wanted) const;
     void watchScreen(QScreen* screen);

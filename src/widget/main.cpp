@@ -46,7 +46,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     dayloom::i18n::installTranslations();
     QApplication::setApplicationName(QStringLiteral("Dayloom"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
+    //: The program's name in window titles and message boxes
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("dayloom::Application", "Dayloom"));
     QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_WIDGET_VERSION));
     // The program ends when the widget closes, not when its last dialog does.
     QApplication::setQuitOnLastWindowClosed(false);

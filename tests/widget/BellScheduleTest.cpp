@@ -3,6 +3,7 @@
 // anything shown changes; which lessons are reminded, when, and only once.
 
 #include "widget/BellSchedule.h"
+#include "i18n/Translations.h"
 #include "widget/ReminderPlanner.h"
 
 #include <gtest/gtest.h>
@@ -241,4 +242,41 @@ TEST(Reminders, NoneOnSundayOrForEmptyLines)
     }
     const QDate saturday = kMonday.addDays(5);
     EXPECT_EQ(planner.takeDue(BellSchedule(times(5), saturday, kLessons), at(saturday, QTime(8, 26))).size(), 1);
+}
+
+// The texts in English; the lesson's name stays as the student wrote it,
+// even where it looks like a place holder.
+TEST(BellTexts, FollowTheInterfaceLanguage)
+{
+    struct Restore {
+        ~Restore() { i18n::installTranslations(i18n::Language::Russian); }
+    } restore;
+    const QStringList lessons = {"Алгебра", "", "Math %1 %2", ""};
+    const BellSchedule schedule(times(5), kMonday, lessons);
+    struct Case {
+        i18n::Language language;
+        QTime now;
+        const char* status;
+        const char* summary;
+        const char* body;
+    };
+    const Case cases[] = {
+        {i18n::Language::English, QTime(8, 0, 30), "Lesson in 30 min", "Алгебра in 5 min",
+         "Lesson 1, 08:30\u201309:15"},
+        {i18n::Language::English, QTime(8, 31), "44 min to the bell", "Math %1 %2 in 5 min",
+         "Lesson 3, 10:30\u201311:15"},
+        {i18n::Language::Russian, QTime(8, 0, 30), "урок через 30 мин", "Алгебра через 5 мин",
+         "1-й урок, 08:30\u201309:15"},
+        {i18n::Language::Russian, QTime(8, 31), "до звонка 44 мин", "Math %1 %2 через 5 мин",
+         "3-й урок, 10:30\u201311:15"},
+    };
+    for (const Case& c : cases) {
+        i18n::installTranslations(c.language);
+        const int n = c.now < QTime(8, 30) ? 0 : 1;
+        SCOPED_TRACE(c.status);
+        EXPECT_EQ(schedule.statusAt(at(c.now)).text, QString::fromUtf8(c.status));
+        const Reminder r = schedule.reminders(at(QTime(0, 0))).value(n);
+        EXPECT_EQ(r.summary(), QString::fromUtf8(c.summary));
+        EXPECT_EQ(r.body(), QString::fromUtf8(c.body));
+    }
 }

@@ -1,4 +1,5 @@
 #include "widget/DayView.h"
+#include "i18n/Translations.h"
 
 #include <gtest/gtest.h>
 
@@ -355,4 +356,57 @@ TEST(DayView, WeekdayNameIsTheRussianNameOfTheDate)
     }
     for (const int notADay : {0, -1, 8})
         EXPECT_TRUE(weekdayName(notADay).isEmpty()) << notADay;
+}
+
+// The texts the widget shows follow the interface language; the student's
+// lessons and week caption do not.
+TEST(DayView, TextsInTheInterfaceLanguage)
+{
+    struct Restore {
+        ~Restore() { i18n::installTranslations(i18n::Language::Russian); }
+    } restore;
+    const char* const english[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    const char* const russian[] = {"понедельник", "вторник", "среда", "четверг", "пятница", "суббота", "воскресенье"};
+    const SchoolDay holiday{0, true, std::nullopt};
+    struct Case {
+        const char* what;
+        DayViewInput in;
+        // English, then Russian: upper heading | upper lessons | lower heading | lower lessons.
+        std::array<const char*, 4> en, ru;
+    };
+    const Case cases[] = {
+        {"Monday morning", {Qt::Monday, 10, 0, Show}, {"Today", "", "Tomorrow", ""}, {"Сегодня", "", "Завтра", ""}},
+        {"Saturday morning",
+         {Qt::Saturday, 9, 0, Show},
+         {"Today", "", "Tomorrow", "Day off"},
+         {"Сегодня", "", "Завтра", "Выходной"}},
+        {"Sunday morning",
+         {Qt::Sunday, 7, 0, Show},
+         {"Today", "Day off", "Tomorrow", ""},
+         {"Сегодня", "Выходной", "Завтра", ""}},
+        {"Sunday evening", {Qt::Sunday, 20, 0, Show}, {"Tomorrow", "", "old", "old"}, {"Завтра", "", "old", "old"}},
+        {"holidays",
+         {Qt::Wednesday, 9, 0, Show, false, holiday, holiday},
+         {"Today", "Holidays", "Tomorrow", "Holidays"},
+         {"Сегодня", "Каникулы", "Завтра", "Каникулы"}},
+    };
+    for (const i18n::Language language : {i18n::Language::English, i18n::Language::Russian}) {
+        i18n::installTranslations(language);
+        const bool en = language == i18n::Language::English;
+        for (int d = 0; d < 7; ++d)
+            EXPECT_EQ(weekdayName(Qt::Monday + d), QString::fromUtf8(en ? english[d] : russian[d]));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (en ? " in English" : " in Russian"));
+            const Screen s = screenAfter(computeDayView(c.in, numberedTable(64), numberedMarks()));
+            const std::array<const char*, 4>& want = en ? c.en : c.ru;
+            // An empty expectation: the student's lessons, untranslated.
+            EXPECT_EQ(s.upperHeading, QString::fromUtf8(want[0]));
+            EXPECT_EQ(s.upperLessons, *want[1] ? QString::fromUtf8(want[1]) : s.upperLessons);
+            EXPECT_TRUE(*want[1] || s.upperLessons.startsWith(QStringLiteral("n:"))) << s.upperLessons.toStdString();
+            EXPECT_EQ(s.lowerHeading, QString::fromUtf8(want[2]));
+            EXPECT_EQ(s.lowerLessons, *want[3] ? QString::fromUtf8(want[3]) : s.lowerLessons);
+            EXPECT_TRUE(*want[3] || s.lowerLessons.startsWith(QStringLiteral("n:"))) << s.lowerLessons.toStdString();
+            EXPECT_EQ(s.caption, QStringLiteral("n:50"));
+        }
+    }
 }

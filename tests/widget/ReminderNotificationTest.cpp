@@ -2,6 +2,7 @@
 // and a stand-in notification service on it that records every call.
 
 #include "doubles/FakeNotifications.h"
+#include "i18n/Translations.h"
 #include "platform/DesktopNotifier.h"
 #include "widget/LessonReminders.h"
 
@@ -150,6 +151,26 @@ private slots:
         QCOMPARE(fake.calls.size(), 0);
         QTRY_COMPARE(fake.calls.size(), 1);
         QCOMPARE(fake.calls[0].summary, QString("Алгебра через 5 мин"));
+    }
+
+    void inEnglishTheReminderAndItsSenderAreEnglish()
+    {
+        struct Restore {
+            ~Restore() { i18n::installTranslations(i18n::Language::Russian); }
+        } restore;
+        i18n::installTranslations(i18n::Language::English);
+        const QTimeZone zone("Europe/Berlin");
+        const QDate monday(2026, 12, 14);
+        QDateTime now(monday, QTime(10, 26), zone);
+        DesktopNotifier notifier(address, nullptr);
+        LessonReminders reminders([&](const Reminder& r) { notifier.notify(r.summary(), r.body()); },
+                                  [&] { return now; });
+        // The lesson's name as the student wrote it.
+        reminders.setSchedule(BellSchedule(times(), monday, {"", "", "Химия", ""}));
+        QTRY_COMPARE(fake.calls.size(), 1);
+        QCOMPARE(fake.calls[0].app, QString("Dayloom"));
+        QCOMPARE(fake.calls[0].summary, QString("Химия in 4 min"));
+        QCOMPARE(fake.calls[0].body, QString("Lesson 3, 10:30–11:15"));
     }
 
     void missingServiceOnlyLeavesANote()

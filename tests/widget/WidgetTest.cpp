@@ -6,6 +6,7 @@
 #include "data/Errors.h"
 #include "data/MoodMarks.h"
 #include "doubles/FixedClock.h"
+#include "i18n/Translations.h"
 #include "platform/WallClockTimer.h"
 #include "ui/ErrorReporter.h"
 #include "widget/KeyLabel.h"
@@ -14,6 +15,7 @@
 #include "widget/ProgressCyl.h"
 #include "widget/WidgetWindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -118,6 +121,14 @@ private:
         if (!found)
             qFatal("no control %s", name);
         return found;
+    }
+    // Every caption of the window (KeyLabel has no meta object of its own to find it by).
+    QList<KeyLabel*> captions() const
+    {
+        QList<KeyLabel*> all;
+        for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "bellLabel"})
+            all << ctl<KeyLabel>(name);
+        return all;
     }
     FixedClock* clock_ = nullptr;
     QStringList reports_;
@@ -714,7 +725,8 @@ private Q_SLOTS:
         QTRY_COMPARE(read(path("started-in")).count('\n'), 2);
         const QByteArray expected = QDir(cwd_->path()).canonicalPath().toUtf8() + '\n';
         QCOMPARE(read(path("started-in")), expected + expected);
-        QCOMPARE(read(path("arguments")), QByteArray("0\n0\n"));
+        // Each run writes its arguments after its directory.
+        QTRY_COMPARE(read(path("arguments")), QByteArray("0\n0\n"));
 
         QFile::remove(script);
         ctl<QAction>("N9")->trigger(); // a missing updater is not reported
@@ -1056,6 +1068,161 @@ private Q_SLOTS:
         ctl<QAction>("N3")->trigger();
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(0));
         QVERIFY(ctl<QTimer>("Timer1")->remainingTime() <= remaining);
+    }
+
+    void speaksTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<QByteArray>("year"); // nedelya.dat; empty: none
+        // Weekday, upper heading, upper lessons, lower heading, lower lessons (empty: hidden), countdown.
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("upperSaid"); // the blocks read out for screen readers
+        QTest::addColumn<QString>("lowerSaid");
+
+        auto said = [](const char* day, int first) {
+            return QStringLiteral("%1: 1. n:%2, 2. n:%3, 3. n:%4, 4. n:%5")
+                .arg(QString::fromUtf8(day))
+                .arg(first)
+                .arg(first + 1)
+                .arg(first + 2)
+                .arg(first + 3);
+        };
+        const QDate monday = kMonday10.date();
+        const QByteArray holidays = "2023-09-04 0\r\nkanikuly 2024-01-01 2024-01-07\r\n";
+        QTest::newRow("en Monday") << true << kMonday10 << QByteArray()
+                                   << QStringList{"Monday",   "Today",    lessons(0),
+                                                  "Tomorrow", lessons(5), "10 min to the bell"}
+                                   << said("Today, Monday", 0) << said("Tomorrow, Tuesday", 5);
+        QTest::newRow("en Tuesday") << true << QDateTime(monday.addDays(1), QTime(8, 0)) << QByteArray()
+                                    << QStringList{"Tuesday",  "Today",     lessons(5),
+                                                   "Tomorrow", lessons(10), "Lesson in 30 min"}
+                                    << said("Today, Tuesday", 5) << said("Tomorrow, Wednesday", 10);
+        QTest::newRow("en Wednesday") << true << QDateTime(monday.addDays(2), QTime(10, 0)) << QByteArray()
+                                      << QStringList{"Wednesday", "Today",     lessons(10),
+                                                     "Tomorrow",  lessons(15), "10 min to the bell"}
+                                      << said("Today, Wednesday", 10) << said("Tomorrow, Thursday", 15);
+        QTest::newRow("en Thursday evening")
+            << true << QDateTime(monday.addDays(3), QTime(15, 0)) << QByteArray()
+            << QStringList{"Thursday", "Tomorrow", lessons(20), "", "", ""} << said("Tomorrow, Friday", 20) << "";
+        QTest::newRow("en Friday") << true << kFriday10 << QByteArray()
+                                   << QStringList{"Friday",   "Today",     lessons(20),
+                                                  "Tomorrow", lessons(54), "10 min to the bell"}
+                                   << said("Today, Friday", 20) << said("Tomorrow, Saturday", 54);
+        QTest::newRow("en Saturday") << true << kSaturday09 << QByteArray()
+                                     << QStringList{"Saturday", "Today",   lessons(54),
+                                                    "Tomorrow", "Day off", "15 min to the bell"}
+                                     << said("Today, Saturday", 54) << "Tomorrow, Sunday: Day off";
+        QTest::newRow("en Sunday") << true << kSunday07 << QByteArray()
+                                   << QStringList{"Sunday", "Today", "Day off", "Tomorrow", lessons(0), ""}
+                                   << "Today, Sunday: Day off" << said("Tomorrow, Monday", 0);
+        QTest::newRow("en holidays") << true << QDateTime(monday.addDays(2), QTime(10, 0)) << holidays
+                                     << QStringList{"Wednesday", "Today", "Holidays", "Tomorrow", "Holidays", ""}
+                                     << "Today, Wednesday: Holidays"
+                                     << "Tomorrow, Thursday: Holidays";
+        QTest::newRow("ru Monday") << false << kMonday10 << QByteArray()
+                                   << QStringList{"понедельник", "Сегодня",  lessons(0),
+                                                  "Завтра",      lessons(5), "до звонка 10 мин"}
+                                   << said("Сегодня, понедельник", 0) << said("Завтра, вторник", 5);
+        QTest::newRow("ru Wednesday") << false << QDateTime(monday.addDays(2), QTime(10, 0)) << QByteArray()
+                                      << QStringList{"среда",  "Сегодня",   lessons(10),
+                                                     "Завтра", lessons(15), "до звонка 10 мин"}
+                                      << said("Сегодня, среда", 10) << said("Завтра, четверг", 15);
+        QTest::newRow("ru Saturday") << false << kSaturday09 << QByteArray()
+                                     << QStringList{"суббота", "Сегодня",  lessons(54),
+                                                    "Завтра",  "Выходной", "до звонка 15 мин"}
+                                     << said("Сегодня, суббота", 54) << "Завтра, воскресенье: Выходной";
+        QTest::newRow("ru holidays, evening")
+            << false << QDateTime(monday.addDays(2), QTime(20, 0)) << holidays
+            << QStringList{"среда", "Завтра", "Каникулы", "", "", ""} << "Завтра, четверг: Каникулы"
+            << "";
+    }
+
+    void speaksTheInterfaceLanguage()
+    {
+        QFETCH(bool, english);
+        QFETCH(QDateTime, at);
+        QFETCH(QByteArray, year);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, upperSaid);
+        QFETCH(QString, lowerSaid);
+        // A window takes its texts when it is made: made anew in the language.
+        struct Restore {
+            ~Restore() { i18n::installTranslations(i18n::Language::Russian); }
+        } restore;
+        form_.reset();
+        i18n::installTranslations(english ? i18n::Language::English : i18n::Language::Russian);
+        form_ = std::make_unique<WidgetWindow>(marks_);
+        form_->setProgramFolder(folder_->path());
+        if (!year.isEmpty())
+            write("nedelya.dat", year);
+        write("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 0\r\n");
+        refreshAt(at);
+        QVERIFY2(reports_.isEmpty(), qPrintable(reports_.join('\n')));
+
+        QCOMPARE(ctl<KeyLabel>("Label1")->caption(), shown[0]);
+        QCOMPARE(ctl<KeyLabel>("Label4")->caption(), shown[1]);
+        QCOMPARE(ctl<KeyLabel>("Label2")->caption(), shown[2]);
+        QCOMPARE(ctl<KeyLabel>("Label6")->isHidden(), shown[4].isEmpty());
+        if (!shown[4].isEmpty()) {
+            QCOMPARE(ctl<KeyLabel>("Label7")->caption(), shown[3]);
+            QCOMPARE(ctl<KeyLabel>("Label6")->caption(), shown[4]);
+        }
+        QCOMPARE(ctl<KeyLabel>("bellLabel")->isHidden(), shown[5].isEmpty());
+        if (!shown[5].isEmpty())
+            QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), shown[5]);
+        QCOMPARE(ctl<KeyLabel>("Label3")->caption(),
+                 english ? QStringLiteral("Until the weekend") : QStringLiteral("До оконцание недели"));
+
+        // The weekday whole inside its outline, clear of its pen, not narrowed.
+        const QRect day = ctl<KeyLabel>("Label1")->geometry();
+        const QRect outline = ctl<OutlineShape>("Shape1")->geometry();
+        QVERIFY2(day.left() >= outline.left() + 5 && day.right() < outline.right() && outline.left() >= 0,
+                 qPrintable(QStringLiteral("%1 in %2").arg(day.left()).arg(outline.left())));
+        QCOMPARE(ctl<KeyLabel>("Label1")->font().stretch(), 88);
+        // Every caption in the window fits the window.
+        const QList<KeyLabel*> labels = captions();
+        for (KeyLabel* label : labels) {
+            if (!label->isHidden())
+                QVERIFY2(form_->rect().contains(label->geometry()), qPrintable(label->objectName()));
+        }
+
+        // Read out for screen readers in the same language.
+        auto accessible = [](QObject* o, QAccessible::Text what) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(o);
+            return face ? face->text(what) : QStringLiteral("<none>");
+        };
+        QCOMPARE(accessible(form_.get(), QAccessible::Name),
+                 english ? QStringLiteral("Timetable") : QStringLiteral("Расписание"));
+        QCOMPARE(accessible(ctl<KeyLabel>("Label2"), QAccessible::Name), shown[1]);
+        QCOMPARE(accessible(ctl<KeyLabel>("Label2"), QAccessible::Description), upperSaid);
+        if (!lowerSaid.isEmpty()) {
+            QCOMPARE(accessible(ctl<KeyLabel>("Label6"), QAccessible::Name), shown[3]);
+            QCOMPARE(accessible(ctl<KeyLabel>("Label6"), QAccessible::Description), lowerSaid);
+        }
+        QCOMPARE(accessible(form_.get(), QAccessible::Description),
+                 lowerSaid.isEmpty() ? upperSaid : upperSaid + '\n' + lowerSaid);
+
+        if (!english)
+            return;
+        // Nothing of the window or its menu left in Russian.
+        static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        QStringList texts{form_->windowTitle(), accessible(form_.get(), QAccessible::Name),
+                          accessible(form_.get(), QAccessible::Description)};
+        for (KeyLabel* label : labels) {
+            if (!label->isHidden())
+                texts << label->caption();
+        }
+        QStringList menu;
+        for (QAction* a : ctl<QMenu>("PopupMenu1")->actions())
+            menu << a->text();
+        QCOMPARE(menu, (QStringList{"&Settings", "Move: OFF", "Lessons", "Smileys", "Bell times", "Refresh now",
+                                    "Check for updates", "About", "Close"}));
+        form_->toggleMoveMode();
+        QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Move: ON"));
+        texts << menu << ctl<QAction>("N6")->text();
+        for (const QString& text : texts)
+            QVERIFY2(!text.contains(cyrillic), qPrintable(text));
     }
 
     void dialogsPauseTheRefreshExceptTheAboutBox()

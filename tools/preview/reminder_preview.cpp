@@ -2,6 +2,7 @@
 // looking at it: reminder_preview [ICON]  (ICON: a picture file, by default
 // none). Exits when the service has answered.
 
+#include "i18n/Translations.h"
 #include "platform/DesktopNotifier.h"
 #include "widget/BellSchedule.h"
 
@@ -13,10 +14,12 @@ using namespace dayloom;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    i18n::installTranslations();
     BellTimes times = BellTimes::usual();
     times.remindMinutes = 5;
     const QDate monday(2026, 12, 14);
-    const BellSchedule schedule(times, monday, {"Алгебра", "Физика", "", ""});
+    // The student's lessons, shown as written in any language.
+    const BellSchedule schedule(times, monday, {"Алгебра", "Физика", "", ""}); // not interface text
     const Reminder r = schedule.reminders(QDateTime(monday, QTime(0, 0))).value(1);
 
     DesktopNotifier notifier;

@@ -3,6 +3,7 @@
 //   widget_shot PROGRAM_FOLDER YYYY-MM-DDTHH:MM
 #include "data/MoodMarks.h"
 #include "doubles/FixedClock.h"
+#include "i18n/Translations.h"
 #include "widget/WidgetDialogs.h"
 #include "widget/WidgetWindow.h"
 
@@ -13,7 +14,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
+    dayloom::i18n::installTranslations();
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("dayloom::Application", "Dayloom"));
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc < 3) {
         std::fprintf(stderr, "usage: widget_shot PROGRAM_FOLDER YYYY-MM-DDTHH:MM\n");

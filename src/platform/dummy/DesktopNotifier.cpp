@@ -6,7 +6,7 @@
 
 namespace dayloom {
 
-DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent), applicationName_(QStringLiteral("Расписание")) {}
+DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent), applicationName_(tr("Dayloom")) {}
 
 DesktopNotifier::DesktopNotifier(const QString&, QObject* parent) : DesktopNotifier(parent) {}
 

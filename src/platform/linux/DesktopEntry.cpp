@@ -97,8 +97,11 @@ QByteArray desktopEntry(const Launcher& launcher)
     QString entry;
     entry += QLatin1String("[Desktop Entry]\n");
     entry += QLatin1String("Type=Application\n");
+    // Every language's name, whatever ours is: the desktop picks the one of
+    // its own locale (the Russian is the program's name in its Russian
+    // interface).
     entry += QLatin1String("Name=Dayloom\n");
-    entry += QLatin1String("Name[ru]=") + escapeValue(QStringLiteral("Расписание")) + u'\n';
+    entry += QLatin1String("Name[ru]=") + escapeValue(QStringLiteral("Расписание")) + u'\n'; // not interface text
     entry += QLatin1String("Exec=") + escapeValue(exec) + u'\n';
     entry += QLatin1String("Path=") + escapeValue(folder) + u'\n';
     if (!launcher.icon.isEmpty())

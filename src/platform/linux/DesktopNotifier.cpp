@@ -35,7 +35,7 @@ QString privateConnectionName()
 } // namespace
 
 DesktopNotifier::DesktopNotifier(QObject* parent)
-    : QObject(parent), applicationName_(QStringLiteral("Расписание")), icon_(programIcon())
+    : QObject(parent), applicationName_(tr("Dayloom")), icon_(programIcon())
 {
 }
 
