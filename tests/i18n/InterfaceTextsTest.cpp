@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,12 @@ QStringList textsOf(QWidget* window)
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* w : widgets) {
+        // A calendar's month and day names are the locale's, not ours.
+        bool inCalendar = false;
+        for (QWidget* up = w; up && !inCalendar; up = up->parentWidget())
+            inCalendar = qobject_cast<QCalendarWidget*>(up) != nullptr;
+        if (inCalendar)
+            continue;
         add(texts, "tip", w->toolTip());
         if (auto* label = qobject_cast<QLabel*>(w))
             add(texts, "label", label->text());
