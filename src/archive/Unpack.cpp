@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveWalk.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,17 +12,18 @@ QString UnpackResult::message(const QString& archivePath) const
 {
     switch (outcome) {
     case Outcome::Complete: return {};
-    case Outcome::NoArchive: return QStringLiteral("Нет Файла ") + archivePath;
+    case Outcome::NoArchive: return QCoreApplication::translate("Unpack", "No file %1").arg(archivePath);
     case Outcome::OpenFailed:
     case Outcome::WalkFailed:
-        return QStringLiteral("Ошибка распаковки Код:") + QString::number(code) + QStringLiteral("\n\r")
-               + QStringLiteral("Файл:") + archivePath;
-    case Outcome::EntriesFailed: {
-        QString text = QStringLiteral("Ошибка распаковки Не записан файл:") + failedEntries.value(0);
+        return QCoreApplication::translate("Unpack", "Unpacking error, code %1\n\rFile: %2")
+            .arg(QString::number(code), archivePath);
+    case Outcome::EntriesFailed:
         if (failedEntries.size() > 1)
-            text += QStringLiteral(" и ещё ") + QString::number(failedEntries.size() - 1);
-        return text + QStringLiteral("\n\r") + QStringLiteral("Файл:") + archivePath;
-    }
+            return QCoreApplication::translate("Unpack",
+                                               "Unpacking error, file not written: %1 and %2 more\n\rFile: %3")
+                .arg(failedEntries.value(0), QString::number(failedEntries.size() - 1), archivePath);
+        return QCoreApplication::translate("Unpack", "Unpacking error, file not written: %1\n\rFile: %2")
+            .arg(failedEntries.value(0), archivePath);
     }
     return {};
 }

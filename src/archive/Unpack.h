@@ -31,12 +31,10 @@ struct UnpackResult {
     // Only a clean unpacking may be followed by installing.
     bool clean() const { return outcome == Outcome::Complete; }
 
-    // What the user is told; empty when nothing needs saying.
-    //  NoArchive:     "Нет Файла " + archivePath
-    //  OpenFailed, WalkFailed:
-    //                 "Ошибка распаковки Код:" + code + "\n\r" + "Файл:" + archivePath
-    //  EntriesFailed: "Ошибка распаковки Не записан файл:" + first failed entry
-    //                 (+ " и ещё " + n when more failed) + "\n\r" + "Файл:" + archivePath
+    // What the user is told, in the interface language; empty when nothing
+    // needs saying. The file not opened (NoArchive), the walk's code
+    // (OpenFailed, WalkFailed) or the first entry not written and how many
+    // more (EntriesFailed), then the archive's path on a line of its own.
     // A walk that failed after some entries were refused still reports the
     // walk's code: that is the failure that ended it.
     QString message(const QString& archivePath) const;

@@ -3,6 +3,7 @@
 #include "data/PosixIo.h"
 #include "updater/ReleaseSignature.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 
@@ -39,7 +40,7 @@ PlanResult planInstall(int folderFd, const std::vector<archive::EntryInfo>& writ
             continue;
         const QString relative = parts.join(u'/');
         if (journal::isReservedName(parts))
-            return fail(relative, QStringLiteral("имя занято программой обновления"));
+            return fail(relative, QCoreApplication::translate("InstallPlan", "the name is taken by the updater"));
         if (!entries.contains(relative))
             order << relative;
         entries.insert(relative, &e);
@@ -71,16 +72,16 @@ PlanResult planInstall(int folderFd, const std::vector<archive::EntryInfo>& writ
         const QStringList parts = relative.split(u'/');
         for (qsizetype n = 1; n < parts.size(); ++n)
             if (!planFolder(parts.mid(0, n).join(u'/')))
-                return fail(parts.mid(0, n).join(u'/'), QStringLiteral("не папка"));
+                return fail(parts.mid(0, n).join(u'/'), QCoreApplication::translate("InstallPlan", "not a folder"));
         if (e.type == archive::EntryType::Directory) {
             if (!planFolder(relative))
-                return fail(relative, QStringLiteral("на месте папки стоит файл"));
+                return fail(relative, QCoreApplication::translate("InstallPlan", "a file stands where a folder goes"));
             continue;
         }
         struct stat st {};
         const bool hadOld = lstatAt(folderFd, relative, &st);
         if (hadOld && S_ISDIR(st.st_mode))
-            return fail(relative, QStringLiteral("на месте файла стоит папка"));
+            return fail(relative, QCoreApplication::translate("InstallPlan", "a folder stands where a file goes"));
         if (relative == record)
             continue;
         if (journal::isStudentDataFile(relative)) {
@@ -98,7 +99,7 @@ PlanResult planInstall(int folderFd, const std::vector<archive::EntryInfo>& writ
         struct stat st {};
         const bool hadOld = lstatAt(folderFd, record, &st);
         if (hadOld && S_ISDIR(st.st_mode))
-            return fail(record, QStringLiteral("на месте файла стоит папка"));
+            return fail(record, QCoreApplication::translate("InstallPlan", "a folder stands where a file goes"));
         release.push_back({record, hadOld, nullptr});
     }
     release.insert(release.end(), studentFiles.begin(), studentFiles.end());
@@ -122,7 +123,8 @@ PlanResult planInstall(int folderFd, const std::vector<archive::EntryInfo>& writ
         if (free)
             break;
         if (attempt == 8)
-            return fail(QString(), QStringLiteral("не удалось выбрать имена временных файлов"));
+            return fail(QString(),
+                        QCoreApplication::translate("InstallPlan", "could not choose names for the temporary files"));
     }
     result.ok = true;
     return result;

@@ -1,5 +1,6 @@
 #include "updater/InstallTransaction.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <cerrno>
@@ -112,7 +113,8 @@ bool InstallTransaction::writeJournal(State state)
     const QByteArray bytes = journal::serialize(j_);
     const QString journalName = QString::fromLatin1(journal::kJournalFile);
     if (bytes.size() > journal::kMaxJournalBytes)
-        return failWith(journalName, QStringLiteral("слишком много файлов в архиве"));
+        return failWith(journalName,
+                        QCoreApplication::translate("InstallTransaction", "too many files in the archive"));
     const char* temporary = journal::kJournalTemporary;
     ::unlinkat(folderFd_, temporary, 0);
     const UniqueFd fd(::openat(folderFd_, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -164,14 +166,16 @@ bool InstallTransaction::moveIn(const std::function<void()>& afterEach)
         if (stagedKind == 0)
             continue; // moved in before
         if (!isFileOrLink(stagedKind))
-            return failWith(i.staged, QStringLiteral("не файл"));
+            return failWith(i.staged, QCoreApplication::translate("InstallTransaction", "not a file"));
         // The archive's links stay inside the folder; one that leads out was
         // not staged by the installer.
         if (stagedKind == S_IFLNK && !linkStaysInside(i.target, readLinkAt(parent.get(), staged)))
-            return failWith(i.target, QStringLiteral("ссылка ведёт за пределы папки программы"));
+            return failWith(
+                i.target, QCoreApplication::translate("InstallTransaction", "a link leads out of the program folder"));
         const mode_t targetKind = kindAt(parent.get(), target);
         if (targetKind == S_IFDIR)
-            return failWith(i.target, QStringLiteral("на месте файла стоит папка"));
+            return failWith(i.target,
+                            QCoreApplication::translate("InstallTransaction", "a folder stands where a file goes"));
         if (i.hadOld) {
             if (targetKind != 0 && kindAt(parent.get(), backup) == 0) {
                 // A second name for the old file: the target never goes

@@ -8,6 +8,8 @@
 #include "updater/InstallStage.h"
 #include "updater/InstallTransaction.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -100,7 +102,8 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     const InstallLock lock(folderFd.get());
     if (lock.status() == InstallLock::Status::Busy) {
         result.outcome = Outcome::Failed;
-        result.detail = QStringLiteral("в папке программы уже идёт установка");
+        result.detail =
+            QCoreApplication::translate("ReleaseInstaller", "an install is already running in the program folder");
         return result;
     }
     if (!lock.held())
@@ -108,8 +111,10 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     const RecoveryReport recovery = recoverLocked(folderFd.get(), folder_);
     if (recovery.outcome == RecoveryReport::Outcome::LeftAlone) {
         // Installing over it would lose what it says and reuse what it left.
-        return fail(QStringLiteral("%1%2: журнал прерванной установки не принят (%3). Он оставлен как есть; "
-                                   "проверьте файлы программы и удалите его, чтобы установить обновление")
+        return fail(QCoreApplication::translate("ReleaseInstaller",
+                                                "%1%2: the journal of an interrupted install was not accepted (%3). "
+                                                "It is left as it is; check the program files and delete it to "
+                                                "install the update")
                         .arg(folder_, QLatin1String(journal::kJournalFile), recovery.problem));
     }
 

@@ -2,6 +2,8 @@
 
 #include "ui/MessageBox.h"
 
+#include <QCoreApplication>
+
 namespace dayloom::updater {
 
 void showMessage(const QString& text)
@@ -19,17 +21,19 @@ QString transferFailureText(DownloadWorker::Failure failure, long httpStatus)
     using F = DownloadWorker::Failure;
     switch (failure) {
     case F::None: return {};
-    case F::NoConnection: return QStringLiteral("Нет связи с сервером");
-    case F::HttpStatus: return QStringLiteral("Сервер ответил %1").arg(httpStatus);
-    case F::TooLarge: return QStringLiteral("Ответ сервера слишком велик");
-    case F::HeadersTooLarge: return QStringLiteral("Заголовки ответа сервера слишком велики");
-    case F::TooSlow: return QStringLiteral("Сервер отвечает слишком медленно");
-    case F::FolderNotWritable: return QStringLiteral("Папка программы закрыта для записи");
-    case F::DiskFull: return QStringLiteral("На диске нет места");
-    case F::LocalError: return QStringLiteral("Не удалось записать файл");
-    case F::Abandoned: return QStringLiteral("Загрузка прервана");
+    case F::NoConnection: return QCoreApplication::translate("UpdaterMessage", "No connection to the server");
+    case F::HttpStatus: return QCoreApplication::translate("UpdaterMessage", "The server answered %1").arg(httpStatus);
+    case F::TooLarge: return QCoreApplication::translate("UpdaterMessage", "The server's answer is too large");
+    case F::HeadersTooLarge:
+        return QCoreApplication::translate("UpdaterMessage", "The server's answer headers are too large");
+    case F::TooSlow: return QCoreApplication::translate("UpdaterMessage", "The server answers too slowly");
+    case F::FolderNotWritable:
+        return QCoreApplication::translate("UpdaterMessage", "The program folder is not writable");
+    case F::DiskFull: return QCoreApplication::translate("UpdaterMessage", "The disk is full");
+    case F::LocalError: return QCoreApplication::translate("UpdaterMessage", "Could not write the file");
+    case F::Abandoned: return QCoreApplication::translate("UpdaterMessage", "The download was interrupted");
     }
-    return QStringLiteral("Загрузка не удалась");
+    return QCoreApplication::translate("UpdaterMessage", "The download failed");
 }
 
 QString refusalText(release::Verdict verdict)
@@ -38,17 +42,18 @@ QString refusalText(release::Verdict verdict)
     switch (verdict) {
     case Verdict::Ok: return {};
     case Verdict::Unsigned:
-    case Verdict::Malformed: return QStringLiteral("Обновление не подписано");
-    case Verdict::BadSignature: return QStringLiteral("Подпись обновления неверна");
-    case Verdict::NoKey: return QStringLiteral("Нет ключа для проверки подписи");
-    case Verdict::BadKey: return QStringLiteral("Ключ проверки подписи повреждён");
-    case Verdict::Expired: return QStringLiteral("Данные сервера устарели");
-    case Verdict::NotNewer: return QStringLiteral("На сервере версия не новее установленной");
-    case Verdict::TooLong: return QStringLiteral("Ответ сервера слишком велик");
-    case Verdict::HashMismatch: return QStringLiteral("Архив не совпадает с подписью");
-    case Verdict::NoArchive: return QStringLiteral("Архив обновления не найден");
+    case Verdict::Malformed: return QCoreApplication::translate("UpdaterMessage", "The update is not signed");
+    case Verdict::BadSignature: return QCoreApplication::translate("UpdaterMessage", "The update's signature is wrong");
+    case Verdict::NoKey: return QCoreApplication::translate("UpdaterMessage", "No key to check the signature");
+    case Verdict::BadKey: return QCoreApplication::translate("UpdaterMessage", "The signature key is damaged");
+    case Verdict::Expired: return QCoreApplication::translate("UpdaterMessage", "The server's data has expired");
+    case Verdict::NotNewer: return QCoreApplication::translate("UpdaterMessage", "The server's version is not newer");
+    case Verdict::TooLong: return QCoreApplication::translate("UpdaterMessage", "The server's answer is too large");
+    case Verdict::HashMismatch:
+        return QCoreApplication::translate("UpdaterMessage", "The archive does not match the signature");
+    case Verdict::NoArchive: return QCoreApplication::translate("UpdaterMessage", "The update archive is missing");
     }
-    return QStringLiteral("Обновление не проверено");
+    return QCoreApplication::translate("UpdaterMessage", "The update is not verified");
 }
 
 namespace {
@@ -58,10 +63,10 @@ QString sizeText(qint64 bytes)
     constexpr qint64 kib = 1024;
     constexpr qint64 mib = 1024 * 1024;
     if (bytes >= mib && bytes % mib == 0)
-        return QStringLiteral("%1 МиБ").arg(bytes / mib);
+        return QCoreApplication::translate("UpdaterMessage", "%1 MiB").arg(bytes / mib);
     if (bytes >= kib && bytes % kib == 0)
-        return QStringLiteral("%1 КиБ").arg(bytes / kib);
-    return QStringLiteral("%1 байт").arg(bytes);
+        return QCoreApplication::translate("UpdaterMessage", "%1 KiB").arg(bytes / kib);
+    return QCoreApplication::translate("UpdaterMessage", "%1 bytes").arg(bytes);
 }
 
 } // namespace
@@ -71,9 +76,14 @@ QString archiveTransferFailureText(DownloadWorker::Failure failure, long httpSta
     using F = DownloadWorker::Failure;
     QString why;
     switch (failure) {
-    case F::TooLarge: why = QStringLiteral("архив больше допустимых %1").arg(sizeText(maxBytes)); break;
+    case F::TooLarge:
+        why = QCoreApplication::translate("UpdaterMessage", "the archive is larger than the allowed %1")
+                  .arg(sizeText(maxBytes));
+        break;
     case F::None:
-    case F::NoConnection: why = QStringLiteral("нет связи с сервером или загрузка прервалась"); break;
+    case F::NoConnection:
+        why = QCoreApplication::translate("UpdaterMessage", "no connection to the server, or the download broke off");
+        break;
     default: {
         // The verdict line's words, as part of a sentence.
         const QString text = transferFailureText(failure, httpStatus);
@@ -81,7 +91,8 @@ QString archiveTransferFailureText(DownloadWorker::Failure failure, long httpSta
         break;
     }
     }
-    return QStringLiteral("Не удалось загрузить обновление: %1. Ничего не установлено.").arg(why);
+    return QCoreApplication::translate("UpdaterMessage", "Could not download the update: %1. Nothing was installed.")
+        .arg(why);
 }
 
 } // namespace dayloom::updater

@@ -31,8 +31,6 @@ namespace dayloom {
 namespace {
 
 const QColor kColorKey(255, 0, 255);
-// After a refused release: what happens next, below the reason.
-const QString kRecheckNotice = QStringLiteral("\n\nВерсия на сервере будет проверена заново.");
 constexpr int kCaptionsEnd = 125;
 
 QFont formFont(int pixelSize, bool bold = false)
@@ -89,27 +87,25 @@ QByteArray readBounded(const QString& path, qint64 maxBytes)
 QString UpdaterWindow::installRefusalText(release::Verdict verdict)
 {
     using release::Verdict;
-    const QString head = QStringLiteral("Обновление не установлено: ");
+    const auto notInstalled = [](const QString& why) { return tr("The update was not installed: %1").arg(why); };
     switch (verdict) {
     case Verdict::Ok: return {};
     case Verdict::NoKey:
-        return head
-               + QStringLiteral("в программу не встроен ключ издателя, и подлинность обновления "
-                                "проверить нельзя.");
-    case Verdict::BadKey: return head + QStringLiteral("встроенный ключ издателя повреждён.");
-    case Verdict::Unsigned: return head + QStringLiteral("обновление не подписано издателем.");
-    case Verdict::Malformed: return head + QStringLiteral("подпись обновления повреждена.");
+        return notInstalled(tr("the publisher's key is not built into the program, so the update cannot be "
+                               "proved genuine."));
+    case Verdict::BadKey: return notInstalled(tr("the built-in publisher's key is damaged."));
+    case Verdict::Unsigned: return notInstalled(tr("the update is not signed by the publisher."));
+    case Verdict::Malformed: return notInstalled(tr("the update's signature is damaged."));
     case Verdict::HashMismatch:
-        return head
-               + QStringLiteral("архив не совпадает с подписанным описанием версии "
-                                "(архив повреждён или подменён).");
-    case Verdict::BadSignature: return head + QStringLiteral("подпись обновления неверна.");
-    case Verdict::NoArchive: return head + QStringLiteral("архив обновления не найден.");
-    case Verdict::Expired: return head + QStringLiteral("срок действия описания версии на сервере истёк.");
-    case Verdict::NotNewer: return head + QStringLiteral("версия на сервере не новее установленной.");
-    case Verdict::TooLong: return head + QStringLiteral("файл описания версии слишком велик.");
+        return notInstalled(tr("the archive does not match the signed description of the version "
+                               "(the archive is damaged or replaced)."));
+    case Verdict::BadSignature: return notInstalled(tr("the update's signature is wrong."));
+    case Verdict::NoArchive: return notInstalled(tr("the update archive is missing."));
+    case Verdict::Expired: return notInstalled(tr("the server's description of the version has expired."));
+    case Verdict::NotNewer: return notInstalled(tr("the server's version is not newer than the installed one."));
+    case Verdict::TooLong: return notInstalled(tr("the version description file is too large."));
     }
-    return head + QStringLiteral("проверка подписи не удалась.");
+    return notInstalled(tr("the signature check failed."));
 }
 
 UpdaterWindow::UpdaterWindow(Settings settings, QWidget* parent)
@@ -151,10 +147,10 @@ void UpdaterWindow::buildControls()
 
     // The two captions end together just before the values, whatever the
     // width of the font's letters.
-    installedCaption_ = makeLabel(this, "Label2", QStringLiteral("Текущая версия:"), 39, 54);
+    installedCaption_ = makeLabel(this, "Label2", tr("Current version:"), 39, 54);
     installedCaption_->move(kCaptionsEnd - installedCaption_->width(), 54);
     installedVersionLabel_ = makeLabel(this, "Label1", QStringLiteral("1.5.1"), 129, 54);
-    latestCaption_ = makeLabel(this, "Label3", QStringLiteral("Свежая версия:"), 46, 75);
+    latestCaption_ = makeLabel(this, "Label3", tr("Latest version:"), 46, 75);
     latestCaption_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     latestCaption_->move(kCaptionsEnd - latestCaption_->width(), 75);
     latestVersionLabel_ = makeLabel(this, "Label4", QStringLiteral("???"), 129, 75);
@@ -166,7 +162,7 @@ void UpdaterWindow::buildControls()
     verdictLabel_->setWordWrap(true);
     verdictLabel_->setGeometry(8, 88, 170, 26);
 
-    actionButton_ = new QPushButton(QStringLiteral("Проверить"), this);
+    actionButton_ = new QPushButton(tr("Check"), this);
     actionButton_->setObjectName(QStringLiteral("Button2"));
     actionButton_->setGeometry(18, 114, 151, 25);
     connect(actionButton_, &QPushButton::clicked, this, [this] { checkOrInstallUpdate(); });
@@ -177,6 +173,7 @@ void UpdaterWindow::buildControls()
     closeButton_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     closeButton_->setPixmap(art::closePicture());
     closeButton_->setCursor(Qt::PointingHandCursor);
+    closeButton_->setAccessibleName(tr("Close"));
     connect(closeButton_, &ClickImage::clicked, this, [this] { fadeOutAndClose(); });
 }
 
@@ -249,7 +246,7 @@ void UpdaterWindow::loadInstalledVersion()
         stampFailureReported_ = false;
         installedVersion_ = stamp;
         setLabelText(installedVersionLabel_, decodeText(installedVersion_));
-        setLabelText(greetingLabel_, QStringLiteral("Вас приветствует\nмастер обновления"));
+        setLabelText(greetingLabel_, tr("Welcome to\nthe update wizard"));
         programFolder_ = version::updaterFolderOf(settings_.programFilePath);
     });
     if (shapeDirty_)
@@ -302,7 +299,7 @@ bool UpdaterWindow::releasePolicy(release::Policy* policy, QString* refusal) con
             openRegularFile(programFolder_ + QString::fromLatin1(release::kInstalledReleaseFile), &failure))
         std::fclose(record);
     else if (failure.notRegular) {
-        *refusal = QStringLiteral("Повреждён файл %1").arg(QString::fromLatin1(release::kInstalledReleaseFile));
+        *refusal = tr("The file %1 is damaged").arg(QString::fromLatin1(release::kInstalledReleaseFile));
         return false;
     }
     const release::InstalledRelease installed = release::readInstalledRelease(programFolder_);
@@ -311,7 +308,7 @@ bool UpdaterWindow::releasePolicy(release::Policy* policy, QString* refusal) con
     case release::InstalledRelease::State::Ok: policy->installedSerial = installed.serial; return true;
     case release::InstalledRelease::State::Damaged:
         // Without the installed serial any old release would pass for new.
-        *refusal = QStringLiteral("Повреждён файл %1").arg(QString::fromLatin1(release::kInstalledReleaseFile));
+        *refusal = tr("The file %1 is damaged").arg(QString::fromLatin1(release::kInstalledReleaseFile));
         return false;
     }
     return false;
@@ -349,11 +346,11 @@ void UpdaterWindow::reviewLatestVersion(DownloadWorker* sender, bool succeeded)
         const QByteArray& latest = check.info.version;
         setLabelText(latestVersionLabel_, decodeText(latest));
         if (version::updateRecommended(installedVersion_, latest)) {
-            setLabelText(verdictLabel_, QStringLiteral("Рекомендуется обновить"));
-            actionButton_->setText(QStringLiteral("Обновить"));
+            setLabelText(verdictLabel_, tr("Update recommended"));
+            actionButton_->setText(tr("Update"));
             updateOffered_ = true;
         } else {
-            setLabelText(verdictLabel_, QStringLiteral("Обновление не требуется"));
+            setLabelText(verdictLabel_, tr("No update needed"));
         }
     });
     if (shapeDirty_)
@@ -394,9 +391,9 @@ void UpdaterWindow::recheckAfterRefusal()
     // (a release published since the check, say): offering it again would be
     // refused again for ever. The offer is withdrawn and the server asked anew.
     updateOffered_ = false;
-    actionButton_->setText(QStringLiteral("Проверить"));
+    actionButton_->setText(tr("Check"));
     setLabelText(latestVersionLabel_, QString());
-    setLabelText(verdictLabel_, QStringLiteral("Проверяю версию заново"));
+    setLabelText(verdictLabel_, tr("Checking the version again"));
     if (shapeDirty_)
         refreshShape();
     checkOrInstallUpdate();
@@ -416,20 +413,20 @@ bool UpdaterWindow::installRelease(bool* refused)
         verBytes = readBounded(verPath, release::kMaxVerFileBytes);
     } catch (const Error& e) {
         updater::showMessage(
-            QStringLiteral("Обновление не установлено: не удалось прочитать файл %1 (%2).").arg(verPath, e.text()));
+            tr("The update was not installed: could not read the file %1 (%2).").arg(verPath, e.text()));
         return false;
     }
     release::Policy policy;
     QString refusal;
     if (!releasePolicy(&policy, &refusal)) {
-        updater::showMessage(QStringLiteral("Обновление не установлено: %1.").arg(refusal));
+        updater::showMessage(tr("The update was not installed: %1.").arg(refusal));
         return false;
     }
 
     updater::ReleaseInstaller installer(programFolder_, settings_.publicKeyBase64);
     installer.setAfterEachStep([] { QCoreApplication::processEvents(); });
     const updater::InstallResult result = installer.install(verBytes, policy);
-    const QString untouched = QStringLiteral("\n\nОбновление не установлено: файлы программы не изменены.");
+    const QString untouched = tr("\n\nThe update was not installed: the program files are unchanged.");
     using Outcome = updater::InstallResult::Outcome;
     switch (result.outcome) {
     case Outcome::NoArchive: {
@@ -442,21 +439,18 @@ bool UpdaterWindow::installRelease(bool* refused)
     }
     case Outcome::Refused:
         *refused = true;
-        updater::showMessage(installRefusalText(result.verdict) + kRecheckNotice);
+        updater::showMessage(installRefusalText(result.verdict)
+                             + tr("\n\nThe version on the server will be checked again."));
         return false;
     case Outcome::UnpackFailed: updater::showMessage(result.unpack.message(archivePath) + untouched); return false;
-    case Outcome::Empty:
-        updater::showMessage(QStringLiteral("Архив обновления пуст. Ничего не установлено."));
-        return false;
-    case Outcome::Failed:
-        updater::showMessage(QStringLiteral("Ошибка установки: %1").arg(result.detail) + untouched);
-        return false;
+    case Outcome::Empty: updater::showMessage(tr("The update archive is empty. Nothing was installed.")); return false;
+    case Outcome::Failed: updater::showMessage(tr("Install error: %1").arg(result.detail) + untouched); return false;
     case Outcome::Installed: break;
     }
 
-    QString done = QStringLiteral("Обновлено");
+    QString done = tr("Updated");
     if (!result.keptDataFiles.isEmpty())
-        done += QStringLiteral("\n\nВаши файлы оставлены как были: ") + result.keptDataFiles.join(QStringLiteral(", "));
+        done += tr("\n\nYour files were left as they were: ") + result.keptDataFiles.join(QStringLiteral(", "));
     updater::showMessage(done);
     if (result.archiveRemoveError)
         throw InOutError(ioCodeFromErrno(result.archiveRemoveError));

@@ -4,6 +4,7 @@
 #include "archive/RarWriter.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
+#include "i18n/Translations.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -46,6 +47,48 @@ protected:
         return unpackArchive(archive, dest);
     }
 };
+
+// What the user is told about each outcome, in the interface language: the
+// Russian exactly as it has always read, the English its own.
+TEST(UnpackMessage, EachOutcomeInBothLanguages)
+{
+    using dayloom::i18n::Language;
+    const QString path = QStringLiteral("/home/student/Dayloom/day.rar");
+    const auto result = [](Outcome outcome, int code, QStringList failed) {
+        UnpackResult r;
+        r.outcome = outcome;
+        r.code = code;
+        r.failedEntries = std::move(failed);
+        return r;
+    };
+    struct Case {
+        UnpackResult result;
+        const char* english;
+        const char* russian;
+    };
+    const std::vector<Case> cases{
+        {result(Outcome::Complete, kEndOfArchive, {}), "", ""},
+        {result(Outcome::NoArchive, 0, {}), "No file /home/student/Dayloom/day.rar",
+         "Нет Файла /home/student/Dayloom/day.rar"},
+        {result(Outcome::OpenFailed, -30, {}), "Unpacking error, code -30\n\rFile: /home/student/Dayloom/day.rar",
+         "Ошибка распаковки Код:-30\n\rФайл:/home/student/Dayloom/day.rar"},
+        {result(Outcome::WalkFailed, 12, {}), "Unpacking error, code 12\n\rFile: /home/student/Dayloom/day.rar",
+         "Ошибка распаковки Код:12\n\rФайл:/home/student/Dayloom/day.rar"},
+        // An entry name is the archive's, shown as it is, "%1" and all.
+        {result(Outcome::EntriesFailed, kEndOfArchive, {"%1 odd", "b"}),
+         "Unpacking error, file not written: %1 odd and 1 more\n\rFile: /home/student/Dayloom/day.rar",
+         "Ошибка распаковки Не записан файл:%1 odd и ещё 1\n\rФайл:/home/student/Dayloom/day.rar"},
+        {result(Outcome::EntriesFailed, kEndOfArchive, {"only"}),
+         "Unpacking error, file not written: only\n\rFile: /home/student/Dayloom/day.rar",
+         "Ошибка распаковки Не записан файл:only\n\rФайл:/home/student/Dayloom/day.rar"},
+    };
+    for (const Language language : {Language::English, Language::Russian}) {
+        dayloom::i18n::installTranslations(language);
+        for (const Case& c : cases)
+            EXPECT_EQ(c.result.message(path), QString::fromUtf8(language == Language::English ? c.english : c.russian));
+    }
+    dayloom::i18n::installTranslations(Language::Russian);
+}
 
 TEST_P(UnpackTest, WritesEveryEntryCreatingSubFolders)
 {

@@ -9,8 +9,9 @@ outside.
 
   folder  every ELF file resolves in the bare system, nothing of the base set
           is carried, run paths are relative; the widget starts and is seen,
-          its launcher now names the unpacked folder; "Проверить обновления"
-          opens the updater's window
+          its launcher now names the unpacked folder and it has loaded Qt's
+          Russian texts from the folder; "Проверить обновления" opens the
+          updater's window
   update  the folder's updater installs release B from the loopback server;
           the widget started again is B's and its about box shows it
 
@@ -37,6 +38,9 @@ from desktop_test import TOOLS, Desktop, Failure, check, wait_for  # noqa: E402
 
 SKIP = 77
 TRAY_UPDATE, TRAY_ABOUT = 6, 7  # "Проверить обновления", "О программе"
+# Qt's Russian texts, carried by the folder; a .qm file starts with this.
+QT_RUSSIAN = "translations/qtbase_ru.qm"
+QM_MAGIC = bytes.fromhex("3cb86418caef9c95cd211cbf60a1bddd")
 
 
 def elf_files(folder):
@@ -197,8 +201,11 @@ def folder_runs_on_a_bare_desktop(desktop, bare, releases, work):
             check(all(p.startswith("$ORIGIN") for p in runpath.split(":") if p),
                   "%s has the run path %r" % (path, runpath))
         for name in ("Dayloom", "upgrade", "dayloom-release", "Dayloom.desktop", "Dayloom.png", "qt.conf",
-                     "release.txt", "urok.dat", "smile.dat", "opt.dat", "poz.cfg"):
+                     "release.txt", "urok.dat", "smile.dat", "opt.dat", "poz.cfg", QT_RUSSIAN):
             check(os.path.exists(folder.file(name)), "no %s in the folder" % name)
+        with open(folder.file(QT_RUSSIAN), "rb") as f:
+            check(f.read(16) == QM_MAGIC, QT_RUSSIAN + " is no Qt translation")
+        check("Translations = translations\n" in folder.read("qt.conf").decode(), "qt.conf: %r" % folder.read("qt.conf"))
         ver = open(os.path.join(release["folder"], "ver.txt"), "rb").read()
         check(folder.read("release.txt") == ver, "release.txt is not the release's ver.txt")
         check(ver.startswith(release["version"].encode() + b"\n") and b"\nserial 1\n" in ver,
@@ -217,14 +224,22 @@ def folder_runs_on_a_bare_desktop(desktop, bare, releases, work):
         check(not entries & student, "day.rar carries the student's files %r" % sorted(entries & student))
         check("Dayloom.desktop" not in entries, "day.rar carries a launcher naming the folder it was built in")
         for name in ("Dayloom", "upgrade", "dayloom-release", "qt.conf", "lib/libQt6Core.so.6",
-                     "plugins/platforms/libqxcb.so"):
+                     "plugins/platforms/libqxcb.so", QT_RUSSIAN):
             check(name in entries, "day.rar lacks " + name)
 
         # The widget starts and is seen; its launcher follows the folder.
         before = os.path.join(work, "before.png")
         desktop.run("import", "-window", "root", before)
-        folder.start_widget()
+        widget_process = folder.start_widget()
         widget = widget_window(desktop)
+        # In Russian (the test's C locale), Qt's own texts come from the folder's
+        # file: the loaded translation stays mapped into the widget's memory.
+        # (unshare and the shell exec the widget: the process is its own.)
+        with open("/proc/%d/maps" % widget_process.pid) as f:
+            maps = f.read()
+        check(folder.file(QT_RUSSIAN) in maps,
+              "the widget has not loaded %s; its translations:\n%s"
+              % (folder.file(QT_RUSSIAN), "\n".join(line for line in maps.split("\n") if ".qm" in line)))
         time.sleep(1.5)
         after = os.path.join(work, "widget.png")
         shot(desktop, after, "release-widget-on-bare-desktop")

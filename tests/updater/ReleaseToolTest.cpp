@@ -251,8 +251,8 @@ TEST(ReleaseTool, FailedWalksExitWithTheUpdatersMessage)
 
     const ToolRun walk = release({"extract", damaged, tmp.filePath("out")});
     EXPECT_EQ(walk.exitCode, 1);
-    EXPECT_TRUE(walk.err.contains(QString::fromUtf8("Ошибка распаковки Код:12\n\rФайл:").toUtf8() + damaged.toUtf8()))
-        << walk.err.constData();
+    // The publisher's tool speaks English throughout, the updater's words included.
+    EXPECT_TRUE(walk.err.contains("Unpacking error, code 12\n\rFile: " + damaged.toUtf8())) << walk.err.constData();
 
     const ToolRun refused = release({"extract", escaping, tmp.filePath("out2")});
     EXPECT_EQ(refused.exitCode, 1);
@@ -282,7 +282,7 @@ TEST(ReleaseTool, FailedWalksExitWithTheUpdatersMessage)
 
     const ToolRun missing = release({"extract", tmp.filePath("none.rar"), tmp.filePath("out3")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.contains(QString::fromUtf8("Нет Файла ").toUtf8()));
+    EXPECT_TRUE(missing.err.contains("No file " + tmp.filePath("none.rar").toUtf8())) << missing.err.constData();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "archive/RarWriter.h"
 #include "common/PipeWatch.h"
 #include "common/TestFiles.h"
+#include "i18n/Translations.h"
 #include "ui/ErrorReporter.h"
 #include "updater/ClickImage.h"
 #include "updater/DownloadWorker.h"
@@ -12,6 +13,7 @@
 #include "updater/TestServer.h"
 #include "updater/UpdaterMessage.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -86,6 +88,11 @@ private slots:
     void closePictureFadesAndCloses();
     void messageBoxShowsItsWholeText_data();
     void messageBoxShowsItsWholeText();
+    void speaksEnglish_data();
+    void speaksEnglish();
+    void messagesInEnglish();
+    void everyControlIsNamed_data();
+    void everyControlIsNamed();
 
 private:
     void makeForm(const QString& base, const QByteArray& key, const QString& programFile = {});
@@ -99,6 +106,10 @@ private:
     // The window's controls, found by their object names.
     QLabel* label(const char* name) const { return form_->findChild<QLabel*>(QString::fromLatin1(name)); }
     QPushButton* button() const { return form_->findChild<QPushButton*>(QStringLiteral("Button2")); }
+
+    // Every text the window shows: labels, button, title, tool tips and
+    // accessible names of its visible parts.
+    QStringList visibleTexts() const;
 
     QTemporaryDir keys_;
     QByteArray publicKey_;
@@ -153,6 +164,8 @@ void WindowTest::init()
 
 void WindowTest::cleanup()
 {
+    // Tests in English switch back: the rest run in Russian.
+    i18n::installTranslations(i18n::Language::Russian);
     if (form_)
         QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 20000);
     form_.reset();
@@ -872,6 +885,204 @@ void WindowTest::messageBoxShowsItsWholeText()
     QVERIFY(fitsAcross);
     QVERIFY2(labelHeight >= neededHeight, qPrintable(QString("%1 < %2").arg(labelHeight).arg(neededHeight)));
     QVERIFY(boxWidth >= 200);
+}
+
+namespace {
+
+bool hasCyrillic(const QString& text)
+{
+    return text.contains(QRegularExpression(QStringLiteral("\\p{Cyrillic}")));
+}
+
+} // namespace
+
+QStringList WindowTest::visibleTexts() const
+{
+    QStringList texts{form_->windowTitle(), QApplication::applicationDisplayName()};
+    QList<QWidget*> widgets = form_->findChildren<QWidget*>();
+    widgets.prepend(form_.get());
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(form_.get()) && w != form_.get())
+            continue;
+        texts << w->toolTip() << w->accessibleName() << w->accessibleDescription();
+        if (auto* l = qobject_cast<QLabel*>(w))
+            texts << l->text();
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            texts << b->text();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+void WindowTest::speaksEnglish_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("buttonText");
+    QTest::newRow("started") << "start"
+                             << ""
+                             << "Check";
+    QTest::newRow("update offered") << "newer"
+                                    << "Update recommended"
+                                    << "Update";
+    QTest::newRow("no update needed") << "same"
+                                      << "No update needed"
+                                      << "Check";
+    QTest::newRow("no server") << "no server"
+                               << "No connection to the server"
+                               << "Check";
+    QTest::newRow("not signed") << "bare"
+                                << "The update is not signed"
+                                << "Check";
+    QTest::newRow("release record damaged") << "damaged record"
+                                            << "The file release.txt is damaged"
+                                            << "Check";
+}
+
+// Under an English locale the window shows no Russian word, and its texts
+// still fit where the Russian ones stood.
+void WindowTest::speaksEnglish()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, verdict);
+    QFETCH(QString, buttonText);
+    i18n::installTranslations(i18n::Language::English);
+    if (state == "newer")
+        QVERIFY(writeFile(served_ + "/ver.txt", signedVer("2.0.0")));
+    else if (state == "same")
+        QVERIFY(writeFile(served_ + "/ver.txt", signedVer("1.9.0")));
+    else if (state == "bare")
+        QVERIFY(writeFile(served_ + "/ver.txt", "2.0.0\n"));
+    else if (state == "damaged record") {
+        QVERIFY(writeFile(served_ + "/ver.txt", signedVer("2.0.0")));
+        QVERIFY(writeFile(program("release.txt"), "1.9.0\n"));
+    }
+    makeForm(state == "no server" ? QString("http://127.0.0.1:%1").arg(testing::closedPort()) : server_->base());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    if (state != "start")
+        press();
+
+    QCOMPARE(label("Label5")->text(), QString("Welcome to\nthe update wizard"));
+    QCOMPARE(label("Label2")->text(), QString("Current version:"));
+    QCOMPARE(label("Label3")->text(), QString("Latest version:"));
+    QCOMPARE(label("Label6")->text(), verdict);
+    QCOMPARE(button()->text(), buttonText);
+    for (const QString& text : visibleTexts())
+        QVERIFY2(!hasCyrillic(text), qPrintable(text));
+
+    // Nothing cut: the greeting and the verdict in their frames, the captions
+    // clear of the panel's left edge and of the values.
+    QLabel* greeting = label("Label5");
+    QVERIFY(greeting->sizeHint().width() <= greeting->width());
+    QVERIFY(greeting->sizeHint().height() <= greeting->height());
+    QLabel* verdictLabel = label("Label6");
+    QVERIFY(verdictLabel->heightForWidth(verdictLabel->width()) <= verdictLabel->height());
+    for (const char* name : {"Label2", "Label3"}) {
+        QVERIFY2(label(name)->x() >= 8, name);
+        QVERIFY2(label(name)->geometry().right() < label("Label1")->x(), name);
+    }
+    QVERIFY(button()->fontMetrics().horizontalAdvance(button()->text()) < button()->width() - 8);
+}
+
+// Each message the updater can give, in English: none left in Russian.
+void WindowTest::messagesInEnglish()
+{
+    i18n::installTranslations(i18n::Language::English);
+    QStringList texts;
+    using F = DownloadWorker::Failure;
+    for (F f : {F::NoConnection, F::HttpStatus, F::TooLarge, F::HeadersTooLarge, F::TooSlow, F::FolderNotWritable,
+                F::DiskFull, F::LocalError, F::Abandoned}) {
+        texts << updater::transferFailureText(f, 503);
+        for (qint64 max : {qint64(64) << 20, qint64(3) << 10, qint64(1000)})
+            texts << updater::archiveTransferFailureText(f, 503, max);
+    }
+    using V = release::Verdict;
+    for (V v : {V::NoKey, V::BadKey, V::Unsigned, V::Malformed, V::HashMismatch, V::BadSignature, V::NoArchive,
+                V::Expired, V::NotNewer, V::TooLong}) {
+        texts << updater::refusalText(v);
+        texts << UpdaterWindow::installRefusalText(v);
+    }
+    for (const QString& text : texts) {
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(!hasCyrillic(text), qPrintable(text));
+    }
+    // The verdict line's words fit it in English too.
+    makeForm(server_->base());
+    QLabel* verdict = label("Label6");
+    QStringList verdicts{UpdaterWindow::tr("Update recommended"), UpdaterWindow::tr("No update needed"),
+                         UpdaterWindow::tr("Checking the version again"),
+                         UpdaterWindow::tr("The file %1 is damaged").arg("release.txt")};
+    for (F f : {F::NoConnection, F::HttpStatus, F::TooLarge, F::HeadersTooLarge, F::TooSlow, F::FolderNotWritable,
+                F::DiskFull, F::LocalError, F::Abandoned})
+        verdicts << updater::transferFailureText(f, 503);
+    for (V v : {V::NoKey, V::BadKey, V::Unsigned, V::Malformed, V::HashMismatch, V::BadSignature, V::NoArchive,
+                V::Expired, V::NotNewer, V::TooLong})
+        verdicts << updater::refusalText(v);
+    for (const QString& text : std::as_const(verdicts)) {
+        QVERIFY2(!hasCyrillic(text), qPrintable(text));
+        verdict->setText(text);
+        QVERIFY2(verdict->heightForWidth(verdict->width()) <= verdict->height(), qPrintable(text));
+    }
+
+    QCOMPARE(updater::transferFailureText(F::HttpStatus, 503), QString("The server answered 503"));
+    QCOMPARE(updater::archiveTransferFailureText(F::TooLarge, 0, qint64(64) << 20),
+             QString("Could not download the update: the archive is larger than the allowed 64 MiB. "
+                     "Nothing was installed."));
+    QCOMPARE(updater::archiveTransferFailureText(F::DiskFull, 0, 1),
+             QString("Could not download the update: the disk is full. Nothing was installed."));
+    QCOMPARE(UpdaterWindow::installRefusalText(V::BadSignature),
+             QString("The update was not installed: the update's signature is wrong."));
+
+    // And a whole install that is refused: the box says it in English.
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
+    press();
+    QVERIFY(form_->updateOffered());
+    QVERIFY(writeFile(program("ver.txt"), "2.0.0\n"));
+    press();
+    QVERIFY(!messages_.isEmpty());
+    for (const QString& text : std::as_const(messages_))
+        QVERIFY2(!hasCyrillic(text), qPrintable(text));
+}
+
+void WindowTest::everyControlIsNamed_data()
+{
+    QTest::addColumn<int>("english");
+    QTest::newRow("English") << 1;
+    QTest::newRow("Russian") << 0;
+}
+
+// A screen reader has a name to read for everything that takes the focus or
+// a click, in the interface language.
+void WindowTest::everyControlIsNamed()
+{
+    QFETCH(int, english);
+    i18n::installTranslations(english ? i18n::Language::English : i18n::Language::Russian);
+    QVERIFY(writeFile(served_ + "/ver.txt", signedVer("2.0.0")));
+    makeForm(server_->base());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QStringList named;
+    // The button in both of its states: before and after the offer.
+    for (int round = 0; round < 2; ++round) {
+        QList<QWidget*> controls;
+        for (QWidget* w : form_->findChildren<QWidget*>())
+            if (w->isVisible() && (w->focusPolicy() != Qt::NoFocus || qobject_cast<ClickImage*>(w)))
+                controls << w;
+        QCOMPARE(controls.size(), 2); // the button and the close picture
+        for (QWidget* w : std::as_const(controls)) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(face);
+            const QString name = face->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(w->objectName()));
+            QCOMPARE(hasCyrillic(name), !english);
+            named << name;
+        }
+        if (round == 0)
+            press();
+    }
+    QCOMPARE(named, english ? QStringList({"Check", "Close", "Update", "Close"})
+                            : QStringList({"Проверить", "Закрыть", "Обновить", "Закрыть"}));
 }
 
 int main(int argc, char** argv)
