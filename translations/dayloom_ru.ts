@@ -2,6 +2,194 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>InstallPlan</name>
+    <message>
+        <source>the name is taken by the updater</source>
+        <translation>имя занято программой обновления</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>не папка</translation>
+    </message>
+    <message>
+        <source>a file stands where a folder goes</source>
+        <translation>на месте папки стоит файл</translation>
+    </message>
+    <message>
+        <source>a folder stands where a file goes</source>
+        <translation>на месте файла стоит папка</translation>
+    </message>
+    <message>
+        <source>could not choose names for the temporary files</source>
+        <translation>не удалось выбрать имена временных файлов</translation>
+    </message>
+</context>
+<context>
+    <name>InstallTransaction</name>
+    <message>
+        <source>too many files in the archive</source>
+        <translation>слишком много файлов в архиве</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>не файл</translation>
+    </message>
+    <message>
+        <source>a link leads out of the program folder</source>
+        <translation>ссылка ведёт за пределы папки программы</translation>
+    </message>
+    <message>
+        <source>a folder stands where a file goes</source>
+        <translation>на месте файла стоит папка</translation>
+    </message>
+</context>
+<context>
+    <name>ReleaseInstaller</name>
+    <message>
+        <source>an install is already running in the program folder</source>
+        <translation>в папке программы уже идёт установка</translation>
+    </message>
+    <message>
+        <source>%1%2: the journal of an interrupted install was not accepted (%3). It is left as it is; check the program files and delete it to install the update</source>
+        <translation>%1%2: журнал прерванной установки не принят (%3). Он оставлен как есть; проверьте файлы программы и удалите его, чтобы установить обновление</translation>
+    </message>
+</context>
+<context>
+    <name>Unpack</name>
+    <message>
+        <source>No file %1</source>
+        <translation>Нет Файла %1</translation>
+    </message>
+    <message>
+        <source>Unpacking error, code %1
+<byte value="xd"/>File: %2</source>
+        <translation>Ошибка распаковки Код:%1
+<byte value="xd"/>Файл:%2</translation>
+    </message>
+    <message>
+        <source>Unpacking error, file not written: %1 and %2 more
+<byte value="xd"/>File: %3</source>
+        <translation>Ошибка распаковки Не записан файл:%1 и ещё %2
+<byte value="xd"/>Файл:%3</translation>
+    </message>
+    <message>
+        <source>Unpacking error, file not written: %1
+<byte value="xd"/>File: %2</source>
+        <translation>Ошибка распаковки Не записан файл:%1
+<byte value="xd"/>Файл:%2</translation>
+    </message>
+</context>
+<context>
+    <name>UpdaterMessage</name>
+    <message>
+        <source>No connection to the server</source>
+        <translation>Нет связи с сервером</translation>
+    </message>
+    <message>
+        <source>The server answered %1</source>
+        <translation>Сервер ответил %1</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is too large</source>
+        <translation>Ответ сервера слишком велик</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer headers are too large</source>
+        <translation>Заголовки ответа сервера слишком велики</translation>
+    </message>
+    <message>
+        <source>The server answers too slowly</source>
+        <translation>Сервер отвечает слишком медленно</translation>
+    </message>
+    <message>
+        <source>The program folder is not writable</source>
+        <translation>Папка программы закрыта для записи</translation>
+    </message>
+    <message>
+        <source>The disk is full</source>
+        <translation>На диске нет места</translation>
+    </message>
+    <message>
+        <source>Could not write the file</source>
+        <translation>Не удалось записать файл</translation>
+    </message>
+    <message>
+        <source>The download was interrupted</source>
+        <translation>Загрузка прервана</translation>
+    </message>
+    <message>
+        <source>The download failed</source>
+        <translation>Загрузка не удалась</translation>
+    </message>
+    <message>
+        <source>The update is not signed</source>
+        <translation>Обновление не подписано</translation>
+    </message>
+    <message>
+        <source>The update&apos;s signature is wrong</source>
+        <translation>Подпись обновления неверна</translation>
+    </message>
+    <message>
+        <source>No key to check the signature</source>
+        <translation>Нет ключа для проверки подписи</translation>
+    </message>
+    <message>
+        <source>The signature key is damaged</source>
+        <translation>Ключ проверки подписи повреждён</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data has expired</source>
+        <translation>Данные сервера устарели</translation>
+    </message>
+    <message>
+        <source>The server&apos;s version is not newer</source>
+        <translation>На сервере версия не новее установленной</translation>
+    </message>
+    <message>
+        <source>The archive does not match the signature</source>
+        <translation>Архив не совпадает с подписью</translation>
+    </message>
+    <message>
+        <source>The update archive is missing</source>
+        <translation>Архив обновления не найден</translation>
+    </message>
+    <message>
+        <source>The update is not verified</source>
+        <translation>Обновление не проверено</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 МиБ</translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 КиБ</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 байт</translation>
+    </message>
+    <message>
+        <source>the archive is larger than the allowed %1</source>
+        <translation>архив больше допустимых %1</translation>
+    </message>
+    <message>
+        <source>no connection to the server, or the download broke off</source>
+        <translation>нет связи с сервером или загрузка прервалась</translation>
+    </message>
+    <message>
+        <source>Could not download the update: %1. Nothing was installed.</source>
+        <translation>Не удалось загрузить обновление: %1. Ничего не установлено.</translation>
+    </message>
+</context>
+<context>
+    <name>bell_times_preview</name>
+    <message>
+        <source>Timetable</source>
+        <translation>Расписание</translation>
+    </message>
+</context>
+<context>
     <name>dayloom-timetable</name>
     <message>
         <source>usage: dayloom-timetable export-cses FOLDER FILE
@@ -10,6 +198,191 @@
         <translation>usage: dayloom-timetable export-cses FOLDER FILE
        dayloom-timetable import-cses FILE FOLDER [--keep-first-four]
        dayloom-timetable export-ics FOLDER FILE</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::AboutBox</name>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Timetable</source>
+        <translation>Расписание</translation>
+    </message>
+    <message>
+        <source>Made with care for students</source>
+        <translation>Сделано с заботой об учениках</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::Application</name>
+    <message>
+        <source>Dayloom</source>
+        <extracomment>The program&apos;s name in window titles and message boxes</extracomment>
+        <translation>Расписание</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::BellSchedule</name>
+    <message>
+        <source>Lesson in %1 min</source>
+        <translation>урок через %1 мин</translation>
+    </message>
+    <message>
+        <source>%1 min to the bell</source>
+        <translation>до звонка %1 мин</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::BellTimesDialog</name>
+    <message>
+        <source>, line %1</source>
+        <translation>, строка %1</translation>
+    </message>
+    <message>
+        <source>reminder</source>
+        <translation>напоминание</translation>
+    </message>
+    <message>
+        <source>alternating weeks</source>
+        <translation>чередование недель</translation>
+    </message>
+    <message>
+        <source>start of lesson %1</source>
+        <translation>начало урока %1</translation>
+    </message>
+    <message>
+        <source>end of lesson %1</source>
+        <translation>конец урока %1</translation>
+    </message>
+    <message>
+        <source>Lesson %1 ends before it starts</source>
+        <translation>Урок %1 кончается раньше, чем начинается</translation>
+    </message>
+    <message>
+        <source>Lesson %1 ends the same minute it starts</source>
+        <translation>Урок %1 кончается в ту же минуту, когда начинается</translation>
+    </message>
+    <message>
+        <source>Lesson %1 starts before lesson %2 ends</source>
+        <translation>Урок %1 начинается раньше, чем кончается урок %2</translation>
+    </message>
+    <message>
+        <source>Bell times not saved: there is nowhere to keep the week, “opt.dat” cannot be read (%1).</source>
+        <translation>Звонки не сохранены: неделю некуда записать, «opt.dat» не читается (%1).</translation>
+    </message>
+    <message>
+        <source>Bell times</source>
+        <translation>Звонки</translation>
+    </message>
+    <message>
+        <source>Start of lesson %1</source>
+        <translation>Начало урока %1</translation>
+    </message>
+    <message>
+        <source>End of lesson %1</source>
+        <translation>Конец урока %1</translation>
+    </message>
+    <message>
+        <source>Weeks alternate</source>
+        <translation>Недели чередуются сами</translation>
+    </message>
+    <message>
+        <source>Remind</source>
+        <translation>Напоминать за</translation>
+    </message>
+    <message>
+        <source>Remind, minutes before</source>
+        <translation>Напоминать за, минут</translation>
+    </message>
+    <message>
+        <source>0 — no reminder</source>
+        <translation>0 — не напоминать</translation>
+    </message>
+    <message>
+        <source>min before</source>
+        <translation>мин</translation>
+    </message>
+    <message>
+        <source>Usual times</source>
+        <translation>Обычные времена</translation>
+    </message>
+    <message>
+        <source>Export to calendar…</source>
+        <translation>Экспорт в календарь…</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>save</translation>
+    </message>
+    <message>
+        <source>load</source>
+        <translation>load</translation>
+    </message>
+    <message>
+        <source>School year…</source>
+        <translation>Учебный год…</translation>
+    </message>
+    <message>
+        <source>Saving will replace “zvonki.dat” with the times shown above.</source>
+        <translation>Сохранение заменит «zvonki.dat» временами, показанными выше.</translation>
+    </message>
+    <message>
+        <source>Could not read “zvonki.dat”%1. Saving leaves it alone: mend the file and press “load”, or start over with “Usual times”.</source>
+        <translation>Не прочитан «zvonki.dat»%1. Сохранение его не тронет: исправьте файл и нажмите «load» или начните с кнопки «Обычные времена».</translation>
+    </message>
+    <message>
+        <source>Could not read “nedelya.dat”%1. Saving leaves it as it is while the box is untouched.</source>
+        <translation>Не прочитан «nedelya.dat»%1. Пока галочка не тронута, сохранение его не изменит.</translation>
+    </message>
+    <message>
+        <source>%1: the start time of lesson %2 is not filled in.</source>
+        <translation>%1: у урока %2 не заполнено время начала.</translation>
+    </message>
+    <message>
+        <source>%1: the end time of lesson %2 is not filled in.</source>
+        <translation>%1: у урока %2 не заполнено время конца.</translation>
+    </message>
+    <message>
+        <source>Bell times not saved</source>
+        <translation>Звонки не сохранены</translation>
+    </message>
+    <message>
+        <source>Bell times not saved: %1.</source>
+        <translation>Звонки не сохранены: %1.</translation>
+    </message>
+    <message>
+        <source>Bell times not saved: “nedelya.dat” holds holidays, make-up days or other weeks. Remove them in the “School year” window, then switch off alternating weeks.</source>
+        <translation>Звонки не сохранены: в «nedelya.dat» записаны каникулы, переносы или другие недели. Удалите их в окне «Учебный год», потом выключите чередование недель.</translation>
+    </message>
+    <message>
+        <source>Saved. Kept as the file has it, because it changed there after your edit: %1.</source>
+        <translation>Сохранено. Оставлено как в файле, потому что там изменилось после вашей правки: %1.</translation>
+    </message>
+    <message>
+        <source>Export to calendar</source>
+        <translation>Экспорт в календарь</translation>
+    </message>
+    <message>
+        <source>Timetable.ics</source>
+        <translation>Расписание.ics</translation>
+    </message>
+    <message>
+        <source>iCalendar calendar (*.ics)</source>
+        <translation>Календарь iCalendar (*.ics)</translation>
+    </message>
+    <message>
+        <source>Calendar not written: the bell times of “zvonki.dat” were not read. Mend the file or start over with “Usual times”.</source>
+        <translation>Календарь не записан: звонки из «zvonki.dat» не прочитаны. Исправьте файл или начните с кнопки «Обычные времена».</translation>
+    </message>
+    <message>
+        <source>Calendar not written</source>
+        <translation>Календарь не записан</translation>
+    </message>
+    <message>
+        <source>Calendar not written: %1.</source>
+        <translation>Календарь не записан: %1.</translation>
     </message>
 </context>
 <context>
@@ -211,161 +584,208 @@
     </message>
 </context>
 <context>
-    <name>bell_times_preview</name>
+    <name>dayloom::DayView</name>
     <message>
-        <source>Timetable</source>
+        <source>Today</source>
+        <translation>Сегодня</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Завтра</translation>
+    </message>
+    <message>
+        <source>Day off</source>
+        <translation>Выходной</translation>
+    </message>
+    <message>
+        <source>Holidays</source>
+        <translation>Каникулы</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>понедельник</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>вторник</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>среда</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>четверг</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>пятница</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>суббота</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>воскресенье</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::DesktopNotifier</name>
+    <message>
+        <source>Dayloom</source>
         <translation>Расписание</translation>
     </message>
 </context>
 <context>
-    <name>dayloom::BellTimesDialog</name>
+    <name>dayloom::LessonEditor</name>
     <message>
-        <source>, line %1</source>
-        <translation>, строка %1</translation>
+        <source>Monday</source>
+        <translation>Понедельник</translation>
     </message>
     <message>
-        <source>reminder</source>
-        <translation>напоминание</translation>
+        <source>Tuesday</source>
+        <translation>Вторник</translation>
     </message>
     <message>
-        <source>alternating weeks</source>
-        <translation>чередование недель</translation>
+        <source>Wednesday</source>
+        <translation>Среда</translation>
     </message>
     <message>
-        <source>start of lesson %1</source>
-        <translation>начало урока %1</translation>
+        <source>Thursday</source>
+        <translation>Четверг</translation>
     </message>
     <message>
-        <source>end of lesson %1</source>
-        <translation>конец урока %1</translation>
+        <source>Friday</source>
+        <translation>Пятница</translation>
     </message>
     <message>
-        <source>Lesson %1 ends before it starts</source>
-        <translation>Урок %1 кончается раньше, чем начинается</translation>
+        <source>Saturday</source>
+        <translation>Суббота</translation>
     </message>
     <message>
-        <source>Lesson %1 ends the same minute it starts</source>
-        <translation>Урок %1 кончается в ту же минуту, когда начинается</translation>
+        <source>%1, week %2</source>
+        <translation>%1, неделя %2</translation>
     </message>
     <message>
-        <source>Lesson %1 starts before lesson %2 ends</source>
-        <translation>Урок %1 начинается раньше, чем кончается урок %2</translation>
+        <source>Lessons</source>
+        <translation>Занятия</translation>
     </message>
     <message>
-        <source>Bell times not saved: there is nowhere to keep the week, “opt.dat” cannot be read (%1).</source>
-        <translation>Звонки не сохранены: неделю некуда записать, «opt.dat» не читается (%1).</translation>
+        <source>Week</source>
+        <translation>Неделя</translation>
     </message>
     <message>
-        <source>Bell times</source>
-        <translation>Звонки</translation>
+        <source>Weeks</source>
+        <translation>Недели</translation>
     </message>
     <message>
-        <source>Start of lesson %1</source>
-        <translation>Начало урока %1</translation>
+        <source>Week %1</source>
+        <translation>Неделя %1</translation>
     </message>
     <message>
-        <source>End of lesson %1</source>
-        <translation>Конец урока %1</translation>
+        <source>Caption</source>
+        <translation>Надпись</translation>
     </message>
     <message>
-        <source>Weeks alternate</source>
-        <translation>Недели чередуются сами</translation>
-    </message>
-    <message>
-        <source>Remind</source>
-        <translation>Напоминать за</translation>
-    </message>
-    <message>
-        <source>Remind, minutes before</source>
-        <translation>Напоминать за, минут</translation>
-    </message>
-    <message>
-        <source>0 — no reminder</source>
-        <translation>0 — не напоминать</translation>
-    </message>
-    <message>
-        <source>min before</source>
-        <translation>мин</translation>
-    </message>
-    <message>
-        <source>Usual times</source>
-        <translation>Обычные времена</translation>
-    </message>
-    <message>
-        <source>Export to calendar…</source>
-        <translation>Экспорт в календарь…</translation>
-    </message>
-    <message>
-        <source>save</source>
-        <translation>save</translation>
+        <source>Week %1 caption</source>
+        <translation>Надпись, неделя %1</translation>
     </message>
     <message>
         <source>load</source>
         <translation>load</translation>
     </message>
     <message>
-        <source>School year…</source>
-        <translation>Учебный год…</translation>
+        <source>save</source>
+        <translation>save</translation>
     </message>
     <message>
-        <source>Saving will replace “zvonki.dat” with the times shown above.</source>
-        <translation>Сохранение заменит «zvonki.dat» временами, показанными выше.</translation>
+        <source>1 To 2</source>
+        <translation>1 To 2</translation>
     </message>
     <message>
-        <source>Could not read “zvonki.dat”%1. Saving leaves it alone: mend the file and press “load”, or start over with “Usual times”.</source>
-        <translation>Не прочитан «zvonki.dat»%1. Сохранение его не тронет: исправьте файл и нажмите «load» или начните с кнопки «Обычные времена».</translation>
+        <source>Import…</source>
+        <translation>Импорт…</translation>
     </message>
     <message>
-        <source>Could not read “nedelya.dat”%1. Saving leaves it as it is while the box is untouched.</source>
-        <translation>Не прочитан «nedelya.dat»%1. Пока галочка не тронута, сохранение его не изменит.</translation>
+        <source>Export…</source>
+        <translation>Экспорт…</translation>
     </message>
     <message>
-        <source>%1: the start time of lesson %2 is not filled in.</source>
-        <translation>%1: у урока %2 не заполнено время начала.</translation>
+        <source>%1: more than %2 lines. The widget shows %2 lessons a day; shorten the day so that nothing is lost.</source>
+        <translation>%1: больше %2 строк. Виджет показывает %2 урока в день; сократите день, чтобы ничего не пропало.</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::LessonMemo</name>
+    <message>
+        <source>A day holds at most %1 lines: as many lessons as the widget shows</source>
+        <translation>В дне не больше %1 строк: столько уроков показывает виджет</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::MoodComboBox</name>
+    <message>
+        <source>Smiley %1</source>
+        <translation>Смайлик %1</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::MoodEditor</name>
+    <message>
+        <source>Monday</source>
+        <translation>Понедельник</translation>
     </message>
     <message>
-        <source>%1: the end time of lesson %2 is not filled in.</source>
-        <translation>%1: у урока %2 не заполнено время конца.</translation>
+        <source>Tuesday</source>
+        <translation>Вторник</translation>
     </message>
     <message>
-        <source>Bell times not saved</source>
-        <translation>Звонки не сохранены</translation>
+        <source>Wednesday</source>
+        <translation>Среда</translation>
     </message>
     <message>
-        <source>Bell times not saved: %1.</source>
-        <translation>Звонки не сохранены: %1.</translation>
+        <source>Thursday</source>
+        <translation>Четверг</translation>
     </message>
     <message>
-        <source>Bell times not saved: “nedelya.dat” holds holidays, make-up days or other weeks. Remove them in the “School year” window, then switch off alternating weeks.</source>
-        <translation>Звонки не сохранены: в «nedelya.dat» записаны каникулы, переносы или другие недели. Удалите их в окне «Учебный год», потом выключите чередование недель.</translation>
+        <source>Friday</source>
+        <translation>Пятница</translation>
     </message>
     <message>
-        <source>Saved. Kept as the file has it, because it changed there after your edit: %1.</source>
-        <translation>Сохранено. Оставлено как в файле, потому что там изменилось после вашей правки: %1.</translation>
+        <source>Saturday</source>
+        <translation>Суббота</translation>
     </message>
     <message>
-        <source>Export to calendar</source>
-        <translation>Экспорт в календарь</translation>
+        <source>Smileys</source>
+        <translation>Смайлы</translation>
     </message>
     <message>
-        <source>Timetable.ics</source>
-        <translation>Расписание.ics</translation>
+        <source>Not set</source>
+        <translation>Не задано</translation>
     </message>
     <message>
-        <source>iCalendar calendar (*.ics)</source>
-        <translation>Календарь iCalendar (*.ics)</translation>
+        <source>Save</source>
+        <translation>Save</translation>
     </message>
     <message>
-        <source>Calendar not written: the bell times of “zvonki.dat” were not read. Mend the file or start over with “Usual times”.</source>
-        <translation>Календарь не записан: звонки из «zvonki.dat» не прочитаны. Исправьте файл или начните с кнопки «Обычные времена».</translation>
+        <source>load</source>
+        <translation>load</translation>
     </message>
     <message>
-        <source>Calendar not written</source>
-        <translation>Календарь не записан</translation>
+        <source>%1, lesson %2: %3</source>
+        <translation>%1, урок %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::Reminder</name>
+    <message>
+        <source>%1 in %2 min</source>
+        <translation>%1 через %2 мин</translation>
     </message>
     <message>
-        <source>Calendar not written: %1.</source>
-        <translation>Календарь не записан: %1.</translation>
+        <source>Lesson %1, %2–%3</source>
+        <translation>%1-й урок, %2–%3</translation>
     </message>
 </context>
 <context>
@@ -543,161 +963,6 @@
     <message>
         <source>Could not save the school year: %1</source>
         <translation>Не удалось сохранить учебный год: %1</translation>
-    </message>
-</context>
-<context>
-    <name>dayloom::AboutBox</name>
-    <message>
-        <source>About</source>
-        <translation>О программе</translation>
-    </message>
-    <message>
-        <source>Timetable</source>
-        <translation>Расписание</translation>
-    </message>
-    <message>
-        <source>Made with care for students</source>
-        <translation>Сделано с заботой об учениках</translation>
-    </message>
-</context>
-<context>
-    <name>dayloom::LessonEditor</name>
-    <message>
-        <source>Monday</source>
-        <translation>Понедельник</translation>
-    </message>
-    <message>
-        <source>Tuesday</source>
-        <translation>Вторник</translation>
-    </message>
-    <message>
-        <source>Wednesday</source>
-        <translation>Среда</translation>
-    </message>
-    <message>
-        <source>Thursday</source>
-        <translation>Четверг</translation>
-    </message>
-    <message>
-        <source>Friday</source>
-        <translation>Пятница</translation>
-    </message>
-    <message>
-        <source>Saturday</source>
-        <translation>Суббота</translation>
-    </message>
-    <message>
-        <source>%1, week %2</source>
-        <translation>%1, неделя %2</translation>
-    </message>
-    <message>
-        <source>Lessons</source>
-        <translation>Занятия</translation>
-    </message>
-    <message>
-        <source>Week</source>
-        <translation>Неделя</translation>
-    </message>
-    <message>
-        <source>Weeks</source>
-        <translation>Недели</translation>
-    </message>
-    <message>
-        <source>Week %1</source>
-        <translation>Неделя %1</translation>
-    </message>
-    <message>
-        <source>Caption</source>
-        <translation>Надпись</translation>
-    </message>
-    <message>
-        <source>Week %1 caption</source>
-        <translation>Надпись, неделя %1</translation>
-    </message>
-    <message>
-        <source>load</source>
-        <translation>load</translation>
-    </message>
-    <message>
-        <source>save</source>
-        <translation>save</translation>
-    </message>
-    <message>
-        <source>1 To 2</source>
-        <translation>1 To 2</translation>
-    </message>
-    <message>
-        <source>Import…</source>
-        <translation>Импорт…</translation>
-    </message>
-    <message>
-        <source>Export…</source>
-        <translation>Экспорт…</translation>
-    </message>
-    <message>
-        <source>%1: more than %2 lines. The widget shows %2 lessons a day; shorten the day so that nothing is lost.</source>
-        <translation>%1: больше %2 строк. Виджет показывает %2 урока в день; сократите день, чтобы ничего не пропало.</translation>
-    </message>
-</context>
-<context>
-    <name>dayloom::LessonMemo</name>
-    <message>
-        <source>A day holds at most %1 lines: as many lessons as the widget shows</source>
-        <translation>В дне не больше %1 строк: столько уроков показывает виджет</translation>
-    </message>
-</context>
-<context>
-    <name>dayloom::MoodComboBox</name>
-    <message>
-        <source>Smiley %1</source>
-        <translation>Смайлик %1</translation>
-    </message>
-</context>
-<context>
-    <name>dayloom::MoodEditor</name>
-    <message>
-        <source>Monday</source>
-        <translation>Понедельник</translation>
-    </message>
-    <message>
-        <source>Tuesday</source>
-        <translation>Вторник</translation>
-    </message>
-    <message>
-        <source>Wednesday</source>
-        <translation>Среда</translation>
-    </message>
-    <message>
-        <source>Thursday</source>
-        <translation>Четверг</translation>
-    </message>
-    <message>
-        <source>Friday</source>
-        <translation>Пятница</translation>
-    </message>
-    <message>
-        <source>Saturday</source>
-        <translation>Суббота</translation>
-    </message>
-    <message>
-        <source>Smileys</source>
-        <translation>Смайлы</translation>
-    </message>
-    <message>
-        <source>Not set</source>
-        <translation>Не задано</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>load</source>
-        <translation>load</translation>
-    </message>
-    <message>
-        <source>%1, lesson %2: %3</source>
-        <translation>%1, урок %2: %3</translation>
     </message>
 </context>
 <context>
@@ -956,127 +1221,6 @@ Take the first four lessons of these days?</source>
     </message>
 </context>
 <context>
-    <name>dayloom::UnsavedChanges</name>
-    <message>
-        <source>The window “%1” has unsaved changes. Save them before quitting?</source>
-        <translation>В окне «%1» есть несохранённые изменения. Сохранить их перед выходом?</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Сохранить</translation>
-    </message>
-    <message>
-        <source>Don&apos;t save</source>
-        <translation>Не сохранять</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Отмена</translation>
-    </message>
-</context>
-<context>
-    <name>dayloom::UpDownArrows</name>
-    <message>
-        <source>Increase</source>
-        <translation>Больше</translation>
-    </message>
-    <message>
-        <source>Decrease</source>
-        <translation>Меньше</translation>
-    </message>
-</context>
-<context>
-    <name>dialog_preview</name>
-    <message>
-        <source>Timetable</source>
-        <translation>Расписание</translation>
-    </message>
-</context>
-<context>
-    <name>dayloom::Application</name>
-    <message>
-        <source>Dayloom</source>
-        <extracomment>The program&apos;s name in window titles and message boxes</extracomment>
-        <translation>Расписание</translation>
-    </message>
-</context>
-<context>
-    <name>dayloom::BellSchedule</name>
-    <message>
-        <source>Lesson in %1 min</source>
-        <translation>урок через %1 мин</translation>
-    </message>
-    <message>
-        <source>%1 min to the bell</source>
-        <translation>до звонка %1 мин</translation>
-    </message>
-</context>
-<context>
-    <name>dayloom::DayView</name>
-    <message>
-        <source>Today</source>
-        <translation>Сегодня</translation>
-    </message>
-    <message>
-        <source>Tomorrow</source>
-        <translation>Завтра</translation>
-    </message>
-    <message>
-        <source>Day off</source>
-        <translation>Выходной</translation>
-    </message>
-    <message>
-        <source>Holidays</source>
-        <translation>Каникулы</translation>
-    </message>
-    <message>
-        <source>Monday</source>
-        <translation>понедельник</translation>
-    </message>
-    <message>
-        <source>Tuesday</source>
-        <translation>вторник</translation>
-    </message>
-    <message>
-        <source>Wednesday</source>
-        <translation>среда</translation>
-    </message>
-    <message>
-        <source>Thursday</source>
-        <translation>четверг</translation>
-    </message>
-    <message>
-        <source>Friday</source>
-        <translation>пятница</translation>
-    </message>
-    <message>
-        <source>Saturday</source>
-        <translation>суббота</translation>
-    </message>
-    <message>
-        <source>Sunday</source>
-        <translation>воскресенье</translation>
-    </message>
-</context>
-<context>
-    <name>dayloom::DesktopNotifier</name>
-    <message>
-        <source>Dayloom</source>
-        <translation>Расписание</translation>
-    </message>
-</context>
-<context>
-    <name>dayloom::Reminder</name>
-    <message>
-        <source>%1 in %2 min</source>
-        <translation>%1 через %2 мин</translation>
-    </message>
-    <message>
-        <source>Lesson %1, %2–%3</source>
-        <translation>%1-й урок, %2–%3</translation>
-    </message>
-</context>
-<context>
     <name>dayloom::TrayMenu</name>
     <message>
         <source>&amp;Settings</source>
@@ -1120,220 +1264,33 @@ Take the first four lessons of these days?</source>
     </message>
 </context>
 <context>
-    <name>dayloom::WidgetWindow</name>
+    <name>dayloom::UnsavedChanges</name>
     <message>
-        <source>Loading</source>
-        <comment>the weekday before the first refresh, cut short</comment>
-        <translation>Загруз</translation>
+        <source>The window “%1” has unsaved changes. Save them before quitting?</source>
+        <translation>В окне «%1» есть несохранённые изменения. Сохранить их перед выходом?</translation>
     </message>
     <message>
-        <source>Loading</source>
-        <translation>Загрузка</translation>
+        <source>Save</source>
+        <translation>Сохранить</translation>
     </message>
     <message>
-        <source>loading</source>
-        <translation>загрузка</translation>
+        <source>Don&apos;t save</source>
+        <translation>Не сохранять</translation>
     </message>
     <message>
-        <source>Until the weekend</source>
-        <translation>До оконцание недели</translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>no lessons</source>
-        <translation>нет уроков</translation>
-    </message>
-    <message>
-        <source>Timetable</source>
-        <translation>Расписание</translation>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
-    <name>InstallPlan</name>
+    <name>dayloom::UpDownArrows</name>
     <message>
-        <source>the name is taken by the updater</source>
-        <translation>имя занято программой обновления</translation>
+        <source>Increase</source>
+        <translation>Больше</translation>
     </message>
     <message>
-        <source>not a folder</source>
-        <translation>не папка</translation>
-    </message>
-    <message>
-        <source>a file stands where a folder goes</source>
-        <translation>на месте папки стоит файл</translation>
-    </message>
-    <message>
-        <source>a folder stands where a file goes</source>
-        <translation>на месте файла стоит папка</translation>
-    </message>
-    <message>
-        <source>could not choose names for the temporary files</source>
-        <translation>не удалось выбрать имена временных файлов</translation>
-    </message>
-</context>
-<context>
-    <name>InstallTransaction</name>
-    <message>
-        <source>too many files in the archive</source>
-        <translation>слишком много файлов в архиве</translation>
-    </message>
-    <message>
-        <source>not a file</source>
-        <translation>не файл</translation>
-    </message>
-    <message>
-        <source>a link leads out of the program folder</source>
-        <translation>ссылка ведёт за пределы папки программы</translation>
-    </message>
-    <message>
-        <source>a folder stands where a file goes</source>
-        <translation>на месте файла стоит папка</translation>
-    </message>
-</context>
-<context>
-    <name>ReleaseInstaller</name>
-    <message>
-        <source>an install is already running in the program folder</source>
-        <translation>в папке программы уже идёт установка</translation>
-    </message>
-    <message>
-        <source>%1%2: the journal of an interrupted install was not accepted (%3). It is left as it is; check the program files and delete it to install the update</source>
-        <translation>%1%2: журнал прерванной установки не принят (%3). Он оставлен как есть; проверьте файлы программы и удалите его, чтобы установить обновление</translation>
-    </message>
-</context>
-<context>
-    <name>Unpack</name>
-    <message>
-        <source>No file %1</source>
-        <translation>Нет Файла %1</translation>
-    </message>
-    <message>
-        <source>Unpacking error, code %1
-<byte value="xd"/>File: %2</source>
-        <translation>Ошибка распаковки Код:%1
-<byte value="xd"/>Файл:%2</translation>
-    </message>
-    <message>
-        <source>Unpacking error, file not written: %1 and %2 more
-<byte value="xd"/>File: %3</source>
-        <translation>Ошибка распаковки Не записан файл:%1 и ещё %2
-<byte value="xd"/>Файл:%3</translation>
-    </message>
-    <message>
-        <source>Unpacking error, file not written: %1
-<byte value="xd"/>File: %2</source>
-        <translation>Ошибка распаковки Не записан файл:%1
-<byte value="xd"/>Файл:%2</translation>
-    </message>
-</context>
-<context>
-    <name>UpdaterMessage</name>
-    <message>
-        <source>No connection to the server</source>
-        <translation>Нет связи с сервером</translation>
-    </message>
-    <message>
-        <source>The server answered %1</source>
-        <translation>Сервер ответил %1</translation>
-    </message>
-    <message>
-        <source>The server&apos;s answer is too large</source>
-        <translation>Ответ сервера слишком велик</translation>
-    </message>
-    <message>
-        <source>The server&apos;s answer headers are too large</source>
-        <translation>Заголовки ответа сервера слишком велики</translation>
-    </message>
-    <message>
-        <source>The server answers too slowly</source>
-        <translation>Сервер отвечает слишком медленно</translation>
-    </message>
-    <message>
-        <source>The program folder is not writable</source>
-        <translation>Папка программы закрыта для записи</translation>
-    </message>
-    <message>
-        <source>The disk is full</source>
-        <translation>На диске нет места</translation>
-    </message>
-    <message>
-        <source>Could not write the file</source>
-        <translation>Не удалось записать файл</translation>
-    </message>
-    <message>
-        <source>The download was interrupted</source>
-        <translation>Загрузка прервана</translation>
-    </message>
-    <message>
-        <source>The download failed</source>
-        <translation>Загрузка не удалась</translation>
-    </message>
-    <message>
-        <source>The update is not signed</source>
-        <translation>Обновление не подписано</translation>
-    </message>
-    <message>
-        <source>The update&apos;s signature is wrong</source>
-        <translation>Подпись обновления неверна</translation>
-    </message>
-    <message>
-        <source>No key to check the signature</source>
-        <translation>Нет ключа для проверки подписи</translation>
-    </message>
-    <message>
-        <source>The signature key is damaged</source>
-        <translation>Ключ проверки подписи повреждён</translation>
-    </message>
-    <message>
-        <source>The server&apos;s data has expired</source>
-        <translation>Данные сервера устарели</translation>
-    </message>
-    <message>
-        <source>The server&apos;s version is not newer</source>
-        <translation>На сервере версия не новее установленной</translation>
-    </message>
-    <message>
-        <source>The archive does not match the signature</source>
-        <translation>Архив не совпадает с подписью</translation>
-    </message>
-    <message>
-        <source>The update archive is missing</source>
-        <translation>Архив обновления не найден</translation>
-    </message>
-    <message>
-        <source>The update is not verified</source>
-        <translation>Обновление не проверено</translation>
-    </message>
-    <message>
-        <source>%1 MiB</source>
-        <translation>%1 МиБ</translation>
-    </message>
-    <message>
-        <source>%1 KiB</source>
-        <translation>%1 КиБ</translation>
-    </message>
-    <message>
-        <source>%1 bytes</source>
-        <translation>%1 байт</translation>
-    </message>
-    <message>
-        <source>the archive is larger than the allowed %1</source>
-        <translation>архив больше допустимых %1</translation>
-    </message>
-    <message>
-        <source>no connection to the server, or the download broke off</source>
-        <translation>нет связи с сервером или загрузка прервалась</translation>
-    </message>
-    <message>
-        <source>Could not download the update: %1. Nothing was installed.</source>
-        <translation>Не удалось загрузить обновление: %1. Ничего не установлено.</translation>
+        <source>Decrease</source>
+        <translation>Меньше</translation>
     </message>
 </context>
 <context>
@@ -1471,6 +1428,49 @@ Your files were left as they were: </source>
         <translation>
 
 Ваши файлы оставлены как были: </translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::WidgetWindow</name>
+    <message>
+        <source>Loading</source>
+        <comment>the weekday before the first refresh, cut short</comment>
+        <translation>Загруз</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Загрузка</translation>
+    </message>
+    <message>
+        <source>loading</source>
+        <translation>загрузка</translation>
+    </message>
+    <message>
+        <source>Until the weekend</source>
+        <translation>До оконцание недели</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>no lessons</source>
+        <translation>нет уроков</translation>
+    </message>
+    <message>
+        <source>Timetable</source>
+        <translation>Расписание</translation>
+    </message>
+</context>
+<context>
+    <name>dialog_preview</name>
+    <message>
+        <source>Timetable</source>
+        <translation>Расписание</translation>
     </message>
 </context>
 </TS>
