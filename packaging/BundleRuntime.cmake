@@ -25,12 +25,16 @@ function(set_run_path file path)
   endif()
 endfunction()
 
-# The programs: every ELF file at the top of the folder.
+# The programs, and the modules they load from their own folder
+# (dayloom-cses.so): every ELF file at the top of the folder.
 file(GLOB top LIST_DIRECTORIES false "${folder}/*")
 set(programs)
+set(modules)
 foreach(file IN LISTS top)
   elf_file("${file}" is_elf)
-  if(is_elf)
+  if(is_elf AND file MATCHES "\\.so$")
+    list(APPEND modules "${file}")
+  elseif(is_elf)
     list(APPEND programs "${file}")
   endif()
 endforeach()
@@ -54,7 +58,7 @@ endforeach()
 
 file(GET_RUNTIME_DEPENDENCIES
   EXECUTABLES ${programs}
-  MODULES ${plugins}
+  MODULES ${modules} ${plugins}
   RESOLVED_DEPENDENCIES_VAR loaded
   UNRESOLVED_DEPENDENCIES_VAR missing)
 if(missing)
@@ -125,7 +129,7 @@ foreach(library IN LISTS loaded)
   set_run_path("${folder}/lib/${name}" "$ORIGIN")
   list(APPEND bundled "${name}")
 endforeach()
-foreach(program IN LISTS programs)
+foreach(program IN LISTS programs modules)
   set_run_path("${program}" "$ORIGIN/lib")
 endforeach()
 foreach(plugin IN LISTS plugins)

@@ -37,28 +37,6 @@ QString in(const QString& folder, const char* name)
 
 } // namespace
 
-BellTimes bellTimesIn(const QString& folder)
-{
-    return BellTimesFile::read(in(folder, BellTimesFile::kName)).value_or(BellTimes::usual());
-}
-
-SchoolYear schoolYearIn(const QString& folder, QDate today)
-{
-    if (std::optional<SchoolYear> year = WeekAnchorFile::read(in(folder, WeekAnchorFile::kName)))
-        return *year;
-    int week = 0;
-    try {
-        readOptions(in(folder, files::kOptions), OptionField::WeekParity, [&week](OptionField field, qint32 value) {
-            if (field == OptionField::WeekParity)
-                week = value == 0 ? 0 : 1;
-        });
-    } catch (const InOutError& e) {
-        if (e.code() != 2)
-            throw;
-    }
-    return SchoolYear(WeekAnchor(today, week));
-}
-
 void exportCses(const QString& folder, const QString& file)
 {
     const LessonTable lessons = LessonTable::read(in(folder, files::kLessons));
@@ -135,14 +113,6 @@ QStringList importCses(const QString& file, const QString& folder, bool keepFirs
     saveFileAtomically(bellsPath, bellBytes);
     saveFileAtomically(lessonsPath, lessonBytes);
     return imported.notes;
-}
-
-void exportIcs(const QString& folder, const QString& file, const BellTimes& times, const QDateTime& now,
-               const QTimeZone& zone)
-{
-    const LessonTable lessons = LessonTable::read(in(folder, files::kLessons));
-    const SchoolYear year = schoolYearIn(folder, now.date());
-    CalendarExport(lessons, times).write(file, now.date(), year, zone, now);
 }
 
 } // namespace dayloom::timetable

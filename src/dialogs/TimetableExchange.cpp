@@ -1,7 +1,7 @@
 #include "dialogs/TimetableExchange.h"
 
+#include "data/CsesModule.h"
 #include "data/Errors.h"
-#include "data/TimetableFiles.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -178,6 +178,9 @@ def folder_runs_on_a_bare_desktop(desktop, bare, releases, work):
         check(not missing, "libraries not found in the bare system: %r" % missing)
         with open(os.path.join(work, "loader-listing.txt"), "w") as f:
             f.write(listing)
+        # The CSES module the widget loads at the first import or export is
+        # one of those files, beside the programs where the widget looks.
+        check(folder.file("dayloom-cses.so") in files, "no dayloom-cses.so beside the programs")
 
         # Nothing of the base set is carried; what a desktop may lack is.
         libs = sorted(os.listdir(folder.file("lib")))
@@ -220,6 +223,7 @@ def folder_runs_on_a_bare_desktop(desktop, bare, releases, work):
                                  capture_output=True, text=True, env=bare.clean_env(os.environ))
         check(listing.returncode == 0, "dayloom-release list day.rar: " + listing.stderr)
         entries = set(listing.stdout.split("\n")) - {""}
+        check("dayloom-cses.so" in entries, "day.rar lacks dayloom-cses.so")
         student = {"urok.dat", "smile.dat", "opt.dat", "poz.cfg", "zvonki.dat", "nedelya.dat", "ver.v", "release.txt"}
         check(not entries & student, "day.rar carries the student's files %r" % sorted(entries & student))
         check("Dayloom.desktop" not in entries, "day.rar carries a launcher naming the folder it was built in")
