@@ -584,6 +584,21 @@
     </message>
 </context>
 <context>
+    <name>dayloom::CsesModule</name>
+    <message>
+        <source>CSES import and export need the file %1, which is missing. Unpack the program folder again.</source>
+        <translation>Для импорта и экспорта CSES нужен файл %1, а его нет. Распакуйте папку программы заново.</translation>
+    </message>
+    <message>
+        <source>CSES import and export cannot be loaded: %1</source>
+        <translation>Не удалось загрузить импорт и экспорт CSES: %1</translation>
+    </message>
+    <message>
+        <source>CSES import and export cannot be loaded: %1 belongs to another version of the program. Unpack the program folder again.</source>
+        <translation>Не удалось загрузить импорт и экспорт CSES: %1 — от другой версии программы. Распакуйте папку программы заново.</translation>
+    </message>
+</context>
+<context>
     <name>dayloom::DayView</name>
     <message>
         <source>Today</source>

@@ -1,6 +1,5 @@
 #include "i18n/Language.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstdlib>
@@ -13,10 +12,16 @@ namespace {
 // "en_GB.UTF-8@euro" -> "en"; the C and POSIX locales name no language.
 QString languageOf(const QString& locale)
 {
+    // A plain search: a regular expression here would load PCRE2 into every
+    // program at start, for nothing else.
     QString name = locale.trimmed();
-    const qsizetype end = name.indexOf(QRegularExpression(QStringLiteral("[_.@-]")));
-    if (end >= 0)
-        name.truncate(end);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c == u'_' || c == u'.' || c == u'@' || c == u'-') {
+            name.truncate(i);
+            break;
+        }
+    }
     return name.toLower();
 }
 
