@@ -44,14 +44,16 @@ Language installTranslations(Language language)
     installed = language;
     const QString code = languageCode(language);
     // English is the language of the sources; Qt's texts are English too.
+    // Qt's go in first: the translator installed last is asked first, so
+    // our texts are found in ours without reading through Qt's table.
+    if (language != Language::English)
+        installQtTranslations(code);
     auto* ours = new QTranslator(QCoreApplication::instance());
     if (ours->load(QStringLiteral(":/i18n/dayloom_") + code)) {
         QCoreApplication::installTranslator(ours);
         translators.append(ours);
     } else
         delete ours;
-    if (language != Language::English)
-        installQtTranslations(code);
     return installed;
 }
 
