@@ -48,10 +48,12 @@ bool TimetableExchange::ask(const QString& question)
            == QMessageBox::Yes;
 }
 
-void TimetableExchange::tell(const QString& text)
+void TimetableExchange::tell(const QString& text, Outcome outcome)
 {
     if (talk_.tell)
         talk_.tell(text);
+    else if (outcome == Outcome::Failed)
+        QMessageBox::warning(parent_, tr("Timetable"), text);
     else
         QMessageBox::information(parent_, tr("Timetable"), text);
 }
@@ -112,7 +114,7 @@ bool TimetableExchange::importFile(const QString& file)
         tell(notes.isEmpty() ? tr("Timetable loaded.") : tr("Timetable loaded.\n\n%1").arg(notes.join(u'\n')));
         return true;
     } catch (const Error& e) {
-        tell(tr("Timetable not loaded, nothing was changed.\n\n%1").arg(e.text()));
+        tell(tr("Timetable not loaded, nothing was changed.\n\n%1").arg(e.text()), Outcome::Failed);
         return false;
     }
 }
@@ -126,7 +128,7 @@ bool TimetableExchange::exportFile(const QString& file)
             timetable::exportCses(folder_, file);
         return true;
     } catch (const Error& e) {
-        tell(tr("Timetable not saved.\n\n%1").arg(e.text()));
+        tell(tr("Timetable not saved.\n\n%1").arg(e.text()), Outcome::Failed);
         return false;
     }
 }

@@ -46,7 +46,9 @@ private:
     static QString calendarFilter();
 
     bool ask(const QString& question);
-    void tell(const QString& text);
+    // A failure is shown as a warning, anything else as a notice.
+    enum class Outcome { Done, Failed };
+    void tell(const QString& text, Outcome outcome = Outcome::Done);
 
     QWidget* parent_;
     QString folder_;

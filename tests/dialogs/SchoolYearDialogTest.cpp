@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -230,6 +231,29 @@ private slots:
                  qPrintable(editor.memo(3)->toPlainText()));
         QVERIFY(editor.memo(1)->toPlainText().trimmed().isEmpty());
         QVERIFY(readFile("urok.dat").contains("\r\nL50\r\nL51\r\n")); // the captions stay
+
+        // As the student sees it: a refusal in a warning box, a load in a
+        // notice (after the question whether to replace the lessons).
+        TimetableExchange shown(&editor);
+        const auto iconsOfTheBoxes = [](const std::function<void()>& step) {
+            QList<QMessageBox::Icon> icons;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, [&icons] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    icons.append(box->icon());
+                    if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                        yes->click();
+                    else
+                        box->accept();
+                }
+            });
+            poll.start(20);
+            step();
+            return icons;
+        };
+        QCOMPARE(iconsOfTheBoxes([&] { shown.importFile(path("bad.yaml")); }).last(), QMessageBox::Warning);
+        QCOMPARE(iconsOfTheBoxes([&] { QVERIFY(shown.importFile(path("out.yaml"))); }).last(),
+                 QMessageBox::Information);
     }
 };
 
