@@ -56,7 +56,7 @@ QLocale interfaceLocale()
 QString shown(QDate d)
 {
     if (inEnglish())
-        return QLocale(QLocale::English, QLocale::UnitedStates).toString(d, QStringLiteral("d MMM yyyy"));
+        return interfaceLocale().toString(d, QStringLiteral("d MMM yyyy"));
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
 

@@ -21,6 +21,7 @@
 
 #include <QList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace dayloom {
@@ -34,10 +35,8 @@ public:
         // Quitting asks about every open dialog with changes not saved.
         widget.setQuitCheck([this] {
             QList<SkinnedDialog*> made;
-            for (SkinnedDialog* d :
-                 {static_cast<SkinnedDialog*>(settings_.get()), static_cast<SkinnedDialog*>(lessonEditor_.get()),
-                  static_cast<SkinnedDialog*>(moodEditor_.get()), static_cast<SkinnedDialog*>(bellTimes_.get()),
-                  static_cast<SkinnedDialog*>(about_.get())})
+            for (SkinnedDialog* d : std::initializer_list<SkinnedDialog*>{
+                     settings_.get(), lessonEditor_.get(), moodEditor_.get(), bellTimes_.get(), about_.get()})
                 if (d)
                     made << d;
             return settleUnsavedChanges(made);
@@ -58,38 +57,25 @@ public:
         using Kind = WidgetWindow::DialogKind;
         switch (kind) {
         case Kind::Settings:
-            if (!settings_) {
-                settings_ = std::make_unique<SettingsDialog>(widget_.refreshTimer(), refreshOf(widget_));
-                // The week from the date follows the widget's clock.
-                settings_->setClock(Clock::currentDateTime);
-                made(*settings_);
-            }
-            return settings_.get();
-        case Kind::About:
-            if (!about_) {
-                about_ = std::make_unique<AboutBox>();
-                made(*about_);
-            }
-            return about_.get();
+            return once(settings_, [this] {
+                auto d = std::make_unique<SettingsDialog>(widget_.refreshTimer(), refreshOf(widget_));
+                d->setClock(Clock::currentDateTime); // the week from the date follows the widget's clock
+                return d;
+            });
+        case Kind::About: return once(about_, [] { return std::make_unique<AboutBox>(); });
         case Kind::MoodEditor:
-            if (!moodEditor_) {
-                moodEditor_ = std::make_unique<MoodEditor>(moodMarks_, widget_.refreshTimer(), refreshOf(widget_));
-                made(*moodEditor_);
-            }
-            return moodEditor_.get();
+            return once(moodEditor_, [this] {
+                return std::make_unique<MoodEditor>(moodMarks_, widget_.refreshTimer(), refreshOf(widget_));
+            });
         case Kind::LessonEditor:
-            if (!lessonEditor_) {
-                lessonEditor_ = std::make_unique<LessonEditor>(widget_.refreshTimer(), refreshOf(widget_));
-                made(*lessonEditor_);
-            }
-            return lessonEditor_.get();
+            return once(lessonEditor_,
+                        [this] { return std::make_unique<LessonEditor>(widget_.refreshTimer(), refreshOf(widget_)); });
         case Kind::BellTimes:
-            if (!bellTimes_) {
-                bellTimes_ = std::make_unique<BellTimesDialog>(widget_.refreshTimer(), refreshOf(widget_));
-                bellTimes_->setClock(Clock::currentDateTime);
-                made(*bellTimes_);
-            }
-            return bellTimes_.get();
+            return once(bellTimes_, [this] {
+                auto d = std::make_unique<BellTimesDialog>(widget_.refreshTimer(), refreshOf(widget_));
+                d->setClock(Clock::currentDateTime);
+                return d;
+            });
         }
         return nullptr;
     }
@@ -99,8 +85,17 @@ private:
     {
         return [&widget] { widget.refresh(); };
     }
-    // Each opens on the widget's screen.
-    void made(SkinnedDialog& d) { d.setPlacementAnchor(&widget_); }
+    // The dialog in `slot`, made by `make` at the first call; each opens on
+    // the widget's screen.
+    template <typename T, typename Make>
+    T* once(std::unique_ptr<T>& slot, Make make)
+    {
+        if (!slot) {
+            slot = make();
+            slot->setPlacementAnchor(&widget_);
+        }
+        return slot.get();
+    }
 
     WidgetWindow& widget_;
     MoodMarks& moodMarks_;

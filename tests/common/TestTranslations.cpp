@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 
-#if __has_include(<gtest/gtest.h>) && defined(DAYLOOM_TEST_GTEST)
+#ifdef DAYLOOM_TEST_GTEST
 #include <gtest/gtest.h>
 
 #include <memory>
