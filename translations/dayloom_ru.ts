@@ -384,6 +384,18 @@
         <source>Calendar not written: %1.</source>
         <translation>Календарь не записан: %1.</translation>
     </message>
+    <message>
+        <source>Bell times not saved: “nedelya.dat” cannot be read, and this change would replace it.
+%1
+Correct that line in the file (docs/school-year.md gives the form of every line), or, to start the school year from scratch, remove the file and save again.</source>
+        <translation>Звонки не сохранены: «nedelya.dat» не читается, а это изменение заменило бы его.
+%1
+Исправьте эту строку в файле (вид каждой строки описан в docs/school-year.md) или, чтобы начать учебный год заново, удалите файл и сохраните ещё раз.</translation>
+    </message>
+    <message>
+        <source>Bell times: saved</source>
+        <translation>Звонки: сохранено</translation>
+    </message>
 </context>
 <context>
     <name>dayloom::CalendarExport</name>
@@ -418,6 +430,40 @@
     <message>
         <source>Lesson %1, %2</source>
         <translation>%1-й урок, %2</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::Change</name>
+    <message>
+        <source>Nothing was changed.</source>
+        <translation>Ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>These files could not be put back: %1. Their earlier versions are kept in %2.</source>
+        <translation>Эти файлы не удалось вернуть: %1. Их прежние версии лежат в %2.</translation>
+    </message>
+    <message>
+        <source>Nothing was saved: the history of changes cannot be written in %1 (%2). Make the folder writable or free some space, then save again.</source>
+        <translation>Ничего не сохранено: историю изменений не удаётся записать в %1 (%2). Откройте папку для записи или освободите место на диске и сохраните ещё раз.</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::ChangeHistory</name>
+    <message>
+        <source>Restored: as before change %1 (%2)</source>
+        <translation>Восстановлено: как до изменения %1 (%2)</translation>
+    </message>
+    <message>
+        <source>There is no change %1 in the history.</source>
+        <translation>В истории нет изменения %1.</translation>
+    </message>
+    <message>
+        <source>The history of changes cannot be written in %1: %2.</source>
+        <translation>Историю изменений не удаётся записать в %1: %2.</translation>
+    </message>
+    <message>
+        <source>The copy %1 in the history cannot be read: %2.</source>
+        <translation>Копию %1 в истории не удаётся прочитать: %2.</translation>
     </message>
 </context>
 <context>
@@ -582,6 +628,10 @@
         <source>subject “%1” is already listed above</source>
         <translation>предмет «%1» уже был выше</translation>
     </message>
+    <message>
+        <source>CSES import: %1</source>
+        <translation>Импорт CSES: %1</translation>
+    </message>
 </context>
 <context>
     <name>dayloom::CsesModule</name>
@@ -730,6 +780,10 @@
         <source>%1: more than %2 lines. The widget shows %2 lessons a day; shorten the day so that nothing is lost.</source>
         <translation>%1: больше %2 строк. Виджет показывает %2 урока в день; сократите день, чтобы ничего не пропало.</translation>
     </message>
+    <message>
+        <source>Lessons: saved</source>
+        <translation>Занятия: сохранено</translation>
+    </message>
 </context>
 <context>
     <name>dayloom::LessonMemo</name>
@@ -790,6 +844,10 @@
     <message>
         <source>%1, lesson %2: %3</source>
         <translation>%1, урок %2: %3</translation>
+    </message>
+    <message>
+        <source>Moods: saved</source>
+        <translation>Смайлы: сохранено</translation>
     </message>
 </context>
 <context>
@@ -979,6 +1037,10 @@
         <source>Could not save the school year: %1</source>
         <translation>Не удалось сохранить учебный год: %1</translation>
     </message>
+    <message>
+        <source>School year: saved</source>
+        <translation>Учебный год: сохранено</translation>
+    </message>
 </context>
 <context>
     <name>dayloom::SettingsDialog</name>
@@ -1154,6 +1216,10 @@ interval
     <message>
         <source>Color</source>
         <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>Settings: saved</source>
+        <translation>Настройки: сохранено</translation>
     </message>
 </context>
 <context>
@@ -1479,6 +1545,14 @@ Your files were left as they were: </source>
     <message>
         <source>Timetable</source>
         <translation>Расписание</translation>
+    </message>
+    <message>
+        <source>Move: place saved</source>
+        <translation>Перемещение: место сохранено</translation>
+    </message>
+    <message>
+        <source>The updater could not be started: %1 is missing or cannot be run. Unpack the program folder again.</source>
+        <translation>Программу обновления не удалось запустить: %1 нет или он не запускается. Распакуйте папку программы заново.</translation>
     </message>
 </context>
 <context>

@@ -55,8 +55,7 @@ struct Fixture {
             std::fprintf(stderr, "refresh failed: %s\n", qPrintable(text));
             std::abort();
         });
-        form = std::make_unique<WidgetWindow>(marks);
-        form->setProgramFolder(folder.path());
+        form = std::make_unique<WidgetWindow>(dayloom::DataFolder(folder.path()), marks);
         form->show();
         form->refresh();
         QCoreApplication::processEvents();

@@ -70,8 +70,7 @@ int main(int argc, char* argv[])
     const QString folder = QString::fromLocal8Bit(argv[2]);
     QDir::setCurrent(folder);
     dayloom::MoodMarks marks{};
-    dayloom::WidgetWindow widget(marks);
-    widget.setProgramFolder(folder);
+    dayloom::WidgetWindow widget(dayloom::DataFolder(folder), marks);
     widget.installEventFilter(&firstPaint);
 
     if (mode == "start") {

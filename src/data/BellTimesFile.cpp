@@ -1,9 +1,12 @@
 #include "data/BellTimesFile.h"
 
 #include "data/AtomicFile.h"
+#include "data/Change.h"
 #include "data/FileLineError.h"
 #include "data/LineScanner.h"
 #include "data/SmallTextFile.h"
+
+#include <QFileInfo>
 
 #include <utility>
 
@@ -104,7 +107,7 @@ std::optional<BellTimes> BellTimesFile::read(const QString& path)
     const std::optional<QStringList> lines = SmallTextFile::readLines(path);
     if (!lines)
         return std::nullopt;
-    return parse(*lines, path);
+    return parse(*lines, QFileInfo(path).fileName());
 }
 
 QByteArray BellTimesFile::bytes(const BellTimes& times, const QString& fileName)
@@ -124,9 +127,14 @@ QByteArray BellTimesFile::bytes(const BellTimes& times, const QString& fileName)
     return out;
 }
 
+void BellTimesFile::write(Change& change, const BellTimes& times)
+{
+    change.save(kName, bytes(times));
+}
+
 void BellTimesFile::write(const QString& path, const BellTimes& times)
 {
-    saveFileAtomically(path, bytes(times, path));
+    saveFileAtomically(path, bytes(times, QFileInfo(path).fileName()));
 }
 
 } // namespace dayloom

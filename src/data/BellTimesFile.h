@@ -20,6 +20,8 @@
 
 namespace dayloom {
 
+class Change;
+
 class BellTimesFile {
 public:
     static constexpr const char* kName = "zvonki.dat";
@@ -36,6 +38,8 @@ public:
     static QByteArray bytes(const BellTimes& times, const QString& fileName = QString::fromLatin1(kName));
     // Saved whole or not at all; InOutError on failure.
     static void write(const QString& path, const BellTimes& times);
+    // The same, in the program folder as part of a change of the history.
+    static void write(Change& change, const BellTimes& times);
 };
 
 } // namespace dayloom

@@ -13,6 +13,8 @@ inline constexpr const char* kVersionStamp = "ver.v";
 inline constexpr const char* kBellTimes = "zvonki.dat";
 inline constexpr const char* kWeekAnchor = "nedelya.dat";
 inline constexpr const char* kInstalledRelease = "release.txt";
+// The history of changes to the student's files (a folder; data/ChangeHistory.h).
+inline constexpr const char* kHistory = "history";
 
 // Every file the programs write into the program folder belongs to the
 // student: an update never installs over one, a release archive never carries
@@ -20,10 +22,27 @@ inline constexpr const char* kInstalledRelease = "release.txt";
 inline constexpr std::array<const char*, 8> kStudentFiles{kLessons,   kMoodMarks,  kOptions,      kPosition,
                                                           kBellTimes, kWeekAnchor, kVersionStamp, kInstalledRelease};
 
-// True for the bare name of a student's file (at the top of the program folder).
+// The files whose replaced versions the history keeps: what the student made.
+inline constexpr std::array<const char*, 6> kHistoryFiles{kLessons,  kMoodMarks, kOptions,
+                                                          kPosition, kBellTimes, kWeekAnchor};
+
+// True for the bare name of a student's file (at the top of the program folder),
+// the history folder and everything in it included.
 inline bool isStudentFile(std::string_view name)
 {
     for (const char* file : kStudentFiles)
+        if (name == file)
+            return true;
+    const std::string_view history = kHistory;
+    return name == history
+           || (name.size() > history.size() && name.substr(0, history.size()) == history
+               && name[history.size()] == '/');
+}
+
+// True for the name of a file the history keeps.
+inline bool isHistoryFile(std::string_view name)
+{
+    for (const char* file : kHistoryFiles)
         if (name == file)
             return true;
     return false;

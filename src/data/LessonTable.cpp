@@ -1,6 +1,8 @@
 #include "data/LessonTable.h"
 
 #include "data/AtomicFile.h"
+#include "data/Change.h"
+#include "data/DataFiles.h"
 #include "data/Errors.h"
 #include "data/LineEnds.h"
 #include "data/PosixIo.h"
@@ -12,6 +14,7 @@
 #include <cstring>
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace dayloom {
 
@@ -79,7 +82,7 @@ LessonTable LessonTable::read(const QString& path)
     OpenFailure failure;
     std::FILE* f = openRegularFile(path, &failure);
     if (!f)
-        throw FileOpenError(path, failure.reason());
+        throw FileOpenError(QFileInfo(path).fileName(), failure.reason());
 
     // Only lines 0..63 matter: reading stops at the end of line 63, so a huge
     // file costs no more than a short one.
@@ -100,7 +103,7 @@ LessonTable LessonTable::read(const QString& path)
             if (std::ferror(f)) {
                 const int err = errno ? errno : EIO;
                 std::fclose(f);
-                throw FileOpenError(path, posix::errorText(err));
+                throw FileOpenError(QFileInfo(path).fileName(), posix::errorText(err));
             }
             break;
         }
@@ -138,6 +141,11 @@ QByteArray lessonTableBytes(const LessonTableContent& content)
         text += QLatin1String("\r\n");
     }
     return encodeText(text);
+}
+
+void writeLessonTable(Change& change, const LessonTableContent& content)
+{
+    change.save(files::kLessons, lessonTableBytes(content));
 }
 
 void writeLessonTable(const QString& path, const LessonTableContent& content)

@@ -13,6 +13,8 @@
 
 namespace dayloom {
 
+class Change;
+
 inline constexpr int kLessonTableLines = 64;
 
 // The lines of one day block: one per lesson slot the widget shows, and a
@@ -75,5 +77,7 @@ struct LessonTableContent {
 // written as a blank, so the file always has exactly 64 lines.
 QByteArray lessonTableBytes(const LessonTableContent& content);
 void writeLessonTable(const QString& path, const LessonTableContent& content);
+// The same, in the program folder as part of a change of the history.
+void writeLessonTable(Change& change, const LessonTableContent& content);
 
 } // namespace dayloom

@@ -1,6 +1,8 @@
 #include "data/MoodMarks.h"
 
 #include "data/AtomicFile.h"
+#include "data/Change.h"
+#include "data/DataFiles.h"
 #include "data/ValueReader.h"
 
 namespace dayloom {
@@ -26,6 +28,11 @@ QByteArray moodMarksBytes(const MoodMarks& marks)
         bytes += QByteArray::number(marks[k]);
     }
     return bytes;
+}
+
+void writeMoodMarks(Change& change, const MoodMarks& marks)
+{
+    change.save(files::kMoodMarks, moodMarksBytes(marks));
 }
 
 void writeMoodMarks(const QString& path, const MoodMarks& marks)

@@ -9,6 +9,8 @@
 
 namespace dayloom {
 
+class Change;
+
 using MoodMarks = std::array<qint32, 24>;
 
 // Reads the 24 values by the reading rule and hands each to `take` (slot
@@ -20,5 +22,7 @@ void readMoodMarks(const QString& path, MoodMarks& marks);
 
 QByteArray moodMarksBytes(const MoodMarks& marks);
 void writeMoodMarks(const QString& path, const MoodMarks& marks);
+// The same, in the program folder as part of a change of the history.
+void writeMoodMarks(Change& change, const MoodMarks& marks);
 
 } // namespace dayloom

@@ -1,6 +1,8 @@
 #include "data/OptionsFile.h"
 
 #include "data/AtomicFile.h"
+#include "data/Change.h"
+#include "data/DataFiles.h"
 #include "data/TextCodec.h"
 #include "data/ValueReader.h"
 
@@ -40,6 +42,16 @@ QByteArray optionsBytes(const OptionsText& options)
 void writeOptions(const QString& path, const OptionsText& options)
 {
     saveFileAtomically(path, optionsBytes(options));
+}
+
+void writeOptions(Change& change, const OptionsText& options)
+{
+    change.save(files::kOptions, optionsBytes(options));
+}
+
+void writePosition(Change& change, qint32 left, qint32 top)
+{
+    change.save(files::kPosition, positionBytes(QString::number(left), QString::number(top)));
 }
 
 QByteArray positionBytes(QStringView x, QStringView y)

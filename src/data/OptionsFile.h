@@ -16,6 +16,8 @@
 
 namespace dayloom {
 
+class Change;
+
 struct OptionsText {
     std::array<qint32, 6> colours{};
     QString interval; // written character for character
@@ -54,11 +56,14 @@ void readPosition(const QString& path, const std::function<void(PositionField, q
 
 QByteArray optionsBytes(const OptionsText& options);
 void writeOptions(const QString& path, const OptionsText& options);
+// The same, in the program folder as part of a change of the history.
+void writeOptions(Change& change, const OptionsText& options);
 
 // The dialog's position edits, written as typed.
 QByteArray positionBytes(QStringView x, QStringView y);
 void writePosition(const QString& path, QStringView x, QStringView y);
 // The widget's own position, from move mode.
 void writePosition(const QString& path, qint32 left, qint32 top);
+void writePosition(Change& change, qint32 left, qint32 top);
 
 } // namespace dayloom

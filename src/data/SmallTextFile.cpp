@@ -8,6 +8,7 @@
 #include "data/TextCodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -32,7 +33,7 @@ std::optional<QStringList> SmallTextFile::readLines(const QString& path)
     if (!f) {
         if (failure.error == ENOENT)
             return std::nullopt;
-        throw FileOpenError(path, failure.reason());
+        throw FileOpenError(QFileInfo(path).fileName(), failure.reason());
     }
     QByteArray data(kMaxBytes + 1, Qt::Uninitialized);
     errno = 0;
@@ -41,10 +42,10 @@ std::optional<QStringList> SmallTextFile::readLines(const QString& path)
     const int err = errno ? errno : EIO;
     std::fclose(f);
     if (failed)
-        throw FileOpenError(path, posix::errorText(err));
+        throw FileOpenError(QFileInfo(path).fileName(), posix::errorText(err));
     if (qsizetype(got) > kMaxBytes) {
         data.truncate(kMaxBytes);
-        throw FileLineError(path, int(splitLines(data).size()),
+        throw FileLineError(QFileInfo(path).fileName(), int(splitLines(data).size()),
                             QStringLiteral("the file is longer than %1 bytes").arg(kMaxBytes));
     }
     data.truncate(qsizetype(got));

@@ -3,6 +3,7 @@
 #include "data/AtomicFile.h"
 #include "data/BellTimesFile.h"
 #include "data/CalendarExport.h"
+#include "data/Change.h"
 #include "data/Cses.h"
 #include "data/DataFiles.h"
 #include "data/Errors.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -110,8 +112,11 @@ QStringList importCses(const QString& file, const QString& folder, bool keepFirs
     } catch (const FileLineError& e) {
         throw CsesError(Text::tr("The bell times from the file do not fit: %1").arg(e.text()));
     }
-    saveFileAtomically(bellsPath, bellBytes);
-    saveFileAtomically(lessonsPath, lessonBytes);
+    // Both files or neither: a failed second write puts the first back.
+    Change change(DataFolder(folder), Text::tr("CSES import: %1").arg(QFileInfo(file).fileName()));
+    change.save(BellTimesFile::kName, bellBytes);
+    change.save(files::kLessons, lessonBytes);
+    change.commit();
     return imported.notes;
 }
 

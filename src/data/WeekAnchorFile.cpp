@@ -1,12 +1,14 @@
 #include "data/WeekAnchorFile.h"
 
 #include "data/AtomicFile.h"
+#include "data/Change.h"
 #include "data/Errors.h"
 #include "data/FileLineError.h"
 #include "data/LineScanner.h"
 #include "data/SmallTextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -112,7 +114,7 @@ std::optional<SchoolYear> WeekAnchorFile::read(const QString& path)
     const std::optional<QStringList> lines = SmallTextFile::readLines(path);
     if (!lines)
         return std::nullopt;
-    return parse(*lines, path);
+    return parse(*lines, QFileInfo(path).fileName());
 }
 
 QByteArray WeekAnchorFile::bytes(const SchoolYear& year, const QString& fileName)
@@ -153,7 +155,7 @@ QByteArray WeekAnchorFile::bytes(const SchoolYear& year, const QString& fileName
 
 void WeekAnchorFile::write(const QString& path, const SchoolYear& year)
 {
-    saveFileAtomically(path, bytes(year, path));
+    saveFileAtomically(path, bytes(year, QFileInfo(path).fileName()));
 }
 
 void WeekAnchorFile::write(const QString& path, const WeekAnchor& anchor)
@@ -161,6 +163,23 @@ void WeekAnchorFile::write(const QString& path, const WeekAnchor& anchor)
     SchoolYear year = read(path).value_or(SchoolYear());
     year.setAnchor(anchor);
     write(path, year);
+}
+
+void WeekAnchorFile::write(Change& change, const SchoolYear& year)
+{
+    change.save(kName, bytes(year));
+}
+
+void WeekAnchorFile::write(Change& change, const WeekAnchor& anchor)
+{
+    SchoolYear year = read(change.folder().file(kName)).value_or(SchoolYear());
+    year.setAnchor(anchor);
+    write(change, year);
+}
+
+void WeekAnchorFile::remove(Change& change)
+{
+    change.remove(QString::fromLatin1(kName));
 }
 
 void WeekAnchorFile::remove(const QString& path)

@@ -21,6 +21,8 @@
 
 namespace dayloom {
 
+class Change;
+
 class WeekAnchorFile {
 public:
     static constexpr const char* kName = "nedelya.dat";
@@ -42,6 +44,11 @@ public:
     // Deletes the file; a file that is not there is fine. InOutError when it
     // stays.
     static void remove(const QString& path);
+
+    // The same, in the program folder as part of a change of the history.
+    static void write(Change& change, const SchoolYear& year);
+    static void write(Change& change, const WeekAnchor& anchor);
+    static void remove(Change& change);
 };
 
 } // namespace dayloom

@@ -6,9 +6,9 @@
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
 
-#include "data/AtomicFile.h"
 #include "data/BellTimesFile.h"
 #include "data/CalendarExport.h"
+#include "data/Change.h"
 #include "data/Errors.h"
 #include "data/FileLineError.h"
 #include "data/LessonTable.h"
@@ -94,9 +94,9 @@ QString timesProblem(const BellTimes& times)
 }
 
 // Rewrites the week stored in "opt.dat", keeping every other value.
-void storeWeekInOptions(int week)
+void storeWeekInOptions(Change& change, int week)
 {
-    const QString path = QString::fromLatin1(files::kOptions);
+    const QString path = change.folder().file(files::kOptions);
     if (!QFileInfo::exists(path))
         return; // nothing to keep it in; the widget has no options yet
     OptionsText options;
@@ -117,7 +117,7 @@ void storeWeekInOptions(int week)
                         .arg(e.text()));
     }
     options.weekParity = week;
-    writeOptions(path, options);
+    writeOptions(change, options);
 }
 // The reminder row stays inside the panel's rim (the panel is 185 wide).
 constexpr int kRowRight = 180;
@@ -125,8 +125,10 @@ constexpr int kRowLeftmost = 8;
 
 } // namespace
 
-BellTimesDialog::BellTimesDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
+BellTimesDialog::BellTimesDialog(const DataFolder& folder, QTimer* widgetTimer, std::function<void()> refresh,
+                                 QWidget* parent)
     : SkinnedDialog(narrowPanelLook(344), widgetTimer, std::move(refresh), parent)
+    , data_(folder)
     , now_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("bellTimesDialog"));
@@ -330,7 +332,7 @@ StoredEdits::Stored BellTimesDialog::storedFields() const
 {
     StoredEdits::Stored f(kFields);
     try {
-        if (const std::optional<BellTimes> times = BellTimesFile::read(QString::fromLatin1(BellTimesFile::kName))) {
+        if (const std::optional<BellTimes> times = BellTimesFile::read(data_.file(BellTimesFile::kName))) {
             for (int i = 0; i < BellTimes::kSlots; ++i) {
                 f[2 * i] = times->slotTimes[size_t(i)].start.toString(QStringLiteral("HH:mm"));
                 f[2 * i + 1] = times->slotTimes[size_t(i)].end.toString(QStringLiteral("HH:mm"));
@@ -341,8 +343,8 @@ StoredEdits::Stored BellTimesDialog::storedFields() const
         // Unknown, as a missing file is.
     }
     try {
-        f[kWeeksField] = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)) ? QStringLiteral("1")
-                                                                                          : QStringLiteral("0");
+        f[kWeeksField] =
+            WeekAnchorFile::read(data_.file(WeekAnchorFile::kName)) ? QStringLiteral("1") : QStringLiteral("0");
     } catch (const Error&) {
     }
     return f;
@@ -453,7 +455,7 @@ void BellTimesDialog::load()
     bellsDetail_.clear();
     weekDetail_.clear();
     try {
-        const std::optional<BellTimes> times = BellTimesFile::read(QString::fromLatin1(BellTimesFile::kName));
+        const std::optional<BellTimes> times = BellTimesFile::read(data_.file(BellTimesFile::kName));
         showTimes(times ? *times : BellTimes::usual());
         bellsFile_ = times ? BellsFile::Loaded : BellsFile::Missing;
     } catch (const Error& e) {
@@ -464,7 +466,7 @@ void BellTimesDialog::load()
         bellsDetail_ = e.text();
     }
     try {
-        const auto anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName));
+        const auto anchor = WeekAnchorFile::read(data_.file(WeekAnchorFile::kName));
         alternateWeeks_->setTristate(false);
         alternateWeeks_->setChecked(anchor.has_value());
     } catch (const Error& e) {
@@ -482,7 +484,7 @@ void BellTimesDialog::load()
 int BellTimesDialog::currentWeek(QDate today) const
 {
     try {
-        if (const auto anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)))
+        if (const auto anchor = WeekAnchorFile::read(data_.file(WeekAnchorFile::kName)))
             return anchor->weekOn(today);
     } catch (const Error&) {
         // Shown in the dialog since its load; the options still know a week.
@@ -491,11 +493,10 @@ int BellTimesDialog::currentWeek(QDate today) const
     // the options file yet, the first week, as a fresh install has it.
     try {
         int week = 0;
-        readOptions(QString::fromLatin1(files::kOptions), OptionField::WeekParity,
-                    [&week](OptionField field, qint32 value) {
-                        if (field == OptionField::WeekParity)
-                            week = value == 0 ? 0 : 1;
-                    });
+        readOptions(data_.file(files::kOptions), OptionField::WeekParity, [&week](OptionField field, qint32 value) {
+            if (field == OptionField::WeekParity)
+                week = value == 0 ? 0 : 1;
+        });
         return week;
     } catch (const InOutError& e) {
         if (e.code() == 2)
@@ -547,15 +548,14 @@ void BellTimesDialog::save()
         times.slotTimes[size_t(i)] = {QTime::fromString(v[2 * i], QStringLiteral("HH:mm")),
                                       QTime::fromString(v[2 * i + 1], QStringLiteral("HH:mm"))};
     times.remindMinutes = v[kRemindField].toInt();
-    const QString bellsFile = QString::fromLatin1(BellTimesFile::kName);
-    const QString weekFile = QString::fromLatin1(WeekAnchorFile::kName);
+    const QString weekFile = data_.file(WeekAnchorFile::kName);
     // Everything that can be refused is settled before the first write.
     QByteArray bells;
     if (writeBells) {
         const QString problem = timesProblem(times);
         if (!problem.isEmpty())
             throw Error(tr("Bell times not saved: %1.").arg(problem));
-        bells = BellTimesFile::bytes(times, bellsFile);
+        bells = BellTimesFile::bytes(times);
     }
     const QDate today = now_().date();
     std::optional<WeekAnchor> anchor;
@@ -568,29 +568,38 @@ void BellTimesDialog::save()
         else
             weekToKeep = week;
     }
+    // A week file this dialog could not read is never written over from it:
+    // its anchors, holidays and make-up days would go unasked.
+    // Looked at as it is now: the student may have mended or removed it.
+    if (anchor || weekToKeep) {
+        try {
+            WeekAnchorFile::read(weekFile);
+        } catch (const Error& e) {
+            throw Error(tr("Bell times not saved: “nedelya.dat” cannot be read, and this change would replace it.\n"
+                           "%1\nCorrect that line in the file (docs/school-year.md gives the form of every line), "
+                           "or, to start the school year from scratch, remove the file and save again.")
+                            .arg(e.text()));
+        }
+    }
     // Switching the weeks off deletes the week file; holidays, make-up days
     // or later anchors in it would go with it unasked.
-    if (weekToKeep && weekProblem_.isEmpty()) {
+    if (weekToKeep) {
         const std::optional<SchoolYear> year = WeekAnchorFile::read(weekFile);
         if (year && (year->anchors().size() > 1 || !year->holidays().isEmpty() || !year->makeUpDays().isEmpty()))
             throw Error(tr("Bell times not saved: “nedelya.dat” holds holidays, make-up days or other weeks. "
                            "Remove them in the “School year” window, then switch off alternating weeks."));
     }
 
+    Change change(data_, tr("Bell times: saved"));
     if (weekToKeep)
-        storeWeekInOptions(*weekToKeep);
+        storeWeekInOptions(change, *weekToKeep);
     if (writeBells)
-        saveFileAtomically(bellsFile, bells);
-    if (anchor && !weekProblem_.isEmpty()) {
-        // Checked anew over a file that could not be read: the student chose
-        // a fresh week file over the broken one.
-        SchoolYear fresh;
-        fresh.setAnchors({*anchor});
-        WeekAnchorFile::write(weekFile, fresh);
-    } else if (anchor) {
-        WeekAnchorFile::write(weekFile, *anchor);
-    } else if (weekToKeep)
-        WeekAnchorFile::remove(weekFile);
+        change.save(BellTimesFile::kName, bells);
+    if (anchor)
+        WeekAnchorFile::write(change, *anchor);
+    else if (weekToKeep)
+        WeekAnchorFile::remove(change);
+    change.commit();
 
     // The dialog now shows what the files hold.
     filling_ = true;
@@ -646,15 +655,16 @@ void BellTimesDialog::exportCalendarTo(const QString& path)
     const BellTimes times = shownTimes();
     if (const QString problem = timesProblem(times); !problem.isEmpty())
         throw Error(tr("Calendar not written: %1.").arg(problem));
-    const LessonTable lessons = LessonTable::read(QString::fromLatin1(files::kLessons));
+    const LessonTable lessons = LessonTable::read(data_.file(files::kLessons));
     const QDateTime now = now_();
     CalendarExport(lessons, times)
-        .write(path, now.date(), timetable::schoolYearIn(QString(), now.date()), QTimeZone::systemTimeZone(), now);
+        .write(path, now.date(), timetable::schoolYearIn(data_.path() + QLatin1Char('/'), now.date()),
+               QTimeZone::systemTimeZone(), now);
 }
 
 void BellTimesDialog::editSchoolYear()
 {
-    SchoolYearDialog dialog(QString(), this);
+    SchoolYearDialog dialog(data_, this);
     dialog.setClock(now_);
     dialog.load();
     dialog.exec();

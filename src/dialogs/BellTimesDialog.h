@@ -3,6 +3,7 @@
 // alternate by themselves, the reminder minutes, and the calendar export.
 // Kept in "zvonki.dat" and "nedelya.dat" in the current directory.
 
+#include "data/DataFolder.h"
 #include "dialogs/SkinnedDialog.h"
 #include "dialogs/StoredEdits.h"
 
@@ -26,7 +27,9 @@ class BellTimesDialog : public SkinnedDialog {
 public:
     using Now = std::function<QDateTime()>;
 
-    BellTimesDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
+    // `folder` holds the files the dialog edits.
+    BellTimesDialog(const DataFolder& folder, QTimer* widgetTimer, std::function<void()> refresh,
+                    QWidget* parent = nullptr);
 
     // The clock that says which week is this one; the system clock unless set.
     void setClock(Now now) { now_ = std::move(now); }
@@ -62,6 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    DataFolder data_;
     enum class BellsFile { Loaded, Missing, Unreadable, UsualChosen };
 
     BellTimes shownTimes() const;

@@ -2,6 +2,7 @@
 #include "dialogs/TimetableExchange.h"
 
 #include "art/Pictures.h"
+#include "data/Change.h"
 #include "data/DataFiles.h"
 #include "data/Errors.h"
 #include "dialogs/DialogParts.h"
@@ -114,8 +115,9 @@ QStringList linesToSave(QPlainTextEdit* memo)
 
 } // namespace
 
-LessonEditor::LessonEditor(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
-    : SkinnedDialog(lessonsLook(), widgetTimer, std::move(refresh), parent)
+LessonEditor::LessonEditor(const DataFolder& folder, QTimer* widgetTimer, std::function<void()> refresh,
+                           QWidget* parent)
+    : SkinnedDialog(lessonsLook(), widgetTimer, std::move(refresh), parent), data_(folder)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(tr("Lessons"));
@@ -254,7 +256,7 @@ void LessonEditor::load()
     } rememberOnExit{this};
     // The old table goes first, so that a failed read leaves none.
     loaded_ = LessonTable();
-    loaded_ = LessonTable::read(QString::fromLatin1(files::kLessons));
+    loaded_ = LessonTable::read(data_.file(files::kLessons));
     for (int n = 1; n <= 10; ++n)
         fillMemo(memo(n), loaded_, blockStartOf(n), kLessonSlots);
     firstWeekCaptionEdit_->setText(loaded_.line(weekCaptionLine(0)));
@@ -327,7 +329,7 @@ void LessonEditor::save()
     std::array<QStringList, 12> mine;
     for (int n = 1; n <= 12; ++n)
         mine[size_t(n - 1)] = lessonLinesOf(n);
-    const QString path = QString::fromLatin1(files::kLessons);
+    const QString path = data_.file(files::kLessons);
 
     // The file as it is now: a line the student did not change here keeps
     // what it holds, should it have changed since the load.
@@ -365,7 +367,9 @@ void LessonEditor::save()
     content.caption1 = merged(weekCaptionLine(0), firstWeekCaptionEdit_->text());
     content.caption2 = merged(weekCaptionLine(1), secondWeekCaptionEdit_->text());
     const QByteArray bytes = lessonTableBytes(content);
-    writeLessonTable(path, content);
+    Change change(data_, tr("Lessons: saved"));
+    writeLessonTable(change, content);
+    change.commit();
 
     // What was written is what shows; a memo already showing it keeps its
     // cursor and its undo.
@@ -395,13 +399,13 @@ void LessonEditor::copyFirstWeekToSecond()
 
 void LessonEditor::importTimetable()
 {
-    if (TimetableExchange(this).importChosen())
+    if (TimetableExchange(this, data_).importChosen())
         load();
 }
 
 void LessonEditor::exportTimetable()
 {
-    TimetableExchange(this).exportChosen();
+    TimetableExchange(this, data_).exportChosen();
 }
 
 } // namespace dayloom

@@ -2,6 +2,7 @@
 // The lesson editor: the lessons of both weeks, six days each, and the two
 // week captions, kept in "urok.dat" in the current directory.
 
+#include "data/DataFolder.h"
 #include "data/LessonTable.h"
 #include "dialogs/SkinnedDialog.h"
 
@@ -19,7 +20,9 @@ class LessonEditor : public SkinnedDialog {
     Q_OBJECT
 
 public:
-    LessonEditor(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
+    // `folder` holds the files the dialog edits.
+    LessonEditor(const DataFolder& folder, QTimer* widgetTimer, std::function<void()> refresh,
+                 QWidget* parent = nullptr);
 
     // Memo1 .. Memo12 at 1 .. 12; memo(0) does not exist.
     QPlainTextEdit* memo(int number) const { return memos_[size_t(number - 1)]; }
@@ -45,6 +48,7 @@ protected:
     void loadOnActivation() override;
 
 private:
+    DataFolder data_;
     QTabWidget* weekTabs_ = nullptr;
     QWidget* firstWeekTab_ = nullptr;
     QWidget* secondWeekTab_ = nullptr;

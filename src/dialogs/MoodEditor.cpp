@@ -1,6 +1,7 @@
 #include "dialogs/MoodEditor.h"
 
 #include "art/Pictures.h"
+#include "data/Change.h"
 #include "data/DataFiles.h"
 #include "data/Errors.h"
 #include "data/LessonTable.h"
@@ -84,8 +85,9 @@ QString labelName(int k)
 
 } // namespace
 
-MoodEditor::MoodEditor(MoodMarks& marks, QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
-    : SkinnedDialog(moodsLook(), widgetTimer, std::move(refresh), parent), marks_(marks)
+MoodEditor::MoodEditor(const DataFolder& folder, MoodMarks& marks, QTimer* widgetTimer, std::function<void()> refresh,
+                       QWidget* parent)
+    : SkinnedDialog(moodsLook(), widgetTimer, std::move(refresh), parent), data_(folder), marks_(marks)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(tr("Smileys"));
@@ -191,7 +193,7 @@ void MoodEditor::load()
         const ReadMarks& read;
         ~RememberOnExit() { editor->rememberShown(read); }
     } rememberOnExit{this, read};
-    readMoodMarks(QString::fromLatin1(files::kMoodMarks), [this, &read](size_t slot, qint32 value) {
+    readMoodMarks(data_.file(files::kMoodMarks), [this, &read](size_t slot, qint32 value) {
         marks_[slot] = value;
         read[slot] = value;
         selectors_[slot]->setCurrentIndex(selectionOf(value));
@@ -202,7 +204,7 @@ void MoodEditor::load()
 
 void MoodEditor::loadLessonNames()
 {
-    const LessonTable table = LessonTable::read(QString::fromLatin1(files::kLessons));
+    const LessonTable table = LessonTable::read(data_.file(files::kLessons));
     for (int k = 1; k <= 24; ++k)
         setLessonText(k, table.line(lessonLine(0, (k - 1) / kLessonSlotsPerDay, (k - 1) % kLessonSlotsPerDay)));
     if (isVisible())
@@ -248,7 +250,7 @@ bool MoodEditor::saveChanges()
 
 void MoodEditor::save()
 {
-    const QString path = QString::fromLatin1(files::kMoodMarks);
+    const QString path = data_.file(files::kMoodMarks);
     // The file as it is now, as far as it reads.
     ReadMarks disk;
     try {
@@ -263,7 +265,9 @@ void MoodEditor::save()
         const bool changedOnDisk = disk[i] && disk[i] != base_[i];
         marks[i] = here != shown_[i] || !changedOnDisk ? here : selectionOf(*disk[i]);
     }
-    writeMoodMarks(path, marks);
+    Change change(data_, tr("Moods: saved"));
+    writeMoodMarks(change, marks);
+    change.commit();
     ReadMarks written;
     for (int k = 1; k <= 24; ++k) {
         const size_t i = size_t(k - 1);

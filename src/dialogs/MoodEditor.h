@@ -3,6 +3,7 @@
 // days, kept in "smile.dat" in the current directory, with the first week's
 // lessons from "urok.dat" shown beside the slots.
 
+#include "data/DataFolder.h"
 #include "data/MoodMarks.h"
 #include "dialogs/SkinnedDialog.h"
 
@@ -22,7 +23,9 @@ class MoodEditor : public SkinnedDialog {
 public:
     // A load stores the marks it reads in `marks`, the program's one copy
     // that the widget window shows; it must outlive the editor.
-    MoodEditor(MoodMarks& marks, QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
+    // `folder` holds the files the dialog edits.
+    MoodEditor(const DataFolder& folder, MoodMarks& marks, QTimer* widgetTimer, std::function<void()> refresh,
+               QWidget* parent = nullptr);
 
     // Slot k = 1 .. 24 in file order: ComboBox k and its lesson label
     // (Label1 .. Label20, then Label26 .. Label29 for Saturday).
@@ -49,6 +52,7 @@ protected:
     void dataFileSaved(const QString& fileName) override;
 
 private:
+    DataFolder data_;
     QPushButton* saveButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
 

@@ -1,5 +1,6 @@
 #include "dialogs/SchoolYearDialog.h"
 
+#include "data/Change.h"
 #include "data/Errors.h"
 #include "data/TimetableFiles.h"
 #include "data/WeekAnchorFile.h"
@@ -95,8 +96,11 @@ QListWidget* makeList(QWidget* parent, const QString& name, const QString& acces
 
 } // namespace
 
-SchoolYearDialog::SchoolYearDialog(QString folder, QWidget* parent)
-    : QDialog(parent), folder_(std::move(folder)), now_([] { return QDateTime::currentDateTime(); })
+SchoolYearDialog::SchoolYearDialog(const DataFolder& folder, QWidget* parent)
+    : QDialog(parent)
+    , data_(folder)
+    , folder_(folder.path() + QLatin1Char('/'))
+    , now_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("schoolYearDialog"));
     setWindowTitle(tr("School year"));
@@ -328,7 +332,9 @@ bool SchoolYearDialog::save()
         return false;
     }
     try {
-        WeekAnchorFile::write(folder_ + QLatin1String(WeekAnchorFile::kName), year_);
+        Change change(data_, tr("School year: saved"));
+        WeekAnchorFile::write(change, year_);
+        change.commit();
         loadedBytes_ = storedBytes();
     } catch (const Error& e) {
         tell(tr("Could not save the school year: %1").arg(e.text()));

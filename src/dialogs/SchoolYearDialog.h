@@ -6,6 +6,7 @@
 // message in the student's words. A file it could not read is never saved
 // over: the dialog says so and keeps "Save" off.
 
+#include "data/DataFolder.h"
 #include "data/SchoolYear.h"
 
 #include <QDateTime>
@@ -26,8 +27,8 @@ class SchoolYearDialog : public QDialog {
 public:
     using Now = std::function<QDateTime()>;
 
-    // `folder` ends with '/', or is empty for the current directory.
-    explicit SchoolYearDialog(QString folder = QString(), QWidget* parent = nullptr);
+    // `folder` holds the school year's file.
+    explicit SchoolYearDialog(const DataFolder& folder, QWidget* parent = nullptr);
 
     void setClock(Now now) { now_ = std::move(now); }
 
@@ -52,7 +53,8 @@ private:
     void showYear();
     void tell(const QString& text);
 
-    QString folder_;
+    DataFolder data_;
+    QString folder_; // data_'s path with a trailing '/'
     Now now_;
     Say say_;
     SchoolYear year_;

@@ -1,6 +1,7 @@
 #include "dialogs/SettingsDialog.h"
 
 #include "art/Pictures.h"
+#include "data/Change.h"
 #include "data/DataFiles.h"
 #include "data/Errors.h"
 #include "data/OptionsFile.h"
@@ -93,10 +94,10 @@ qint32 positionValue(const QString& text, const char* axis)
 }
 
 // The stored week file, when there is one that reads.
-std::optional<SchoolYear> readableAnchor()
+std::optional<SchoolYear> readableAnchor(const DataFolder& folder)
 {
     try {
-        return WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName));
+        return WeekAnchorFile::read(folder.file(WeekAnchorFile::kName));
     } catch (const Error&) {
         return std::nullopt;
     }
@@ -104,8 +105,9 @@ std::optional<SchoolYear> readableAnchor()
 
 } // namespace
 
-SettingsDialog::SettingsDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent)
-    : SkinnedDialog(narrowPanelLook(535), widgetTimer, std::move(refresh), parent)
+SettingsDialog::SettingsDialog(const DataFolder& folder, QTimer* widgetTimer, std::function<void()> refresh,
+                               QWidget* parent)
+    : SkinnedDialog(narrowPanelLook(535), widgetTimer, std::move(refresh), parent), data_(folder)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(tr("Settings"));
@@ -244,28 +246,27 @@ StoredEdits::Stored SettingsDialog::storedFields() const
     try {
         // Each value as the control that shows it would hold it, so that
         // an untouched value is saved as it is shown.
-        readOptions(QString::fromLatin1(files::kOptions), OptionField::Autostart,
-                    [&f](OptionField field, qint32 value) {
-                        switch (field) {
-                        case OptionField::WeekParity:
-                        case OptionField::Weekend:
-                        case OptionField::Autostart: value = qBound(-1, value, 1); break;
-                        case OptionField::Opacity: value = qBound(0, value, 255); break;
-                        default: break;
-                        }
-                        f[int(field)] = QString::number(value);
-                    });
+        readOptions(data_.file(files::kOptions), OptionField::Autostart, [&f](OptionField field, qint32 value) {
+            switch (field) {
+            case OptionField::WeekParity:
+            case OptionField::Weekend:
+            case OptionField::Autostart: value = qBound(-1, value, 1); break;
+            case OptionField::Opacity: value = qBound(0, value, 255); break;
+            default: break;
+            }
+            f[int(field)] = QString::number(value);
+        });
     } catch (const Error&) {
         // The fields after the one that failed stay unknown.
     }
     try {
-        readPosition(QString::fromLatin1(files::kPosition), [&f](PositionField field, qint32 value) {
+        readPosition(data_.file(files::kPosition), [&f](PositionField field, qint32 value) {
             f[field == PositionField::Left ? kLeftField : kTopField] = QString::number(value);
         });
     } catch (const Error&) {
     }
-    if (QFileInfo::exists(QString::fromLatin1(WeekAnchorFile::kName))) {
-        const std::optional<SchoolYear> anchor = readableAnchor();
+    if (QFileInfo::exists(data_.file(WeekAnchorFile::kName))) {
+        const std::optional<SchoolYear> anchor = readableAnchor(data_);
         f[kWeekField] = anchor ? std::optional<QString>(QString::number(anchor->weekOn(now_().date()))) : std::nullopt;
     }
     return f;
@@ -337,7 +338,7 @@ void SettingsDialog::load()
             d->edits_.reset(d->shownFields());
         }
     } done{this};
-    readOptions(QString::fromLatin1(files::kOptions), OptionField::Autostart, [this](OptionField field, qint32 value) {
+    readOptions(data_.file(files::kOptions), OptionField::Autostart, [this](OptionField field, qint32 value) {
         switch (field) {
         case OptionField::Interval: intervalEdit_->setText(QString::number(value)); break;
         case OptionField::WeekParity: weekGroup_->setItemIndex(value); break;
@@ -356,11 +357,11 @@ void SettingsDialog::load()
             }
         }
     });
-    readPosition(QString::fromLatin1(files::kPosition), [this](PositionField field, qint32 value) {
+    readPosition(data_.file(files::kPosition), [this](PositionField field, qint32 value) {
         (field == PositionField::Left ? leftEdit_ : topEdit_)->setText(QString::number(value));
     });
     // Last, so a malformed week file hides nothing else from the student.
-    if (const auto anchor = WeekAnchorFile::read(QString::fromLatin1(WeekAnchorFile::kName)))
+    if (const auto anchor = WeekAnchorFile::read(data_.file(WeekAnchorFile::kName)))
         weekGroup_->setItemIndex(anchor->weekOn(now_().date()));
 }
 
@@ -371,7 +372,7 @@ void SettingsDialog::save()
     positionValue(shown[kLeftField], "X");
     positionValue(shown[kTopField], "Y");
 
-    const bool weekFromDate = QFileInfo::exists(QString::fromLatin1(WeekAnchorFile::kName));
+    const bool weekFromDate = QFileInfo::exists(data_.file(WeekAnchorFile::kName));
     const StoredEdits::Stored stored = storedFields();
     const StoredEdits::Merged merged = edits_.merge(shown, stored);
     const QStringList& v = merged.values;
@@ -387,7 +388,7 @@ void SettingsDialog::save()
     if (weekFromDate && !fromDialog(kWeekField)) {
         std::optional<qint32> ownWeek;
         try {
-            readOptions(QString::fromLatin1(files::kOptions), OptionField::WeekParity, [&](OptionField f, qint32 x) {
+            readOptions(data_.file(files::kOptions), OptionField::WeekParity, [&](OptionField f, qint32 x) {
                 if (f == OptionField::WeekParity)
                     ownWeek = x;
             });
@@ -413,20 +414,21 @@ void SettingsDialog::save()
     switch (options.autostart) {
     case 0:
         if (!noAutostartHere)
-            registerAutostart(QCoreApplication::applicationDirPath());
+            registerAutostart(data_.path());
         break;
     case 1: unregisterAutostart(); break;
     default: break;
     }
     // A failure here ends the save before the position is written.
-    writeOptions(QString::fromLatin1(files::kOptions), options);
+    Change change(data_, tr("Settings: saved"));
+    writeOptions(change, options);
     // Never from a stale edit: an untouched position stays as the widget saved it.
     if (writePositionFile)
-        writePosition(QString::fromLatin1(files::kPosition), left, top);
+        writePosition(change, left, top);
     // The week chosen here is this week's from now on, also in the weeks that follow.
     if (weekFromDate && fromDialog(kWeekField))
-        WeekAnchorFile::write(QString::fromLatin1(WeekAnchorFile::kName),
-                              WeekAnchor(now_().date(), weekGroup_->itemIndex()));
+        WeekAnchorFile::write(change, WeekAnchor(now_().date(), weekGroup_->itemIndex()));
+    change.commit();
 
     // The dialog now shows what the files hold.
     QStringList now = v;

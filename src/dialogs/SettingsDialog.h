@@ -5,6 +5,7 @@
 // comes from the date: the dialog shows the week current today, and a save
 // anchors the file at this Monday with the week chosen.
 
+#include "data/DataFolder.h"
 #include "dialogs/SkinnedDialog.h"
 #include "dialogs/StoredEdits.h"
 
@@ -27,7 +28,9 @@ class SettingsDialog : public SkinnedDialog {
     Q_OBJECT
 
 public:
-    SettingsDialog(QTimer* widgetTimer, std::function<void()> refresh, QWidget* parent = nullptr);
+    // `folder` holds the files the dialog edits.
+    SettingsDialog(const DataFolder& folder, QTimer* widgetTimer, std::function<void()> refresh,
+                   QWidget* parent = nullptr);
 
     using Now = std::function<QDateTime()>;
     // The clock that says which week is this one; the system clock unless set.
@@ -57,6 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    DataFolder data_;
     QLabel* weekdayColourLabel_ = nullptr;
     QLabel* outlineColourLabel_ = nullptr;
     QLabel* weekColourLabel_ = nullptr;

@@ -34,8 +34,11 @@ QString TimetableExchange::calendarFilter()
     return tr("iCalendar calendar (*.ics)");
 }
 
-TimetableExchange::TimetableExchange(QWidget* parent, QString folder)
-    : parent_(parent), folder_(std::move(folder)), now_([] { return QDateTime::currentDateTime(); })
+TimetableExchange::TimetableExchange(QWidget* parent, const DataFolder& folder)
+    : parent_(parent)
+    , data_(folder)
+    , folder_(folder.path() + QLatin1Char('/'))
+    , now_([] { return QDateTime::currentDateTime(); })
 {
 }
 

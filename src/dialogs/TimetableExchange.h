@@ -1,8 +1,9 @@
 #pragma once
 // The lesson editor's "Import…" and "Export…": a CSES timetable in, the
 // timetable out as CSES or as a calendar, with the code dayloom-timetable
-// runs. The files are those of the current directory, as the dialogs keep
-// them.
+// runs, on the files of the program folder.
+
+#include "data/DataFolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,7 +25,8 @@ public:
         std::function<void(const QString& text)> tell;
     };
 
-    explicit TimetableExchange(QWidget* parent, QString folder = QString());
+    // `folder` holds the timetable's files.
+    TimetableExchange(QWidget* parent, const DataFolder& folder);
     void setTalkForTests(Talk talk) { talk_ = std::move(talk); }
     void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
@@ -51,7 +53,8 @@ private:
     void tell(const QString& text, Outcome outcome = Outcome::Done);
 
     QWidget* parent_;
-    QString folder_;
+    DataFolder data_;
+    QString folder_; // data_'s path with a trailing '/'
     Talk talk_;
     std::function<QDateTime()> now_;
 };

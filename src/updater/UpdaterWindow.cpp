@@ -236,7 +236,8 @@ void UpdaterWindow::loadInstalledVersion()
     guarded([this] {
         QByteArray stamp;
         try {
-            stamp = version::readFirstLine(QString::fromLatin1(files::kVersionStamp));
+            stamp = version::readFirstLine(version::updaterFolderOf(settings_.programFilePath)
+                                           + QLatin1String(files::kVersionStamp));
         } catch (const Error&) {
             if (stampFailureReported_)
                 return;

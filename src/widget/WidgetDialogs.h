@@ -10,6 +10,7 @@
 //
 // Header only, so the widget library itself stays free of the dialogs.
 
+#include "data/DataFolder.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/BellTimesDialog.h"
 #include "dialogs/LessonEditor.h"
@@ -29,7 +30,8 @@ namespace dayloom {
 class WidgetDialogs {
 public:
     // `moodMarks` is the copy the widget window shows.
-    WidgetDialogs(WidgetWindow& widget, MoodMarks& moodMarks) : widget_(widget), moodMarks_(moodMarks)
+    WidgetDialogs(const DataFolder& folder, WidgetWindow& widget, MoodMarks& moodMarks)
+        : folder_(folder), widget_(widget), moodMarks_(moodMarks)
     {
         widget.setDialogMaker([this](WidgetWindow::DialogKind kind) { return dialog(kind); });
         // Quitting asks about every open dialog with changes not saved.
@@ -58,21 +60,22 @@ public:
         switch (kind) {
         case Kind::Settings:
             return once(settings_, [this] {
-                auto d = std::make_unique<SettingsDialog>(widget_.refreshTimer(), refreshOf(widget_));
+                auto d = std::make_unique<SettingsDialog>(folder_, widget_.refreshTimer(), refreshOf(widget_));
                 d->setClock(Clock::currentDateTime); // the week from the date follows the widget's clock
                 return d;
             });
         case Kind::About: return once(about_, [] { return std::make_unique<AboutBox>(); });
         case Kind::MoodEditor:
             return once(moodEditor_, [this] {
-                return std::make_unique<MoodEditor>(moodMarks_, widget_.refreshTimer(), refreshOf(widget_));
+                return std::make_unique<MoodEditor>(folder_, moodMarks_, widget_.refreshTimer(), refreshOf(widget_));
             });
         case Kind::LessonEditor:
-            return once(lessonEditor_,
-                        [this] { return std::make_unique<LessonEditor>(widget_.refreshTimer(), refreshOf(widget_)); });
+            return once(lessonEditor_, [this] {
+                return std::make_unique<LessonEditor>(folder_, widget_.refreshTimer(), refreshOf(widget_));
+            });
         case Kind::BellTimes:
             return once(bellTimes_, [this] {
-                auto d = std::make_unique<BellTimesDialog>(widget_.refreshTimer(), refreshOf(widget_));
+                auto d = std::make_unique<BellTimesDialog>(folder_, widget_.refreshTimer(), refreshOf(widget_));
                 d->setClock(Clock::currentDateTime);
                 return d;
             });
@@ -97,6 +100,7 @@ private:
         return slot.get();
     }
 
+    DataFolder folder_;
     WidgetWindow& widget_;
     MoodMarks& moodMarks_;
     std::unique_ptr<SettingsDialog> settings_;

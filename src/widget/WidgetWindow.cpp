@@ -3,6 +3,7 @@
 #include "art/Pictures.h"
 #include "data/AtomicFile.h"
 #include "data/DataFiles.h"
+#include "data/Errors.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
 #include "data/RegularFile.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -58,10 +60,9 @@ constexpr int kDrawnLeft = 110;
 // A screen shows the widget when it holds at least this much of that column.
 constexpr int kShownMin = 40;
 
-void writeVersionStamp()
+void writeVersionStamp(const DataFolder& folder)
 {
-    // By its bare name: the updater, started with our current directory, reads it there.
-    const QString name = QString::fromLatin1(files::kVersionStamp);
+    const QString name = folder.file(files::kVersionStamp);
     const QByteArray version = QByteArrayLiteral(DAYLOOM_WIDGET_VERSION);
     // Read only when it is a regular file: a pipe there must not hold the
     // widget before its window. Anything else is replaced by the stamp.
@@ -78,13 +79,13 @@ void writeVersionStamp()
 
 } // namespace
 
-WidgetWindow::WidgetWindow(MoodMarks& moodMarks, QWidget* parent) : QWidget(parent), moodMarks_(moodMarks)
+WidgetWindow::WidgetWindow(const DataFolder& folder, MoodMarks& moodMarks, QWidget* parent)
+    : QWidget(parent), moodMarks_(moodMarks), data_(folder), folder_(folder.path() + QLatin1Char('/'))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
     setWindowIcon(art::appIcon());
-    folder_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 
     look_.place = QPoint(737, 335);
     positionTop_ = look_.place.y();
@@ -199,11 +200,6 @@ void WidgetWindow::connectMenu()
     connect(trayMenu_, &TrayMenu::aboutChosen, this, opens(&WidgetWindow::about_, DialogKind::About, false));
     connect(trayMenu_, &TrayMenu::closeChosen, this, &WidgetWindow::fadeOutAndClose);
     connect(trayMenu_, &TrayMenu::iconDoubleClicked, this, &WidgetWindow::toggleShown);
-}
-
-void WidgetWindow::setProgramFolder(const QString& folder)
-{
-    folder_ = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 void WidgetWindow::setDialogs(QDialog* settings, QDialog* about, QDialog* moodEditor, QDialog* lessonEditor)
@@ -628,7 +624,7 @@ void WidgetWindow::settle()
         // No taskbar button: sent with every show (showEvent).
         positionTimer_->stop();
         setInputTransparent(true);
-        writeVersionStamp();
+        writeVersionStamp(data_);
     });
 }
 
@@ -721,7 +717,8 @@ void WidgetWindow::toggleMoveMode()
     moveMode_ = !moveMode_;
     setInputTransparent(!moveMode_);
     if (moveMode_) {
-        saveCount_ = 0; // every move mode lasts at most 60 saves
+        saveCount_ = 0;      // every move mode lasts at most 60 saves
+        moveChange_.reset(); // each move is a change of its own in the history
         positionTimer_->start();
     } else {
         positionTimer_->stop();
@@ -739,7 +736,15 @@ void WidgetWindow::savePosition()
         // window carries now comes off.
         const QPoint at = pos();
         if (at != shownPlace_ && at != savedPlace_) {
-            writePosition(folder_ + QLatin1String(files::kPosition), at.x(), at.y() - placedDrop_);
+            const QByteArray bytes = positionBytes(QString::number(at.x()), QString::number(at.y() - placedDrop_));
+            if (moveChange_) {
+                moveChange_->saveAgain(files::kPosition, bytes);
+            } else {
+                auto change = std::make_unique<Change>(data_, tr("Move: place saved"));
+                change->save(files::kPosition, bytes);
+                change->commit();
+                moveChange_ = std::move(change);
+            }
             savedPlace_ = at;
         }
         ++saveCount_;
@@ -774,9 +779,14 @@ void WidgetWindow::openDialog(QDialog* dialog, bool pausing)
 
 void WidgetWindow::startUpdater()
 {
-    // No arguments and no working directory: the updater inherits ours and
-    // finds the version stamp there. Its result is not reported.
-    QProcess::startDetached(folder_ + QStringLiteral("upgrade"), {}, QString());
+    // No arguments: the updater finds the program folder where it lies.
+    guarded([this] {
+        const QString program = folder_ + QStringLiteral("upgrade");
+        if (!QProcess::startDetached(program, {}, data_.path()))
+            throw Error(tr("The updater could not be started: %1 is missing or cannot be run. Unpack the "
+                           "program folder again.")
+                            .arg(QDir::toNativeSeparators(program)));
+    });
 }
 
 void WidgetWindow::setQuitCheck(std::function<bool()> mayQuit)

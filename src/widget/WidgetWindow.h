@@ -8,6 +8,8 @@
 // Every handler runs through the error reporter: a failure is shown in a
 // message box and the program goes on.
 
+#include "data/Change.h"
+#include "data/DataFolder.h"
 #include "data/MoodMarks.h"
 #include "widget/BellSchedule.h"
 #include "widget/DayView.h"
@@ -21,6 +23,7 @@
 #include <array>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -46,13 +49,10 @@ public:
     // `moodMarks` is the program's one copy of the mood marks: the refresh
     // reads smile.dat into it and the mood editor shares it. It must outlive
     // the window.
-    explicit WidgetWindow(MoodMarks& moodMarks, QWidget* parent = nullptr);
+    // `folder` is the program folder: the refresh reads it, the position
+    // saver writes it, the updater is started from it.
+    WidgetWindow(const DataFolder& folder, MoodMarks& moodMarks, QWidget* parent = nullptr);
     ~WidgetWindow() override;
-
-    // The folder the refresh and the position saver read and write, and where
-    // the updater is started from; ends with '/'. Defaults to the folder of
-    // the running program.
-    void setProgramFolder(const QString& folder);
 
     // The four dialogs, created after this window. A null dialog leaves its
     // menu item disabled. The widget neither owns nor deletes them.
@@ -215,7 +215,10 @@ private:
     TrayMenu* trayMenu_ = nullptr;
 
     Look look_;
-    QString folder_;
+    DataFolder data_;
+    QString folder_; // data_'s path with a trailing '/'
+    // The change the current drag in move mode is saved under: one per move.
+    std::unique_ptr<Change> moveChange_;
     QDialog* settings_ = nullptr;
     QDialog* about_ = nullptr;
     QDialog* moodEditor_ = nullptr;

@@ -1,7 +1,9 @@
 // Dayloom: the timetable widget. No arguments and no environment settings are
-// read; everything comes from the data files in the program folder.
+// read; everything comes from the data files in the program folder, whatever
+// the current directory.
 
 #include "data/DataFiles.h"
+#include "data/DataFolder.h"
 #include "data/Errors.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
@@ -24,11 +26,11 @@ namespace {
 
 // Whether the student chose to start with the session (opt.dat: 0 yes, 1 no).
 // An options file that cannot be read says nothing; the refresh reports it.
-bool autostartChosen()
+bool autostartChosen(const dayloom::DataFolder& folder)
 {
     bool chosen = false;
     try {
-        dayloom::readOptions(QString::fromLatin1(dayloom::files::kOptions), dayloom::OptionField::Autostart,
+        dayloom::readOptions(folder.file(dayloom::files::kOptions), dayloom::OptionField::Autostart,
                              [&chosen](dayloom::OptionField field, qint32 value) {
                                  if (field == dayloom::OptionField::Autostart)
                                      chosen = value == 0;
@@ -54,7 +56,10 @@ int main(int argc, char* argv[])
 
     // One widget per program folder. A later start asks the running one for
     // its tray menu (which matters where there is no tray) and leaves.
-    dayloom::SingleInstance instance(QStringLiteral("Dayloom"), QCoreApplication::applicationDirPath());
+    // The one place of the student's files, for everything below.
+    const dayloom::DataFolder folder = dayloom::DataFolder::ofThisProgram();
+
+    dayloom::SingleInstance instance(QStringLiteral("Dayloom"), folder.path());
     dayloom::WidgetWindow* window = nullptr;
     if (!instance.acquire([&window] {
             if (window && !QSystemTrayIcon::isSystemTrayAvailable())
@@ -65,27 +70,26 @@ int main(int argc, char* argv[])
     }
 
     // An update cut short is finished or undone before any file is read.
-    const dayloom::updater::RecoveryReport recovery =
-        dayloom::updater::recoverInterruptedInstall(QCoreApplication::applicationDirPath());
+    const dayloom::updater::RecoveryReport recovery = dayloom::updater::recoverInterruptedInstall(folder.path());
     if (!recovery.text.isEmpty())
         qWarning("%s", qPrintable(recovery.text));
 
     // A copied or moved folder: its launchers must start this widget, not the
     // one in the folder it came from. A read-only folder keeps them as they are.
     try {
-        dayloom::followProgramFolder(QCoreApplication::applicationDirPath(), autostartChosen());
+        dayloom::followProgramFolder(folder.path(), autostartChosen(folder));
     } catch (const dayloom::Error& e) {
         std::fprintf(stderr, "Dayloom: %s\n", e.text().toLocal8Bit().constData());
     }
 
     // The widget's refresh and the mood editor share one set of marks.
     dayloom::MoodMarks moodMarks{};
-    dayloom::WidgetWindow widget(moodMarks);
+    dayloom::WidgetWindow widget(folder, moodMarks);
     window = &widget;
     QObject::connect(&widget, &dayloom::WidgetWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
     // The settings dialog, the about box and the two editors, hidden until the tray menu opens them.
-    dayloom::WidgetDialogs dialogs(widget, moodMarks);
+    dayloom::WidgetDialogs dialogs(folder, widget, moodMarks);
 
     // Reminders before a lesson, when zvonki.dat asks for them.
     dayloom::DesktopNotifier notifier;

@@ -113,8 +113,8 @@ TEST(BellTimesFile, MalformedLineIsNamedAndNothingIsUsed)
             ADD_FAILURE() << "accepted: " << c.text.toStdString();
         } catch (const FileLineError& e) {
             EXPECT_EQ(e.line(), c.line) << c.text.toStdString();
-            EXPECT_EQ(e.fileName(), path);
-            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Error in file \"%1\", line %2: ").arg(path).arg(c.line)))
+            EXPECT_EQ(e.fileName(), "zvonki.dat");
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Error in file \"zvonki.dat\", line %1: ").arg(c.line)))
                 << e.text().toStdString();
             EXPECT_TRUE(e.text().contains(QLatin1String(c.says))) << e.text().toStdString();
         }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace dayloom;
@@ -116,19 +117,21 @@ TEST_F(LessonTableFile, MissingLineNamesTheNumber)
 
 TEST_F(LessonTableFile, OpenFailureNamesFileAndReason)
 {
+    // By its name alone: the student knows the files of the program folder
+    // by their names, wherever the folder stands.
     const QString missing = dir.filePath("nope.dat");
     try {
         LessonTable::read(missing);
         ADD_FAILURE();
     } catch (const FileOpenError& e) {
-        EXPECT_EQ(e.fileName(), missing);
-        EXPECT_EQ(e.text(), "Cannot open file \"" + missing + "\". No such file or directory");
+        EXPECT_EQ(e.fileName(), "nope.dat");
+        EXPECT_EQ(e.text(), "Cannot open file \"nope.dat\". No such file or directory");
     }
     try {
         LessonTable::read(dir.path());
         ADD_FAILURE();
     } catch (const FileOpenError& e) {
-        EXPECT_EQ(e.text(), "Cannot open file \"" + dir.path() + "\". Is a directory");
+        EXPECT_EQ(e.text(), "Cannot open file \"" + QFileInfo(dir.path()).fileName() + "\". Is a directory");
     }
 }
 

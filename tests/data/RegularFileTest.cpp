@@ -119,9 +119,10 @@ TEST(RegularFile, EveryReaderRefusesWhatIsNoRegularFileAtOnce)
             ASSERT_TRUE(dir.isValid());
             const QString path = dir.filePath(QString::fromLatin1(reader.name));
             make(kind.kind, path);
-            const QString expected = reader.fileOpenError ? QStringLiteral("FileOpenError: Cannot open file \"%1\". %2")
-                                                                .arg(path, QString::fromLatin1(kind.reason))
-                                                          : QStringLiteral("InOutError 5");
+            const QString expected = reader.fileOpenError
+                                         ? QStringLiteral("FileOpenError: Cannot open file \"%1\". %2")
+                                               .arg(QString::fromLatin1(reader.name), QString::fromLatin1(kind.reason))
+                                         : QStringLiteral("InOutError 5");
             EXPECT_EQ(outcome(reader, path), expected) << reader.name << " as " << kind.label;
         }
     }

@@ -103,7 +103,7 @@ TEST(WeekAnchorFile, MalformedLineIsNamed)
             ADD_FAILURE() << "accepted: " << text.toStdString();
         } catch (const FileLineError& e) {
             EXPECT_EQ(e.line(), line) << text.toStdString();
-            EXPECT_TRUE(e.text().contains(path)) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains("\"nedelya.dat\"")) << e.text().toStdString();
         }
     }
 }

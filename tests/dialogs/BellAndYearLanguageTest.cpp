@@ -175,7 +175,7 @@ private slots:
                                            : "8:00 8:45\n8:55 9:40\n10:00 10:45\n"
                                              "10:55 11:40\nremind 5\n");
         writeFile("nedelya.dat", unreadable ? "not a week\r\n" : "2026-12-14 0\r\n");
-        BellTimesDialog dialog(&widgetTimer, [] {});
+        BellTimesDialog dialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
         dialog.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(10, 0)); });
         QVERIFY(open(&dialog));
 
@@ -284,7 +284,7 @@ private slots:
         writeFile("nedelya.dat", unreadable
                                      ? "not a week\r\n"
                                      : "2026-09-07 0\r\nkanikuly 2026-10-26 2026-11-01\r\nperenos 2026-11-07 5\r\n");
-        SchoolYearDialog dialog;
+        SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
         QStringList said;
         dialog.setMessageSink([&said](const QString& text) { said.append(text); });
         dialog.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); });

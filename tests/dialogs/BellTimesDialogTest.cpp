@@ -48,7 +48,8 @@ private slots:
     {
         setUpFolder();
         startWidgetTimer();
-        dialog = std::make_unique<BellTimesDialog>(&widgetTimer, [this] { ++refreshes; });
+        dialog = std::make_unique<BellTimesDialog>(dayloom::DataFolder(QDir::currentPath()), &widgetTimer,
+                                                   [this] { ++refreshes; });
         dialog->setClock([this] { return now; });
     }
     void cleanup()
@@ -204,14 +205,28 @@ private slots:
         QCOMPARE(readFile("zvonki.dat"), QByteArray(bells).replace("remind 7", "remind 9"));
         QCOMPARE(readFile("nedelya.dat"), week);
 
-        // Answered by the student: checked anchors anew by the options' week.
+        // Ticked by the student over the unreadable file: never written over
+        // from here; a box says which line is wrong and how to start anew.
         writeFile("opt.dat", "1 2 3 4 5 6 100 1 255 0 1");
+        alternate()->click();
+        QCOMPARE(alternate()->checkState(), Qt::Checked);
+        press("saveButton");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.at(0).contains("nedelya.dat") && errors.at(0).contains("line 1"), qPrintable(errors.at(0)));
+        QCOMPARE(readFile("nedelya.dat"), week);
+        QCOMPARE(readFile("zvonki.dat"), QByteArray(bells).replace("remind 7", "remind 9"));
+
+        // Removed by the student, as the box says: opened again, the tick
+        // anchors anew by the options' week.
+        errors.clear();
+        QVERIFY(QFile::remove("nedelya.dat"));
+        dialog->load();
+        QVERIFY(!problem()->isVisible());
         alternate()->click();
         QCOMPARE(alternate()->checkState(), Qt::Checked);
         press("saveButton");
         QCOMPARE(errors, QStringList());
         QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-12-14 1\r\n"));
-        QVERIFY(!problem()->isVisible());
     }
 
     void aBellFileThatCannotBeReadIsNeverSavedOver_data()

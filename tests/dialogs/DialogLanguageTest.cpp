@@ -203,7 +203,10 @@ class DialogLanguageTest : public DialogTestBase {
         QTest::addColumn<Texts>("texts");
         QTest::addColumn<Language>("language");
         addLanguageRows(
-            "settings", [](QTimer* t, MoodMarks&) -> SkinnedDialog* { return new SettingsDialog(t, [] {}); },
+            "settings",
+            [](QTimer* t, MoodMarks&) -> SkinnedDialog* {
+                return new SettingsDialog(dayloom::DataFolder(QDir::currentPath()), t, [] {});
+            },
             Texts{{"", "Settings", "Настройки"},
                   {"Label1", "Weekday", "День недели"},
                   {"Label3", "\"Until the end...\"", "\"До окончания...\""},
@@ -220,7 +223,10 @@ class DialogLanguageTest : public DialogTestBase {
                   {"Label1", "Timetable", "Расписание"},
                   {"Label3", "Made with care for students", "Сделано с заботой об учениках"}});
         addLanguageRows(
-            "lessons", [](QTimer* t, MoodMarks&) -> SkinnedDialog* { return new LessonEditor(t, [] {}); },
+            "lessons",
+            [](QTimer* t, MoodMarks&) -> SkinnedDialog* {
+                return new LessonEditor(dayloom::DataFolder(QDir::currentPath()), t, [] {});
+            },
             Texts{{"", "Lessons", "Занятия"},
                   {"PageControl1", "Week", "Неделя"},
                   {"Label3", "Monday", "Понедельник"},
@@ -232,7 +238,10 @@ class DialogLanguageTest : public DialogTestBase {
                   {"exportButton", "Export\u2026", "Экспорт\u2026"},
                   {"Button3", "1 To 2", "1 To 2"}});
         addLanguageRows(
-            "moods", [](QTimer* t, MoodMarks& m) -> SkinnedDialog* { return new MoodEditor(m, t, [] {}); },
+            "moods",
+            [](QTimer* t, MoodMarks& m) -> SkinnedDialog* {
+                return new MoodEditor(dayloom::DataFolder(QDir::currentPath()), m, t, [] {});
+            },
             Texts{{"", "Smileys", "Смайлы"},
                   {"Label21", "Monday", "Понедельник"},
                   {"Label30", "Saturday", "Суббота"},
@@ -344,13 +353,13 @@ private slots:
 
         QCOMPARE(LessonMemo::refusalText(4), expected[0]);
 
-        SettingsDialog settings(&widgetTimer, [] {});
+        SettingsDialog settings(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
         QVERIFY(open(&settings));
         control<QLineEdit>(&settings, "Edit1")->clear();
         control<QPushButton>(&settings, "Button2")->click();
         QCOMPARE(errors, QStringList{expected[1]});
 
-        TimetableExchange exchange(nullptr, QDir::currentPath());
+        TimetableExchange exchange(nullptr, dayloom::DataFolder(QDir::currentPath()));
         QStringList told;
         exchange.setTalkForTests({[](const QString&) { return true; }, [&told](const QString& t) { told << t; }});
         QVERIFY(!exchange.importFile(path("none.yaml")));
@@ -400,7 +409,7 @@ private slots:
         QFETCH(QStringList, expected);
         i18n::installTranslations(language);
 
-        SettingsDialog settings(&widgetTimer, [] {});
+        SettingsDialog settings(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
         QVERIFY(open(&settings));
         QString title;
         QStringList buttons;
@@ -414,7 +423,7 @@ private slots:
         QVERIFY2(buttons.contains(expected[1]), qPrintable(buttons.join(u'|')));
         settings.close();
 
-        LessonEditor lessons(&widgetTimer, [] {});
+        LessonEditor lessons(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
         QVERIFY(open(&lessons));
         QStringList filters;
         QString offered;

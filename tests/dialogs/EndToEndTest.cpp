@@ -63,8 +63,7 @@ private slots:
         writeFile("poz.cfg", "10 10");
         writeFile("smile.dat", "0 0 0 0");
         writeFile("urok.dat", QByteArray("старое\r\n").repeated(64));
-        widget = std::make_unique<WidgetWindow>(marks);
-        widget->setProgramFolder(QDir::currentPath() + '/');
+        widget = std::make_unique<WidgetWindow>(dayloom::DataFolder(QDir::currentPath() + '/'), marks);
         widget->refresh();
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
         QVERIFY(widget->refreshTimer()->isActive());
@@ -78,7 +77,8 @@ private slots:
 
     void typedLessonsReachTheWidgetWhenTheEditorCloses()
     {
-        LessonEditor editor(widget->refreshTimer(), [this] { widget->refresh(); });
+        LessonEditor editor(dayloom::DataFolder(QDir::currentPath()), widget->refreshTimer(),
+                            [this] { widget->refresh(); });
         QVERIFY(open(&editor));
         QVERIFY(!widget->refreshTimer()->isActive());
         QCOMPARE(editor.memo(1)->toPlainText(), QString("старое\nстарое\nстарое\nстарое"));
@@ -104,7 +104,8 @@ private slots:
 
     void pickedPicturesReachTheWidgetWhenTheEditorCloses()
     {
-        MoodEditor editor(marks, widget->refreshTimer(), [this] { widget->refresh(); });
+        MoodEditor editor(dayloom::DataFolder(QDir::currentPath()), marks, widget->refreshTimer(),
+                          [this] { widget->refresh(); });
         QVERIFY(open(&editor));
         QCOMPARE(editor.lessonText(1), QString("старое"));
         editor.selector(1)->setCurrentIndex(4);
@@ -141,7 +142,7 @@ private slots:
         QFETCH(bool, edited);
         QFETCH(bool, quits);
         QFETCH(QByteArray, mondayAfter);
-        WidgetDialogs dialogs(*widget, marks);
+        WidgetDialogs dialogs(dayloom::DataFolder(QDir::currentPath()), *widget, marks);
         widget->show();
         widget->findChild<QAction*>("N5")->trigger();
         widget->findChild<QAction*>("N4")->trigger();
@@ -206,7 +207,7 @@ private slots:
         QFETCH(bool, pausing);
         const QByteArray name = dialog.toLatin1();
         {
-            WidgetDialogs dialogs(*widget, marks);
+            WidgetDialogs dialogs(dayloom::DataFolder(QDir::currentPath()), *widget, marks);
             widget->show();
             for (const char* any : {"Form2", "Form3", "Form4", "Form5", "bellTimesDialog"})
                 QVERIFY2(!findTopLevel(any), any);

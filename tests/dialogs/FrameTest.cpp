@@ -45,9 +45,9 @@ class FrameTest : public DialogTestBase {
     std::unique_ptr<Dialog> make()
     {
         if constexpr (std::is_same_v<Dialog, MoodEditor>)
-            return std::make_unique<Dialog>(marks, &widgetTimer, refresh);
+            return std::make_unique<Dialog>(dayloom::DataFolder(QDir::currentPath()), marks, &widgetTimer, refresh);
         else
-            return std::make_unique<Dialog>(&widgetTimer, refresh);
+            return std::make_unique<Dialog>(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, refresh);
     }
 
 private slots:
@@ -285,7 +285,7 @@ private slots:
 
     void theSettingsFoldIntoTwoPanelsOnALowScreen()
     {
-        SettingsOnAScreen dialog(&widgetTimer, refresh);
+        SettingsOnAScreen dialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, refresh);
         dialog.ensureBuilt();
         auto* save = control<QPushButton>(&dialog, "Button2");
         auto* opacity = control<QScrollBar>(&dialog, "ScrollBar1");

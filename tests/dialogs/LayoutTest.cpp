@@ -191,7 +191,7 @@ private slots:
 
     void settingsDialog()
     {
-        SettingsDialog dialog(&widgetTimer, [] {});
+        SettingsDialog dialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
         // The narrow panel's painted rim takes the rightmost pixels.
         const QStringList faults = faultsOf(dialog, dialog.rect().adjusted(4, 4, -8, -4));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
@@ -199,7 +199,7 @@ private slots:
 
     void bellTimesDialog()
     {
-        BellTimesDialog dialog(&widgetTimer, [] {});
+        BellTimesDialog dialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
         dialog.setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); });
         const QStringList faults = faultsOf(dialog, dialog.rect().adjusted(4, 4, -4, -4));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
@@ -207,14 +207,14 @@ private slots:
 
     void lessonEditor()
     {
-        LessonEditor dialog(&widgetTimer, [] {});
+        LessonEditor dialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
         const QStringList faults = faultsOf(dialog, dialog.rect());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     void moodEditor()
     {
-        MoodEditor dialog(marks, &widgetTimer, [] {});
+        MoodEditor dialog(dayloom::DataFolder(QDir::currentPath()), marks, &widgetTimer, [] {});
         // The panel's two columns meet at its middle divider.
         const QStringList faults = faultsOf(dialog, dialog.rect().adjusted(2, 2, -2, -2), {174});
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
@@ -241,8 +241,7 @@ private slots:
         QFETCH(QDateTime, at);
         Clock::setInstance(new FixedClock(at));
         {
-            WidgetWindow widget(marks);
-            widget.setProgramFolder(QDir::currentPath() + '/');
+            WidgetWindow widget(dayloom::DataFolder(QDir::currentPath() + '/'), marks);
             widget.refresh();
             QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
             const QRect weekday = widget.findChild<KeyLabel*>("Label1")->geometry();

@@ -52,7 +52,7 @@ private slots:
     void init()
     {
         setUpFolder();
-        dialog = std::make_unique<LessonEditor>(&widgetTimer, [] {});
+        dialog = std::make_unique<LessonEditor>(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
         dialog->ensureBuilt();
     }
     void cleanup()

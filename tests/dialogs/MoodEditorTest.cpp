@@ -50,7 +50,7 @@ private slots:
     {
         setUpFolder();
         marks.fill(0);
-        dialog = std::make_unique<MoodEditor>(marks, &widgetTimer, [] {});
+        dialog = std::make_unique<MoodEditor>(dayloom::DataFolder(QDir::currentPath()), marks, &widgetTimer, [] {});
         dialog->ensureBuilt();
     }
     void cleanup()
@@ -164,7 +164,7 @@ private slots:
         writeFile("urok.dat", numberedTable());
         QVERIFY(open(dialog.get()));
         dialog->selector(2)->setCurrentIndex(8);
-        LessonEditor lessons(&widgetTimer, [] {});
+        LessonEditor lessons(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
         QVERIFY(open(&lessons));
         lessons.memo(1)->setPlainText("Алгебра\nL1\nL2\nL3");
         lessons.memo(11)->setPlainText("L54\nL55\nL56\nЛитература");

@@ -29,7 +29,7 @@ private slots:
     void holidaysMakeUpDaysAndWeeksArePickedAndSaved()
     {
         writeFile("nedelya.dat", "2026-09-07 0\r\n");
-        SchoolYearDialog dialog;
+        SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
         QStringList said;
         dialog.setMessageSink([&said](const QString& text) { said.append(text); });
         dialog.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); });
@@ -65,7 +65,7 @@ private slots:
     void mistakesAreRefusedInTheStudentsWords()
     {
         writeFile("nedelya.dat", "2026-09-07 0\r\nkanikuly 2026-10-26 2026-11-01\r\nperenos 2026-11-07 5\r\n");
-        SchoolYearDialog dialog;
+        SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
         QStringList said;
         dialog.setMessageSink([&said](const QString& text) { said.append(text); });
         dialog.load();
@@ -105,7 +105,7 @@ private slots:
     {
         const QByteArray broken = "2026-09-07 0\r\nkanikuly 2026-12-28\r\n";
         writeFile("nedelya.dat", broken);
-        SchoolYearDialog dialog;
+        SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
         dialog.setMessageSink([](const QString&) {});
         dialog.load();
         auto* problem = control<QLabel>(&dialog, "problemLabel");
@@ -119,7 +119,7 @@ private slots:
     void aFileChangedWhileOpenIsNotSavedOver()
     {
         writeFile("nedelya.dat", "2026-09-07 0\r\nkanikuly 2026-12-28 2027-01-10\r\n");
-        SchoolYearDialog dialog;
+        SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
         QStringList told;
         dialog.setMessageSink([&told](const QString& text) { told << text; });
         dialog.load();
@@ -139,7 +139,7 @@ private slots:
     void withoutAFileStartsFromThisWeek()
     {
         writeFile("opt.dat", "0 0 0 0 0 0 60 1 255 0 1");
-        SchoolYearDialog dialog;
+        SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
         dialog.setClock([] { return QDateTime(QDate(2026, 12, 17), QTime(9, 0)); });
         dialog.load();
         QCOMPARE(dialog.year(), SchoolYear(WeekAnchor(QDate(2026, 12, 14), 1)));
@@ -149,7 +149,7 @@ private slots:
     void bellTimesDialogOpensIt()
     {
         startWidgetTimer();
-        BellTimesDialog bells(&widgetTimer, [this] { ++refreshes; });
+        BellTimesDialog bells(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [this] { ++refreshes; });
         QVERIFY(open(&bells));
         auto* button = control<QPushButton>(&bells, "schoolYearButton");
         QVERIFY(button->isVisible());
@@ -174,7 +174,7 @@ private slots:
         writeFile("urok.dat", numberedTable());
         writeFile("nedelya.dat", "2026-12-14 0\r\nkanikuly 2026-12-28 2027-01-10\r\nperenos 2027-01-16 5\r\n");
         startWidgetTimer();
-        BellTimesDialog bells(&widgetTimer, [this] { ++refreshes; });
+        BellTimesDialog bells(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [this] { ++refreshes; });
         bells.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); });
         bells.exportCalendarTo(path("out.ics"));
         const QByteArray ics = readFile(path("out.ics"));
@@ -189,13 +189,13 @@ private slots:
         writeFile("urok.dat", numberedTable());
         writeFile("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 5\r\n");
         startWidgetTimer();
-        LessonEditor editor(&widgetTimer, [this] { ++refreshes; });
+        LessonEditor editor(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [this] { ++refreshes; });
         QVERIFY(open(&editor));
         QCOMPARE(control<QPushButton>(&editor, "importButton")->text(), QStringLiteral("Импорт…"));
         QCOMPARE(control<QPushButton>(&editor, "exportButton")->text(), QStringLiteral("Экспорт…"));
 
         QStringList asked, told;
-        TimetableExchange exchange(&editor);
+        TimetableExchange exchange(&editor, dayloom::DataFolder(QDir::currentPath()));
         exchange.setTalkForTests({[&asked](const QString& q) {
                                       asked.append(q);
                                       return true;
@@ -234,7 +234,7 @@ private slots:
 
         // As the student sees it: a refusal in a warning box, a load in a
         // notice (after the question whether to replace the lessons).
-        TimetableExchange shown(&editor);
+        TimetableExchange shown(&editor, dayloom::DataFolder(QDir::currentPath()));
         const auto iconsOfTheBoxes = [](const std::function<void()>& step) {
             QList<QMessageBox::Icon> icons;
             QTimer poll;

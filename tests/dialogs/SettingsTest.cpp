@@ -52,7 +52,7 @@ private slots:
     void init()
     {
         setUpFolder();
-        dialog = std::make_unique<SettingsDialog>(&widgetTimer, [] {});
+        dialog = std::make_unique<SettingsDialog>(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
         dialog->ensureBuilt();
     }
     void cleanup()

@@ -120,11 +120,15 @@ private:
             for (const QString& text : textsOf(w))
                 all.append(name + QLatin1Char('\t') + text);
         };
-        window(QStringLiteral("settings"), new SettingsDialog(&widgetTimer_, [] {}));
-        window(QStringLiteral("lessons"), new LessonEditor(&widgetTimer_, [] {}));
-        window(QStringLiteral("moods"), new MoodEditor(marks_, &widgetTimer_, [] {}));
-        window(QStringLiteral("bells"), new BellTimesDialog(&widgetTimer_, [] {}));
-        window(QStringLiteral("year"), new SchoolYearDialog());
+        window(QStringLiteral("settings"),
+               new SettingsDialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer_, [] {}));
+        window(QStringLiteral("lessons"),
+               new LessonEditor(dayloom::DataFolder(QDir::currentPath()), &widgetTimer_, [] {}));
+        window(QStringLiteral("moods"),
+               new MoodEditor(dayloom::DataFolder(QDir::currentPath()), marks_, &widgetTimer_, [] {}));
+        window(QStringLiteral("bells"),
+               new BellTimesDialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer_, [] {}));
+        window(QStringLiteral("year"), new SchoolYearDialog(dayloom::DataFolder(QDir::currentPath())));
         window(QStringLiteral("about"), new AboutBox());
         window(QStringLiteral("updater"),
                new UpdaterWindow({QStringLiteral("http://127.0.0.1:9"), QByteArray(), QString()}));

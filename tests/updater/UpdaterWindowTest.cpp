@@ -245,10 +245,12 @@ void WindowTest::startUpReadsTheStampAtEveryRepaint()
 
 void WindowTest::missingStampIsReportedOnce()
 {
-    // The stamp is looked for in the current directory only, never beside the program.
+    // The stamp is looked for beside the program only, never in the current directory.
     const QString elsewhere = dir_->filePath("elsewhere");
     QVERIFY(QDir().mkpath(elsewhere));
     QVERIFY(QDir::setCurrent(elsewhere));
+    QVERIFY(writeFile(elsewhere + "/ver.v", "1.8.0"));
+    QVERIFY(QFile::remove(program("ver.v")) || !QFile::exists(program("ver.v")));
     makeForm(server_->base());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -266,13 +268,13 @@ void WindowTest::missingStampIsReportedOnce()
     QTest::qWait(100);
     QVERIFY(server_->requests().isEmpty());
 
-    QVERIFY(writeFile(elsewhere + "/ver.v", "1.9.0"));
+    QVERIFY(writeFile(program("ver.v"), "1.9.0"));
     form_->repaint();
     QTRY_COMPARE(label("Label1")->text(), QString("1.9.0"));
     QCOMPARE(form_->programFolder(), programFolder_ + '/');
 
     // Once it has been read, losing it again is a new failure worth a report.
-    QVERIFY(QFile::remove(elsewhere + "/ver.v"));
+    QVERIFY(QFile::remove(program("ver.v")));
     form_->repaint();
     QTRY_COMPARE(reports_.size(), 2);
     QTest::qWait(50);
@@ -357,8 +359,8 @@ void WindowTest::failedCheckSaysSo_data()
                                               << "Ответ сервера слишком велик";
     QTest::newRow("endless headers") << "%1/headers"
                                      << "Заголовки ответа сервера слишком велики";
-    QTest::newRow("folder is a file") << "%1"
-                                      << "Папка программы закрыта для записи";
+    QTest::newRow("download name taken by a folder") << "%1"
+                                                     << "Не удалось записать файл";
     QTest::newRow("folder without write permission") << "%1"
                                                      << "Папка программы закрыта для записи";
     QTest::newRow("disk full") << "%1"
@@ -376,8 +378,11 @@ void WindowTest::failedCheckSaysSo()
     QVERIFY(writeFile(program("ver.txt"), "2.5.0 kept from an earlier check"));
     QString programFile = program("upgrade");
     QString folder = programFolder_;
-    if (tag == "folder is a file") {
-        QVERIFY(writeFile(dir_->filePath("blocked"), "a file where the folder should be"));
+    if (tag == "download name taken by a folder") {
+        // The downloads' names are taken by a folder of their own.
+        QVERIFY(writeFile(dir_->filePath("blocked/ver.v"), "1.9.0"));
+        QVERIFY(writeFile(dir_->filePath("blocked/ver.txt/inside"), "a folder where the file should be"));
+        QVERIFY(writeFile(served_ + "/ver.txt", signedVer("2.0.0")));
         programFile = dir_->filePath("blocked/upgrade");
     } else if (tag == "folder without write permission") {
         if (::geteuid() == 0)

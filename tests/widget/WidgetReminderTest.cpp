@@ -112,8 +112,7 @@ private slots:
             QCOMPARE(before.size(), 1);
         MoodMarks marks{};
         {
-            WidgetWindow widget(marks);
-            widget.setProgramFolder(folder.path());
+            WidgetWindow widget(dayloom::DataFolder(folder.path()), marks);
             std::unique_ptr<DesktopNotifier> notifier =
                 sessionBus ? std::make_unique<DesktopNotifier>() : std::make_unique<DesktopNotifier>(address, nullptr);
             WidgetReminders reminders(widget, *notifier);
@@ -158,8 +157,7 @@ private slots:
         Clock::setInstance(clock);
         MoodMarks marks{};
         {
-            WidgetWindow widget(marks);
-            widget.setProgramFolder(folder.path());
+            WidgetWindow widget(dayloom::DataFolder(folder.path()), marks);
             DesktopNotifier notifier(address, nullptr);
             WidgetReminders reminders(widget, notifier);
 

@@ -191,8 +191,7 @@ private Q_SLOTS:
         Clock::setInstance(clock_);
         reports_.clear();
         ErrorReporter::setSinkForTests([this](const QString& text) { reports_ << text; });
-        form_ = std::make_unique<WidgetWindow>(marks_);
-        form_->setProgramFolder(folder_->path());
+        form_ = std::make_unique<WidgetWindow>(dayloom::DataFolder(folder_->path()), marks_);
     }
 
     void cleanup()
@@ -562,7 +561,7 @@ private Q_SLOTS:
                 ++moves;
                 return true;
             }
-        } form(marks);
+        } form(dayloom::DataFolder(folder_->path()), marks);
         form.toggleMoveMode();
         QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(200, 10));
         QTest::mouseMove(&form, QPoint(201, 11)); // within the drag distance: still a click
@@ -676,9 +675,9 @@ private Q_SLOTS:
 
     void versionStamp()
     {
-        const QString stamp = QDir(cwd_->path()).filePath("ver.v");
-        QCOMPARE(read(stamp), QByteArray("1.9.0")); // written at creation, in the current directory
-        QVERIFY(!QFile::exists(path("ver.v")));
+        const QString stamp = path("ver.v");
+        QCOMPARE(read(stamp), QByteArray("1.9.0")); // written at creation, in the program folder
+        QVERIFY(!QFile::exists(QDir(cwd_->path()).filePath("ver.v")));
 
         QFile f(stamp);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -701,7 +700,7 @@ private Q_SLOTS:
 
         // A stamp that cannot be written is reported; the steps before it took effect.
         QVERIFY(QFile::remove(stamp));
-        QVERIFY(QDir(cwd_->path()).mkdir("ver.v"));
+        QVERIFY(QDir(folder_->path()).mkdir("ver.v"));
         ctl<QTimer>("Timer1")->stop();
         form_->toggleMoveMode();
         form_->settle();
@@ -710,7 +709,7 @@ private Q_SLOTS:
         QVERIFY(!ctl<QTimer>("Timer2")->isActive());
     }
 
-    void updaterStartsFromTheProgramFolderInOurDirectory()
+    void updaterStartsInTheProgramFolder()
     {
         const QString script = path("upgrade");
         QFile f(script);
@@ -723,14 +722,16 @@ private Q_SLOTS:
         ctl<QAction>("N9")->trigger();
         ctl<QAction>("N9")->trigger();
         QTRY_COMPARE(read(path("started-in")).count('\n'), 2);
-        const QByteArray expected = QDir(cwd_->path()).canonicalPath().toUtf8() + '\n';
+        const QByteArray expected = QDir(folder_->path()).canonicalPath().toUtf8() + '\n';
         QCOMPARE(read(path("started-in")), expected + expected);
         // Each run writes its arguments after its directory.
         QTRY_COMPARE(read(path("arguments")), QByteArray("0\n0\n"));
 
+        // A missing updater is said, naming it.
         QFile::remove(script);
-        ctl<QAction>("N9")->trigger(); // a missing updater is not reported
-        QVERIFY(reports_.isEmpty());
+        ctl<QAction>("N9")->trigger();
+        QCOMPARE(reports_.size(), 1);
+        QVERIFY2(reports_.at(0).contains(script), qPrintable(reports_.at(0)));
     }
 
     void lessonMarkAndCountdown_data()
@@ -1152,8 +1153,7 @@ private Q_SLOTS:
         } restore;
         form_.reset();
         i18n::installTranslations(english ? i18n::Language::English : i18n::Language::Russian);
-        form_ = std::make_unique<WidgetWindow>(marks_);
-        form_->setProgramFolder(folder_->path());
+        form_ = std::make_unique<WidgetWindow>(dayloom::DataFolder(folder_->path()), marks_);
         if (!year.isEmpty())
             write("nedelya.dat", year);
         write("zvonki.dat", "08:30 09:15\r\n09:25 10:10\r\n10:30 11:15\r\n11:25 12:10\r\nremind 0\r\n");

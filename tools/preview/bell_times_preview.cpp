@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     WeekAnchorFile::write(QString::fromLatin1(WeekAnchorFile::kName), WeekAnchor(QDate::currentDate(), 0));
 
     QTimer widgetTimer;
-    BellTimesDialog dialog(&widgetTimer, [] {});
+    BellTimesDialog dialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
     dialog.show();
     if (app.arguments().contains(QStringLiteral("--export"))) {
         QTimer::singleShot(800, &dialog,

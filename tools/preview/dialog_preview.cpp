@@ -83,11 +83,11 @@ int main(int argc, char** argv)
     if (which == QLatin1String("about"))
         dialog = new AboutBox;
     else if (which == QLatin1String("lessons"))
-        dialog = new LessonEditor(&widgetTimer, refresh);
+        dialog = new LessonEditor(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, refresh);
     else if (which == QLatin1String("moods"))
-        dialog = new MoodEditor(marks, &widgetTimer, refresh);
+        dialog = new MoodEditor(dayloom::DataFolder(QDir::currentPath()), marks, &widgetTimer, refresh);
     else
-        dialog = new SettingsDialog(&widgetTimer, refresh);
+        dialog = new SettingsDialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, refresh);
 
     if (auto* moods = qobject_cast<MoodEditor*>(dialog); moods && openSelector)
         QTimer::singleShot(800, moods, [moods] { moods->selector(14)->showPopup(); });
