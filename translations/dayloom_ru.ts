@@ -194,10 +194,18 @@
     <message>
         <source>usage: dayloom-timetable export-cses FOLDER FILE
        dayloom-timetable import-cses FILE FOLDER [--keep-first-four]
-       dayloom-timetable export-ics FOLDER FILE</source>
+       dayloom-timetable export-ics FOLDER FILE
+       dayloom-timetable history FOLDER
+       dayloom-timetable restore FOLDER N</source>
         <translation>usage: dayloom-timetable export-cses FOLDER FILE
        dayloom-timetable import-cses FILE FOLDER [--keep-first-four]
-       dayloom-timetable export-ics FOLDER FILE</translation>
+       dayloom-timetable export-ics FOLDER FILE
+       dayloom-timetable history FOLDER
+       dayloom-timetable restore FOLDER N</translation>
+    </message>
+    <message>
+        <source>Restored: change %1</source>
+        <translation>Восстановлено: изменение %1</translation>
     </message>
 </context>
 <context>
@@ -700,6 +708,53 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
     <message>
         <source>Dayloom</source>
         <translation>Расписание</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::HistoryDialog</name>
+    <message>
+        <source>History of changes</source>
+        <translation>История изменений</translation>
+    </message>
+    <message>
+        <source>Changes, newest first</source>
+        <translation>Изменения, новые сверху</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>Что</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Change %1 is no longer in the history.</source>
+        <translation>Изменения %1 в истории больше нет.</translation>
+    </message>
+    <message>
+        <source>Restored: %1 as before change %2. To undo this, restore change %3.</source>
+        <translation>Восстановлено: %1 — как до изменения %2. Чтобы отменить это, восстановите изменение %3.</translation>
+    </message>
+    <message>
+        <source>Every save keeps your files as they were before it, for the last %1 changes, in the folder “history” of the program folder. Choose a change and press “Restore” to put its files back as they were before it. A restore is a change too: it can be undone the same way.</source>
+        <translation>Каждое сохранение оставляет ваши файлы такими, какими они были до него, — для последних %1 изменений, в папке «history» папки программы. Выберите изменение и нажмите «Восстановить», чтобы вернуть его файлы в прежний вид. Восстановление — тоже изменение: его можно отменить так же.</translation>
+    </message>
+    <message>
+        <source>No changes yet.</source>
+        <translation>Изменений пока нет.</translation>
     </message>
 </context>
 <context>
@@ -1342,6 +1397,10 @@ Take the first four lessons of these days?</source>
     <message>
         <source>Move: OFF</source>
         <translation>Переместить: ВЫКЛ</translation>
+    </message>
+    <message>
+        <source>History of changes…</source>
+        <translation>История изменений…</translation>
     </message>
 </context>
 <context>

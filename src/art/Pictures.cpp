@@ -304,6 +304,7 @@ QPixmap menuPicture(MenuPicture item)
     case MenuPicture::Update: file = "update"; break;
     case MenuPicture::About: file = "about"; break;
     case MenuPicture::Close: file = "close"; break;
+    case MenuPicture::History: file = "history"; break;
     }
     if (!file)
         throw ResourceError(QString::number(int(item)));

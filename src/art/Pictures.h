@@ -24,10 +24,10 @@ QIcon appIcon();
 QIcon updaterIcon();
 
 // The tray menu items, in menu order.
-enum class MenuPicture { Settings, Move, Lessons, Moods, Bells, Refresh, Update, About, Close };
-inline constexpr MenuPicture kMenuPictures[] = {MenuPicture::Settings, MenuPicture::Move,  MenuPicture::Lessons,
-                                                MenuPicture::Moods,    MenuPicture::Bells, MenuPicture::Refresh,
-                                                MenuPicture::Update,   MenuPicture::About, MenuPicture::Close};
+enum class MenuPicture { Settings, Move, Lessons, Moods, Bells, Refresh, Update, About, Close, History };
+inline constexpr MenuPicture kMenuPictures[] = {
+    MenuPicture::Settings, MenuPicture::Move,   MenuPicture::Lessons, MenuPicture::Moods, MenuPicture::Bells,
+    MenuPicture::Refresh,  MenuPicture::Update, MenuPicture::About,   MenuPicture::Close, MenuPicture::History};
 
 // 16 x 16 picture of a tray menu item. Throws ResourceError for a value
 // outside the enumeration.

@@ -318,6 +318,15 @@ void SkinnedDialog::loadOnce()
     guarded([this] { loadOnActivation(); });
 }
 
+void SkinnedDialog::announceChanged(const QString& fileName)
+{
+    const QList<SkinnedDialog*> all = liveDialogs();
+    for (SkinnedDialog* dialog : all) {
+        if (liveDialogs().contains(dialog))
+            guarded([dialog, &fileName] { dialog->dataFileSaved(fileName); });
+    }
+}
+
 void SkinnedDialog::announceSaved(const char* fileName)
 {
     const QString name = QString::fromLatin1(fileName);

@@ -85,6 +85,9 @@ public:
     // failure or a refusal in the dialog's usual way and returns false; the
     // dialog stays open.
     virtual bool hasUnsavedChanges() const { return false; }
+    // Tells every dialog that a data file (its bare name) changed from
+    // outside them: a restore from the history.
+    static void announceChanged(const QString& fileName);
     virtual bool saveChanges() { return true; }
 
 protected:

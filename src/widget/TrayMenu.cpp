@@ -44,6 +44,7 @@ TrayMenu::TrayMenu(QWidget* window) : QObject(window)
     lessonEditorAction_ = item("N5", P::Lessons, tr("Lessons"), &TrayMenu::lessonEditorChosen);
     moodEditorAction_ = item("N4", P::Moods, tr("Smileys"), &TrayMenu::moodEditorChosen);
     bellTimesAction_ = item("bellsAction", P::Bells, tr("Bell times"), &TrayMenu::bellTimesChosen);
+    item("historyAction", P::History, tr("History of changes…"), &TrayMenu::historyChosen);
     item("N3", P::Refresh, tr("Refresh now"), &TrayMenu::refreshChosen);
     item("N9", P::Update, tr("Check for updates"), &TrayMenu::updateChosen);
     aboutAction_ = item("N2", P::About, tr("About"), &TrayMenu::aboutChosen);

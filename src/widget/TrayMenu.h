@@ -1,5 +1,5 @@
 #pragma once
-// The widget's tray icon and its menu of nine commands. It only says which
+// The widget's tray icon and its menu of ten commands. It only says which
 // command was chosen; the widget window decides what each one does.
 
 #include <QObject>
@@ -35,6 +35,7 @@ Q_SIGNALS:
     void lessonEditorChosen();
     void moodEditorChosen();
     void bellTimesChosen();
+    void historyChosen();
     void refreshChosen();
     void updateChosen();
     void aboutChosen();

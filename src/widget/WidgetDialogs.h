@@ -13,6 +13,7 @@
 #include "data/DataFolder.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/BellTimesDialog.h"
+#include "dialogs/HistoryDialog.h"
 #include "dialogs/LessonEditor.h"
 #include "dialogs/MoodEditor.h"
 #include "dialogs/SettingsDialog.h"
@@ -54,7 +55,7 @@ public:
     WidgetDialogs& operator=(const WidgetDialogs&) = delete;
 
     // The dialog of that kind, made now if it is not yet.
-    SkinnedDialog* dialog(WidgetWindow::DialogKind kind)
+    QDialog* dialog(WidgetWindow::DialogKind kind)
     {
         using Kind = WidgetWindow::DialogKind;
         switch (kind) {
@@ -73,6 +74,15 @@ public:
             return once(lessonEditor_, [this] {
                 return std::make_unique<LessonEditor>(folder_, widget_.refreshTimer(), refreshOf(widget_));
             });
+        case Kind::History:
+            if (!history_) {
+                history_ = std::make_unique<HistoryDialog>(folder_, [this](const QStringList& files) {
+                    widget_.refresh();
+                    for (const QString& file : files)
+                        SkinnedDialog::announceChanged(file);
+                });
+            }
+            return history_.get();
         case Kind::BellTimes:
             return once(bellTimes_, [this] {
                 auto d = std::make_unique<BellTimesDialog>(folder_, widget_.refreshTimer(), refreshOf(widget_));
@@ -108,6 +118,7 @@ private:
     std::unique_ptr<MoodEditor> moodEditor_;
     std::unique_ptr<LessonEditor> lessonEditor_;
     std::unique_ptr<BellTimesDialog> bellTimes_;
+    std::unique_ptr<HistoryDialog> history_;
 };
 
 } // namespace dayloom

@@ -195,6 +195,7 @@ void WidgetWindow::connectMenu()
     connect(trayMenu_, &TrayMenu::moodEditorChosen, this,
             opens(&WidgetWindow::moodEditor_, DialogKind::MoodEditor, true));
     connect(trayMenu_, &TrayMenu::bellTimesChosen, this, opens(&WidgetWindow::bellTimes_, DialogKind::BellTimes, true));
+    connect(trayMenu_, &TrayMenu::historyChosen, this, opens(&WidgetWindow::history_, DialogKind::History, false));
     connect(trayMenu_, &TrayMenu::refreshChosen, this, &WidgetWindow::refresh);
     connect(trayMenu_, &TrayMenu::updateChosen, this, &WidgetWindow::startUpdater);
     connect(trayMenu_, &TrayMenu::aboutChosen, this, opens(&WidgetWindow::about_, DialogKind::About, false));

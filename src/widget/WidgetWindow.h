@@ -62,7 +62,7 @@ public:
     // Instead: the dialogs made at their first opening, which keeps the idle
     // widget small. `make` returns the dialog of that kind (not owned, kept
     // for later openings); an empty `make` disables the menu items again.
-    enum class DialogKind { Settings, About, MoodEditor, LessonEditor, BellTimes };
+    enum class DialogKind { Settings, About, MoodEditor, LessonEditor, BellTimes, History };
     void setDialogMaker(std::function<QDialog*(DialogKind)> make);
     // Asked before "Close" quits: false keeps the program running (the
     // student went back to a dialog with unsaved changes, or its save failed).
@@ -224,6 +224,7 @@ private:
     QDialog* moodEditor_ = nullptr;
     QDialog* lessonEditor_ = nullptr;
     QDialog* bellTimes_ = nullptr;
+    QDialog* history_ = nullptr;
     std::function<QDialog*(DialogKind)> makeDialog_;
 
     qint32 weekParity_ = 0;

@@ -6,6 +6,7 @@
 #include "data/MoodMarks.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/BellTimesDialog.h"
+#include "dialogs/HistoryDialog.h"
 #include "dialogs/LessonEditor.h"
 #include "dialogs/MoodEditor.h"
 #include "dialogs/SchoolYearDialog.h"
@@ -130,6 +131,7 @@ private:
                new BellTimesDialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer_, [] {}));
         window(QStringLiteral("year"), new SchoolYearDialog(dayloom::DataFolder(QDir::currentPath())));
         window(QStringLiteral("about"), new AboutBox());
+        window(QStringLiteral("history"), new HistoryDialog(dayloom::DataFolder(QDir::currentPath()), {}));
         window(QStringLiteral("updater"),
                new UpdaterWindow({QStringLiteral("http://127.0.0.1:9"), QByteArray(), QString()}));
         auto* host = new QWidget;

@@ -1045,9 +1045,11 @@ private Q_SLOTS:
             names << a->objectName();
             captions << a->text();
         }
-        QCOMPARE(names, (QStringList{"param1", "N6", "N5", "N4", "bellsAction", "N3", "N9", "N2", "N1"}));
-        QCOMPARE(captions, (QStringList{"&Настройки", "Переместить: ВЫКЛ", "Занятия", "Смайлы", "Звонки",
-                                        "Обновить время", "Проверить обновления", "О программе", "Закрыть"}));
+        QCOMPARE(names,
+                 (QStringList{"param1", "N6", "N5", "N4", "bellsAction", "historyAction", "N3", "N9", "N2", "N1"}));
+        QCOMPARE(captions,
+                 (QStringList{"&Настройки", "Переместить: ВЫКЛ", "Занятия", "Смайлы", "Звонки", "История изменений…",
+                              "Обновить время", "Проверить обновления", "О программе", "Закрыть"}));
         QCOMPARE(ctl<QMenu>("PopupMenu1")->defaultAction(), ctl<QAction>("param1"));
         QVERIFY(ctl<QAction>("param1")->font().bold());
         for (QAction* a : ctl<QMenu>("PopupMenu1")->actions())
@@ -1216,8 +1218,8 @@ private Q_SLOTS:
         QStringList menu;
         for (QAction* a : ctl<QMenu>("PopupMenu1")->actions())
             menu << a->text();
-        QCOMPARE(menu, (QStringList{"&Settings", "Move: OFF", "Lessons", "Smileys", "Bell times", "Refresh now",
-                                    "Check for updates", "About", "Close"}));
+        QCOMPARE(menu, (QStringList{"&Settings", "Move: OFF", "Lessons", "Smileys", "Bell times", "History of changes…",
+                                    "Refresh now", "Check for updates", "About", "Close"}));
         form_->toggleMoveMode();
         QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Move: ON"));
         texts << menu << ctl<QAction>("N6")->text();
