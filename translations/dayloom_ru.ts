@@ -384,6 +384,54 @@
         <source>Calendar not written: %1.</source>
         <translation>Календарь не записан: %1.</translation>
     </message>
+    <message>
+        <source>Monday</source>
+        <translation>Понедельник</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Вторник</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Среда</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Четверг</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Пятница</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Суббота</translation>
+    </message>
+    <message>
+        <source>%1: own times</source>
+        <translation>%1: свои времена</translation>
+    </message>
+    <message>
+        <source>the times of lesson %1 are missing</source>
+        <translation>нет времени урока %1</translation>
+    </message>
+    <message>
+        <source>Times of</source>
+        <translation>Время звонков</translation>
+    </message>
+    <message>
+        <source>Own times</source>
+        <translation>Свои времена</translation>
+    </message>
+    <message>
+        <source>This day rings at times of its own; otherwise at the usual times</source>
+        <translation>В этот день звонки в своё время; иначе — в обычное</translation>
+    </message>
+    <message>
+        <source>Day not switched</source>
+        <translation>День не переключён</translation>
+    </message>
 </context>
 <context>
     <name>dayloom::CalendarExport</name>
@@ -547,10 +595,6 @@
         <translation>%1 (расписание «%2»): взяты первые четыре урока из %3</translation>
     </message>
     <message>
-        <source>Lesson times differ from day to day; the bell times are taken from schedule “%1”</source>
-        <translation>Время уроков в разные дни разное; звонки взяты из расписания «%1»</translation>
-    </message>
-    <message>
         <source>Lessons end too late: after %1 there is no room for the bells of lesson %2</source>
         <translation>Уроки кончаются слишком поздно: после %1 не остаётся места для звонков %2-го урока</translation>
     </message>
@@ -673,6 +717,14 @@
     <message>
         <source>%1, %2: %3</source>
         <translation>%1, %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 rings at other times in each week; its bell times are taken from schedule “%2”</source>
+        <translation>%1: в каждую неделю звонки в другое время; время звонков взято из расписания «%2»</translation>
+    </message>
+    <message>
+        <source>Lesson times differ from day to day: each weekday keeps its own bell times</source>
+        <translation>Время уроков от дня к дню разное: у каждого дня недели своё время звонков</translation>
     </message>
 </context>
 <context>

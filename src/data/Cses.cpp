@@ -726,7 +726,7 @@ QByteArray Cses::write(const LessonTable& lessons, const BellTimes& times, int v
                 const QString& name = names[week][day][slot];
                 if (name.isEmpty())
                     continue;
-                const BellTimes::Slot& t = times.slotTimes[size_t(slot)];
+                const BellTimes::Slot& t = times.slot(day, slot + 1);
                 out << YAML::BeginMap;
                 out << YAML::Key << "subject" << YAML::Value;
                 put(out, name);
@@ -772,41 +772,111 @@ Cses::Import Cses::read(QByteArrayView bytes, const BellTimes& times, bool keepF
         }
     }
 
-    // The bell times: when all days ring alike (at most four different
-    // lessons times), each class takes the slot of its times, so a free
-    // period stays where it was. Otherwise the classes fill the slots in
-    // order, and the times of the fullest day are the ones kept.
-    QList<BellTimes::Slot> pairs;
-    const Day* fullest = nullptr;
-    for (int week = 0; week < 2; ++week) {
-        for (int weekday = 0; weekday < kSchoolDays; ++weekday) {
-            const Day& d = parsed.days[size_t(week)][size_t(weekday)];
-            if (!fullest || d.classes.size() > fullest->classes.size())
-                fullest = &d;
-            for (const Class& c : d.classes) {
+    // The bell times. When all days ring alike (at most four different
+    // lesson times that follow on), they are the usual times and each class
+    // takes the slot of its times, so a free period stays where it was.
+    // Otherwise each weekday keeps its own: the slots of its times when both
+    // its weeks ring alike, else its classes in order at the times of its
+    // fuller week.
+    using Pairs = QList<BellTimes::Slot>;
+    const auto ordered = [](Pairs& pairs) {
+        std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+            return a.start < b.start || (a.start == b.start && a.end < b.end);
+        });
+    };
+    const auto fits = [](const Pairs& pairs) {
+        bool ok = pairs.size() <= BellTimes::kSlots;
+        for (qsizetype i = 1; ok && i < pairs.size(); ++i)
+            ok = pairs[i].start >= pairs[i - 1].end;
+        return ok;
+    };
+    Pairs all;
+    std::array<Pairs, kSchoolDays> dayPairs;
+    for (int weekday = 0; weekday < kSchoolDays; ++weekday) {
+        for (int week = 0; week < 2; ++week) {
+            for (const Class& c : parsed.days[size_t(week)][size_t(weekday)].classes) {
                 const BellTimes::Slot slot{c.start, c.end};
-                if (!pairs.contains(slot))
-                    pairs.append(slot);
+                if (!dayPairs[size_t(weekday)].contains(slot))
+                    dayPairs[size_t(weekday)].append(slot);
+                if (!all.contains(slot))
+                    all.append(slot);
             }
         }
+        ordered(dayPairs[size_t(weekday)]);
     }
-    std::sort(pairs.begin(), pairs.end(),
-              [](const auto& a, const auto& b) { return a.start < b.start || (a.start == b.start && a.end < b.end); });
-    bool alike = pairs.size() <= BellTimes::kSlots;
-    for (qsizetype i = 1; alike && i < pairs.size(); ++i)
-        alike = pairs[i].start >= pairs[i - 1].end;
-    if (!alike) {
-        pairs.clear();
-        for (const Class& c : fullest->classes)
-            pairs.append({c.start, c.end});
-        result.notes.append(Text::tr("Lesson times differ from day to day; the bell times are taken from schedule “%1”")
-                                .arg(fullest->schedules.join(QStringLiteral("”, “"))));
-    }
+    ordered(all);
 
     result.times = times;
-    for (qsizetype i = 0; i < pairs.size(); ++i)
-        result.times.slotTimes[size_t(i)] = pairs[i];
-    completeSlots(result.times.slotTimes, pairs.size());
+    result.times.dayTimes = {};
+    // Whether the classes of a weekday take the slots of their times.
+    std::array<bool, kSchoolDays> bySlotTimes{};
+    if (fits(all)) {
+        for (qsizetype i = 0; i < all.size(); ++i)
+            result.times.slotTimes[size_t(i)] = all[i];
+        completeSlots(result.times.slotTimes, all.size());
+        bySlotTimes.fill(true);
+        for (Pairs& p : dayPairs)
+            p = all;
+    } else {
+        // Each weekday's times: the slots of its times when both its weeks
+        // ring alike, else its fuller week's classes in order.
+        for (int weekday = 0; weekday < kSchoolDays; ++weekday) {
+            Pairs& pairs = dayPairs[size_t(weekday)];
+            bySlotTimes[size_t(weekday)] = fits(pairs);
+            if (pairs.isEmpty() || bySlotTimes[size_t(weekday)])
+                continue;
+            const Day& first = parsed.days[0][size_t(weekday)];
+            const Day& second = parsed.days[1][size_t(weekday)];
+            const Day& fuller = second.classes.size() > first.classes.size() ? second : first;
+            pairs.clear();
+            for (const Class& c : fuller.classes)
+                pairs.append({c.start, c.end});
+            result.notes.append(Text::tr("%1 rings at other times in each week; its bell times are taken from "
+                                         "schedule “%2”")
+                                    .arg(dayName(weekday), fuller.schedules.join(QStringLiteral("”, “"))));
+        }
+        const auto dayOf = [](const Pairs& pairs, const BellTimes::Day& rest) {
+            BellTimes::Day day = rest;
+            for (qsizetype i = 0; i < pairs.size(); ++i)
+                day[size_t(i)] = pairs[i];
+            completeSlots(day, pairs.size());
+            return day;
+        };
+        const auto within = [](const Pairs& pairs, const BellTimes::Day& day) {
+            return std::all_of(pairs.begin(), pairs.end(), [&day](const BellTimes::Slot& p) {
+                return std::find(day.begin(), day.end(), p) != day.end();
+            });
+        };
+        // The usual times: those of the weekday whose times hold the lessons
+        // of the most weekdays; the others keep times of their own.
+        int most = 0;
+        for (int weekday = 0; weekday < kSchoolDays; ++weekday) {
+            if (dayPairs[size_t(weekday)].isEmpty() || !bySlotTimes[size_t(weekday)])
+                continue;
+            const BellTimes::Day candidate = dayOf(dayPairs[size_t(weekday)], times.slotTimes);
+            int held = 0;
+            for (int other = 0; other < kSchoolDays; ++other)
+                held += !dayPairs[size_t(other)].isEmpty() && bySlotTimes[size_t(other)]
+                        && within(dayPairs[size_t(other)], candidate);
+            if (held > most) {
+                most = held;
+                result.times.slotTimes = candidate;
+            }
+        }
+        const BellTimes::Day& usual = result.times.slotTimes;
+        for (int weekday = 0; weekday < kSchoolDays; ++weekday) {
+            Pairs& pairs = dayPairs[size_t(weekday)];
+            if (pairs.isEmpty())
+                continue;
+            const bool bySlot = bySlotTimes[size_t(weekday)];
+            const BellTimes::Day day = bySlot && within(pairs, usual) ? usual : dayOf(pairs, usual);
+            if (day != usual)
+                result.times.dayTimes[size_t(weekday)] = day;
+            if (bySlot)
+                pairs = Pairs(day.begin(), day.end());
+        }
+        result.notes.append(Text::tr("Lesson times differ from day to day: each weekday keeps its own bell times"));
+    }
 
     for (int week = 0; week < 2; ++week) {
         for (int weekday = 0; weekday < kSchoolDays; ++weekday) {
@@ -815,8 +885,8 @@ Cses::Import Cses::read(QByteArrayView bytes, const BellTimes& times, bool keepF
             for (qsizetype j = 0; j < d.classes.size(); ++j) {
                 const Class& c = d.classes[j];
                 qsizetype at = j;
-                if (alike)
-                    at = pairs.indexOf(BellTimes::Slot{c.start, c.end});
+                if (bySlotTimes[size_t(weekday)])
+                    at = dayPairs[size_t(weekday)].indexOf(BellTimes::Slot{c.start, c.end});
                 row[at] = c.subject;
             }
             result.lessons[size_t(week)][size_t(weekday)] = row;

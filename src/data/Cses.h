@@ -46,7 +46,8 @@ public:
 
     // Subjects are the distinct lesson names; a schedule per school day and
     // week ("all" where both weeks are the same), a class per named slot at
-    // the given bell times. Throws ListError for a line the table lacks.
+    // the bell times of its weekday. Throws ListError for a line the table
+    // lacks.
     static QByteArray write(const LessonTable& lessons, const BellTimes& times);
     // The same in the given version (1 or 2). Version 2 describes the weeks
     // as a cycle of 7 days (both weeks alike) or 14 days, starting on the
@@ -61,7 +62,8 @@ public:
     struct Import {
         // [week][day 0 Monday .. 5 Saturday]: up to four slot names.
         std::array<std::array<QStringList, 6>, 2> lessons;
-        // Slot times found in the file, slots not found keep the ones given.
+        // Slot times found in the file, slots not found keep the ones given;
+        // weekdays that ring otherwise than most keep times of their own.
         BellTimes times;
         // What was left out or assumed, for the student to read (a day 7,
         // classes past the fourth, times that differ from day to day, weekday

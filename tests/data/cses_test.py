@@ -507,6 +507,37 @@ class RealWorldFiles(unittest.TestCase):
                 for note in notes:
                     self.assertIn(note, r.stdout.splitlines())
 
+    def test_days_ringing_differently_keep_their_times_there_and_back(self):
+        source = os.path.join(self.tmp.name, "shifts.yaml")
+        write(source, "version: 1\nsubjects: [{name: A}, {name: B}]\nschedules:\n"
+                      "  - {name: Mon, enable_day: 1, weeks: all, classes: [{subject: A, start_time: '08:00',"
+                      " end_time: '08:45'}, {subject: B, start_time: '08:55', end_time: '09:40'}]}\n"
+                      "  - {name: Tue, enable_day: 2, weeks: all, classes: [{subject: B, start_time: '10:00',"
+                      " end_time: '10:45'}, {subject: A, start_time: '10:55', end_time: '11:40'},"
+                      " {subject: B, start_time: '12:00', end_time: '12:45'}]}\n"
+                      "  - {name: Wed, enable_day: 3, weeks: all, classes: [{subject: A, start_time: '08:00',"
+                      " end_time: '08:45'}]}\n")
+        r = self.import_file(source)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("Lesson times differ from day to day: each weekday keeps its own bell times",
+                      r.stdout.splitlines())
+        self.check_lessons([(w, 0, 1, "A", "08:00-08:45") for w in (0, 1)] + [(w, 0, 2, "B", "08:55-09:40") for w in (0, 1)]
+                           + [(w, 1, 1, "B", "10:00-10:45") for w in (0, 1)] + [(w, 1, 2, "A", "10:55-11:40") for w in (0, 1)]
+                           + [(w, 1, 3, "B", "12:00-12:45") for w in (0, 1)]
+                           + [(w, 2, 1, "A", "08:00-08:45") for w in (0, 1)])
+        # Only Tuesday needs a line of its own; the reminder minutes stay.
+        self.assertEqual(raw(os.path.join(self.folder, "zvonki.dat")),
+                         "08:00 08:45\r\n08:55 09:40\r\n09:45 10:25\r\n10:40 11:20\r\nremind 7\r\n"
+                         "day 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40\r\n")
+        for version in ("1", "2"):
+            out = os.path.join(self.tmp.name, f"out{version}.yaml")
+            self.assertEqual(run("export-cses", self.folder, out, "--cses-version", version).returncode, 0)
+            with open(out, encoding="utf-8") as f:
+                data = yaml.safe_load(f)
+            starts = {s["name"]: [c["start_time"] for c in s["classes"]] for s in data["schedules"]}
+            self.assertEqual(starts, {"Понедельник": ["08:00:00", "08:55:00"], "Вторник": ["10:00:00", "10:55:00", "12:00:00"],
+                                      "Среда": ["08:00:00"]})
+
     def test_refusals_name_line_and_key_and_write_nothing(self):
         cases = {name: (os.path.join(VARIANTS, name), message) for name, message in REFUSED.items()}
         for what, (text, message) in REFUSED_INLINE.items():
