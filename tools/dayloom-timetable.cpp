@@ -1,5 +1,5 @@
 // dayloom-timetable: the student's timetable in and out of a program folder.
-//   dayloom-timetable export-cses FOLDER FILE
+//   dayloom-timetable export-cses FOLDER FILE [--cses-version 1|2]
 //   dayloom-timetable import-cses FILE FOLDER [--keep-first-four]
 //   dayloom-timetable export-ics FOLDER FILE
 //   dayloom-timetable history FOLDER        the changes of the student's files, newest first
@@ -10,6 +10,7 @@
 
 #include "data/ChangeHistory.h"
 #include "data/DataFolder.h"
+#include "data/Cses.h"
 #include "data/Errors.h"
 #include "data/TimetableFiles.h"
 #include "i18n/Translations.h"
@@ -39,7 +40,7 @@ QString folderOf(const QString& path)
 int usage()
 {
     say(stderr, QCoreApplication::translate("dayloom-timetable",
-                                            "usage: dayloom-timetable export-cses FOLDER FILE\n"
+                                            "usage: dayloom-timetable export-cses FOLDER FILE [--cses-version 1|2]\n"
                                             "       dayloom-timetable import-cses FILE FOLDER [--keep-first-four]\n"
                                             "       dayloom-timetable export-ics FOLDER FILE\n"
                                             "       dayloom-timetable history FOLDER\n"
@@ -58,8 +59,16 @@ int main(int argc, char** argv)
         return usage();
     const QString& command = args[0];
     try {
-        if (command == u"export-cses" && args.size() == 3) {
-            dayloom::timetable::exportCses(folderOf(args[1]), args[2]);
+        if (command == u"export-cses" && (args.size() == 3 || args.size() == 5)) {
+            int version = dayloom::Cses::kOldestVersion;
+            if (args.size() == 5) {
+                bool number = false;
+                version = args[4].toInt(&number);
+                if (args[3] != u"--cses-version" || !number || version < dayloom::Cses::kOldestVersion
+                    || version > dayloom::Cses::kNewestVersion)
+                    return usage();
+            }
+            dayloom::timetable::exportCses(folderOf(args[1]), args[2], version);
         } else if (command == u"export-ics" && args.size() == 3) {
             const QString folder = folderOf(args[1]);
             dayloom::timetable::exportIcs(folder, args[2], dayloom::timetable::bellTimesIn(folder),

@@ -192,20 +192,20 @@
 <context>
     <name>dayloom-timetable</name>
     <message>
-        <source>usage: dayloom-timetable export-cses FOLDER FILE
+        <source>Restored: change %1</source>
+        <translation>Восстановлено: изменение %1</translation>
+    </message>
+    <message>
+        <source>usage: dayloom-timetable export-cses FOLDER FILE [--cses-version 1|2]
        dayloom-timetable import-cses FILE FOLDER [--keep-first-four]
        dayloom-timetable export-ics FOLDER FILE
        dayloom-timetable history FOLDER
        dayloom-timetable restore FOLDER N</source>
-        <translation>usage: dayloom-timetable export-cses FOLDER FILE
+        <translation>usage: dayloom-timetable export-cses FOLDER FILE [--cses-version 1|2]
        dayloom-timetable import-cses FILE FOLDER [--keep-first-four]
        dayloom-timetable export-ics FOLDER FILE
        dayloom-timetable history FOLDER
        dayloom-timetable restore FOLDER N</translation>
-    </message>
-    <message>
-        <source>Restored: change %1</source>
-        <translation>Восстановлено: изменение %1</translation>
     </message>
 </context>
 <context>
@@ -404,6 +404,54 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
         <source>Bell times: saved</source>
         <translation>Звонки: сохранено</translation>
     </message>
+    <message>
+        <source>Monday</source>
+        <translation>Понедельник</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Вторник</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Среда</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Четверг</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Пятница</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Суббота</translation>
+    </message>
+    <message>
+        <source>%1: own times</source>
+        <translation>%1: свои времена</translation>
+    </message>
+    <message>
+        <source>the times of lesson %1 are missing</source>
+        <translation>нет времени урока %1</translation>
+    </message>
+    <message>
+        <source>Times of</source>
+        <translation>Время звонков</translation>
+    </message>
+    <message>
+        <source>Own times</source>
+        <translation>Свои времена</translation>
+    </message>
+    <message>
+        <source>This day rings at times of its own; otherwise at the usual times</source>
+        <translation>В этот день звонки в своё время; иначе — в обычное</translation>
+    </message>
+    <message>
+        <source>Day not switched</source>
+        <translation>День не переключён</translation>
+    </message>
 </context>
 <context>
     <name>dayloom::CalendarExport</name>
@@ -541,10 +589,6 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
         <translation>Это не расписание CSES: в файле нет ключей version, subjects, schedules</translation>
     </message>
     <message>
-        <source>version %1 is not supported, 1 is needed</source>
-        <translation>версия %1 не поддерживается, нужна 1</translation>
-    </message>
-    <message>
         <source>expected a list of subjects</source>
         <translation>ожидается список предметов</translation>
     </message>
@@ -581,10 +625,6 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
         <translation>ожидается урок с ключами subject, start_time, end_time</translation>
     </message>
     <message>
-        <source>subject “%1” is not in subjects</source>
-        <translation>предмета «%1» нет в subjects</translation>
-    </message>
-    <message>
         <source>the class ends (%1) no later than it starts (%2)</source>
         <translation>урок кончается (%1) не позже, чем начинается (%2)</translation>
     </message>
@@ -597,10 +637,6 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
         <translation>Расписание «%1» на воскресенье пропущено: в воскресенье уроков нет</translation>
     </message>
     <message>
-        <source>two schedules for %1, %2: “%3” and “%4”</source>
-        <translation>на %1, %2 два расписания: «%3» и «%4»</translation>
-    </message>
-    <message>
         <source>%1 (schedule “%2”: %3 classes)</source>
         <translation>%1 (расписание «%2»: %3 уроков)</translation>
     </message>
@@ -611,10 +647,6 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
     <message>
         <source>%1 (schedule “%2”): the first four of %3 classes taken</source>
         <translation>%1 (расписание «%2»): взяты первые четыре урока из %3</translation>
-    </message>
-    <message>
-        <source>Lesson times differ from day to day; the bell times are taken from schedule “%1”</source>
-        <translation>Время уроков в разные дни разное; звонки взяты из расписания «%1»</translation>
     </message>
     <message>
         <source>Lessons end too late: after %1 there is no room for the bells of lesson %2</source>
@@ -633,8 +665,120 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
         <translation>нет ключа %1</translation>
     </message>
     <message>
-        <source>subject “%1” is already listed above</source>
-        <translation>предмет «%1» уже был выше</translation>
+        <source>“%1”</source>
+        <translation>«%1»</translation>
+    </message>
+    <message>
+        <source>The cycle has no spans: its school days are taken first, then its rest days</source>
+        <translation>В цикле нет spans: сначала взяты учебные дни, затем дни отдыха</translation>
+    </message>
+    <message>
+        <source>Weekdays written as names (mon, Tuesday) read as the days they name</source>
+        <translation>Дни недели, записанные названиями (mon, Tuesday), прочитаны как эти дни</translation>
+    </message>
+    <message>
+        <source>Schedules for several days read as one schedule for each of them</source>
+        <translation>Расписания на несколько дней прочитаны как расписание на каждый из них</translation>
+    </message>
+    <message>
+        <source>Schedules without weeks taken for both weeks</source>
+        <translation>Расписания без weeks взяты для обеих недель</translation>
+    </message>
+    <message>
+        <source>Times without seconds (8:00) read as hours and minutes</source>
+        <translation>Время без секунд (8:00) прочитано как часы и минуты</translation>
+    </message>
+    <message>
+        <source>Times written as seconds since midnight (30600) read as clock times (08:30)</source>
+        <translation>Время, записанное секундами от полуночи (30600), прочитано как время суток (08:30)</translation>
+    </message>
+    <message>
+        <source>Seconds of the times dropped: the bells ring on whole minutes</source>
+        <translation>Секунды времени отброшены: звонки звенят в целые минуты</translation>
+    </message>
+    <message>
+        <source>Names written as numbers or other values taken as written: %1</source>
+        <translation>Названия, записанные числами или другими значениями, взяты как написаны: %1</translation>
+    </message>
+    <message>
+        <source>Empty (null) teachers, rooms and short names left out</source>
+        <translation>Пустые (null) учителя, кабинеты и краткие названия пропущены</translation>
+    </message>
+    <message>
+        <source>Subjects listed twice taken once: %1</source>
+        <translation>Предметы, указанные дважды, взяты один раз: %1</translation>
+    </message>
+    <message>
+        <source>Subjects not in the list of subjects taken as written: %1</source>
+        <translation>Предметы, которых нет в списке предметов, взяты как написаны: %1</translation>
+    </message>
+    <message>
+        <source>Keys this program does not use left out: %1</source>
+        <translation>Ключи, которые программа не использует, пропущены: %1</translation>
+    </message>
+    <message>
+        <source>Several schedules for one day merged in the order of their times: %1</source>
+        <translation>Несколько расписаний на один день объединены по порядку времени: %1</translation>
+    </message>
+    <message>
+        <source>expected the keys name, description, cycle</source>
+        <translation>ожидаются ключи name, description, cycle</translation>
+    </message>
+    <message>
+        <source>expected the keys work_count, rest_count, spans</source>
+        <translation>ожидаются ключи work_count, rest_count, spans</translation>
+    </message>
+    <message>
+        <source>expected a number of days</source>
+        <translation>ожидается число дней</translation>
+    </message>
+    <message>
+        <source>a cycle of %1 days cannot be laid onto two alternating weeks: it takes 7 days (one week) or 14 days (two weeks)</source>
+        <translation>цикл из %1 дн. не разложить на две чередующиеся недели: нужно 7 дней (одна неделя) или 14 дней (две недели)</translation>
+    </message>
+    <message>
+        <source>expected a list of spans</source>
+        <translation>ожидается список spans</translation>
+    </message>
+    <message>
+        <source>expected a span with the keys activity and count</source>
+        <translation>ожидается span с ключами activity и count</translation>
+    </message>
+    <message>
+        <source>“%1”: expected work or rest</source>
+        <translation>«%1»: ожидается work или rest</translation>
+    </message>
+    <message>
+        <source>the spans give %1 school days and %2 rest days, but work_count and rest_count say %3 and %4</source>
+        <translation>по spans учебных дней %1 и дней отдыха %2, а work_count и rest_count говорят %3 и %4</translation>
+    </message>
+    <message>
+        <source>no key spans, and no work_count and rest_count to make them of</source>
+        <translation>нет ключа spans, и нет work_count и rest_count, чтобы его составить</translation>
+    </message>
+    <message>
+        <source>version %1 is not supported, 1 or 2 is needed</source>
+        <translation>версия %1 не поддерживается, нужна 1 или 2</translation>
+    </message>
+    <message>
+        <source>expected a day or a list of days</source>
+        <translation>ожидается день или список дней</translation>
+    </message>
+    <message>
+        <source>“%1” is not a school day of the cycle (1 … %2)</source>
+        <translation>«%1» — не учебный день цикла (1 … %2)</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 rings at other times in each week; its bell times are taken from schedule “%2”</source>
+        <translation>%1: в каждую неделю звонки в другое время; время звонков взято из расписания «%2»</translation>
+    </message>
+    <message>
+        <source>Lesson times differ from day to day: each weekday keeps its own bell times</source>
+        <translation>Время уроков от дня к дню разное: у каждого дня недели своё время звонков</translation>
     </message>
     <message>
         <source>CSES import: %1</source>
@@ -1354,6 +1498,10 @@ Take the first four lessons of these days?</source>
         <translation>Расписание не сохранено.
 
 %1</translation>
+    </message>
+    <message>
+        <source>CSES 2 timetable (*.yaml *.yml)</source>
+        <translation>Расписание CSES 2 (*.yaml *.yml)</translation>
     </message>
 </context>
 <context>

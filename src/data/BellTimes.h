@@ -1,9 +1,12 @@
 #pragma once
-// When each of the four lesson slots of a school day starts and ends (the same
-// for Monday to Saturday), and how many minutes before a lesson to remind.
+// When each of the four lesson slots of a school day starts and ends: the
+// usual times, and a weekday's own where it rings otherwise (a Monday that
+// starts at 08:00 and a Tuesday at 10:00); and how many minutes before a
+// lesson to remind.
 
 #include <QTime>
 #include <array>
+#include <optional>
 
 namespace dayloom {
 
@@ -16,14 +19,37 @@ struct BellTimes {
 
     static constexpr int kSlots = 4;
     static constexpr int kMaxRemindMinutes = 60;
+    // Monday (0) to Saturday (5) may have times of their own.
+    static constexpr int kSchoolDays = 6;
 
-    // Slot 1 at index 0.
-    std::array<Slot, kSlots> slotTimes;
+    using Day = std::array<Slot, kSlots>;
+
+    // The usual times, slot 1 at index 0.
+    Day slotTimes;
+    // A weekday's own times, Monday at index 0; none: the usual ones.
+    std::array<std::optional<Day>, kSchoolDays> dayTimes;
     // 0 means no reminders.
     int remindMinutes = 0;
 
-    // Slot number 1..4.
+    // Slot number 1..4 at the usual times.
     const Slot& slot(int number) const { return slotTimes[size_t(number - 1)]; }
+    // Slot number 1..4 on weekday 0 (Monday) .. 5 (Saturday); any other day
+    // rings the usual times.
+    const Slot& slot(int weekday, int number) const { return times(weekday)[size_t(number - 1)]; }
+    const Day& times(int weekday) const
+    {
+        return weekday >= 0 && weekday < kSchoolDays && dayTimes[size_t(weekday)] ? *dayTimes[size_t(weekday)]
+                                                                                  : slotTimes;
+    }
+    // The times of one weekday as the usual ones, with no day of its own:
+    // for code that deals with one day.
+    BellTimes on(int weekday) const
+    {
+        BellTimes t;
+        t.slotTimes = times(weekday);
+        t.remindMinutes = remindMinutes;
+        return t;
+    }
 
     // What a school without a file of its own most likely rings; no reminders.
     static BellTimes usual()

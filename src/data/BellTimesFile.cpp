@@ -16,6 +16,8 @@ namespace {
 
 const QString kTimesProblem = QStringLiteral("expected two times HH:MM HH:MM (start and end of lesson %1)");
 const QString kRemindProblem = QStringLiteral("expected \"remind N\" with N from 0 to 60");
+const QString kDayProblem =
+    QStringLiteral("expected \"day D\" (1 Monday ... 6 Saturday) and the start and end of lessons 1 to 4");
 
 // "H:MM" or "HH:MM" of a real time of day.
 std::optional<QTime> timeOf(LineScanner& line)
@@ -60,6 +62,35 @@ std::optional<int> remindMinutesOf(QStringView text)
     return minutes.toInt();
 }
 
+// A weekday's own times: "day D" and four lessons' start and end,
+// "day 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40". D is 1 (Monday)
+// to 6 (Saturday), as in the make-up days of the school year.
+std::optional<std::pair<int, BellTimes::Day>> dayTimesOf(QStringView text)
+{
+    LineScanner line(text);
+    line.blanks();
+    if (!line.literal(u"day") || !line.blanks())
+        return std::nullopt;
+    const QStringView day = line.digits(1, 1);
+    if (day.isEmpty() || day.toInt() < 1 || day.toInt() > BellTimes::kSchoolDays)
+        return std::nullopt;
+    BellTimes::Day times;
+    for (BellTimes::Slot& slot : times) {
+        if (!line.blanks())
+            return std::nullopt;
+        const std::optional<QTime> start = timeOf(line);
+        if (!start || !line.blanks())
+            return std::nullopt;
+        const std::optional<QTime> end = timeOf(line);
+        if (!end)
+            return std::nullopt;
+        slot = {*start, *end};
+    }
+    if (!line.atEnd())
+        return std::nullopt;
+    return std::pair(day.toInt() - 1, times);
+}
+
 // Why a slot cannot stand after the slot before it, or an empty string.
 QString slotProblem(const BellTimes::Slot& slot, const BellTimes::Slot* previous, int number)
 {
@@ -69,6 +100,20 @@ QString slotProblem(const BellTimes::Slot& slot, const BellTimes::Slot* previous
         return QStringLiteral("lesson %1 ends before it starts").arg(number);
     if (previous && slot.start < previous->end)
         return QStringLiteral("lesson %1 starts before lesson %2 ends").arg(number).arg(number - 1);
+    return {};
+}
+
+// Why a weekday's own times cannot stand, or an empty string.
+QString dayProblem(const BellTimes::Day& times)
+{
+    for (int i = 0; i < BellTimes::kSlots; ++i) {
+        const BellTimes::Slot& slot = times[size_t(i)];
+        if (!slot.start.isValid() || !slot.end.isValid())
+            return kDayProblem;
+        if (const QString problem = slotProblem(slot, i > 0 ? &times[size_t(i - 1)] : nullptr, i + 1);
+            !problem.isEmpty())
+            return problem;
+    }
     return {};
 }
 
@@ -95,9 +140,22 @@ BellTimes BellTimesFile::parse(const QStringList& lines, const QString& fileName
         throw FileLineError(fileName, remindAt + 1, kRemindProblem);
     times.remindMinutes = *remind;
 
+    // The weekdays with times of their own, each once, blank lines between.
     for (qsizetype i = remindAt + 1; i < lines.size(); ++i) {
-        if (!lines[i].trimmed().isEmpty())
-            throw FileLineError(fileName, int(i + 1), QStringLiteral("unexpected text after the remind line"));
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        const int number = int(i + 1);
+        if (!LineScanner(lines[i].trimmed()).literal(u"day"))
+            throw FileLineError(fileName, number, QStringLiteral("unexpected text after the remind line"));
+        const std::optional<std::pair<int, BellTimes::Day>> day = dayTimesOf(lines[i]);
+        if (!day)
+            throw FileLineError(fileName, number, kDayProblem);
+        if (times.dayTimes[size_t(day->first)])
+            throw FileLineError(fileName, number,
+                                QStringLiteral("day %1 has times of its own above already").arg(day->first + 1));
+        if (const QString problem = dayProblem(day->second); !problem.isEmpty())
+            throw FileLineError(fileName, number, QStringLiteral("day %1: %2").arg(day->first + 1).arg(problem));
+        times.dayTimes[size_t(day->first)] = day->second;
     }
     return times;
 }
@@ -124,6 +182,21 @@ QByteArray BellTimesFile::bytes(const BellTimes& times, const QString& fileName)
     if (times.remindMinutes < 0 || times.remindMinutes > BellTimes::kMaxRemindMinutes)
         throw FileLineError(fileName, BellTimes::kSlots + 1, kRemindProblem);
     out += "remind " + QByteArray::number(times.remindMinutes) + "\r\n";
+    // A weekday whose own times are the usual ones needs no line.
+    int line = BellTimes::kSlots + 2;
+    for (int day = 0; day < BellTimes::kSchoolDays; ++day) {
+        const std::optional<BellTimes::Day>& own = times.dayTimes[size_t(day)];
+        if (!own || *own == times.slotTimes)
+            continue;
+        if (const QString problem = dayProblem(*own); !problem.isEmpty())
+            throw FileLineError(fileName, line, QStringLiteral("day %1: %2").arg(day + 1).arg(problem));
+        out += "day " + QByteArray::number(day + 1);
+        for (const BellTimes::Slot& slot : *own)
+            out += ' ' + slot.start.toString(QStringLiteral("HH:mm")).toLatin1() + ' '
+                   + slot.end.toString(QStringLiteral("HH:mm")).toLatin1();
+        out += "\r\n";
+        ++line;
+    }
     return out;
 }
 

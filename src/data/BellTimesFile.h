@@ -5,8 +5,12 @@
 //   10:30 11:15
 //   11:25 12:10
 //   remind 5         minutes before a lesson to remind, 0..60 (0: never)
+//   day 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40
+//                    optional, a line per weekday with times of its own:
+//                    1 Monday .. 6 Saturday, then lessons 1..4 start and
+//                    end; the other weekdays ring the usual times above
 // Blanks and tabs around and between the values are allowed, a single-digit
-// hour too ("8:30"); blank lines may follow. Each lesson must end after it
+// hour too ("8:30"); blank lines may follow and stand between day lines. Each lesson must end after it
 // starts and start no earlier than the lesson before it ends. A missing file
 // means no times and no reminders. Anything else is an error naming the file
 // and the line, and nothing of the file is used.

@@ -325,9 +325,10 @@ QByteArray CalendarExport::text(QDate today, const SchoolYear& year, const QTime
         }
     }
 
-    const auto event = [&](const QString& id, QDate date, int slot, const QString& name, const QString& description,
-                           const QStringList& extra) {
-        const BellTimes::Slot& times = times_.slot(slot);
+    // Each event at the bell times of the weekday whose lessons it holds.
+    const auto event = [&](const QString& id, QDate date, int day, int slot, const QString& name,
+                           const QString& description, const QStringList& extra) {
+        const BellTimes::Slot& times = times_.slot(day, slot);
         out.line(QStringLiteral("BEGIN:VEVENT"));
         out.line(QStringLiteral("UID:") + id);
         out.line(QStringLiteral("DTSTAMP:") + dtstamp);
@@ -373,10 +374,11 @@ QByteArray CalendarExport::text(QDate today, const SchoolYear& year, const QTime
                          d.isValid() && d <= lastException && (!stretch.until.isValid() || d < stretch.until);
                          d = d.addDays(14)) {
                         if (leftOut(d))
-                            extra.append(QStringLiteral("EXDATE") + tzParam + localStamp(d, times_.slot(slot).start));
+                            extra.append(QStringLiteral("EXDATE") + tzParam
+                                         + localStamp(d, times_.slot(day, slot).start));
                     }
                     const QString id = k == 0 ? uid(week, day, slot) : uid(week, day, slot, stretch.from);
-                    event(id, date, slot, name, describe(week, day, slot), extra);
+                    event(id, date, day, slot, name, describe(week, day, slot), extra);
                 }
             }
         }
@@ -391,7 +393,7 @@ QByteArray CalendarExport::text(QDate today, const SchoolYear& year, const QTime
         for (int slot = 1; slot <= BellTimes::kSlots; ++slot) {
             const QString name = lessons_.line(dayBlockStart(day.week, m.runs) + slot - 1).trimmed();
             if (!name.isEmpty())
-                event(makeUpUid(m.date, slot), m.date, slot, name, describe(day.week, m.runs, slot), {});
+                event(makeUpUid(m.date, slot), m.date, m.runs, slot, name, describe(day.week, m.runs, slot), {});
         }
     }
     out.line(QStringLiteral("END:VCALENDAR"));

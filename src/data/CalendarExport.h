@@ -1,7 +1,7 @@
 #pragma once
 // The timetable as an iCalendar file (RFC 5545) that desktop and phone
 // calendars import: one event series per named lesson slot of both weeks,
-// every second week, at the slot's bell times in the local time zone, which
+// every second week, at the slot's bell times of its weekday in the local time zone, which
 // the file describes itself (VTIMEZONE), so the lessons stay at 08:30 across
 // clock changes. Each series has a UID made from its week, day and slot only,
 // so importing a later export updates the series instead of adding copies.

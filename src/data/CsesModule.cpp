@@ -54,6 +54,12 @@ void exportCses(const QString& folder, const QString& file)
     check(loadCsesModule().exportCses(folder, file, error), error);
 }
 
+void exportCses(const QString& folder, const QString& file, int version)
+{
+    QString error;
+    check(loadCsesModule().exportCsesVersion(folder, file, version, error), error);
+}
+
 QStringList overfullDays(const QString& file)
 {
     QStringList days;

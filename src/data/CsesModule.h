@@ -27,6 +27,7 @@ inline namespace by_module {
 // As in TimetableFiles.h, with the module of the program's folder; each also
 // throws Error when that cannot be loaded.
 void exportCses(const QString& folder, const QString& file);
+void exportCses(const QString& folder, const QString& file, int version);
 QStringList overfullDays(const QString& file);
 QStringList importCses(const QString& file, const QString& folder, bool keepFirstFour);
 

@@ -13,7 +13,7 @@
 namespace dayloom::cses_module {
 
 // Raised whenever a function of the table changes.
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;
 // The module's file name and the one symbol it exports.
 inline constexpr char kFileName[] = "dayloom-cses.so";
 inline constexpr char kEntry[] = "dayloom_cses_module";
@@ -25,6 +25,7 @@ struct Functions {
     bool (*overfullDays)(const QString& file, QStringList& days, QString& error);
     bool (*importCses)(const QString& file, const QString& folder, bool keepFirstFour, QStringList& notes,
                        QString& error);
+    bool (*exportCsesVersion)(const QString& folder, const QString& file, int version, QString& error);
 };
 
 using Entry = const Functions* (*)();

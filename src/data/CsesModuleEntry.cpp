@@ -38,7 +38,12 @@ bool importCses(const QString& file, const QString& folder, bool keepFirstFour, 
     return guarded(error, [&] { notes = timetable::importCses(file, folder, keepFirstFour); });
 }
 
-constexpr Functions kFunctions{kVersion, exportCses, overfullDays, importCses};
+bool exportCsesVersion(const QString& folder, const QString& file, int version, QString& error)
+{
+    return guarded(error, [&] { timetable::exportCses(folder, file, version); });
+}
+
+constexpr Functions kFunctions{kVersion, exportCses, overfullDays, importCses, exportCsesVersion};
 
 } // namespace
 

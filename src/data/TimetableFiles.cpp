@@ -41,8 +41,13 @@ QString in(const QString& folder, const char* name)
 
 void exportCses(const QString& folder, const QString& file)
 {
+    exportCses(folder, file, Cses::kOldestVersion);
+}
+
+void exportCses(const QString& folder, const QString& file, int version)
+{
     const LessonTable lessons = LessonTable::read(in(folder, files::kLessons));
-    saveFileAtomically(file, Cses::write(lessons, bellTimesIn(folder)));
+    saveFileAtomically(file, Cses::write(lessons, bellTimesIn(folder), version));
 }
 
 QByteArray readCsesFile(const QString& file)

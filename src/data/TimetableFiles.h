@@ -14,11 +14,14 @@
 
 namespace dayloom::timetable {
 
-// Writes the lessons of urok.dat at the bell times of zvonki.dat as CSES.
+// Writes the lessons of urok.dat at the bell times of zvonki.dat as CSES
+// version 1, which every program reads.
 void exportCses(const QString& folder, const QString& file);
+// The same in the given CSES version (1 or 2).
+void exportCses(const QString& folder, const QString& file, int version);
 
 // The CSES file read whole and bounded; throws CsesError for a file that is
-// not one (too large, not a regular file, not UTF-8, not CSES 1).
+// not one (too large, not a regular file, not UTF-8).
 QByteArray readCsesFile(const QString& file);
 
 // Days of the file with more than four classes (see Cses::overfullDays).

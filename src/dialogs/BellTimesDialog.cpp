@@ -18,6 +18,7 @@
 #include "dialogs/SchoolYearDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -64,9 +65,38 @@ bool filledIn(const QTimeEdit* edit)
     return filled.match(edit->findChild<QLineEdit*>()->text()).hasMatch() && edit->hasAcceptableInput();
 }
 
-constexpr int kRemindField = 2 * BellTimes::kSlots;
+constexpr int kTimeFields = 2 * BellTimes::kSlots;
+constexpr int kRemindField = kTimeFields;
 constexpr int kWeeksField = kRemindField + 1;
-constexpr int kFields = kWeeksField + 1;
+// Each weekday: whether it has times of its own, then those times.
+constexpr int kDayFieldsStart = kWeeksField + 1;
+constexpr int kDayFields = 1 + kTimeFields;
+constexpr int kFields = kDayFieldsStart + BellTimes::kSchoolDays * kDayFields;
+
+// Field `index` of weekday `day`: 0 whether it has times of its own, 1 + n
+// its time field n.
+constexpr int dayField(int day, int index)
+{
+    return kDayFieldsStart + day * kDayFields + index;
+}
+
+const char* const kWeekdays[BellTimes::kSchoolDays] = {QT_TRANSLATE_NOOP("dayloom::BellTimesDialog", "Monday"),
+                                                       QT_TRANSLATE_NOOP("dayloom::BellTimesDialog", "Tuesday"),
+                                                       QT_TRANSLATE_NOOP("dayloom::BellTimesDialog", "Wednesday"),
+                                                       QT_TRANSLATE_NOOP("dayloom::BellTimesDialog", "Thursday"),
+                                                       QT_TRANSLATE_NOOP("dayloom::BellTimesDialog", "Friday"),
+                                                       QT_TRANSLATE_NOOP("dayloom::BellTimesDialog", "Saturday")};
+
+QString weekdayName(int day)
+{
+    return BellTimesDialog::tr(kWeekdays[day]);
+}
+
+QString timeFieldName(int field)
+{
+    return (field % 2 == 0 ? BellTimesDialog::tr("start of lesson %1") : BellTimesDialog::tr("end of lesson %1"))
+        .arg(field / 2 + 1);
+}
 
 QString fieldName(int field)
 {
@@ -74,23 +104,61 @@ QString fieldName(int field)
         return BellTimesDialog::tr("reminder");
     if (field == kWeeksField)
         return BellTimesDialog::tr("alternating weeks");
-    return (field % 2 == 0 ? BellTimesDialog::tr("start of lesson %1") : BellTimesDialog::tr("end of lesson %1"))
-        .arg(field / 2 + 1);
+    if (field >= kDayFieldsStart) {
+        const int day = (field - kDayFieldsStart) / kDayFields;
+        const int index = (field - kDayFieldsStart) % kDayFields;
+        return index == 0 ? BellTimesDialog::tr("%1: own times").arg(weekdayName(day))
+                          : QStringLiteral("%1: %2").arg(weekdayName(day), timeFieldName(index - 1));
+    }
+    return timeFieldName(field);
 }
 
-// Why the times cannot stand, in the terms of the dialog; empty when they can.
-QString timesProblem(const BellTimes& times)
+// Why one day's times cannot stand, in the terms of the dialog; empty when they can.
+QString dayProblem(const BellTimes::Day& day)
 {
-    for (int n = 1; n <= BellTimes::kSlots; ++n) {
-        const BellTimes::Slot& slot = times.slot(n);
+    for (int i = 0; i < BellTimes::kSlots; ++i) {
+        const int n = i + 1;
+        const BellTimes::Slot& slot = day[size_t(i)];
+        if (!slot.start.isValid() || !slot.end.isValid())
+            return BellTimesDialog::tr("the times of lesson %1 are missing").arg(n);
         if (slot.end < slot.start)
             return BellTimesDialog::tr("Lesson %1 ends before it starts").arg(n);
         if (slot.end == slot.start)
             return BellTimesDialog::tr("Lesson %1 ends the same minute it starts").arg(n);
-        if (n > 1 && slot.start < times.slot(n - 1).end)
+        if (n > 1 && slot.start < day[size_t(i - 1)].end)
             return BellTimesDialog::tr("Lesson %1 starts before lesson %2 ends").arg(n).arg(n - 1);
     }
     return {};
+}
+
+// The same for the usual times and each weekday's own, naming the weekday.
+QString timesProblem(const BellTimes& times)
+{
+    if (const QString problem = dayProblem(times.slotTimes); !problem.isEmpty())
+        return problem;
+    for (int day = 0; day < BellTimes::kSchoolDays; ++day) {
+        if (!times.dayTimes[size_t(day)])
+            continue;
+        if (const QString problem = dayProblem(*times.dayTimes[size_t(day)]); !problem.isEmpty())
+            return QStringLiteral("%1: %2").arg(weekdayName(day), problem);
+    }
+    return {};
+}
+
+// A day's eight time fields as texts.
+void appendTimes(QStringList& f, const BellTimes::Day& day)
+{
+    for (const BellTimes::Slot& slot : day)
+        f << slot.start.toString(QStringLiteral("HH:mm")) << slot.end.toString(QStringLiteral("HH:mm"));
+}
+
+BellTimes::Day dayFrom(const QStringList& v, int first)
+{
+    BellTimes::Day day;
+    for (int i = 0; i < BellTimes::kSlots; ++i)
+        day[size_t(i)] = {QTime::fromString(v[first + 2 * i], QStringLiteral("HH:mm")),
+                          QTime::fromString(v[first + 2 * i + 1], QStringLiteral("HH:mm"))};
+    return day;
 }
 
 // Rewrites the week stored in "opt.dat", keeping every other value.
@@ -122,12 +190,14 @@ void storeWeekInOptions(Change& change, int week)
 // The reminder row stays inside the panel's rim (the panel is 185 wide).
 constexpr int kRowRight = 180;
 constexpr int kRowLeftmost = 8;
+// The rows below the choice of the day and its "own times" box.
+constexpr int kBelowDay = 50;
 
 } // namespace
 
 BellTimesDialog::BellTimesDialog(const DataFolder& folder, QTimer* widgetTimer, std::function<void()> refresh,
                                  QWidget* parent)
-    : SkinnedDialog(narrowPanelLook(344), widgetTimer, std::move(refresh), parent)
+    : SkinnedDialog(narrowPanelLook(344 + kBelowDay), widgetTimer, std::move(refresh), parent)
     , data_(folder)
     , now_([] { return QDateTime::currentDateTime(); })
 {
@@ -147,8 +217,26 @@ void BellTimesDialog::buildControls()
     setLabelColors(title, captionText, panel);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
+    // Which times the fields below show: the usual ones or a weekday's.
+    daySelector_ = new QComboBox(this);
+    daySelector_->setObjectName(QStringLiteral("daySelector"));
+    daySelector_->setAccessibleName(tr("Times of"));
+    daySelector_->setFont(font11);
+    daySelector_->setGeometry(21, 44, 149, 22);
+    daySelector_->addItem(tr("Usual times"));
+    for (int day = 0; day < BellTimes::kSchoolDays; ++day)
+        daySelector_->addItem(weekdayName(day));
+    setFieldColor(daySelector_, colorFromStored(kScrollBarColor));
+    ownTimes_ = new QCheckBox(tr("Own times"), this);
+    ownTimes_->setObjectName(QStringLiteral("ownTimes"));
+    ownTimes_->setToolTip(tr("This day rings at times of its own; otherwise at the usual times"));
+    ownTimes_->setFont(font11);
+    ownTimes_->setGeometry(21, 70, 149, 20);
+    fitText(ownTimes_, ownTimes_->size());
+    ownTimes_->hide();
+
     for (int i = 0; i < BellTimes::kSlots; ++i) {
-        const int y = 48 + 30 * i;
+        const int y = 48 + kBelowDay + 30 * i;
         QLabel* number = makeLabel(this, QStringLiteral("slotLabel%1").arg(i + 1), QString::number(i + 1),
                                    {24, y + 1, 14, 20}, bold16, panel);
         setLabelColors(number, captionText, panel);
@@ -164,28 +252,29 @@ void BellTimesDialog::buildControls()
     alternateWeeks_ = new QCheckBox(tr("Weeks alternate"), this);
     alternateWeeks_->setObjectName(QStringLiteral("alternateWeeks"));
     alternateWeeks_->setFont(font11);
-    alternateWeeks_->setGeometry(21, 172, 152, 20);
+    alternateWeeks_->setGeometry(21, 172 + kBelowDay, 152, 20);
     fitText(alternateWeeks_, alternateWeeks_->size());
     // No fill of its own: the panel shows through around the box.
-    {
-        QPalette p = alternateWeeks_->palette();
+    for (QCheckBox* box : {alternateWeeks_, ownTimes_}) {
+        QPalette p = box->palette();
         p.setColor(QPalette::WindowText, captionText);
         p.setColor(QPalette::Base, colorFromStored(kScrollBarColor));
-        alternateWeeks_->setPalette(p);
+        box->setPalette(p);
     }
 
-    QLabel* before = makeLabel(this, QStringLiteral("remindLabel"), tr("Remind"), {21, 207, 0, 14}, font11, panel);
+    QLabel* before =
+        makeLabel(this, QStringLiteral("remindLabel"), tr("Remind"), {21, 207 + kBelowDay, 0, 14}, font11, panel);
     setLabelColors(before, captionText, panel);
     remindMinutes_ = new QSpinBox(this);
     remindMinutes_->setObjectName(QStringLiteral("remindMinutes"));
     remindMinutes_->setAccessibleName(tr("Remind, minutes before"));
     remindMinutes_->setRange(0, BellTimes::kMaxRemindMinutes);
     remindMinutes_->setFont(font11);
-    remindMinutes_->setGeometry(before->geometry().right() + 5, 203, 44, 22);
+    remindMinutes_->setGeometry(before->geometry().right() + 5, 203 + kBelowDay, 44, 22);
     remindMinutes_->setToolTip(tr("0 — no reminder"));
     setFieldColor(remindMinutes_, colorFromStored(kScrollBarColor));
     QLabel* after = makeLabel(this, QStringLiteral("minutesLabel"), tr("min before"),
-                              {remindMinutes_->geometry().right() + 5, 207, 0, 14}, font11, panel);
+                              {remindMinutes_->geometry().right() + 5, 207 + kBelowDay, 0, 14}, font11, panel);
     setLabelColors(after, captionText, panel);
     // A wider font set pushes the row past the panel's rim: it starts further
     // left, and what still does not fit is narrowed.
@@ -213,7 +302,8 @@ void BellTimesDialog::buildControls()
     schoolYearButton_ = makeButton(this, QStringLiteral("schoolYearButton"), tr("School year…"), {21, 306, 145, 25},
                                    [this] { editSchoolYear(); });
 
-    QWidget* previous = nullptr;
+    setTabOrder(daySelector_, ownTimes_);
+    QWidget* previous = ownTimes_;
     for (int i = 0; i < BellTimes::kSlots; ++i) {
         for (QWidget* w : {static_cast<QWidget*>(starts_[size_t(i)]), static_cast<QWidget*>(ends_[size_t(i)])}) {
             if (previous)
@@ -242,9 +332,11 @@ void BellTimesDialog::buildControls()
     }
 
     for (int i = 0; i < BellTimes::kSlots; ++i) {
-        connect(starts_[size_t(i)], &QTimeEdit::timeChanged, this, [this, i] { noteEdit(2 * i); });
-        connect(ends_[size_t(i)], &QTimeEdit::timeChanged, this, [this, i] { noteEdit(2 * i + 1); });
+        connect(starts_[size_t(i)], &QTimeEdit::timeChanged, this, [this, i] { timeEdited(2 * i); });
+        connect(ends_[size_t(i)], &QTimeEdit::timeChanged, this, [this, i] { timeEdited(2 * i + 1); });
     }
+    connect(daySelector_, &QComboBox::activated, this, [this](int item) { chooseDay(item); });
+    connect(ownTimes_, &QCheckBox::clicked, this, [this](bool own) { ownTimesToggled(own); });
     connect(remindMinutes_, &QSpinBox::valueChanged, this, [this] { noteEdit(kRemindField); });
     connect(alternateWeeks_, &QCheckBox::clicked, this, [this] {
         // A click on a box that showed "unknown" is the student's answer.
@@ -262,7 +354,7 @@ void BellTimesDialog::buildControls()
 
 void BellTimesDialog::relayout()
 {
-    int y = 236;
+    int y = 236 + kBelowDay;
     if (!problemLabel_->isHidden()) {
         const int h = problemLabel_->heightForWidth(145);
         problemLabel_->setGeometry(21, y, 145, h);
@@ -305,25 +397,28 @@ void BellTimesDialog::showProblems()
     problemLabel_->setVisible(!lines.isEmpty());
     usualButton_->setVisible(bellsFile_ == BellsFile::Unreadable);
     const bool timesShown = bellsFile_ != BellsFile::Unreadable;
-    for (int i = 0; i < BellTimes::kSlots; ++i) {
-        starts_[size_t(i)]->setEnabled(timesShown);
-        ends_[size_t(i)]->setEnabled(timesShown);
-    }
+    daySelector_->setEnabled(timesShown);
     remindMinutes_->setEnabled(timesShown);
+    showDay();
     relayout();
 }
 
 QStringList BellTimesDialog::shownFields() const
 {
     QStringList f;
-    for (int i = 0; i < BellTimes::kSlots; ++i)
-        f << starts_[size_t(i)]->time().toString(QStringLiteral("HH:mm"))
-          << ends_[size_t(i)]->time().toString(QStringLiteral("HH:mm"));
+    appendTimes(f, times_.slotTimes);
     f << QString::number(remindMinutes_->value());
     switch (alternateWeeks_->checkState()) {
     case Qt::Checked: f << QStringLiteral("1"); break;
     case Qt::Unchecked: f << QStringLiteral("0"); break;
     default: f << QStringLiteral("?"); break;
+    }
+    for (const std::optional<BellTimes::Day>& own : times_.dayTimes) {
+        f << (own ? QStringLiteral("1") : QStringLiteral("0"));
+        if (own)
+            appendTimes(f, *own);
+        else
+            f << QStringList(kTimeFields);
     }
     return f;
 }
@@ -333,11 +428,20 @@ StoredEdits::Stored BellTimesDialog::storedFields() const
     StoredEdits::Stored f(kFields);
     try {
         if (const std::optional<BellTimes> times = BellTimesFile::read(data_.file(BellTimesFile::kName))) {
-            for (int i = 0; i < BellTimes::kSlots; ++i) {
-                f[2 * i] = times->slotTimes[size_t(i)].start.toString(QStringLiteral("HH:mm"));
-                f[2 * i + 1] = times->slotTimes[size_t(i)].end.toString(QStringLiteral("HH:mm"));
-            }
+            QStringList t;
+            appendTimes(t, times->slotTimes);
+            for (int i = 0; i < kTimeFields; ++i)
+                f[i] = t[i];
             f[kRemindField] = QString::number(times->remindMinutes);
+            for (int day = 0; day < BellTimes::kSchoolDays; ++day) {
+                const std::optional<BellTimes::Day>& own = times->dayTimes[size_t(day)];
+                f[dayField(day, 0)] = own ? QStringLiteral("1") : QStringLiteral("0");
+                QStringList d;
+                if (own)
+                    appendTimes(d, *own);
+                for (int i = 0; i < kTimeFields; ++i)
+                    f[dayField(day, 1 + i)] = own ? d[i] : QString();
+            }
         }
     } catch (const Error&) {
         // Unknown, as a missing file is.
@@ -417,11 +521,80 @@ void BellTimesDialog::loadOnActivation()
 
 BellTimes BellTimesDialog::shownTimes() const
 {
-    BellTimes t;
-    for (int i = 0; i < BellTimes::kSlots; ++i)
-        t.slotTimes[size_t(i)] = {starts_[size_t(i)]->time(), ends_[size_t(i)]->time()};
+    BellTimes t = times_;
     t.remindMinutes = remindMinutes_->value();
     return t;
+}
+
+int BellTimesDialog::shownDay() const
+{
+    return daySelector_->currentIndex() - 1;
+}
+
+void BellTimesDialog::showDay()
+{
+    const int day = shownDay();
+    const bool own = day >= 0 && times_.dayTimes[size_t(day)].has_value();
+    const BellTimes::Day& times = times_.times(day);
+    const bool wasFilling = filling_;
+    filling_ = true;
+    for (int i = 0; i < BellTimes::kSlots; ++i) {
+        starts_[size_t(i)]->setTime(times[size_t(i)].start);
+        ends_[size_t(i)]->setTime(times[size_t(i)].end);
+    }
+    filling_ = wasFilling;
+    // A weekday without times of its own shows the usual ones, not to be
+    // edited there.
+    const bool editable = bellsFile_ != BellsFile::Unreadable && (day < 0 || own);
+    for (int i = 0; i < BellTimes::kSlots; ++i) {
+        starts_[size_t(i)]->setEnabled(editable);
+        ends_[size_t(i)]->setEnabled(editable);
+    }
+    ownTimes_->setVisible(day >= 0);
+    ownTimes_->setEnabled(bellsFile_ != BellsFile::Unreadable);
+    ownTimes_->setChecked(own);
+}
+
+void BellTimesDialog::chooseDay(int item)
+{
+    // A time left half typed is finished first: switching would fill it in.
+    const int shown = daySelector_->property("shownItem").toInt();
+    try {
+        checkFilledIn(tr("Day not switched"));
+    } catch (const Error& e) {
+        daySelector_->setCurrentIndex(shown);
+        ErrorReporter::report(e.text());
+        return;
+    }
+    daySelector_->setProperty("shownItem", item);
+    showDay();
+}
+
+void BellTimesDialog::timeEdited(int index)
+{
+    if (filling_)
+        return;
+    const int day = shownDay();
+    const QTime time = (index % 2 ? ends_ : starts_)[size_t(index / 2)]->time();
+    BellTimes::Day& times = day < 0 ? times_.slotTimes : *times_.dayTimes[size_t(day)];
+    BellTimes::Slot& slot = times[size_t(index / 2)];
+    (index % 2 ? slot.end : slot.start) = time;
+    noteEdit(day < 0 ? index : dayField(day, 1 + index));
+}
+
+void BellTimesDialog::ownTimesToggled(bool own)
+{
+    const int day = shownDay();
+    if (day < 0)
+        return;
+    // Own times start from the usual ones.
+    if (own)
+        times_.dayTimes[size_t(day)] = times_.slotTimes;
+    else
+        times_.dayTimes[size_t(day)].reset();
+    showDay();
+    for (int index = 0; index < kDayFields; ++index)
+        noteEdit(dayField(day, index));
 }
 
 void BellTimesDialog::markCleared(int field, bool cleared)
@@ -437,10 +610,8 @@ void BellTimesDialog::showTimes(const BellTimes& times)
         if (cleared_[size_t(field)])
             markCleared(field, false);
     }
-    for (int i = 0; i < BellTimes::kSlots; ++i) {
-        starts_[size_t(i)]->setTime(times.slotTimes[size_t(i)].start);
-        ends_[size_t(i)]->setTime(times.slotTimes[size_t(i)].end);
-    }
+    times_ = times;
+    showDay();
     remindMinutes_->setValue(times.remindMinutes);
 }
 
@@ -538,16 +709,20 @@ void BellTimesDialog::save()
     // the file holds now, or the times shown where the file gives none.
     bool anyTimeFromDialog = false;
     bool fileGivesTimes = true;
-    for (int f = 0; f <= kRemindField; ++f) {
+    for (int f = 0; f < kFields; ++f) {
+        if (f == kWeeksField)
+            continue;
         anyTimeFromDialog = anyTimeFromDialog || fromDialog(f);
         fileGivesTimes = fileGivesTimes && stored[f].has_value();
     }
     const bool writeBells = timesShown && (anyTimeFromDialog || !fileGivesTimes);
     BellTimes times;
-    for (int i = 0; i < BellTimes::kSlots; ++i)
-        times.slotTimes[size_t(i)] = {QTime::fromString(v[2 * i], QStringLiteral("HH:mm")),
-                                      QTime::fromString(v[2 * i + 1], QStringLiteral("HH:mm"))};
+    times.slotTimes = dayFrom(v, 0);
     times.remindMinutes = v[kRemindField].toInt();
+    for (int day = 0; day < BellTimes::kSchoolDays; ++day) {
+        if (v[dayField(day, 0)] == QLatin1String("1"))
+            times.dayTimes[size_t(day)] = dayFrom(v, dayField(day, 1));
+    }
     const QString weekFile = data_.file(WeekAnchorFile::kName);
     // Everything that can be refused is settled before the first write.
     QByteArray bells;

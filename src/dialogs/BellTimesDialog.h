@@ -1,6 +1,7 @@
 #pragma once
-// The bell times dialog: start and end of the four lesson slots, weeks that
-// alternate by themselves, the reminder minutes, and the calendar export.
+// The bell times dialog: start and end of the four lesson slots, the usual
+// ones and each weekday's own, weeks that alternate by themselves, the
+// reminder minutes, and the calendar export.
 // Kept in "zvonki.dat" and "nedelya.dat" in the current directory.
 
 #include "data/DataFolder.h"
@@ -14,6 +15,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -70,9 +72,19 @@ private:
 
     BellTimes shownTimes() const;
     void showTimes(const BellTimes& times);
+    // The day whose times the fields show: -1 the usual times, else 0
+    // (Monday) .. 5 (Saturday).
+    int shownDay() const;
+    void showDay();
+    // The student changed time field `index` (2 × lesson index + 0 start / 1 end).
+    void timeEdited(int index);
+    void ownTimesToggled(bool own);
+    void chooseDay(int item);
     int currentWeek(QDate today) const;
-    // Fields in order: start and end of each lesson, reminder minutes, and
-    // whether the weeks alternate by themselves ("1", "0", "?" unknown).
+    // Fields in order: start and end of each lesson, reminder minutes,
+    // whether the weeks alternate by themselves ("1", "0", "?" unknown), then
+    // for each weekday whether it has times of its own ("1", "0") and those
+    // times (empty without).
     QStringList shownFields() const;
     StoredEdits::Stored storedFields() const;
     void noteEdit(int field);
@@ -99,6 +111,11 @@ private:
     QLabel* problemLabel_ = nullptr;
     QPushButton* usualButton_ = nullptr;
 
+    // What the dialog shows, every weekday's times included; the fields show
+    // one day of it.
+    BellTimes times_;
+    QComboBox* daySelector_ = nullptr;
+    QCheckBox* ownTimes_ = nullptr;
     std::array<QTimeEdit*, BellTimes::kSlots> starts_{};
     std::array<QTimeEdit*, BellTimes::kSlots> ends_{};
     QCheckBox* alternateWeeks_ = nullptr;

@@ -29,6 +29,11 @@ QString TimetableExchange::csesFilter()
     return tr("CSES timetable (*.yaml *.yml)");
 }
 
+QString TimetableExchange::cses2Filter()
+{
+    return tr("CSES 2 timetable (*.yaml *.yml)");
+}
+
 QString TimetableExchange::calendarFilter()
 {
     return tr("iCalendar calendar (*.ics)");
@@ -79,7 +84,7 @@ void TimetableExchange::exportChosen()
                         QDir(documentsFolder()).filePath(tr("Timetable.yaml", "the file name offered")));
     chooser.setObjectName(QStringLiteral("exportChooser"));
     const QString calendar = calendarFilter();
-    chooser.setNameFilters({csesFilter(), calendar});
+    chooser.setNameFilters({csesFilter(), cses2Filter(), calendar});
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setFileMode(QFileDialog::AnyFile);
     chooser.setOption(QFileDialog::DontUseNativeDialog);
@@ -93,7 +98,7 @@ void TimetableExchange::exportChosen()
     // The filter decides when the name says nothing else.
     if (chooser.selectedNameFilter() == calendar && !file.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive))
         file += QStringLiteral(".ics");
-    exportFile(file);
+    exportFile(file, chooser.selectedNameFilter() == cses2Filter() ? 2 : 1);
 }
 
 bool TimetableExchange::importFile(const QString& file)
@@ -124,11 +129,16 @@ bool TimetableExchange::importFile(const QString& file)
 
 bool TimetableExchange::exportFile(const QString& file)
 {
+    return exportFile(file, 1);
+}
+
+bool TimetableExchange::exportFile(const QString& file, int csesVersion)
+{
     try {
         if (file.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive))
             timetable::exportIcs(folder_, file, timetable::bellTimesIn(folder_), now_(), QTimeZone::systemTimeZone());
         else
-            timetable::exportCses(folder_, file);
+            timetable::exportCses(folder_, file, csesVersion);
         return true;
     } catch (const Error& e) {
         tell(tr("Timetable not saved.\n\n%1").arg(e.text()), Outcome::Failed);

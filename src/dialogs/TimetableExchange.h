@@ -39,12 +39,15 @@ public:
     // student agreed (and agreed to keep four lessons of a longer day).
     // Says what was left out, or why nothing was written. True when written.
     bool importFile(const QString& file);
-    // ".ics" makes a calendar, anything else CSES. Says why it failed.
+    // ".ics" makes a calendar, anything else CSES (version 1, which every
+    // program reads, unless csesVersion says 2). Says why it failed.
     bool exportFile(const QString& file);
+    bool exportFile(const QString& file, int csesVersion);
 
 private:
     // The name filters, in the interface language.
     static QString csesFilter();
+    static QString cses2Filter();
     static QString calendarFilter();
 
     bool ask(const QString& question);

@@ -53,13 +53,18 @@ BellSchedule::BellSchedule(const BellTimes& times, QDate day, const QStringList&
 
 BellSchedule BellSchedule::asGiven(const BellTimes& times, QDate day, const QStringList& lessons)
 {
+    return asGiven(times, day, lessons, day.dayOfWeek() - 1);
+}
+
+BellSchedule BellSchedule::asGiven(const BellTimes& times, QDate day, const QStringList& lessons, int runs)
+{
     BellSchedule s;
     s.day_ = day;
     s.remindMinutes_ = times.remindMinutes;
     for (int slot = 1; slot <= BellTimes::kSlots; ++slot) {
         const QString name = slot <= lessons.size() ? lessons[slot - 1].trimmed() : QString();
         if (!name.isEmpty())
-            s.lessons_.append({slot, name, times.slot(slot).start, times.slot(slot).end});
+            s.lessons_.append({slot, name, times.slot(runs, slot).start, times.slot(runs, slot).end});
     }
     return s;
 }

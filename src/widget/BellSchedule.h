@@ -32,9 +32,13 @@ class BellSchedule {
 public:
     BellSchedule() = default;
     // lessons: the names of slots 1..4; a missing entry is an empty slot.
+    // The bell times are those of the day's weekday.
     BellSchedule(const BellTimes& times, QDate day, const QStringList& lessons);
     // The lessons as given, whatever the weekday: for a day the school year
-    // decided (a make-up Sunday has lessons).
+    // decided (a make-up Sunday has lessons), at the times of the weekday
+    // whose lessons it runs (0 Monday .. 5 Saturday).
+    static BellSchedule asGiven(const BellTimes& times, QDate day, const QStringList& lessons, int runs);
+    // The same at the times of the date's own weekday.
     static BellSchedule asGiven(const BellTimes& times, QDate day, const QStringList& lessons);
 
     // The four lesson lines of day in week (0/1) as the widget's block of

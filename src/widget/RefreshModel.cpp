@@ -92,7 +92,8 @@ std::optional<ListError> computeDay(const QDateTime& now, const DayInputs& input
         try {
             result.bells =
                 today
-                    ? BellSchedule::asGiven(*inputs.times, now.date(), BellSchedule::lessonsOf(inputs.table, *today))
+                    ? BellSchedule::asGiven(*inputs.times, now.date(), BellSchedule::lessonsOf(inputs.table, *today),
+                                            today->runs.value_or(now.date().dayOfWeek() - 1))
                     : BellSchedule(*inputs.times, now.date(), BellSchedule::lessonsOf(inputs.table, week, now.date()));
         } catch (const ListError& e) {
             failure = e;

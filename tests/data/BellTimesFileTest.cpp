@@ -103,6 +103,21 @@ TEST(BellTimesFile, MalformedLineIsNamedAndNothingIsUsed)
         {good + "Remind 5\r\n", 5, "remind N"},
         {good + "remind 5 min\r\n", 5, "remind N"},
         {good + "remind 5\r\n\r\n08:00 08:45\r\n", 7, "after the remind line"},
+        // A weekday's own times.
+        {good + "remind 5\r\nday 7 08:00 08:45 08:55 09:40 10:00 10:45 10:55 11:40\r\n", 6, "day D"},
+        {good + "remind 5\r\nday 0 08:00 08:45 08:55 09:40 10:00 10:45 10:55 11:40\r\n", 6, "day D"},
+        {good + "remind 5\r\nday 2 10:00 10:45 10:55 11:40 12:00 12:45\r\n", 6, "day D"},
+        {good + "remind 5\r\nday 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40 14:00\r\n", 6, "day D"},
+        {good + "remind 5\r\nday2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40\r\n", 6, "day D"},
+        {good + "remind 5\r\nday 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 12:40\r\n", 6,
+         "day 2: lesson 4 ends before it starts"},
+        {good + "remind 5\r\nday 2 10:00 10:45 10:40 11:40 12:00 12:45 12:55 13:40\r\n", 6,
+         "day 2: lesson 2 starts before lesson 1 ends"},
+        {good
+             + "remind 5\r\nday 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40\r\n\r\n"
+               "day 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40\r\n",
+         8, "day 2 has times of its own above already"},
+        {"08:00 08:45\r\nday 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40\r\n", 2, "HH:MM HH:MM"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -153,4 +168,48 @@ TEST(BellTimesFile, SaveRefusesTimesItCouldNotReadBackAndKeepsTheOldFile)
     }
 
     EXPECT_THROW(BellTimesFile::write(dir.filePath("no/such/folder/zvonki.dat"), sample()), InOutError);
+}
+
+// A weekday may ring otherwise: its own line after the remind line. Files
+// without such lines read as they always did (the cases above), and a day
+// whose own times are the usual ones needs no line.
+TEST(BellTimesFile, WeekdaysWithTimesOfTheirOwn)
+{
+    BellTimes times = sample();
+    times.dayTimes[1] = BellTimes::Day{{{QTime(10, 0), QTime(10, 45)},
+                                        {QTime(10, 55), QTime(11, 40)},
+                                        {QTime(12, 0), QTime(12, 45)},
+                                        {QTime(12, 55), QTime(13, 40)}}};
+    times.dayTimes[5] = BellTimes::Day{{{QTime(9, 0), QTime(9, 40)},
+                                        {QTime(9, 50), QTime(10, 30)},
+                                        {QTime(10, 40), QTime(11, 20)},
+                                        {QTime(11, 30), QTime(12, 10)}}};
+    const QByteArray text = kSampleText
+                            + "day 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40\r\n"
+                              "day 6 09:00 09:40 09:50 10:30 10:40 11:20 11:30 12:10\r\n";
+    EXPECT_EQ(BellTimesFile::bytes(times), text);
+    EXPECT_EQ(parseBytes(text), times);
+    // By hand: any order, blanks and blank lines between, a one-digit hour.
+    EXPECT_EQ(parseBytes(kSampleText
+                         + "\r\n  day 6\t9:00 9:40  09:50 10:30 10:40 11:20 11:30 12:10 \r\n\r\n"
+                           "day 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40\n"),
+              times);
+    EXPECT_EQ(times.slot(1, 1).start, QTime(10, 0));
+    EXPECT_EQ(times.slot(0, 1).start, QTime(8, 30)); // Monday rings the usual times
+    EXPECT_EQ(times.slot(6, 1).start, QTime(8, 30)); // and so would a Sunday
+
+    BellTimes usualOwn = sample();
+    usualOwn.dayTimes[0] = usualOwn.slotTimes;
+    EXPECT_EQ(BellTimesFile::bytes(usualOwn), kSampleText);
+
+    BellTimes backwards = times;
+    backwards.dayTimes[5]->at(2) = {QTime(11, 0), QTime(10, 0)};
+    try {
+        BellTimesFile::bytes(backwards);
+        ADD_FAILURE() << "wrote a Saturday whose lesson 3 ends before it starts";
+    } catch (const FileLineError& e) {
+        EXPECT_EQ(e.line(), 7);
+        EXPECT_TRUE(e.text().contains(QLatin1String("day 6: lesson 3 ends before it starts")))
+            << e.text().toStdString();
+    }
 }

@@ -47,9 +47,11 @@ TEST(CsesModule, TheBuiltModuleIsLoadedOnceAndWorks)
     QString error;
     ASSERT_TRUE(module.exportCses(folder, folder + "out.yaml", error)) << error.toStdString();
     EXPECT_TRUE(contentOf(folder + "out.yaml").startsWith("version: 1\n"));
+    ASSERT_TRUE(module.exportCsesVersion(folder, folder + "out2.yaml", 2, error)) << error.toStdString();
+    EXPECT_TRUE(contentOf(folder + "out2.yaml").startsWith("version: 2\n"));
 
     // The module's own errors arrive as texts, and nothing is written.
-    writeBytes(folder + "bad.yaml", "version: 2\nsubjects: []\nschedules: []\n");
+    writeBytes(folder + "bad.yaml", "version: 3\nsubjects: []\nschedules: []\n");
     const QByteArray lessons = contentOf(folder + "urok.dat");
     QStringList notes;
     EXPECT_FALSE(module.importCses(folder + "bad.yaml", folder, false, notes, error));

@@ -143,9 +143,11 @@ const Case kCases[] = {
      "Строка 6, schedules[0].enable_day: «8» — не день недели (1 понедельник … 7 воскресенье)"},
     {"a missing CSES key", [] { return refusal(kNoClasses); }, "Line 4, schedules[0]: no key classes",
      "Строка 4, schedules[0]: нет ключа classes"},
-    {"two CSES schedules on one day, with the day and week named", [] { return refusal(kTwiceOnMonday); },
-     "Line 5, schedules: two schedules for Monday, odd weeks (the first): “Пн” and “Пн нечёт”",
-     "Строка 5, schedules: на понедельник, нечётные недели (первая) два расписания: «Пн» и «Пн нечёт»"},
+    {"two CSES schedules on one day merged, with the day and week named", [] { return notesOf(kTwiceOnMonday); },
+     "Several schedules for one day merged in the order of their times: Monday, odd weeks (the first): “Пн”, "
+     "“Пн нечёт”",
+     "Несколько расписаний на один день объединены по порядку времени: понедельник, нечётные недели (первая): "
+     "«Пн», «Пн нечёт»"},
     {"a day with five classes", [] { return refusal(fiveOnWednesday()); },
      "The widget has four lessons a day, and the file has more: Wednesday (schedule “Длинная среда”: 5 classes)",
      "В виджете четыре урока в день, а в файле больше: среда (расписание «Длинная среда»: 5 уроков)"},

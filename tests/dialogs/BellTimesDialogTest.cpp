@@ -7,6 +7,7 @@
 #include "dialogs/BellTimesDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,11 @@ private slots:
     void controlsFitTheWindowWithoutOverlapping()
     {
         dialog->ensureBuilt();
+        // A weekday shown: its "own times" box too.
+        auto* days = dialog->findChild<QComboBox*>("daySelector");
+        QVERIFY(days);
+        days->setCurrentIndex(2);
+        emit days->activated(2);
         QList<QWidget*> controls;
         for (QObject* o : dialog->children()) {
             auto* w = qobject_cast<QWidget*>(o);
@@ -68,7 +74,7 @@ private slots:
             if (w && !w->isWindow() && !w->isHidden() && w->objectName() != "Image1")
                 controls << w;
         }
-        QCOMPARE(controls.size(), 25); // with "Учебный год…"
+        QCOMPARE(controls.size(), 27); // with "Учебный год…", the day and its own times
         const QRect inside = dialog->rect().adjusted(4, 4, -4, -4);
         for (QWidget* a : controls) {
             QVERIFY2(inside.contains(a->geometry()), qPrintable(a->objectName()));
@@ -483,6 +489,57 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].startsWith("Cannot open file \"urok.dat\""), qPrintable(errors[0]));
         QVERIFY(!QFile::exists(second));
+    }
+
+    // "Звонки" edits the usual times and each weekday's own: a day without
+    // its own shows the usual times, not to be edited; its own start from
+    // them, are saved on a line of their own, come back at the next load,
+    // and go when the box is cleared.
+    void eachWeekdayMayHaveTimesOfItsOwn()
+    {
+        writeFile("zvonki.dat", kBells);
+        QVERIFY(open(dialog.get()));
+        QTRY_COMPARE(shownRows().last(), QString("5"));
+        auto* days = dialog->findChild<QComboBox*>("daySelector");
+        auto* own = dialog->findChild<QCheckBox*>("ownTimes");
+        const auto showDay = [days](int item) {
+            days->setCurrentIndex(item);
+            emit days->activated(item);
+        };
+        QVERIFY(!own->isVisible());
+        showDay(2); // Tuesday
+        QVERIFY(own->isVisible() && !own->isChecked());
+        QVERIFY(!start(1)->isEnabled());
+        QCOMPARE(shownRows()[0], QString("08:30 09:15"));
+        own->click();
+        QVERIFY(start(1)->isEnabled());
+        const QTime tuesday[] = {QTime(10, 0), QTime(10, 45), QTime(10, 55), QTime(11, 40),
+                                 QTime(12, 0), QTime(12, 45), QTime(12, 55), QTime(13, 40)};
+        for (int i = 3; i >= 0; --i) {
+            end(i + 1)->setTime(tuesday[2 * i + 1]);
+            start(i + 1)->setTime(tuesday[2 * i]);
+        }
+        // The usual times did not move.
+        showDay(0);
+        QCOMPARE(shownRows()[0], QString("08:30 09:15"));
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(readFile("zvonki.dat"), kBells + "day 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40\r\n");
+
+        press("loadButton");
+        showDay(2);
+        QVERIFY(own->isChecked());
+        QCOMPARE(shownRows()[0], QString("10:00 10:45"));
+        // A Tuesday time a save would refuse is named with its day.
+        end(1)->setTime(QTime(9, 0));
+        QVERIFY(!dialog->saveChanges());
+        QCOMPARE(errors, QStringList{"Звонки не сохранены: Вторник: Урок 1 кончается раньше, чем начинается."});
+        end(1)->setTime(QTime(10, 45));
+        own->click();
+        QVERIFY(!start(1)->isEnabled());
+        QCOMPARE(shownRows()[0], QString("08:30 09:15"));
+        QVERIFY(dialog->saveChanges());
+        QCOMPARE(readFile("zvonki.dat"), kBells);
     }
 };
 

@@ -204,12 +204,14 @@ private slots:
         // Out as CSES and as a calendar.
         QVERIFY(exchange.exportFile(path("out.yaml")));
         QVERIFY(readFile(path("out.yaml")).startsWith("version: 1\n"));
+        QVERIFY(exchange.exportFile(path("out2.yaml"), 2));
+        QVERIFY(readFile(path("out2.yaml")).startsWith("version: 2\n"));
         QVERIFY(exchange.exportFile(path("out.ics")));
         QVERIFY(readFile(path("out.ics")).startsWith("BEGIN:VCALENDAR\r\n"));
 
         // A refused file: nothing changes, and the student reads why.
         const QByteArray lessons = readFile("urok.dat");
-        writeFile(path("bad.yaml"), "version: 2\nsubjects: []\nschedules: []\n");
+        writeFile(path("bad.yaml"), "version: 3\nsubjects: []\nschedules: []\n");
         QVERIFY(!exchange.importFile(path("bad.yaml")));
         QCOMPARE(readFile("urok.dat"), lessons);
         QVERIFY2(told.last().contains("version"), qPrintable(told.last()));

@@ -2,7 +2,10 @@
 // shows out, and how far a refresh gets when a file is broken.
 
 #include "widget/RefreshModel.h"
+#include "data/BellTimesFile.h"
+#include "data/CalendarExport.h"
 #include "data/Errors.h"
+#include "data/WeekAnchorFile.h"
 
 #include <gtest/gtest.h>
 
@@ -422,4 +425,67 @@ TEST(RefreshModel, TheDaysPartFromWhatARefreshRead)
     ASSERT_TRUE(kept.bells.has_value());
     EXPECT_EQ(kept.bells->day(), later.date());
     EXPECT_EQ(kept.bells->statusAt(later), fresh.bells->statusAt(later));
+}
+
+// A school whose Monday starts at 08:00 and Tuesday at 10:00: the lesson
+// mark, the countdown, the reminders and the calendar each take the day's
+// own times, and a make-up Saturday running Tuesday rings Tuesday's bells.
+TEST(RefreshModel, EachWeekdayRingsItsOwnBellTimes)
+{
+    Folder folder;
+    folder.writeGood();
+    folder.write("zvonki.dat", "08:00 08:45\r\n08:55 09:40\r\n10:00 10:45\r\n10:55 11:40\r\nremind 5\r\n"
+                               "day 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40\r\n");
+    folder.write("nedelya.dat", "2024-01-01 0\r\nperenos 2024-01-06 2\r\n");
+    const QDate monday(2024, 1, 1);
+    const QDate tuesday = monday.addDays(1);
+    const QDate saturday = monday.addDays(5);
+
+    struct Moment {
+        QDateTime now;
+        BellStatus::Phase phase;
+        int slot;
+        int minutes;
+        QTime firstStart; // the day's first lesson, its reminder 5 minutes before
+    };
+    const Moment moments[] = {
+        {QDateTime(monday, QTime(8, 10)), BellStatus::Phase::InLesson, 1, 35, QTime(8, 0)},
+        {QDateTime(monday, QTime(9, 50)), BellStatus::Phase::BeforeLesson, 3, 10, QTime(8, 0)},
+        {QDateTime(tuesday, QTime(8, 10)), BellStatus::Phase::BeforeLesson, 1, 110, QTime(10, 0)},
+        {QDateTime(tuesday, QTime(10, 50)), BellStatus::Phase::BeforeLesson, 2, 5, QTime(10, 0)},
+        {QDateTime(saturday, QTime(10, 5)), BellStatus::Phase::InLesson, 1, 40, QTime(10, 0)},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.now.toString(Qt::ISODate).toStdString());
+        MoodMarks marks{};
+        RefreshResult r;
+        runRefresh(folder.path(), m.now, {}, marks, r);
+        ASSERT_TRUE(r.bells.has_value());
+        const BellStatus status = r.bells->statusAt(m.now);
+        EXPECT_EQ(status.phase, m.phase);
+        EXPECT_EQ(status.slot, m.slot);
+        EXPECT_EQ(status.minutes, m.minutes);
+        const QList<Reminder> reminders = r.bells->reminders(m.now);
+        ASSERT_EQ(reminders.size(), 4);
+        EXPECT_EQ(reminders[0].start, m.firstStart);
+        EXPECT_EQ(reminders[0].due, QDateTime(m.now.date(), m.firstStart.addSecs(-5 * 60)));
+    }
+
+    // The calendar: Monday's series at 08:00, Tuesday's at 10:00, the
+    // make-up Saturday's lessons at Tuesday's times.
+    const std::optional<BellTimes> times = BellTimesFile::read(folder.dir.filePath("zvonki.dat"));
+    ASSERT_TRUE(times.has_value());
+    const std::optional<SchoolYear> year = WeekAnchorFile::read(folder.dir.filePath("nedelya.dat"));
+    ASSERT_TRUE(year.has_value());
+    const QString ics = QString::fromUtf8(CalendarExport(LessonTable::read(folder.dir.filePath("urok.dat")), *times)
+                                              .text(monday, *year, QTimeZone::utc(), QDateTime(monday, QTime(7, 0))));
+    const auto startOf = [&ics](const QString& uid) {
+        const qsizetype at = ics.indexOf(QStringLiteral("UID:") + uid);
+        const qsizetype start = ics.indexOf(QStringLiteral("DTSTART"), at);
+        return at < 0 ? QString() : ics.mid(start, ics.indexOf(u'\r', start) - start);
+    };
+    EXPECT_EQ(startOf(CalendarExport::uid(0, 0, 1)), QStringLiteral("DTSTART;TZID=UTC:20240101T080000"));
+    EXPECT_EQ(startOf(CalendarExport::uid(0, 1, 1)), QStringLiteral("DTSTART;TZID=UTC:20240102T100000"));
+    EXPECT_EQ(startOf(CalendarExport::uid(0, 1, 4)), QStringLiteral("DTSTART;TZID=UTC:20240102T125500"));
+    EXPECT_EQ(startOf(CalendarExport::makeUpUid(saturday, 2)), QStringLiteral("DTSTART;TZID=UTC:20240106T105500"));
 }

@@ -4,7 +4,10 @@
 #   - a holiday Tuesday looks exactly like a plain Tuesday whose lesson lines
 #     read "Каникулы" and nothing else, and not like the Tuesday it would be;
 #   - a make-up Saturday running Friday looks exactly like a Saturday whose
-#     lessons and pictures are Friday's, and not like the Saturday it would be.
+#     lessons and pictures are Friday's, and not like the Saturday it would be;
+#   - with bell times of its own for Tuesday (10:00) beside the usual ones
+#     (08:00), Monday and Tuesday each look exactly as under a file whose usual
+#     times are that day's: the lesson mark and the countdown take the day's.
 # Pixel comparisons of the widget's place on the screen (ImageMagick).
 #   school_year_desktop.sh WIDGET_SHOT SOURCE_DIR [SHOTS_DIR]
 # With SHOTS_DIR, the two screenshots for the documentation are kept there.
@@ -118,6 +121,28 @@ snap "$fridayLike" 2027-03-06T10:00 makeup-like
 snap "$plain" 2027-03-06T10:00 makeup-plain
 expect "a make-up Saturday shows Friday's lessons and pictures" same makeup makeup-like
 expect "a make-up Saturday is not a plain Saturday" different makeup makeup-plain
+
+# Bell times per weekday: Monday 08:00 (the usual times), Tuesday 10:00.
+usual08='08:00 08:45\r\n08:55 09:40\r\n10:00 10:45\r\n10:55 11:40\r\nremind 0\r\n'
+usual10='10:00 10:45\r\n10:55 11:40\r\n12:00 12:45\r\n12:55 13:40\r\nremind 0\r\n'
+perDay=$(folder per-day no no)
+printf '2026-09-07 0\r\n' >"$perDay/nedelya.dat"
+printf "$usual08"'day 2 10:00 10:45 10:55 11:40 12:00 12:45 12:55 13:40\r\n' >"$perDay/zvonki.dat"
+at08=$(folder at-08 no no)
+printf '2026-09-07 0\r\n' >"$at08/nedelya.dat"
+printf "$usual08" >"$at08/zvonki.dat"
+at10=$(folder at-10 no no)
+printf '2026-09-07 0\r\n' >"$at10/nedelya.dat"
+printf "$usual10" >"$at10/zvonki.dat"
+# Monday 14 Dec 2026 at 08:10, Tuesday 15 Dec at 09:50.
+snap "$perDay" 2026-12-14T08:10 monday-own
+snap "$at08" 2026-12-14T08:10 monday-08
+snap "$perDay" 2026-12-15T09:50 tuesday-own
+snap "$at10" 2026-12-15T09:50 tuesday-10
+snap "$at08" 2026-12-15T09:50 tuesday-08
+expect "Monday rings the usual times" same monday-own monday-08
+expect "Tuesday rings its own times" same tuesday-own tuesday-10
+expect "Tuesday does not ring the usual times" different tuesday-own tuesday-08
 
 if [ -n "$keep" ]; then
   mkdir -p "$keep"
