@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build clang clang-format git
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  libxcb1-dev
+  libxcb1-dev libxcb-shape0-dev
   libcurl4-openssl-dev libssl-dev libarchive-dev libarchive-tools libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3

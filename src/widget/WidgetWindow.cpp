@@ -11,6 +11,7 @@
 #include "ui/ColorKey.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
+#include "ui/SeeThrough.h"
 #include "version.h"
 #include "widget/Clock.h"
 #include "widget/KeyLabel.h"
@@ -25,7 +26,6 @@
 #include <QDialog>
 #include <QFile>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
@@ -84,6 +84,8 @@ WidgetWindow::WidgetWindow(MoodMarks& moodMarks, QWidget* parent) : QWidget(pare
     setWindowTitle(QStringLiteral("Form1"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
     setWindowIcon(art::appIcon());
+    // Before anything makes the native window: it picks the window's visual.
+    seeThrough_ = new SeeThrough(this, [this] { guarded([this] { updateShape(); }); });
     folder_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 
     look_.place = QPoint(737, 335);
@@ -163,7 +165,6 @@ void WidgetWindow::buildControls()
     bellLabel_ = new KeyLabel("bellLabel", {111, 184, 159, 16}, KeyLabel::keyedFont(13), Qt::white, QString(), this);
     bellLabel_->hide();
     weekProgress_ = new ProgressCyl("progressbar1", {110, 335, 161, 22}, this);
-    weekProgress_->setAvoidedColor(kKeyColor);
     labels_[UpperLessons]->setLineStep(kLessonLineStep);
     labels_[LowerLessons]->setLineStep(kLessonLineStep);
 
@@ -612,7 +613,7 @@ void WidgetWindow::watchScreen(QScreen* screen)
 void WidgetWindow::updateShape()
 {
     grabbing_ = true; // the grab paints the window once more; that paint is no repaint
-    applyColorKeyShape(this, kKeyColor);
+    seeThrough_->update();
     grabbing_ = false;
 }
 
@@ -634,8 +635,7 @@ void WidgetWindow::settle()
 
 void WidgetWindow::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.fillRect(rect(), kKeyColor);
+    // Nothing of its own: the background is transparent, only the controls draw.
     if (grabbing_ || settleQueued_)
         return;
     // After the paint, not inside it: settle() may open an error box.
@@ -681,6 +681,11 @@ void WidgetWindow::setInputTransparent(bool on)
         if (w->flags().testFlag(Qt::WindowTransparentForInput) != on)
             w->setFlag(Qt::WindowTransparentForInput, on);
     }
+    // Taking clicks, it takes them only where it draws; Qt's switch above
+    // gives the whole window back its input first.
+    grabbing_ = true;
+    seeThrough_->setTakesClicks(!on);
+    grabbing_ = false;
 }
 
 // ---- dragging and move mode ----------------------------------------------
@@ -707,6 +712,7 @@ void WidgetWindow::mouseMoveEvent(QMouseEvent* e)
     if ((e->globalPosition().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
         return;
     dragArmed_ = false;
+    dragged_ = true; // the student's gesture, whether or not the window manager takes the move
     startSystemMove();
 }
 
@@ -719,6 +725,7 @@ bool WidgetWindow::startSystemMove()
 void WidgetWindow::toggleMoveMode()
 {
     moveMode_ = !moveMode_;
+    dragged_ = false;
     setInputTransparent(!moveMode_);
     if (moveMode_) {
         saveCount_ = 0; // every move mode lasts at most 60 saves
@@ -732,13 +739,14 @@ void WidgetWindow::toggleMoveMode()
 void WidgetWindow::savePosition()
 {
     guarded([this] {
-        // Only a place the student dragged the widget to is saved: the window
+        // Only a place the student dragged the widget to is saved: a move the
+        // window manager made alone is not, and the window
         // standing where the refresh put it says nothing new, whatever that
         // refresh got to (a failed one may have stopped before the layout).
         // The file holds the two-day layout's top, so the drop that the
         // window carries now comes off.
         const QPoint at = pos();
-        if (at != shownPlace_ && at != savedPlace_) {
+        if (dragged_ && at != shownPlace_ && at != savedPlace_) {
             writePosition(folder_ + QLatin1String(files::kPosition), at.x(), at.y() - placedDrop_);
             savedPlace_ = at;
         }
@@ -812,9 +820,10 @@ void WidgetWindow::toggleShown()
     }
 }
 
-void WidgetWindow::popUpMenuAtPointer()
+void WidgetWindow::popUpMenuBesideWidget()
 {
-    trayMenu_->popUpAtPointer();
+    // Beside the drawn column, the part of the window a student sees.
+    trayMenu_->popUpBeside(geometry().adjusted(kDrawnLeft, 0, 0, 0));
 }
 
 } // namespace dayloom
