@@ -822,8 +822,11 @@ void WidgetWindow::toggleShown()
 
 void WidgetWindow::popUpMenuBesideWidget()
 {
-    // Beside the drawn column, the part of the window a student sees.
-    trayMenu_->popUpBeside(geometry().adjusted(kDrawnLeft, 0, 0, 0));
+    // Beside what is drawn, the part of the window a student sees.
+    QRect drawn = childrenRect();
+    if (drawn.isEmpty())
+        drawn = rect().adjusted(kDrawnLeft, 0, 0, 0);
+    trayMenu_->popUpBeside(drawn.translated(geometry().topLeft()));
 }
 
 } // namespace dayloom
