@@ -653,6 +653,19 @@
     </message>
 </context>
 <context>
+    <name>dayloom::DialogParts</name>
+    <message>
+        <source>Save</source>
+        <extracomment>What a screen reader says for the button captioned &quot;save&quot;</extracomment>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <extracomment>What a screen reader says for the button captioned &quot;load&quot;</extracomment>
+        <translation>Загрузить</translation>
+    </message>
+</context>
+<context>
     <name>dayloom::LessonEditor</name>
     <message>
         <source>Monday</source>
@@ -729,6 +742,10 @@
     <message>
         <source>%1: more than %2 lines. The widget shows %2 lessons a day; shorten the day so that nothing is lost.</source>
         <translation>%1: больше %2 строк. Виджет показывает %2 урока в день; сократите день, чтобы ничего не пропало.</translation>
+    </message>
+    <message>
+        <source>Copy week 1 to week 2</source>
+        <translation>Скопировать неделю 1 в неделю 2</translation>
     </message>
 </context>
 <context>
@@ -1479,6 +1496,19 @@ Your files were left as they were: </source>
     <message>
         <source>Timetable</source>
         <translation>Расписание</translation>
+    </message>
+    <message>
+        <source>%1 (now)</source>
+        <comment>the lesson under way or next</comment>
+        <translation>%1 (сейчас)</translation>
+    </message>
+    <message>
+        <source>Smiley of lesson %1</source>
+        <translation>Смайлик урока %1</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
     </message>
 </context>
 <context>

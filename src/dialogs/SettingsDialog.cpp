@@ -193,6 +193,7 @@ void SettingsDialog::buildControls()
 
     saveButton_ = makeButton(this, "Button2", tr("save"), {24, 499, 65, 25}, [this] { save(); });
     loadButton_ = makeButton(this, "Button3", tr("load"), {96, 499, 67, 25}, [this] { load(); });
+    nameSaveAndLoad(saveButton_, loadButton_);
 
     QWidget* chain[] = {weekGroup_->button(0),
                         weekGroup_->button(1),

@@ -13,6 +13,7 @@
 #include "ui/ErrorReporter.h"
 #include "ui/SeeThrough.h"
 #include "version.h"
+#include "widget/CaptionAccessible.h"
 #include "widget/Clock.h"
 #include "widget/KeyLabel.h"
 #include "widget/MoodImage.h"
@@ -167,6 +168,16 @@ void WidgetWindow::buildControls()
     weekProgress_ = new ProgressCyl("progressbar1", {110, 335, 161, 22}, this);
     labels_[UpperLessons]->setLineStep(kLessonLineStep);
     labels_[LowerLessons]->setLineStep(kLessonLineStep);
+
+    // For screen readers: roles, and the children in reading order (the
+    // countdown, made last, reads after today's lessons).
+    CaptionAccessible::installFactory();
+    labels_[Weekday]->setReading(KeyLabel::Reading::Heading);
+    labels_[UpperHeading]->setReading(KeyLabel::Reading::Heading);
+    labels_[LowerHeading]->setReading(KeyLabel::Reading::Heading);
+    labels_[UpperLessons]->setReading(KeyLabel::Reading::List);
+    labels_[LowerLessons]->setReading(KeyLabel::Reading::List);
+    bellLabel_->stackUnder(labels_[LowerHeading]);
 
     for (size_t n = 0; n < CaptionCount; ++n) {
         look_.captions[n] = labels_[n]->caption();
@@ -572,6 +583,15 @@ void WidgetWindow::describe()
     say(labels_[UpperLessons], look_.captions[UpperHeading], upper);
     say(labels_[LowerLessons], look_.captions[LowerHeading], lower);
     say(this, tr("Timetable"), twoDay ? upper + u'\n' + lower : upper);
+    // A lesson's smiley, by its lesson; a slot without one says nothing.
+    for (size_t block = 0; block < 2; ++block) {
+        for (size_t slot = 0; slot < 4; ++slot) {
+            const bool shown = look_.marks[block][slot] != MoodImage::kNone;
+            say(moodImages_[block][slot], shown ? tr("Smiley of lesson %1").arg(slot + 1) : QString(), QString());
+        }
+    }
+    // The bar reads as what its caption says, with the share of the week gone.
+    say(weekProgress_, look_.captions[ProgressCaption], tr("%1%").arg(look_.progress));
 }
 
 QPoint WidgetWindow::placeOnScreen(const QRect& wanted) const
