@@ -7,6 +7,7 @@
 #include "data/ValueReader.h"
 #include "data/WeekAnchorFile.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/LabelButton.h"
 #include "dialogs/RadioGroup.h"
 #include "dialogs/UpDownArrows.h"
 #include "platform/Platform.h"
@@ -131,6 +132,8 @@ void SettingsDialog::buildControls()
     for (size_t i = 0; i < colourLabels_.size(); ++i) {
         colourLabels_[i]->setCursor(Qt::PointingHandCursor);
         colourLabels_[i]->installEventFilter(this);
+        // Buttons for the keyboard and screen readers too: Space or Enter opens the chooser.
+        LabelButton::attach(colourLabels_[i]);
         setColourValue(int(i), kWindowTextColor);
     }
 
@@ -195,18 +198,25 @@ void SettingsDialog::buildControls()
     loadButton_ = makeButton(this, "Button3", tr("load"), {96, 499, 67, 25}, [this] { load(); });
     nameSaveAndLoad(saveButton_, loadButton_);
 
-    QWidget* chain[] = {weekGroup_->button(0),
-                        weekGroup_->button(1),
-                        leftEdit_,
-                        topEdit_,
-                        intervalEdit_,
-                        saveButton_,
-                        loadButton_,
+    // Top to bottom, left to right, as the controls stand on the panel.
+    QWidget* chain[] = {weekdayColourLabel_,
+                        outlineColourLabel_,
+                        weekColourLabel_,
+                        headingColourLabel_,
+                        lessonsColourLabel_,
+                        progressColourLabel_,
                         opacityBar_,
                         weekendGroup_->button(0),
                         weekendGroup_->button(1),
+                        weekGroup_->button(0),
+                        weekGroup_->button(1),
+                        intervalEdit_,
+                        leftEdit_,
+                        topEdit_,
                         autostartGroup_->button(0),
-                        autostartGroup_->button(1)};
+                        autostartGroup_->button(1),
+                        saveButton_,
+                        loadButton_};
     for (size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 

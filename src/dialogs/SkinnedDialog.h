@@ -119,6 +119,7 @@ private:
     QLabel* closePicture_ = nullptr;
 
     void placeForOpening();
+    void makeClosePictureReachable();
     void loadOnce();
     void paintSkin(QPainter& painter);
     void pauseWidget();
