@@ -362,8 +362,12 @@ void SettingsDialog::load()
                 weekGroup_->setItemIndex(0);
                 intervalCaption_->setText(tr("Refresh\ninterval\n(advised >100)"));
                 intervalCaption_->adjustSize();
-                // Clear of the panel's rim and of the field below, whatever the fonts.
-                fitText(intervalCaption_, {176 - intervalCaption_->x(), 353 - intervalCaption_->y()});
+                // Clear of the panel's rim and of the field below, whatever the
+                // fonts, in whichever panel it stands (a low screen folds them).
+                const int panel = narrowPanelLook(535).clientSize.width();
+                const int rim = (intervalCaption_->x() / panel + 1) * panel - 9;
+                fitText(intervalCaption_,
+                        {rim - intervalCaption_->x(), intervalEdit_->y() - 1 - intervalCaption_->y()});
             }
         }
     });
