@@ -11,6 +11,9 @@ of the start-up ("Загрузка") stays under what the refresh drew.
          left click on the tray icon.
   sway   headless sway (wlroots) with XWayland, run as an unprivileged user;
          sway ignores X shapes, so only alpha makes the widget see-through.
+  sni    a StatusNotifierItem tray (a small watcher on the test's own session
+         bus, as sway's bar has): the tray's ContextMenu and Activate calls
+         open the menu.
 
 Exits 77 (skipped, with the reason) where the desktop cannot start. Set
 DAYLOOM_SHOTS to a folder to keep the screenshots there.
@@ -257,7 +260,93 @@ class Skip(Exception):
     pass
 
 
-SCENARIOS = {"xvfb": xvfb, "sway": sway}
+# The watcher a StatusNotifierItem host keeps on the session bus; Qt puts its
+# tray icon there when it finds one with a host registered.
+WATCHER = r"""
+import sys
+import dbus, dbus.service, dbus.mainloop.glib
+from gi.repository import GLib
+dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+bus = dbus.SessionBus()
+I = "org.kde.StatusNotifierWatcher"
+class Watcher(dbus.service.Object):
+    items = []
+    @dbus.service.method(I, in_signature="s", sender_keyword="sender")
+    def RegisterStatusNotifierItem(self, service, sender=None):
+        path = service if service.startswith("/") else "/StatusNotifierItem"
+        name = sender if service.startswith("/") else service
+        self.items.append(name + path)
+        print(name + " " + path, flush=True)
+    @dbus.service.method(I, in_signature="s")
+    def RegisterStatusNotifierHost(self, service):
+        pass
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
+    def Get(self, interface, prop):
+        return self.GetAll(interface)[prop]
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        return {"IsStatusNotifierHostRegistered": True, "ProtocolVersion": dbus.Int32(0),
+                "RegisteredStatusNotifierItems": dbus.Array(self.items, signature="s")}
+    # Qt reads the properties through an interface it makes from this.
+    @dbus.service.method(dbus.INTROSPECTABLE_IFACE, out_signature="s")
+    def Introspect(self):
+        return ('<node><interface name="%s">'
+                '<method name="RegisterStatusNotifierItem"><arg type="s" direction="in"/></method>'
+                '<method name="RegisterStatusNotifierHost"><arg type="s" direction="in"/></method>'
+                '<property name="IsStatusNotifierHostRegistered" type="b" access="read"/>'
+                '<property name="ProtocolVersion" type="i" access="read"/>'
+                '<property name="RegisteredStatusNotifierItems" type="as" access="read"/>'
+                '</interface></node>') % I
+name = dbus.service.BusName(I, bus)
+Watcher(bus, "/StatusNotifierWatcher")
+print("ready", flush=True)
+GLib.MainLoop().run()
+"""
+
+
+def line_from(process, timeout):
+    """The next line the process prints, or "" after timeout seconds."""
+    import select
+    ready, _, _ = select.select([process.stdout], [], [], timeout)
+    return process.stdout.readline() if ready else ""
+
+
+def sni(source_dir, binary, work):
+    system = "/usr/bin/python3"
+    probe = subprocess.run([system, "-c", "import dbus, gi"], capture_output=True) if os.path.exists(system) else None
+    if not probe or probe.returncode:
+        raise Skip("no python3-dbus for the tray's watcher")
+    desktop = Desktop(source_dir)
+    desktop.start()
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=desktop.env,
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    desktop.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+    watcher = subprocess.Popen([system, "-c", WATCHER], env=desktop.env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True)
+    program = Program(desktop, binary, {"poz.cfg": "600 200"})
+    try:
+        check(line_from(watcher, 10).strip() == "ready", "the watcher came up")
+        program.start()
+        program.widget()
+        item = line_from(watcher, 15).split()
+        check(len(item) == 2, "the widget registered its tray item: %r" % item)
+        service, path = item
+        for method in ("ContextMenu", "Activate"):
+            desktop.run("dbus-send", "--session", "--type=method_call", "--dest=" + service, path,
+                        "org.kde.StatusNotifierItem." + method, "int32:900", "int32:700")
+            wait_for("the menu after the tray's %s call" % method, lambda: program.menu(), 5.0)
+            desktop.key("Escape")
+            wait_for("the menu to close", lambda: not program.menu())
+        check(program.process.poll() is None, "the widget still runs")
+    finally:
+        program.stop()
+        for p in (watcher, bus):
+            p.terminate()
+            p.wait(5)
+        desktop.stop()
+
+
+SCENARIOS = {"xvfb": xvfb, "sway": sway, "sni": sni}
 
 
 def main():
@@ -266,7 +355,7 @@ def main():
         return 2
     scenario, binary, source_dir = sys.argv[1:]
     missing = [t for t in TOOLS + ["convert"] if not shutil.which(t)]
-    if scenario == "xvfb" and missing:
+    if scenario in ("xvfb", "sni") and missing:
         print("SKIPPED: no virtual desktop here (missing: %s)" % ", ".join(missing))
         return SKIP
     work = tempfile.mkdtemp(prefix="dayloom-see-through-")
