@@ -7,13 +7,14 @@ packages=(
   build-essential cmake pkg-config ninja-build clang clang-format git
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  libxcb1-dev
+  libxcb1-dev libxcb-shape0-dev
   libcurl4-openssl-dev libssl-dev libarchive-dev libarchive-tools libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
   python3-icalendar dbus-daemon
   libyaml-cpp-dev python3-jsonschema python3-yaml
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool dunst
+  sway xwayland grim python3-pyatspi at-spi2-core python3-dbus
   hsetroot x11-xserver-utils patchelf
   fonts-dejavu-core fonts-liberation fonts-noto-core
 )

@@ -192,10 +192,6 @@
 <context>
     <name>dayloom-timetable</name>
     <message>
-        <source>Restored: change %1</source>
-        <translation>Восстановлено: изменение %1</translation>
-    </message>
-    <message>
         <source>usage: dayloom-timetable export-cses FOLDER FILE [--cses-version 1|2]
        dayloom-timetable import-cses FILE FOLDER [--keep-first-four]
        dayloom-timetable export-ics FOLDER FILE
@@ -206,6 +202,10 @@
        dayloom-timetable export-ics FOLDER FILE
        dayloom-timetable history FOLDER
        dayloom-timetable restore FOLDER N</translation>
+    </message>
+    <message>
+        <source>Restored: change %1</source>
+        <translation>Восстановлено: изменение %1</translation>
     </message>
 </context>
 <context>
@@ -393,40 +393,28 @@
         <translation>Календарь не записан: %1.</translation>
     </message>
     <message>
-        <source>Bell times not saved: “nedelya.dat” cannot be read, and this change would replace it.
-%1
-Correct that line in the file (docs/school-year.md gives the form of every line), or, to start the school year from scratch, remove the file and save again.</source>
-        <translation>Звонки не сохранены: «nedelya.dat» не читается, а это изменение заменило бы его.
-%1
-Исправьте эту строку в файле (вид каждой строки описан в docs/school-year.md) или, чтобы начать учебный год заново, удалите файл и сохраните ещё раз.</translation>
-    </message>
-    <message>
-        <source>Bell times: saved</source>
-        <translation>Звонки: сохранено</translation>
-    </message>
-    <message>
         <source>Monday</source>
-        <translation>Понедельник</translation>
+        <translation>понедельник</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation>Вторник</translation>
+        <translation>вторник</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation>Среда</translation>
+        <translation>среду</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation>Четверг</translation>
+        <translation>четверг</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation>Пятница</translation>
+        <translation>пятницу</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation>Суббота</translation>
+        <translation>субботу</translation>
     </message>
     <message>
         <source>%1: own times</source>
@@ -451,6 +439,18 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
     <message>
         <source>Day not switched</source>
         <translation>День не переключён</translation>
+    </message>
+    <message>
+        <source>Bell times not saved: “nedelya.dat” cannot be read, and this change would replace it.
+%1
+Correct that line in the file (docs/school-year.md gives the form of every line), or, to start the school year from scratch, remove the file and save again.</source>
+        <translation>Звонки не сохранены: «nedelya.dat» не читается, а это изменение заменило бы его.
+%1
+Исправьте эту строку в файле (вид каждой строки описан в docs/school-year.md) или, чтобы начать учебный год заново, удалите файл и сохраните ещё раз.</translation>
+    </message>
+    <message>
+        <source>Bell times: saved</source>
+        <translation>Звонки: сохранено</translation>
     </message>
 </context>
 <context>
@@ -491,6 +491,10 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
 <context>
     <name>dayloom::Change</name>
     <message>
+        <source>Nothing was saved: the history of changes cannot be written in %1 (%2). Make the folder writable or free some space, then save again.</source>
+        <translation>Ничего не сохранено: историю изменений не удаётся записать в %1 (%2). Откройте папку для записи или освободите место на диске и сохраните ещё раз.</translation>
+    </message>
+    <message>
         <source>Nothing was changed.</source>
         <translation>Ничего не изменено.</translation>
     </message>
@@ -498,13 +502,13 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
         <source>These files could not be put back: %1. Their earlier versions are kept in %2.</source>
         <translation>Эти файлы не удалось вернуть: %1. Их прежние версии лежат в %2.</translation>
     </message>
-    <message>
-        <source>Nothing was saved: the history of changes cannot be written in %1 (%2). Make the folder writable or free some space, then save again.</source>
-        <translation>Ничего не сохранено: историю изменений не удаётся записать в %1 (%2). Откройте папку для записи или освободите место на диске и сохраните ещё раз.</translation>
-    </message>
 </context>
 <context>
     <name>dayloom::ChangeHistory</name>
+    <message>
+        <source>The copy %1 in the history cannot be read: %2.</source>
+        <translation>Копию %1 в истории не удаётся прочитать: %2.</translation>
+    </message>
     <message>
         <source>Restored: as before change %1 (%2)</source>
         <translation>Восстановлено: как до изменения %1 (%2)</translation>
@@ -516,10 +520,6 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
     <message>
         <source>The history of changes cannot be written in %1: %2.</source>
         <translation>Историю изменений не удаётся записать в %1: %2.</translation>
-    </message>
-    <message>
-        <source>The copy %1 in the history cannot be read: %2.</source>
-        <translation>Копию %1 в истории не удаётся прочитать: %2.</translation>
     </message>
 </context>
 <context>
@@ -855,10 +855,27 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
     </message>
 </context>
 <context>
+    <name>dayloom::DialogParts</name>
+    <message>
+        <source>Save</source>
+        <extracomment>What a screen reader says for the button captioned &quot;save&quot;</extracomment>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <extracomment>What a screen reader says for the button captioned &quot;load&quot;</extracomment>
+        <translation>Загрузить</translation>
+    </message>
+</context>
+<context>
     <name>dayloom::HistoryDialog</name>
     <message>
         <source>History of changes</source>
         <translation>История изменений</translation>
+    </message>
+    <message>
+        <source>Every save keeps your files as they were before it, for the last %1 changes, in the folder “history” of the program folder. Choose a change and press “Restore” to put its files back as they were before it. A restore is a change too: it can be undone the same way.</source>
+        <translation>Каждое сохранение оставляет ваши файлы такими, какими они были до него, — для последних %1 изменений, в папке «history» папки программы. Выберите изменение и нажмите «Восстановить», чтобы вернуть его файлы в прежний вид. Восстановление — тоже изменение: его можно отменить так же.</translation>
     </message>
     <message>
         <source>Changes, newest first</source>
@@ -885,20 +902,16 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
         <translation>Восстановить</translation>
     </message>
     <message>
+        <source>No changes yet.</source>
+        <translation>Изменений пока нет.</translation>
+    </message>
+    <message>
         <source>Change %1 is no longer in the history.</source>
         <translation>Изменения %1 в истории больше нет.</translation>
     </message>
     <message>
         <source>Restored: %1 as before change %2. To undo this, restore change %3.</source>
         <translation>Восстановлено: %1 — как до изменения %2. Чтобы отменить это, восстановите изменение %3.</translation>
-    </message>
-    <message>
-        <source>Every save keeps your files as they were before it, for the last %1 changes, in the folder “history” of the program folder. Choose a change and press “Restore” to put its files back as they were before it. A restore is a change too: it can be undone the same way.</source>
-        <translation>Каждое сохранение оставляет ваши файлы такими, какими они были до него, — для последних %1 изменений, в папке «history» папки программы. Выберите изменение и нажмите «Восстановить», чтобы вернуть его файлы в прежний вид. Восстановление — тоже изменение: его можно отменить так же.</translation>
-    </message>
-    <message>
-        <source>No changes yet.</source>
-        <translation>Изменений пока нет.</translation>
     </message>
 </context>
 <context>
@@ -978,6 +991,10 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
     <message>
         <source>%1: more than %2 lines. The widget shows %2 lessons a day; shorten the day so that nothing is lost.</source>
         <translation>%1: больше %2 строк. Виджет показывает %2 урока в день; сократите день, чтобы ничего не пропало.</translation>
+    </message>
+    <message>
+        <source>Copy week 1 to week 2</source>
+        <translation>Скопировать неделю 1 в неделю 2</translation>
     </message>
     <message>
         <source>Lessons: saved</source>
@@ -1752,6 +1769,19 @@ Your files were left as they were: </source>
     <message>
         <source>Timetable</source>
         <translation>Расписание</translation>
+    </message>
+    <message>
+        <source>%1 (now)</source>
+        <comment>the lesson under way or next</comment>
+        <translation>%1 (сейчас)</translation>
+    </message>
+    <message>
+        <source>Smiley of lesson %1</source>
+        <translation>Смайлик урока %1</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
     </message>
     <message>
         <source>Move: place saved</source>

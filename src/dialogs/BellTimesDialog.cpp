@@ -299,6 +299,7 @@ void BellTimesDialog::buildControls()
                                [this] { exportCalendar(); });
     saveButton_ = makeButton(this, QStringLiteral("saveButton"), tr("save"), {24, 272, 65, 25}, [this] { save(); });
     loadButton_ = makeButton(this, QStringLiteral("loadButton"), tr("load"), {96, 272, 67, 25}, [this] { load(); });
+    nameSaveAndLoad(saveButton_, loadButton_);
     schoolYearButton_ = makeButton(this, QStringLiteral("schoolYearButton"), tr("School year…"), {21, 306, 145, 25},
                                    [this] { editSchoolYear(); });
 

@@ -3,6 +3,7 @@
 #include "data/TextCodec.h"
 #include "ui/ErrorReporter.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,14 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] { guarded(action); });
     return button;
+}
+
+void nameSaveAndLoad(QPushButton* save, QPushButton* load)
+{
+    //: What a screen reader says for the button captioned "save"
+    save->setAccessibleName(QCoreApplication::translate("dayloom::DialogParts", "Save"));
+    //: What a screen reader says for the button captioned "load"
+    load->setAccessibleName(QCoreApplication::translate("dayloom::DialogParts", "Load"));
 }
 
 void setFieldColor(QWidget* field, const QColor& colour)

@@ -21,6 +21,10 @@ namespace dayloom {
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect, const QFont& font,
                   const QColor& background);
 
+// The save and load buttons keep the original's English captions ("save",
+// "load"); a screen reader says what they do in the interface language.
+void nameSaveAndLoad(QPushButton* save, QPushButton* load);
+
 // A push button that runs `action` through guarded() when clicked. It is no
 // auto-default button, so Enter in a field of the dialog presses nothing;
 // Enter on the focused button presses it (the dialog frame sees to that).

@@ -209,6 +209,8 @@ void LessonEditor::buildControls()
     saveButton_ = makeButton(firstWeekTab_, "Button1", tr("save"), {138, 378, 118, 25}, [this] { save(); });
     copyButton_ =
         makeButton(firstWeekTab_, "Button3", tr("1 To 2"), {257, 378, 112, 25}, [this] { copyFirstWeekToSecond(); });
+    nameSaveAndLoad(saveButton_, loadButton_);
+    copyButton_->setAccessibleName(tr("Copy week 1 to week 2"));
     importButton_ = makeButton(firstWeekTab_, "importButton", tr("Import\u2026"), {232, 346, 67, 25},
                                [this] { importTimetable(); });
     exportButton_ = makeButton(firstWeekTab_, "exportButton", tr("Export\u2026"), {302, 346, 67, 25},

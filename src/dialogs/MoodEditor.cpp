@@ -138,6 +138,7 @@ void MoodEditor::buildControls()
     // Below the last selector, which stands taller than the classic one.
     saveButton_ = makeButton(this, "Button1", tr("Save"), {208, kButtonTop, 55, 25}, [this] { save(); });
     loadButton_ = makeButton(this, "Button2", tr("load"), {271, kButtonTop, 52, 25}, [this] { load(); });
+    nameSaveAndLoad(saveButton_, loadButton_);
 
     QWidget* previous = nullptr;
     const auto chain = [&previous, this](QWidget* w) {

@@ -8,6 +8,7 @@
 #include "data/ValueReader.h"
 #include "data/WeekAnchorFile.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/LabelButton.h"
 #include "dialogs/RadioGroup.h"
 #include "dialogs/UpDownArrows.h"
 #include "platform/Platform.h"
@@ -133,6 +134,8 @@ void SettingsDialog::buildControls()
     for (size_t i = 0; i < colourLabels_.size(); ++i) {
         colourLabels_[i]->setCursor(Qt::PointingHandCursor);
         colourLabels_[i]->installEventFilter(this);
+        // Buttons for the keyboard and screen readers too: Space or Enter opens the chooser.
+        LabelButton::attach(colourLabels_[i]);
         setColourValue(int(i), kWindowTextColor);
     }
 
@@ -195,19 +198,27 @@ void SettingsDialog::buildControls()
 
     saveButton_ = makeButton(this, "Button2", tr("save"), {24, 499, 65, 25}, [this] { save(); });
     loadButton_ = makeButton(this, "Button3", tr("load"), {96, 499, 67, 25}, [this] { load(); });
+    nameSaveAndLoad(saveButton_, loadButton_);
 
-    QWidget* chain[] = {weekGroup_->button(0),
-                        weekGroup_->button(1),
-                        leftEdit_,
-                        topEdit_,
-                        intervalEdit_,
-                        saveButton_,
-                        loadButton_,
+    // Top to bottom, left to right, as the controls stand on the panel.
+    QWidget* chain[] = {weekdayColourLabel_,
+                        outlineColourLabel_,
+                        weekColourLabel_,
+                        headingColourLabel_,
+                        lessonsColourLabel_,
+                        progressColourLabel_,
                         opacityBar_,
                         weekendGroup_->button(0),
                         weekendGroup_->button(1),
+                        weekGroup_->button(0),
+                        weekGroup_->button(1),
+                        intervalEdit_,
+                        leftEdit_,
+                        topEdit_,
                         autostartGroup_->button(0),
-                        autostartGroup_->button(1)};
+                        autostartGroup_->button(1),
+                        saveButton_,
+                        loadButton_};
     for (size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 
@@ -352,8 +363,12 @@ void SettingsDialog::load()
                 weekGroup_->setItemIndex(0);
                 intervalCaption_->setText(tr("Refresh\ninterval\n(advised >100)"));
                 intervalCaption_->adjustSize();
-                // Clear of the panel's rim and of the field below, whatever the fonts.
-                fitText(intervalCaption_, {176 - intervalCaption_->x(), 353 - intervalCaption_->y()});
+                // Clear of the panel's rim and of the field below, whatever the
+                // fonts, in whichever panel it stands (a low screen folds them).
+                const int panel = narrowPanelLook(535).clientSize.width();
+                const int rim = (intervalCaption_->x() / panel + 1) * panel - 9;
+                fitText(intervalCaption_,
+                        {rim - intervalCaption_->x(), intervalEdit_->y() - 1 - intervalCaption_->y()});
             }
         }
     });

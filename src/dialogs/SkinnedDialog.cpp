@@ -1,6 +1,7 @@
 #include "dialogs/SkinnedDialog.h"
 
 #include "art/Pictures.h"
+#include "dialogs/LabelButton.h"
 #include "ui/ColorKey.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
@@ -86,6 +87,22 @@ void SkinnedDialog::ensureBuilt()
     closePicture_->installEventFilter(this);
     buildControls();
     closePicture_->raise();
+    makeClosePictureReachable();
+}
+
+void SkinnedDialog::makeClosePictureReachable()
+{
+    // The keyboard reaches the close picture last, after the dialog's own
+    // controls (it must not take the first focus, where Enter would close
+    // the dialog); Space or Enter there is its click.
+    LabelButton::attach(closePicture_);
+    QWidget* last = closePicture_;
+    for (QWidget* w = closePicture_->nextInFocusChain(); w != closePicture_; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus && w->window() == this)
+            last = w;
+    }
+    if (last != closePicture_)
+        setTabOrder(last, closePicture_);
 }
 
 void SkinnedDialog::setVisible(bool visible)

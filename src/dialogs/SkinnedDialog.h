@@ -122,6 +122,7 @@ private:
     QLabel* closePicture_ = nullptr;
 
     void placeForOpening();
+    void makeClosePictureReachable();
     void loadOnce();
     void paintSkin(QPainter& painter);
     void pauseWidget();

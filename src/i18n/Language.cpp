@@ -47,13 +47,15 @@ Language languageFromEnvironment(const std::function<QString(const char*)>& vari
     const QString base = languageOf(locale);
     if (locale.isEmpty() || base == QLatin1String("c") || base == QLatin1String("posix"))
         return Language::Russian;
-    QStringList wanted = variable("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    wanted.append(locale);
+    // LANGUAGE lists the languages wanted, first first; one the programs do
+    // not speak gives way to the next. Past the list, the locale's own
+    // language: Russian for Russian, English for every other.
+    const QStringList wanted = variable("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString& entry : wanted) {
         if (const auto language = known(languageOf(entry)))
             return *language;
     }
-    return Language::Russian;
+    return base == QLatin1String("ru") ? Language::Russian : Language::English;
 }
 
 Language languageFromEnvironment()

@@ -1,7 +1,8 @@
 #pragma once
-// The interface language: English for an English locale, Russian for a
-// Russian one and for every other (C and POSIX included), so that nothing
-// changes for the students who have used the widget in Russian all along.
+// The interface language: Russian for a Russian locale and for none (C,
+// POSIX or unset, so that nothing changes for the students who have used the
+// widget in Russian all along), English for every other language. LANGUAGE,
+// a list of wanted languages, is followed first, as gettext does.
 
 #include <QString>
 

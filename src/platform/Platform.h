@@ -4,7 +4,9 @@
 // dummy/ where the programs have no desktop to fit into); nothing outside
 // src/platform/ knows which one it got.
 
+#include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -13,6 +15,21 @@
 class QWidget;
 
 namespace dayloom {
+
+// --- Window system -------------------------------------------------------------
+
+// Picks Qt's platform before the application object is made. The programs
+// run on X11, also in a Wayland session through XWayland: only there can a
+// window stand at a place of its own and keep below the others. The student
+// may ask for another platform with DAYLOOM_PLATFORM (e.g. "wayland" with a
+// system Qt that has it); a QT_QPA_PLATFORM naming Wayland that the desktop
+// set for every program is replaced by xcb; any other value (offscreen for
+// tests) stays. Returns a line for the log when it replaced one, else empty.
+//
+// Native Wayland placement would come here: on Qt 6.6 and later the widget
+// can stand on the desktop's bottom layer at its place through the
+// layer-shell protocol (zwlr_layer_shell_v1); Qt 6.4 has no way to it.
+QString chooseWindowSystem();
 
 // --- Window manager ---------------------------------------------------------
 
@@ -24,6 +41,26 @@ void setSkipTaskbar(QWidget* window);
 // Sends queued requests (shape, opacity) to the window system now: Qt keeps
 // them until the next event arrives otherwise.
 void flushWindowSystem();
+
+// --- See-through windows -----------------------------------------------------
+
+// Whether a compositing manager runs (on X11: the _NET_WM_CM_S<screen>
+// selection has an owner, as with every Wayland compositor's XWayland). Only
+// then do transparent pixels of a translucent window show what lies behind.
+bool compositorRunning();
+
+// Calls onChange from the event loop whenever a compositing manager starts or
+// stops, until the returned object is deleted. Null where nobody can tell.
+std::unique_ptr<QObject> watchCompositor(std::function<void()> onChange);
+
+// The two shapes of a window: its outline (what it shows and where it takes
+// clicks) and its input shape (where it takes clicks, the picture unchanged).
+enum class WindowShape { Outline, Input };
+
+// Sets one shape of the shown window from rectangles in its native pixels
+// (the device pixel ratio applied), so a scaled screen keeps every pixel
+// column; null `rects` takes the shape away (the whole window).
+void setWindowShape(QWidget* window, WindowShape shape, const QList<QRect>* rects);
 
 // --- Starting with the session ----------------------------------------------
 // The registration names the program folder's "Dayloom", started with the

@@ -3,6 +3,7 @@
 
 #include "art/Pictures.h"
 #include "i18n/Translations.h"
+#include "platform/Platform.h"
 #include "ui/SingleInstance.h"
 #include "updater/DownloadWorker.h"
 #include "updater/InstallRecovery.h"
@@ -11,6 +12,8 @@
 #include "version.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 #include <curl/curl.h>
 
@@ -22,7 +25,11 @@ int main(int argc, char** argv)
     int status = 0;
     bool transfersEnded = true;
     {
+        // X11, also in a Wayland session (through XWayland), as the widget.
+        const QString platformNote = dayloom::chooseWindowSystem();
         QApplication app(argc, argv);
+        if (!platformNote.isEmpty())
+            std::fprintf(stderr, "upgrade: %s\n", platformNote.toLocal8Bit().constData());
         dayloom::i18n::installTranslations();
         QApplication::setApplicationName(QStringLiteral("upgrade"));
         // The caption of every message box and of the error reports.

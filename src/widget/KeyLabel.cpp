@@ -1,5 +1,6 @@
 #include "widget/KeyLabel.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -41,7 +42,16 @@ bool KeyLabel::setCaption(const QString& caption)
     lines_ = caption.split(QChar(u'\r'));
     fit();
     update();
+    tellScreenReaders();
     return true;
+}
+
+void KeyLabel::tellScreenReaders()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent changed(this, reading_ == Reading::List ? QAccessible::ObjectReorder : QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 bool KeyLabel::setColor(const QColor& color)
@@ -60,9 +70,12 @@ bool KeyLabel::setMarkedLine(int index, const QColor& color)
     if (index == markedLine_ && (index < 0 || color == markColor_))
         return false;
     const bool visible = (index >= 0 && index < lines_.size()) || (markedLine_ >= 0 && markedLine_ < lines_.size());
+    const bool moved = index != markedLine_;
     markedLine_ = index;
     markColor_ = color;
     update();
+    if (moved)
+        tellScreenReaders();
     return visible;
 }
 

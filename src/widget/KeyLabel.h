@@ -28,6 +28,13 @@ public:
     int markedLine() const { return markedLine_; }
     // Distance between the tops of two lines; the font's own line height by default.
     void setLineStep(int pixels);
+    int lineStep() const { return lineStep_; }
+
+    // How a screen reader takes the caption: text, a heading, or a list of
+    // its lines (the lessons).
+    enum class Reading { Text, Heading, List };
+    void setReading(Reading reading) { reading_ = reading; }
+    Reading reading() const { return reading_; }
     int rightEdge() const { return right_; }
     // The widest the caption may grow; a longer one is drawn narrower, so
     // that it stays inside whatever frames it with any font set (0: no
@@ -45,6 +52,7 @@ protected:
 
 private:
     void fit();
+    void tellScreenReaders();
     int widest(const QFont& font) const;
 
     QString caption_;
@@ -56,6 +64,7 @@ private:
     int lineStep_;
     int markedLine_ = -1;
     QColor markColor_;
+    Reading reading_ = Reading::Text;
 };
 
 } // namespace dayloom

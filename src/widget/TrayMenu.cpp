@@ -3,10 +3,15 @@
 #include "art/Pictures.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace dayloom {
 namespace {
@@ -60,11 +65,35 @@ TrayMenu::TrayMenu(QWidget* window) : QObject(window)
 
     icon_ = new QSystemTrayIcon(art::appIcon(), this);
     icon_->setObjectName(QStringLiteral("FWTrayIcon1"));
-    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
-            Q_EMIT iconDoubleClicked();
-    });
+    clickWait_ = new QTimer(this);
+    clickWait_->setSingleShot(true);
+    clickWait_->setInterval(QApplication::doubleClickInterval());
+    connect(clickWait_, &QTimer::timeout, this, &TrayMenu::popUpAtPointer);
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) { iconActivated(reason); });
     icon_->show();
+}
+
+void TrayMenu::iconActivated(int reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Context:
+        // A tray that draws no menu of its own (sway's bar asks through the
+        // StatusNotifierItem ContextMenu call) gets ours; the X11 tray
+        // opened it already on the right click.
+        if (!menu_->isVisible())
+            popUpAtPointer();
+        break;
+    case QSystemTrayIcon::Trigger:
+        // A left click, or a tray's Activate call.
+        clickWait_->start();
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        clickWait_->stop();
+        Q_EMIT iconDoubleClicked();
+        break;
+    default: break;
+    }
 }
 
 QString TrayMenu::moveModeText(bool on)
@@ -100,7 +129,27 @@ void TrayMenu::enableBellTimes(bool on)
 
 void TrayMenu::popUpAtPointer()
 {
-    menu_->popup(QCursor::pos());
+    if (!menu_->isVisible())
+        menu_->popup(QCursor::pos());
+}
+
+void TrayMenu::popUpBeside(const QRect& frame)
+{
+    const QSize size = menu_->sizeHint();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(frame.topLeft(), size);
+    // Left of the widget, its top level with the widget's; right of it where
+    // the left has no room.
+    int x = frame.left() - size.width();
+    if (x < area.left())
+        x = frame.right() + 1;
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    const int y = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    menu_->popup(QPoint(x, y));
+    // The keyboard starts on the first item, as in a menu bar's menu.
+    menu_->setActiveAction(settingsAction_->isEnabled() ? settingsAction_ : moveModeAction_);
 }
 
 } // namespace dayloom

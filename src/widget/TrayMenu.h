@@ -6,7 +6,9 @@
 
 class QAction;
 class QMenu;
+class QRect;
 class QSystemTrayIcon;
+class QTimer;
 class QWidget;
 
 namespace dayloom {
@@ -26,8 +28,13 @@ public:
     // An item whose dialog is missing stays disabled.
     void enableDialogs(bool settings, bool about, bool moodEditor, bool lessonEditor);
     void enableBellTimes(bool on);
-    // For desktops without a tray.
+    // Beside `frame` (the widget's drawn part, in screen pixels), whole on its
+    // screen, with the first item active for the keyboard: for a second start,
+    // a keyboard shortcut and desktops without a tray.
+    void popUpBeside(const QRect& frame);
+    // At the pointer: for the tray's own requests.
     void popUpAtPointer();
+    QMenu* menu() const { return menu_; }
 
 Q_SIGNALS:
     void settingsChosen();
@@ -44,6 +51,11 @@ Q_SIGNALS:
 
 private:
     static QString moveModeText(bool on);
+    void iconActivated(int reason);
+
+    // A click on the icon waits out the double-click time: a double-click
+    // hides or shows the widget instead of opening the menu.
+    QTimer* clickWait_ = nullptr;
 
     QSystemTrayIcon* icon_ = nullptr;
     QMenu* menu_ = nullptr;

@@ -12,7 +12,9 @@
 #include "ui/ColorKey.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
+#include "ui/SeeThrough.h"
 #include "version.h"
+#include "widget/CaptionAccessible.h"
 #include "widget/Clock.h"
 #include "widget/KeyLabel.h"
 #include "widget/MoodImage.h"
@@ -27,7 +29,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
@@ -86,6 +87,8 @@ WidgetWindow::WidgetWindow(const DataFolder& folder, MoodMarks& moodMarks, QWidg
     setWindowTitle(QStringLiteral("Form1"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
     setWindowIcon(art::appIcon());
+    // Before anything makes the native window: it picks the window's visual.
+    seeThrough_ = new SeeThrough(this, [this] { guarded([this] { updateShape(); }); });
 
     look_.place = QPoint(737, 335);
     positionTop_ = look_.place.y();
@@ -164,9 +167,18 @@ void WidgetWindow::buildControls()
     bellLabel_ = new KeyLabel("bellLabel", {111, 184, 159, 16}, KeyLabel::keyedFont(13), Qt::white, QString(), this);
     bellLabel_->hide();
     weekProgress_ = new ProgressCyl("progressbar1", {110, 335, 161, 22}, this);
-    weekProgress_->setAvoidedColor(kKeyColor);
     labels_[UpperLessons]->setLineStep(kLessonLineStep);
     labels_[LowerLessons]->setLineStep(kLessonLineStep);
+
+    // For screen readers: roles, and the children in reading order (the
+    // countdown, made last, reads after today's lessons).
+    CaptionAccessible::installFactory();
+    labels_[Weekday]->setReading(KeyLabel::Reading::Heading);
+    labels_[UpperHeading]->setReading(KeyLabel::Reading::Heading);
+    labels_[LowerHeading]->setReading(KeyLabel::Reading::Heading);
+    labels_[UpperLessons]->setReading(KeyLabel::Reading::List);
+    labels_[LowerLessons]->setReading(KeyLabel::Reading::List);
+    bellLabel_->stackUnder(labels_[LowerHeading]);
 
     for (size_t n = 0; n < CaptionCount; ++n) {
         look_.captions[n] = labels_[n]->caption();
@@ -568,6 +580,15 @@ void WidgetWindow::describe()
     say(labels_[UpperLessons], look_.captions[UpperHeading], upper);
     say(labels_[LowerLessons], look_.captions[LowerHeading], lower);
     say(this, tr("Timetable"), twoDay ? upper + u'\n' + lower : upper);
+    // A lesson's smiley, by its lesson; a slot without one says nothing.
+    for (size_t block = 0; block < 2; ++block) {
+        for (size_t slot = 0; slot < 4; ++slot) {
+            const bool shown = look_.marks[block][slot] != MoodImage::kNone;
+            say(moodImages_[block][slot], shown ? tr("Smiley of lesson %1").arg(slot + 1) : QString(), QString());
+        }
+    }
+    // The bar reads as what its caption says, with the share of the week gone.
+    say(weekProgress_, look_.captions[ProgressCaption], tr("%1%").arg(look_.progress));
 }
 
 QPoint WidgetWindow::placeOnScreen(const QRect& wanted) const
@@ -609,7 +630,7 @@ void WidgetWindow::watchScreen(QScreen* screen)
 void WidgetWindow::updateShape()
 {
     grabbing_ = true; // the grab paints the window once more; that paint is no repaint
-    applyColorKeyShape(this, kKeyColor);
+    seeThrough_->update();
     grabbing_ = false;
 }
 
@@ -631,8 +652,7 @@ void WidgetWindow::settle()
 
 void WidgetWindow::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.fillRect(rect(), kKeyColor);
+    // Nothing of its own: the background is transparent, only the controls draw.
     if (grabbing_ || settleQueued_)
         return;
     // After the paint, not inside it: settle() may open an error box.
@@ -678,6 +698,11 @@ void WidgetWindow::setInputTransparent(bool on)
         if (w->flags().testFlag(Qt::WindowTransparentForInput) != on)
             w->setFlag(Qt::WindowTransparentForInput, on);
     }
+    // Taking clicks, it takes them only where it draws; Qt's switch above
+    // gives the whole window back its input first.
+    grabbing_ = true;
+    seeThrough_->setTakesClicks(!on);
+    grabbing_ = false;
 }
 
 // ---- dragging and move mode ----------------------------------------------
@@ -704,6 +729,7 @@ void WidgetWindow::mouseMoveEvent(QMouseEvent* e)
     if ((e->globalPosition().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
         return;
     dragArmed_ = false;
+    dragged_ = true; // the student's gesture, whether or not the window manager takes the move
     startSystemMove();
 }
 
@@ -716,6 +742,7 @@ bool WidgetWindow::startSystemMove()
 void WidgetWindow::toggleMoveMode()
 {
     moveMode_ = !moveMode_;
+    dragged_ = false;
     setInputTransparent(!moveMode_);
     if (moveMode_) {
         saveCount_ = 0;      // every move mode lasts at most 60 saves
@@ -730,13 +757,14 @@ void WidgetWindow::toggleMoveMode()
 void WidgetWindow::savePosition()
 {
     guarded([this] {
-        // Only a place the student dragged the widget to is saved: the window
+        // Only a place the student dragged the widget to is saved: a move the
+        // window manager made alone is not, and the window
         // standing where the refresh put it says nothing new, whatever that
         // refresh got to (a failed one may have stopped before the layout).
         // The file holds the two-day layout's top, so the drop that the
         // window carries now comes off.
         const QPoint at = pos();
-        if (at != shownPlace_ && at != savedPlace_) {
+        if (dragged_ && at != shownPlace_ && at != savedPlace_) {
             const QByteArray bytes = positionBytes(QString::number(at.x()), QString::number(at.y() - placedDrop_));
             if (moveChange_) {
                 moveChange_->saveAgain(files::kPosition, bytes);
@@ -823,9 +851,13 @@ void WidgetWindow::toggleShown()
     }
 }
 
-void WidgetWindow::popUpMenuAtPointer()
+void WidgetWindow::popUpMenuBesideWidget()
 {
-    trayMenu_->popUpAtPointer();
+    // Beside what is drawn, the part of the window a student sees.
+    QRect drawn = childrenRect();
+    if (drawn.isEmpty())
+        drawn = rect().adjusted(kDrawnLeft, 0, 0, 0);
+    trayMenu_->popUpBeside(drawn.translated(geometry().topLeft()));
 }
 
 } // namespace dayloom

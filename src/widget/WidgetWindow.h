@@ -1,5 +1,5 @@
 #pragma once
-// The widget window: a frameless, colour-keyed panel on the desktop showing
+// The widget window: a frameless, see-through panel on the desktop showing
 // the weekday, the week caption, the lessons of today and tomorrow with their
 // mood pictures and the week progress. It lives in the tray; the tray menu
 // opens the dialogs, refreshes, switches move mode, starts the updater and
@@ -37,6 +37,7 @@ class MoodImage;
 
 class OutlineShape;
 class ProgressCyl;
+class SeeThrough;
 class TrayMenu;
 class WallClockTimer;
 
@@ -44,8 +45,6 @@ class WidgetWindow : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const QColor kKeyColor{192, 192, 192}; // silver: see-through and click-through
-
     // `moodMarks` is the program's one copy of the mood marks: the refresh
     // reads smile.dat into it and the mood editor shares it. It must outlive
     // the window.
@@ -68,9 +67,12 @@ public:
     // student went back to a dialog with unsaved changes, or its save failed).
     void setQuitCheck(std::function<bool()> mayQuit);
 
-    // Shows the tray menu at the mouse pointer: for desktops without a tray,
-    // where a second start of the program asks for it.
-    void popUpMenuAtPointer();
+    // Shows the tray menu beside the widget: what a second start of the
+    // program and `Dayloom --menu` ask for, on every desktop (one without a
+    // tray, or with one the keyboard cannot reach).
+    void popUpMenuBesideWidget();
+    // The tray menu, for the tests.
+    TrayMenu* trayMenu() const { return trayMenu_; }
 
     // The refresh timer. Dialogs pause it with stop() and resume it with start().
     QTimer* refreshTimer() const { return refreshTimer_; }
@@ -213,6 +215,7 @@ private:
     QDateTime viewChangeAt_;
     QDateTime viewComputedAt_;
     TrayMenu* trayMenu_ = nullptr;
+    SeeThrough* seeThrough_ = nullptr;
 
     Look look_;
     DataFolder data_;
@@ -246,6 +249,10 @@ private:
     int saveCount_ = 0;
     QPoint pressPos_;
     bool dragArmed_ = false;
+    // A drag started in this move mode: only then is a new place the
+    // student's. A window manager may move the window on its own (a frame
+    // margin, a place it picks), which is no place to keep.
+    bool dragged_ = false;
 
     bool grabbing_ = false;
     bool settleQueued_ = false;

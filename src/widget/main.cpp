@@ -1,6 +1,7 @@
-// Dayloom: the timetable widget. No arguments and no environment settings are
-// read; everything comes from the data files in the program folder, whatever
-// the current directory.
+// Dayloom: the timetable widget. Everything it shows comes from the data files
+// in the program folder, whatever the current directory. One argument:
+// "--menu" opens the tray menu beside the widget (for a desktop keyboard
+// shortcut); one setting: DAYLOOM_PLATFORM (see chooseWindowSystem).
 
 #include "data/DataFiles.h"
 #include "data/DataFolder.h"
@@ -18,7 +19,7 @@
 #include "widget/WidgetWindow.h"
 
 #include <QApplication>
-#include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -45,7 +46,11 @@ bool autostartChosen(const dayloom::DataFolder& folder)
 
 int main(int argc, char* argv[])
 {
+    const QString platformNote = dayloom::chooseWindowSystem();
     QApplication app(argc, argv);
+    if (!platformNote.isEmpty())
+        std::fprintf(stderr, "Dayloom: %s\n", platformNote.toLocal8Bit().constData());
+    const bool menuAsked = QCoreApplication::arguments().contains(QStringLiteral("--menu"));
     dayloom::i18n::installTranslations();
     QApplication::setApplicationName(QStringLiteral("Dayloom"));
     //: The program's name in window titles and message boxes
@@ -54,16 +59,17 @@ int main(int argc, char* argv[])
     // The program ends when the widget closes, not when its last dialog does.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // One widget per program folder. A later start asks the running one for
-    // its tray menu (which matters where there is no tray) and leaves.
     // The one place of the student's files, for everything below.
     const dayloom::DataFolder folder = dayloom::DataFolder::ofThisProgram();
 
+    // One widget per program folder. A later start (or "--menu") asks the
+    // running one for its tray menu, beside the widget, and leaves: the way
+    // in where there is no tray, or one the keyboard cannot reach.
     dayloom::SingleInstance instance(QStringLiteral("Dayloom"), folder.path());
     dayloom::WidgetWindow* window = nullptr;
     if (!instance.acquire([&window] {
-            if (window && !QSystemTrayIcon::isSystemTrayAvailable())
-                window->popUpMenuAtPointer();
+            if (window)
+                window->popUpMenuBesideWidget();
         })) {
         instance.notifyRunning();
         return 0;
@@ -96,5 +102,8 @@ int main(int argc, char* argv[])
     dayloom::WidgetReminders reminders(widget, notifier);
 
     widget.show();
+    // Asked for by a shortcut while no widget ran: the menu comes with it.
+    if (menuAsked)
+        QTimer::singleShot(0, &widget, [&widget] { widget.popUpMenuBesideWidget(); });
     return app.exec();
 }

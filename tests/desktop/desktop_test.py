@@ -507,12 +507,13 @@ def dialogs_side_by_side_and_keys(desktop, binary):
                          lambda: (lambda t: t if t and t != "100 100" else None)(program.read("poz.cfg")), 8.0)
         program.choose(1)  # move mode off
 
-        # Opacity one step up, the interval typed, then Tab to "save" and Enter.
+        # Opacity one step up, the interval typed, then Tab past X, Y and
+        # autostart (top to bottom) to "save" and Enter.
         desktop.click(settings.x + 21 + 145 - 6, settings.y + 231 + 8)
         desktop.click(settings.x + 106 + 15, settings.y + 354 + 10)
         desktop.key("ctrl+a")
         desktop.run("xdotool", "type", "--delay", "60", "75")
-        desktop.key("Tab", "Return")
+        desktop.key("Tab", "Tab", "Tab", "Tab", "Return")
         expected = "4219135 4219135 16777215 5953279 16777215 16777215 75 0 231 0 1"
         wait_for("Enter on the focused save to save", lambda: program.read("opt.dat") == expected, 8.0)
         check(program.read("poz.cfg") == saved, "the save put back the position: %r" % program.read("poz.cfg"))

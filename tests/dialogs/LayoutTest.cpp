@@ -192,8 +192,18 @@ private slots:
     void settingsDialog()
     {
         SettingsDialog dialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
-        // The narrow panel's painted rim takes the rightmost pixels.
-        const QStringList faults = faultsOf(dialog, dialog.rect().adjusted(4, 4, -8, -4));
+        QVERIFY(open(&dialog));
+        QTest::qWait(50);
+        // The narrow panel's painted rim takes the rightmost pixels. On a low
+        // screen (a scaled one) the panel folds into two side by side, and no
+        // control may stand across the seam.
+        const int panel = narrowPanelLook(535).clientSize.width();
+        QList<int> seams;
+        for (int x = panel; x < dialog.width(); x += panel)
+            seams << x - 8 << x;
+        QStringList faults;
+        checkControls(&dialog, dialog.rect().adjusted(4, 4, -8, -4), faults, seams);
+        dialog.close();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 

@@ -10,6 +10,8 @@
 #include "platform/Platform.h"
 #include "ui/Colors.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QLabel>
@@ -515,16 +517,26 @@ private slots:
 
     void tabOrderFollowsTheForm()
     {
-        // Each radio group is one stop, at its selected item.
-        QWidget* expected[] = {control<RadioGroup>(&*dialog, "RadioGroup1")->button(0),
-                               control<QLineEdit>(&*dialog, "Edit1"),
-                               control<QLineEdit>(&*dialog, "Edit2"),
-                               control<QLineEdit>(&*dialog, "Edit3"),
-                               control<QPushButton>(&*dialog, "Button2"),
-                               control<QPushButton>(&*dialog, "Button3"),
+        // Top to bottom, left to right: the six colour captions, the opacity,
+        // the weekend, the week, the interval, X and Y, autostart, save and
+        // load, then the close picture. Each radio group is one stop, at its
+        // selected item.
+        QWidget* expected[] = {control<QLabel>(&*dialog, "Label1"),
+                               control<QLabel>(&*dialog, "Label7"),
+                               control<QLabel>(&*dialog, "Label11"),
+                               control<QLabel>(&*dialog, "Label2"),
+                               control<QLabel>(&*dialog, "Label10"),
+                               control<QLabel>(&*dialog, "Label3"),
                                control<QScrollBar>(&*dialog, "ScrollBar1"),
                                control<RadioGroup>(&*dialog, "RadioGroup2")->button(0),
-                               control<RadioGroup>(&*dialog, "RadioGroup3")->button(0)};
+                               control<RadioGroup>(&*dialog, "RadioGroup1")->button(0),
+                               control<QLineEdit>(&*dialog, "Edit3"),
+                               control<QLineEdit>(&*dialog, "Edit1"),
+                               control<QLineEdit>(&*dialog, "Edit2"),
+                               control<RadioGroup>(&*dialog, "RadioGroup3")->button(0),
+                               control<QPushButton>(&*dialog, "Button2"),
+                               control<QPushButton>(&*dialog, "Button3"),
+                               control<QLabel>(&*dialog, "Image1")};
         const auto nextStop = [](QWidget* w) {
             do
                 w = w->nextInFocusChain();
@@ -533,6 +545,33 @@ private slots:
         };
         for (size_t i = 1; i < std::size(expected); ++i)
             QCOMPARE(nextStop(expected[i - 1]), expected[i]);
+    }
+
+    void colourCaptionsAreButtonsForTheKeyboard()
+    {
+        // Space and Enter on a focused colour caption open its chooser, as a click does.
+        writeFile("opt.dat", "1 2 3 4 5 6 7 1 200 1 1");
+        writeFile("poz.cfg", "1 2");
+        QVERIFY(open(dialog.get()));
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            QLabel* caption = control<QLabel>(&*dialog, "Label11");
+            caption->setFocus(Qt::TabFocusReason);
+            QTimer::singleShot(0, [] {
+                auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+                QVERIFY(chooser);
+                QCOMPARE(chooser->objectName(), QStringLiteral("ColorDialog3"));
+                chooser->reject();
+            });
+            QTest::keyClick(caption, key);
+        }
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control<QLabel>(&*dialog, "Label11"));
+        QCOMPARE(face->role(), QAccessible::Button);
+        QVERIFY(!face->text(QAccessible::Name).isEmpty());
+        QAccessibleInterface* close = QAccessible::queryAccessibleInterface(control<QLabel>(&*dialog, "Image1"));
+        QCOMPARE(close->role(), QAccessible::Button);
+        QCOMPARE(close->text(QAccessible::Name), QStringLiteral("Закрыть"));
+        QVERIFY(control<QLabel>(&*dialog, "Image1")->focusPolicy() & Qt::TabFocus);
+        QVERIFY(errors.isEmpty());
     }
 
     void tabEntersEachRadioGroupAtItsSelectedItem()
@@ -550,18 +589,21 @@ private slots:
         const std::pair<int, QWidget*> walk[] = {
             {Qt::Key_Tab, control<QScrollBar>(&*dialog, "ScrollBar1")},
             {Qt::Key_Tab, control<RadioGroup>(&*dialog, "RadioGroup2")->button(1)},
-            {Qt::Key_Tab, control<RadioGroup>(&*dialog, "RadioGroup3")->button(1)},
+            {Qt::Key_Tab, control<RadioGroup>(&*dialog, "RadioGroup1")->button(1)},
             {Qt::Key_Backtab, control<RadioGroup>(&*dialog, "RadioGroup2")->button(1)},
             {Qt::Key_Backtab, control<QScrollBar>(&*dialog, "ScrollBar1")},
         };
-        control<QPushButton>(&*dialog, "Button3")->setFocus(Qt::TabFocusReason);
+        control<QLabel>(&*dialog, "Label3")->setFocus(Qt::TabFocusReason);
         for (const auto& [key, next] : walk) {
             press(key);
             QCOMPARE(QApplication::focusWidget(), next);
         }
-        control<QLineEdit>(&*dialog, "Edit1")->setFocus(Qt::TabFocusReason);
+        control<QLineEdit>(&*dialog, "Edit3")->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), control<RadioGroup>(&*dialog, "RadioGroup1")->button(1));
+        control<QPushButton>(&*dialog, "Button2")->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), control<RadioGroup>(&*dialog, "RadioGroup3")->button(1));
 
         // Space on the selected item chooses nothing new: autostart stays off.
         control<RadioGroup>(&*dialog, "RadioGroup3")->button(1)->setFocus(Qt::TabFocusReason);

@@ -22,8 +22,10 @@ TEST(Language, ChosenFromTheLocaleAsQtReadsIt)
         {{{"LANG", "en_US.UTF-8"}}, Language::English},
         {{{"LANG", "en_GB"}}, Language::English},
         {{{"LANG", "ru_RU.UTF-8"}}, Language::Russian},
-        {{{"LANG", "de_DE.UTF-8"}}, Language::Russian},
-        {{{"LANG", "uk_UA.UTF-8"}}, Language::Russian},
+        // Every other language gets English: the student reads that more likely than Russian.
+        {{{"LANG", "de_DE.UTF-8"}}, Language::English},
+        {{{"LANG", "uk_UA.UTF-8"}}, Language::English},
+        {{{"LC_ALL", "ja_JP.eucJP"}}, Language::English},
         // LC_ALL over LC_MESSAGES over LANG.
         {{{"LC_ALL", "en_US.UTF-8"}, {"LANG", "ru_RU.UTF-8"}}, Language::English},
         {{{"LC_ALL", "ru_RU.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, Language::Russian},
@@ -33,6 +35,10 @@ TEST(Language, ChosenFromTheLocaleAsQtReadsIt)
         {{{"LANGUAGE", "de:en"}, {"LANG", "de_DE.UTF-8"}}, Language::English},
         {{{"LANGUAGE", "ru:en"}, {"LANG", "en_US.UTF-8"}}, Language::Russian},
         {{{"LANGUAGE", "fr"}, {"LANG", "en_US.UTF-8"}}, Language::English},
+        {{{"LANGUAGE", "uk:ru"}, {"LANG", "uk_UA.UTF-8"}}, Language::Russian},
+        // ...and none of it spoken here: the locale decides.
+        {{{"LANGUAGE", "fr:de"}, {"LANG", "ru_RU.UTF-8"}}, Language::Russian},
+        {{{"LANGUAGE", "fr:de"}, {"LANG", "de_DE.UTF-8"}}, Language::English},
         // ...but not under the C locale, as gettext has it.
         {{{"LANGUAGE", "en"}, {"LC_ALL", "C"}}, Language::Russian},
         {{{"LANGUAGE", "en"}}, Language::Russian},

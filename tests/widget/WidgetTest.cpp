@@ -9,6 +9,7 @@
 #include "i18n/Translations.h"
 #include "platform/WallClockTimer.h"
 #include "ui/ErrorReporter.h"
+#include "ui/SeeThrough.h"
 #include "widget/KeyLabel.h"
 #include "widget/MoodImage.h"
 #include "widget/OutlineShape.h"
@@ -154,6 +155,16 @@ private:
         form_->refresh();
     }
 
+    // The student drags the widget in move mode; the window manager takes
+    // the move and puts the window at `to`.
+    void dragTo(const QPoint& to)
+    {
+        QTest::mousePress(form_.get(), Qt::LeftButton, {}, QPoint(200, 10));
+        QTest::mouseMove(form_.get(), QPoint(240, 40));
+        QTest::mouseRelease(form_.get(), Qt::LeftButton, {}, QPoint(240, 40));
+        form_->move(to);
+    }
+
     std::array<int, 4> marks(Block block) const
     {
         if (block == Block::Upper)
@@ -287,10 +298,26 @@ private Q_SLOTS:
         QCOMPARE(ctl<KeyLabel>("Label6")->color(), QColor(255, 255, 255));
         QCOMPARE(ctl<KeyLabel>("Label3")->color(), QColor(128, 128, 128));
 
-        // Silver is see-through: the empty left part of the window is outside its shape.
-        QVERIFY(!form_->mask().isEmpty());
-        QVERIFY(!form_->mask().contains(QPoint(5, 120)));
-        QVERIFY(form_->mask().intersects(ctl<ProgressCyl>("progressbar1")->geometry()));
+        // See-through by alpha: the empty left part of the window is
+        // transparent, the drawn parts are opaque, and no pixel carries a
+        // key colour or a blend with one.
+        const QImage picture = form_->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(form_->testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(qAlpha(picture.pixel(5, 120)), 0);
+        const QRect bar = ctl<ProgressCyl>("progressbar1")->geometry();
+        QCOMPARE(qAlpha(picture.pixel(bar.center())), 255);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const int alpha = qAlpha(picture.pixel(x, y));
+                QVERIFY2(alpha == 0 || alpha == 255,
+                         qPrintable(QStringLiteral("half-drawn pixel at %1,%2").arg(x).arg(y)));
+                if (alpha == 255 && !bar.contains(x, y))
+                    QVERIFY(picture.pixel(x, y) != QColor(192, 192, 192).rgba());
+            }
+        }
+        const QList<QRect> parts = SeeThrough::drawnParts(picture);
+        QVERIFY(!parts.isEmpty());
+        QVERIFY(std::none_of(parts.begin(), parts.end(), [](const QRect& r) { return r.contains(5, 120); }));
     }
 
     void dayOffKeepsEarlierPictures()
@@ -583,7 +610,7 @@ private Q_SLOTS:
         refreshAt(kTuesday20); // next-day layout: the window hangs 135 below the stored top
         QCOMPARE(form_->pos(), QPoint(100, 185));
         form_->toggleMoveMode();
-        form_->move(400, 335);
+        dragTo(QPoint(400, 335));
         for (int i = 0; i < 59; ++i)
             form_->savePosition();
         QCOMPARE(form_->inMoveMode(), true);
@@ -638,7 +665,7 @@ private Q_SLOTS:
         for (int second = 0; second < 5; ++second) {
             refreshAt(kTuesday20);
             if (drag && second == 2)
-                form_->move(400, 335);
+                dragTo(QPoint(400, 335));
             form_->savePosition();
         }
         QFETCH(QByteArray, saved);
@@ -649,12 +676,36 @@ private Q_SLOTS:
         QCOMPARE(reports_.isEmpty(), fault == 0 || fault == 5);
     }
 
+    void windowManagerMovesAreNotSaved()
+    {
+        // A compositor that moves the window by its frame margin, or puts it
+        // where it likes, in move mode with no drag: the file keeps the
+        // student's place. A drag afterwards is saved.
+        refreshAt(kMonday10);
+        const QByteArray stored = read(path("poz.cfg"));
+        form_->toggleMoveMode();
+        form_->move(form_->pos() + QPoint(32, 32));
+        form_->savePosition();
+        form_->move(0, 0);
+        form_->savePosition();
+        QCOMPARE(read(path("poz.cfg")), stored);
+        dragTo(QPoint(300, 90));
+        form_->savePosition();
+        QCOMPARE(read(path("poz.cfg")), QByteArray("300 90"));
+        // A new move mode starts without a drag again.
+        form_->toggleMoveMode();
+        form_->toggleMoveMode();
+        form_->move(310, 100);
+        form_->savePosition();
+        QCOMPARE(read(path("poz.cfg")), QByteArray("300 90"));
+    }
+
     void failedPositionSaveIsReportedAndNotCounted()
     {
         form_->toggleMoveMode();
         QFile::remove(path("poz.cfg"));
         QVERIFY(QDir(folder_->path()).mkdir("poz.cfg")); // a folder cannot be replaced by the save
-        form_->move(120, 60);                            // dragged: there is a place to save
+        dragTo(QPoint(120, 60));                         // dragged: there is a place to save
         form_->savePosition();
         QCOMPARE(reports_.size(), 1);
         QCOMPARE(form_->positionSaveCount(), 0);
@@ -1030,7 +1081,7 @@ private Q_SLOTS:
         // A drag from the shown place is saved as the new place.
         form_->toggleMoveMode();
         const QPoint dragged = form_->pos() + QPoint(-10, -20);
-        form_->move(dragged);
+        dragTo(dragged);
         QTRY_COMPARE(form_->pos(), dragged);
         form_->savePosition();
         form_->toggleMoveMode();

@@ -4,12 +4,51 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QRegion>
+#include <QWidget>
 
 namespace dayloom {
 
 void setSkipTaskbar(QWidget*) {}
 
 void flushWindowSystem() {}
+
+// Qt's own choice, or the student's.
+QString chooseWindowSystem()
+{
+    const QByteArray chosen = qgetenv("DAYLOOM_PLATFORM");
+    if (!chosen.isEmpty())
+        qputenv("QT_QPA_PLATFORM", chosen);
+    return {};
+}
+
+// Without a way to ask, a compositor is taken to run: the windows are then
+// see-through by their alpha, which is what every current desktop shows.
+bool compositorRunning()
+{
+    return true;
+}
+
+std::unique_ptr<QObject> watchCompositor(std::function<void()>)
+{
+    return nullptr;
+}
+
+void setWindowShape(QWidget* window, WindowShape shape, const QList<QRect>* rects)
+{
+    // Qt's own outline in the window's coordinates; Qt knows no input shape.
+    if (!window || shape != WindowShape::Outline)
+        return;
+    if (!rects) {
+        window->clearMask();
+        return;
+    }
+    const qreal ratio = window->devicePixelRatioF();
+    QRegion region;
+    for (const QRect& r : *rects)
+        region += QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+    window->setMask(region);
+}
 
 void registerAutostart(const QString&)
 {

@@ -1,7 +1,7 @@
 # Linux: window-manager requests over xcb (X11, also XWayland), the XDG
 # autostart entry and launcher, notifications over D-Bus, a later start's
 # request over a Unix-domain socket.
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-shape)
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 
 target_sources(dayloom_platform PRIVATE
