@@ -394,27 +394,27 @@
     </message>
     <message>
         <source>Monday</source>
-        <translation>понедельник</translation>
+        <translation>Понедельник</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation>вторник</translation>
+        <translation>Вторник</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation>среду</translation>
+        <translation>Среда</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation>четверг</translation>
+        <translation>Четверг</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation>пятницу</translation>
+        <translation>Пятница</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation>субботу</translation>
+        <translation>Суббота</translation>
     </message>
     <message>
         <source>%1: own times</source>
