@@ -1,6 +1,7 @@
 // dayloom-timetable: the student's timetable in and out of a program folder.
 //   dayloom-timetable export-cses FOLDER FILE [--cses-version 1|2]
-//   dayloom-timetable import-cses FILE FOLDER [--keep-first-four]
+//   dayloom-timetable import-cses FILE FOLDER [--keep-first-four] [--clear-other-days]
+//       (the days the file does not give stay as they are, unless --clear-other-days)
 //   dayloom-timetable export-ics FOLDER FILE
 //   dayloom-timetable history FOLDER        the changes of the student's files, newest first
 //   dayloom-timetable restore FOLDER N      the files as they were before change N
@@ -9,8 +10,8 @@
 // Messages and the notes of an import are in the interface language.
 
 #include "data/ChangeHistory.h"
-#include "data/DataFolder.h"
 #include "data/Cses.h"
+#include "data/DataFolder.h"
 #include "data/Errors.h"
 #include "data/TimetableFiles.h"
 #include "i18n/Translations.h"
@@ -39,12 +40,13 @@ QString folderOf(const QString& path)
 
 int usage()
 {
-    say(stderr, QCoreApplication::translate("dayloom-timetable",
-                                            "usage: dayloom-timetable export-cses FOLDER FILE [--cses-version 1|2]\n"
-                                            "       dayloom-timetable import-cses FILE FOLDER [--keep-first-four]\n"
-                                            "       dayloom-timetable export-ics FOLDER FILE\n"
-                                            "       dayloom-timetable history FOLDER\n"
-                                            "       dayloom-timetable restore FOLDER N"));
+    say(stderr, QCoreApplication::translate(
+                    "dayloom-timetable",
+                    "usage: dayloom-timetable export-cses FOLDER FILE [--cses-version 1|2]\n"
+                    "       dayloom-timetable import-cses FILE FOLDER [--keep-first-four] [--clear-other-days]\n"
+                    "       dayloom-timetable export-ics FOLDER FILE\n"
+                    "       dayloom-timetable history FOLDER\n"
+                    "       dayloom-timetable restore FOLDER N"));
     return 1;
 }
 
@@ -73,11 +75,13 @@ int main(int argc, char** argv)
             const QString folder = folderOf(args[1]);
             dayloom::timetable::exportIcs(folder, args[2], dayloom::timetable::bellTimesIn(folder),
                                           QDateTime::currentDateTime(), QTimeZone::systemTimeZone());
-        } else if (command == u"import-cses" && (args.size() == 3 || args.size() == 4)) {
-            const bool keep = args.size() == 4 && args[3] == u"--keep-first-four";
-            if (args.size() == 4 && !keep)
+        } else if (command == u"import-cses" && args.size() >= 3 && args.size() <= 5) {
+            const QStringList options = args.mid(3);
+            const bool keep = options.contains(QStringLiteral("--keep-first-four"));
+            const bool clear = options.contains(QStringLiteral("--clear-other-days"));
+            if (int(keep) + int(clear) != options.size())
                 return usage();
-            for (const QString& note : dayloom::timetable::importCses(args[1], folderOf(args[2]), keep))
+            for (const QString& note : dayloom::timetable::importCses(args[1], folderOf(args[2]), keep, clear))
                 say(stdout, note);
         } else if (command == u"history" && args.size() == 2) {
             // One line a change: number, time, what made it, the files.

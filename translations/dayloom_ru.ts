@@ -192,20 +192,20 @@
 <context>
     <name>dayloom-timetable</name>
     <message>
+        <source>Restored: change %1</source>
+        <translation>Восстановлено: изменение %1</translation>
+    </message>
+    <message>
         <source>usage: dayloom-timetable export-cses FOLDER FILE [--cses-version 1|2]
-       dayloom-timetable import-cses FILE FOLDER [--keep-first-four]
+       dayloom-timetable import-cses FILE FOLDER [--keep-first-four] [--clear-other-days]
        dayloom-timetable export-ics FOLDER FILE
        dayloom-timetable history FOLDER
        dayloom-timetable restore FOLDER N</source>
         <translation>usage: dayloom-timetable export-cses FOLDER FILE [--cses-version 1|2]
-       dayloom-timetable import-cses FILE FOLDER [--keep-first-four]
+       dayloom-timetable import-cses FILE FOLDER [--keep-first-four] [--clear-other-days]
        dayloom-timetable export-ics FOLDER FILE
        dayloom-timetable history FOLDER
        dayloom-timetable restore FOLDER N</translation>
-    </message>
-    <message>
-        <source>Restored: change %1</source>
-        <translation>Восстановлено: изменение %1</translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1000,10 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
         <source>Lessons: saved</source>
         <translation>Занятия: сохранено</translation>
     </message>
+    <message>
+        <source>CSES import: %1</source>
+        <translation>Импорт CSES: %1</translation>
+    </message>
 </context>
 <context>
     <name>dayloom::LessonMemo</name>
@@ -1485,22 +1489,6 @@ Take the first four lessons of these days?</source>
         <translation>Расписание не загружено: ничего не изменено.</translation>
     </message>
     <message>
-        <source>The lessons of both weeks and the bell times will be replaced by the file&apos;s timetable (the week captions stay). Continue?</source>
-        <translation>Уроки обеих недель и время звонков заменятся расписанием из файла (надписи недель останутся). Продолжить?</translation>
-    </message>
-    <message>
-        <source>Timetable loaded.</source>
-        <translation>Расписание загружено.</translation>
-    </message>
-    <message>
-        <source>Timetable loaded.
-
-%1</source>
-        <translation>Расписание загружено.
-
-%1</translation>
-    </message>
-    <message>
         <source>Timetable not loaded, nothing was changed.
 
 %1</source>
@@ -1519,6 +1507,88 @@ Take the first four lessons of these days?</source>
     <message>
         <source>CSES 2 timetable (*.yaml *.yml)</source>
         <translation>Расписание CSES 2 (*.yaml *.yml)</translation>
+    </message>
+    <message>
+        <source>Into the editor</source>
+        <translation>В редактор</translation>
+    </message>
+    <message>
+        <source>Also empty the days the file does not have</source>
+        <translation>Очистить и дни, которых нет в файле</translation>
+    </message>
+    <message>
+        <source>Timetable loaded into the editor. Press “save” to keep it, or close the window without saving to leave everything as it was.</source>
+        <translation>Расписание загружено в редактор. Нажмите «save», чтобы сохранить его, или закройте окно без сохранения, чтобы всё осталось как было.</translation>
+    </message>
+    <message>
+        <source>Timetable loaded into the editor. Press “save” to keep it, or close the window without saving to leave everything as it was.
+
+%1</source>
+        <translation>Расписание загружено в редактор. Нажмите «save», чтобы сохранить его, или закройте окно без сохранения, чтобы всё осталось как было.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Понедельник</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Вторник</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Среда</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Четверг</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Пятница</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Суббота</translation>
+    </message>
+    <message>
+        <source>%1 of week %2</source>
+        <translation>%1, неделя %2</translation>
+    </message>
+    <message>
+        <source>The file changes no lessons in the editor.</source>
+        <translation>Файл не меняет ни одного урока в редакторе.</translation>
+    </message>
+    <message>
+        <source>Replaced in the editor: %1.</source>
+        <translation>Заменяются в редакторе: %1.</translation>
+    </message>
+    <message>
+        <source>The same in the file: %1.</source>
+        <translation>В файле те же: %1.</translation>
+    </message>
+    <message>
+        <source>Not in the file, kept as they are: %1.</source>
+        <translation>Нет в файле, остаются как есть: %1.</translation>
+    </message>
+    <message>
+        <source>%1: %2 (now %3)</source>
+        <translation>%1: %2 (сейчас %3)</translation>
+    </message>
+    <message>
+        <source>The bell times stay as they are.</source>
+        <translation>Время звонков не меняется.</translation>
+    </message>
+    <message>
+        <source>Bell times that change:
+%1</source>
+        <translation>Меняется время звонков:
+%1</translation>
+    </message>
+    <message>
+        <source>The week captions stay. Nothing is written until you press “save” in the editor.</source>
+        <translation>Подписи недель остаются. Ничего не записывается, пока вы не нажмёте «save» в редакторе.</translation>
     </message>
 </context>
 <context>

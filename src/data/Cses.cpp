@@ -890,6 +890,7 @@ Cses::Import Cses::read(QByteArrayView bytes, const BellTimes& times, bool keepF
                 row[at] = c.subject;
             }
             result.lessons[size_t(week)][size_t(weekday)] = row;
+            result.given[size_t(week)][size_t(weekday)] = d.given;
         }
     }
     return result;

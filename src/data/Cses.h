@@ -69,6 +69,9 @@ public:
         // classes past the fourth, times that differ from day to day, weekday
         // names, subjects that were not listed, …), each said once.
         QStringList notes;
+        // [week][day]: whether the file speaks of the day at all (a day it
+        // gives with no classes is given, and empty).
+        std::array<std::array<bool, 6>, 2> given{};
     };
 
     // Days with more than four classes, as "Wednesday (schedule “Long”: 5

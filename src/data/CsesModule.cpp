@@ -76,6 +76,14 @@ QStringList importCses(const QString& file, const QString& folder, bool keepFirs
     return notes;
 }
 
+Cses::Import readCsesImport(const QString& file, const QString& folder, bool keepFirstFour)
+{
+    Cses::Import timetable;
+    QString error;
+    check(loadCsesModule().readCses(file, folder, keepFirstFour, timetable, error), error);
+    return timetable;
+}
+
 } // namespace by_module
 } // namespace timetable
 

@@ -6,6 +6,7 @@
 // the rest of the run. A file that includes both headers gets ambiguous
 // calls, as it should: it is built with one or the other.
 
+#include "data/Cses.h"
 #include "data/TimetableFolder.h"
 
 #include <QString>
@@ -30,6 +31,7 @@ void exportCses(const QString& folder, const QString& file);
 void exportCses(const QString& folder, const QString& file, int version);
 QStringList overfullDays(const QString& file);
 QStringList importCses(const QString& file, const QString& folder, bool keepFirstFour);
+Cses::Import readCsesImport(const QString& file, const QString& folder, bool keepFirstFour);
 
 } // namespace by_module
 } // namespace timetable

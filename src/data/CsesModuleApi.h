@@ -7,13 +7,15 @@
 // No exception crosses the table: each function catches its own and hands
 // the text over.
 
+#include "data/Cses.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace dayloom::cses_module {
 
 // Raised whenever a function of the table changes.
-inline constexpr int kVersion = 2;
+inline constexpr int kVersion = 3;
 // The module's file name and the one symbol it exports.
 inline constexpr char kFileName[] = "dayloom-cses.so";
 inline constexpr char kEntry[] = "dayloom_cses_module";
@@ -26,6 +28,8 @@ struct Functions {
     bool (*importCses)(const QString& file, const QString& folder, bool keepFirstFour, QStringList& notes,
                        QString& error);
     bool (*exportCsesVersion)(const QString& folder, const QString& file, int version, QString& error);
+    bool (*readCses)(const QString& file, const QString& folder, bool keepFirstFour, Cses::Import& timetable,
+                     QString& error);
 };
 
 using Entry = const Functions* (*)();

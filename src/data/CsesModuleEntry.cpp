@@ -43,7 +43,12 @@ bool exportCsesVersion(const QString& folder, const QString& file, int version, 
     return guarded(error, [&] { timetable::exportCses(folder, file, version); });
 }
 
-constexpr Functions kFunctions{kVersion, exportCses, overfullDays, importCses, exportCsesVersion};
+bool readCses(const QString& file, const QString& folder, bool keepFirstFour, Cses::Import& timetable, QString& error)
+{
+    return guarded(error, [&] { timetable = timetable::readCsesImport(file, folder, keepFirstFour); });
+}
+
+constexpr Functions kFunctions{kVersion, exportCses, overfullDays, importCses, exportCsesVersion, readCses};
 
 } // namespace
 

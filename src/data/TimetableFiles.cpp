@@ -83,12 +83,9 @@ QStringList overfullDays(const QString& file)
     return Cses::overfullDays(readCsesFile(file));
 }
 
-QStringList importCses(const QString& file, const QString& folder, bool keepFirstFour)
+Cses::Import readCsesImport(const QString& file, const QString& folder, bool keepFirstFour)
 {
     const QByteArray bytes = readCsesFile(file);
-    const QString lessonsPath = in(folder, files::kLessons);
-    const QString bellsPath = in(folder, BellTimesFile::kName);
-
     // The reminder minutes and unused slots come from the file there; one
     // that cannot be read is replaced, reminders off.
     BellTimes current = BellTimes::usual();
@@ -96,18 +93,36 @@ QStringList importCses(const QString& file, const QString& folder, bool keepFirs
         current = bellTimesIn(folder);
     } catch (const Error&) {
     }
-    const Cses::Import imported = Cses::read(bytes, current, keepFirstFour);
+    return Cses::read(bytes, current, keepFirstFour);
+}
 
-    // The week captions stay; a missing lesson table starts empty.
+QStringList importCses(const QString& file, const QString& folder, bool keepFirstFour, bool clearOtherDays)
+{
+    const QString lessonsPath = in(folder, files::kLessons);
+    const QString bellsPath = in(folder, BellTimesFile::kName);
+    const Cses::Import imported = readCsesImport(file, folder, keepFirstFour);
+
+    // The week captions and the days the file does not give stay; a missing
+    // lesson table starts empty.
     LessonTableContent content;
     if (QFile::exists(lessonsPath)) {
         const LessonTable old = LessonTable::read(lessonsPath);
         content.caption1 = old.lineOrEmpty(weekCaptionLine(0));
         content.caption2 = old.lineOrEmpty(weekCaptionLine(1));
+        for (int week = 0; week < 2; ++week) {
+            for (int day = 0; day < 6; ++day) {
+                const int start = dayBlockStart(week, day);
+                QStringList& lines = content.days[size_t(contentDayIndex(week, day))];
+                for (int line = start; line < start + 5; ++line)
+                    lines << old.lineOrEmpty(line);
+            }
+        }
     }
     for (int week = 0; week < 2; ++week) {
-        for (int day = 0; day < 6; ++day)
-            content.days[size_t(contentDayIndex(week, day))] = imported.lessons[size_t(week)][size_t(day)];
+        for (int day = 0; day < 6; ++day) {
+            if (clearOtherDays || imported.given[size_t(week)][size_t(day)])
+                content.days[size_t(contentDayIndex(week, day))] = imported.lessons[size_t(week)][size_t(day)];
+        }
     }
     // Everything is settled before the first write.
     const QByteArray lessonBytes = lessonTableBytes(content);

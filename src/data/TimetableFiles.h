@@ -6,6 +6,7 @@
 // part needs yaml-cpp: the widget reaches it through the module of
 // CsesModule.h, never by linking it.
 
+#include "data/Cses.h"
 #include "data/TimetableFolder.h"
 
 #include <QByteArray>
@@ -31,6 +32,11 @@ QStringList overfullDays(const QString& file);
 // captions) and the slot times of zvonki.dat (keeping the reminder
 // minutes). Nothing is written unless the whole file is valid. Returns notes
 // on what was left out.
-QStringList importCses(const QString& file, const QString& folder, bool keepFirstFour);
+// The days the file gives replace those of urok.dat (every day when
+// clearOtherDays), the other days and the week captions stay.
+QStringList importCses(const QString& file, const QString& folder, bool keepFirstFour, bool clearOtherDays = false);
+// The file's timetable as an import would take it, with the reminder
+// minutes and unused slots of the folder's bell times; nothing is written.
+Cses::Import readCsesImport(const QString& file, const QString& folder, bool keepFirstFour);
 
 } // namespace dayloom::timetable

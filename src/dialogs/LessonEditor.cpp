@@ -2,6 +2,7 @@
 #include "dialogs/TimetableExchange.h"
 
 #include "art/Pictures.h"
+#include "data/BellTimesFile.h"
 #include "data/Change.h"
 #include "data/DataFiles.h"
 #include "data/Errors.h"
@@ -248,6 +249,7 @@ void LessonEditor::loadOnActivation()
 
 void LessonEditor::load()
 {
+    importedTimes_.reset(); // what the files hold, an import not saved dropped
     for (QPlainTextEdit* m : memos_)
         m->clear();
     // Whatever the load gets to is what the controls stand for, a failed
@@ -302,6 +304,8 @@ bool LessonEditor::hasUnsavedChanges() const
 {
     if (!firstWeekCaptionEdit_)
         return false; // never built, never shown
+    if (importedTimes_)
+        return true;
     for (int n = 1; n <= 12; ++n) {
         const QStringList lines = linesToSave(memo(n));
         if (lines.size() > kLessonSlots)
@@ -369,9 +373,14 @@ void LessonEditor::save()
     content.caption1 = merged(weekCaptionLine(0), firstWeekCaptionEdit_->text());
     content.caption2 = merged(weekCaptionLine(1), secondWeekCaptionEdit_->text());
     const QByteArray bytes = lessonTableBytes(content);
-    Change change(data_, tr("Lessons: saved"));
+    // An import taken into the editor is written with its bell times, as one change.
+    Change change(data_, importedTimes_ ? tr("CSES import: %1").arg(importedFrom_) : tr("Lessons: saved"));
+    if (importedTimes_)
+        BellTimesFile::write(change, *importedTimes_);
     writeLessonTable(change, content);
     change.commit();
+    const bool bellsWritten = importedTimes_.has_value();
+    importedTimes_.reset();
 
     // What was written is what shows; a memo already showing it keeps its
     // cursor and its undo.
@@ -386,6 +395,8 @@ void LessonEditor::save()
     const LessonTable now = LessonTable::fromBytes(bytes);
     rememberShown(&now);
     announceSaved(files::kLessons);
+    if (bellsWritten)
+        announceSaved(BellTimesFile::kName);
 }
 
 void LessonEditor::copyFirstWeekToSecond()
@@ -401,8 +412,33 @@ void LessonEditor::copyFirstWeekToSecond()
 
 void LessonEditor::importTimetable()
 {
-    if (TimetableExchange(this, data_).importChosen())
-        load();
+    if (const auto imported = TimetableExchange(this, data_).importChosen(shownDays()))
+        takeImport(*imported);
+}
+
+TimetableExchange::ShownDays LessonEditor::shownDays() const
+{
+    TimetableExchange::ShownDays days;
+    for (int n = 1; n <= 12; ++n)
+        days[size_t(weekOf(n))][size_t(dayOf(n))] = linesToSave(memo(n)).mid(0, kLessonSlots);
+    return days;
+}
+
+void LessonEditor::takeImport(const TimetableExchange::Imported& imported)
+{
+    ensureBuilt();
+    for (int n = 1; n <= 12; ++n) {
+        const size_t week = size_t(weekOf(n));
+        const size_t day = size_t(dayOf(n));
+        if (!imported.timetable.given[week][day] && !imported.clearOtherDays)
+            continue;
+        const QStringList lines = padded(imported.timetable.lessons[week][day], kLessonSlots);
+        // Through the memo's undo: the import is an edit like a typed one.
+        if (linesToSave(memo(n)) != lines)
+            setMemoLines(memo(n), lines);
+    }
+    importedTimes_ = imported.timetable.times;
+    importedFrom_ = imported.fileName;
 }
 
 void LessonEditor::exportTimetable()

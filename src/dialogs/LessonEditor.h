@@ -2,9 +2,11 @@
 // The lesson editor: the lessons of both weeks, six days each, and the two
 // week captions, kept in "urok.dat" in the current directory.
 
+#include "data/BellTimes.h"
 #include "data/DataFolder.h"
 #include "data/LessonTable.h"
 #include "dialogs/SkinnedDialog.h"
+#include "dialogs/TimetableExchange.h"
 
 #include <array>
 #include <optional>
@@ -37,8 +39,13 @@ public:
     void save();
     void copyFirstWeekToSecond();
     // "Import…" (CSES) and "Export…" (CSES or calendar); see TimetableExchange.
+    // An import fills the editor and is written by "save", with its bell
+    // times, as one change; closing without saving drops it.
     void importTimetable();
     void exportTimetable();
+    // What the editor shows now, and an import taken into it.
+    TimetableExchange::ShownDays shownDays() const;
+    void takeImport(const TimetableExchange::Imported& imported);
 
     bool hasUnsavedChanges() const override;
     bool saveChanges() override;
@@ -68,6 +75,10 @@ private:
     void rememberShown(const LessonTable* onDisk);
 
     std::array<QPlainTextEdit*, 12> memos_{};
+    // The bell times of an import taken into the editor and not saved yet,
+    // and the file's name for the history.
+    std::optional<BellTimes> importedTimes_;
+    QString importedFrom_;
     LessonTable loaded_;
 
     // Per file line (0 .. 63): what the controls showed for it at the last

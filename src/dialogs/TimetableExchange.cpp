@@ -3,9 +3,12 @@
 #include "data/CsesModule.h"
 #include "data/Errors.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimeZone>
 
@@ -66,7 +69,27 @@ void TimetableExchange::tell(const QString& text, Outcome outcome)
         QMessageBox::information(parent_, tr("Timetable"), text);
 }
 
-bool TimetableExchange::importChosen()
+bool TimetableExchange::choose(const QString& question, const QString& option, bool& chosen)
+{
+    if (talk_.choose)
+        return talk_.choose(question, option, chosen);
+    if (talk_.ask)
+        return talk_.ask(question);
+    QMessageBox box(QMessageBox::Question, tr("Import timetable"), question, QMessageBox::Yes | QMessageBox::No,
+                    parent_);
+    box.setObjectName(QStringLiteral("importQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(tr("Into the editor"));
+    auto* tick = new QCheckBox(option, &box);
+    tick->setObjectName(QStringLiteral("clearOtherDays"));
+    tick->setChecked(chosen);
+    box.setCheckBox(tick);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    chosen = tick->isChecked();
+    return yes;
+}
+
+std::optional<TimetableExchange::Imported> TimetableExchange::importChosen(const ShownDays& shown)
 {
     QFileDialog chooser(parent_, tr("Import timetable"), documentsFolder(), csesFilter());
     chooser.setObjectName(QStringLiteral("importChooser"));
@@ -74,8 +97,8 @@ bool TimetableExchange::importChosen()
     chooser.setFileMode(QFileDialog::ExistingFile);
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
-        return false;
-    return importFile(chooser.selectedFiles().constFirst());
+        return std::nullopt;
+    return importFile(chooser.selectedFiles().constFirst(), shown);
 }
 
 void TimetableExchange::exportChosen()
@@ -101,7 +124,7 @@ void TimetableExchange::exportChosen()
     exportFile(file, chooser.selectedNameFilter() == cses2Filter() ? 2 : 1);
 }
 
-bool TimetableExchange::importFile(const QString& file)
+std::optional<TimetableExchange::Imported> TimetableExchange::importFile(const QString& file, const ShownDays& shown)
 {
     bool keepFirstFour = false;
     try {
@@ -111,20 +134,78 @@ bool TimetableExchange::importFile(const QString& file)
                         "Take the first four lessons of these days?")
                          .arg(overfull.join(QStringLiteral("; "))))) {
                 tell(tr("Timetable not loaded: nothing was changed."));
-                return false;
+                return std::nullopt;
             }
             keepFirstFour = true;
-        } else if (!ask(tr("The lessons of both weeks and the bell times will be replaced by the file's timetable "
-                           "(the week captions stay). Continue?"))) {
-            return false;
         }
-        const QStringList notes = timetable::importCses(file, folder_, keepFirstFour);
-        tell(notes.isEmpty() ? tr("Timetable loaded.") : tr("Timetable loaded.\n\n%1").arg(notes.join(u'\n')));
-        return true;
+        Imported imported;
+        imported.timetable = timetable::readCsesImport(file, folder_, keepFirstFour);
+        imported.fileName = QFileInfo(file).fileName();
+        if (!choose(changesOf(imported.timetable, shown), tr("Also empty the days the file does not have"),
+                    imported.clearOtherDays))
+            return std::nullopt;
+        const QStringList& notes = imported.timetable.notes;
+        tell(notes.isEmpty() ? tr("Timetable loaded into the editor. Press “save” to keep it, or close the window "
+                                  "without saving to leave everything as it was.")
+                             : tr("Timetable loaded into the editor. Press “save” to keep it, or close the window "
+                                  "without saving to leave everything as it was.\n\n%1")
+                                   .arg(notes.join(u'\n')));
+        return imported;
     } catch (const Error& e) {
         tell(tr("Timetable not loaded, nothing was changed.\n\n%1").arg(e.text()), Outcome::Failed);
-        return false;
+        return std::nullopt;
     }
+}
+
+QString TimetableExchange::changesOf(const Cses::Import& imported, const ShownDays& shown) const
+{
+    const QStringList dayNames{tr("Monday"),   tr("Tuesday"), tr("Wednesday"),
+                               tr("Thursday"), tr("Friday"),  tr("Saturday")};
+    QStringList replaced, same, kept;
+    for (int day = 0; day < 6; ++day) {
+        for (int week = 0; week < 2; ++week) {
+            const QString name = tr("%1 of week %2").arg(dayNames[day]).arg(week + 1);
+            const QStringList& now = shown[size_t(week)][size_t(day)];
+            if (!imported.given[size_t(week)][size_t(day)])
+                kept << name;
+            else if (now == imported.lessons[size_t(week)][size_t(day)])
+                same << name;
+            else
+                replaced << name;
+        }
+    }
+    QStringList text;
+    text << (replaced.isEmpty() ? tr("The file changes no lessons in the editor.")
+                                : tr("Replaced in the editor: %1.").arg(replaced.join(QStringLiteral(", "))));
+    if (!same.isEmpty())
+        text << tr("The same in the file: %1.").arg(same.join(QStringLiteral(", ")));
+    if (!kept.isEmpty())
+        text << tr("Not in the file, kept as they are: %1.").arg(kept.join(QStringLiteral(", ")));
+
+    // The bell times, against those of the folder now.
+    BellTimes now = BellTimes::usual();
+    try {
+        now = timetable::bellTimesIn(folder_);
+    } catch (const Error&) {
+    }
+    const auto shownDay = [](const BellTimes::Day& day) {
+        QStringList pairs;
+        for (const BellTimes::Slot& s : day)
+            pairs << s.start.toString(QStringLiteral("HH:mm")) + QStringLiteral("–")
+                         + s.end.toString(QStringLiteral("HH:mm"));
+        return pairs.join(QStringLiteral(", "));
+    };
+    QStringList bells;
+    for (int day = 0; day < 6; ++day) {
+        const BellTimes::Day before = now.dayTimes[size_t(day)].value_or(now.slotTimes);
+        const BellTimes::Day after = imported.times.dayTimes[size_t(day)].value_or(imported.times.slotTimes);
+        if (before != after)
+            bells << tr("%1: %2 (now %3)").arg(dayNames[day], shownDay(after), shownDay(before));
+    }
+    text << (bells.isEmpty() ? tr("The bell times stay as they are.")
+                             : tr("Bell times that change:\n%1").arg(bells.join(u'\n')));
+    text << tr("The week captions stay. Nothing is written until you press “save” in the editor.");
+    return text.join(QStringLiteral("\n\n"));
 }
 
 bool TimetableExchange::exportFile(const QString& file)

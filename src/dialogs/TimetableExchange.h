@@ -3,13 +3,16 @@
 // timetable out as CSES or as a calendar, with the code dayloom-timetable
 // runs, on the files of the program folder.
 
+#include "data/Cses.h"
 #include "data/DataFolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -23,22 +26,38 @@ public:
     struct Talk {
         std::function<bool(const QString& question)> ask;
         std::function<void(const QString& text)> tell;
+        // A question with one option to tick (`chosen` in, the answer out);
+        // without it `ask` answers and the option stays as it was.
+        std::function<bool(const QString& question, const QString& option, bool& chosen)> choose;
     };
+
+    // What an import puts into the lesson editor, which "save" writes.
+    struct Imported {
+        Cses::Import timetable;
+        // The student chose to empty the days the file does not give.
+        bool clearOtherDays = false;
+        // The file's name, for the history of changes.
+        QString fileName;
+    };
+    // The editor's lessons as it shows them now: [week][day 0 Monday .. 5 Saturday].
+    using ShownDays = std::array<std::array<QStringList, 6>, 2>;
 
     // `folder` holds the timetable's files.
     TimetableExchange(QWidget* parent, const DataFolder& folder);
     void setTalkForTests(Talk talk) { talk_ = std::move(talk); }
     void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
-    // Asks for a file, then imports it; true when the lessons were replaced.
-    bool importChosen();
+    // Asks for a file, then reads it as importFile() does.
+    std::optional<Imported> importChosen(const ShownDays& shown);
     // Asks for a file and a kind (by its filter), then exports.
     void exportChosen();
 
-    // Replaces the lessons and bell times with the file's, after the
-    // student agreed (and agreed to keep four lessons of a longer day).
-    // Says what was left out, or why nothing was written. True when written.
-    bool importFile(const QString& file);
+    // Reads the file's timetable for the editor after the student agreed,
+    // shown what it changes against `shown` and the bell times of the
+    // folder (and agreed to keep four lessons of a longer day). Nothing is
+    // written: the editor shows it, and its "save" writes it. Says why a
+    // file is refused.
+    std::optional<Imported> importFile(const QString& file, const ShownDays& shown);
     // ".ics" makes a calendar, anything else CSES (version 1, which every
     // program reads, unless csesVersion says 2). Says why it failed.
     bool exportFile(const QString& file);
@@ -51,6 +70,9 @@ private:
     static QString calendarFilter();
 
     bool ask(const QString& question);
+    bool choose(const QString& question, const QString& option, bool& chosen);
+    // What the file changes in the editor and in the bell times, for the question.
+    QString changesOf(const Cses::Import& imported, const ShownDays& shown) const;
     // A failure is shown as a warning, anything else as a notice.
     enum class Outcome { Done, Failed };
     void tell(const QString& text, Outcome outcome = Outcome::Done);

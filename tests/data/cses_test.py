@@ -481,7 +481,22 @@ class RealWorldFiles(unittest.TestCase):
                         self.assertEqual("-".join(times[slot - 1]), span, (week, day, slot))
 
     def import_file(self, path):
-        return run("import-cses", path, self.folder, env=english())
+        return run("import-cses", path, self.folder, "--clear-other-days", env=english())
+
+    def test_days_the_file_does_not_give_stay_unless_cleared(self):
+        source = os.path.join(self.tmp.name, "monday.yaml")
+        write(source, "version: 1\nsubjects: [{name: A}]\nschedules:\n"
+                      "  - {name: Mon, enable_day: 1, weeks: all, classes: [{subject: A, start_time: '08:00',"
+                      " end_time: '08:40'}]}\n")
+        before = read_lines(os.path.join(self.folder, "urok.dat"))
+        r = run("import-cses", source, self.folder, env=english())
+        self.assertEqual(r.returncode, 0, r.stderr)
+        got = read_lines(os.path.join(self.folder, "urok.dat"))
+        for week in range(2):
+            self.assertEqual(got[start(week, 0):start(week, 0) + 4], ["A", "", "", ""])
+            for day in range(1, 6):
+                self.assertEqual(got[start(week, day):start(week, day) + 5],
+                                 before[start(week, day):start(week, day) + 5], (week, day))
 
     def test_files_other_programs_wrote(self):
         for name, (expected, note) in IMPORTED.items():

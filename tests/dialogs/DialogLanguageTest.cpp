@@ -362,7 +362,7 @@ private slots:
         TimetableExchange exchange(nullptr, dayloom::DataFolder(QDir::currentPath()));
         QStringList told;
         exchange.setTalkForTests({[](const QString&) { return true; }, [&told](const QString& t) { told << t; }});
-        QVERIFY(!exchange.importFile(path("none.yaml")));
+        QVERIFY(!exchange.importFile(path("none.yaml"), {}));
         QCOMPARE(told.size(), 1);
         QVERIFY2(told[0].startsWith(expected[2]) && told[0].size() > expected[2].size(), qPrintable(told[0]));
 

@@ -11,12 +11,15 @@
 #include "dialogs/MoodEditor.h"
 #include "dialogs/SchoolYearDialog.h"
 #include "dialogs/SettingsDialog.h"
+#include "dialogs/TimetableExchange.h"
+
+#include "common/TestFiles.h"
 
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 using namespace dayloom;
@@ -138,6 +141,80 @@ private slots:
         QVERIFY(list->topLevelItem(0)->text(2).startsWith("Восстановлено"));
         QVERIFY(control<QLabel>(&history, "historyStatus")->text().contains("2"));
         QCOMPARE(errors, QStringList());
+    }
+
+    void anImportFillsTheEditorAndIsWrittenBySave()
+    {
+        // Monday and Tuesday of both weeks, Tuesday's lesson at a time no bell rings now.
+        writeFile(path("class.yaml"), "version: 1\nsubjects: [{name: Химия}, {name: Физика}]\nschedules:\n"
+                                      "  - {name: Пн, enable_day: 1, weeks: all, classes: [{subject: Химия, "
+                                      "start_time: '08:00:00', end_time: '08:45:00'}]}\n"
+                                      "  - {name: Вт, enable_day: 2, weeks: all, classes: [{subject: Физика, "
+                                      "start_time: '10:10:00', end_time: '10:50:00'}]}\n");
+        writeFile(inProgram("zvonki.dat"), "08:00 08:45\r\n08:55 09:40\r\n10:00 10:45\r\n10:55 11:40\r\nremind 5\r\n");
+        const QByteArray lessons = readFile(inProgram("urok.dat"));
+        const QByteArray bells = readFile(inProgram("zvonki.dat"));
+        LessonEditor editor(folder(), &widgetTimer, [] {});
+        QVERIFY(open(&editor));
+        editor.memo(5)->setPlainText("Typed, not saved"); // Friday, week 1: not in the file
+
+        QString question;
+        TimetableExchange exchange(&editor, folder());
+        exchange.setTalkForTests({[](const QString&) { return true; }, [](const QString&) {},
+                                  [&question](const QString& q, const QString&, bool&) {
+                                      question = q;
+                                      return true;
+                                  }});
+        const auto imported = exchange.importFile(path("class.yaml"), editor.shownDays());
+        QVERIFY(imported);
+        // Said before anything happens: what is replaced, what stays, which bells change.
+        QVERIFY2(question.contains("Понедельник, неделя 1") && question.contains("Вторник, неделя 2"),
+                 qPrintable(question));
+        QVERIFY2(question.contains("Пятница, неделя 1"), qPrintable(question));
+        QVERIFY2(question.contains("Меняется время звонков") && question.contains("10:10–10:50"),
+                 qPrintable(question.right(300)));
+        editor.takeImport(*imported);
+        QCOMPARE(editor.memo(1)->toPlainText(), QString("Химия\n\n\n"));
+        QVERIFY(editor.memo(7)->toPlainText().contains("Физика"));
+        QCOMPARE(editor.memo(5)->toPlainText(), QString("Typed, not saved")); // kept
+        QCOMPARE(editor.memo(3)->toPlainText(), QString("L10\nL11\nL12\nL13"));
+        QCOMPARE(readFile(inProgram("urok.dat")), lessons); // nothing written yet
+        QCOMPARE(readFile(inProgram("zvonki.dat")), bells);
+        QVERIFY(entries().isEmpty());
+
+        editor.save();
+        QCOMPARE(errors, QStringList());
+        const QList<HistoryEntry> all = entries();
+        QCOMPARE(all.size(), 1); // lessons and bells: one change
+        QCOMPARE(all[0].cause, QString("Импорт CSES: class.yaml"));
+        QCOMPARE(all[0].kept, (QStringList{"zvonki.dat", "urok.dat"}));
+        QVERIFY(readFile(inProgram("zvonki.dat")).contains("\r\n10:10 10:50\r\n"));
+        QVERIFY(readFile(inProgram("urok.dat")).contains("Typed, not saved"));
+        QVERIFY(!editor.hasUnsavedChanges());
+    }
+
+    void anImportNotSavedWritesNothing()
+    {
+        writeFile(path("class.yaml"), "version: 1\nsubjects: [{name: Химия}]\nschedules:\n"
+                                      "  - {name: Пн, enable_day: 1, weeks: all, classes: [{subject: Химия, "
+                                      "start_time: '08:00:00', end_time: '08:45:00'}]}\n");
+        const QStringList before = dayloom::testing::describeTree(program_->path());
+        LessonEditor editor(folder(), &widgetTimer, [] {});
+        QVERIFY(open(&editor));
+        TimetableExchange exchange(&editor, folder());
+        exchange.setTalkForTests({[](const QString&) { return true; }, [](const QString&) {},
+                                  [](const QString&, const QString&, bool& clear) {
+                                      clear = true; // the other days emptied too
+                                      return true;
+                                  }});
+        const auto imported = exchange.importFile(path("class.yaml"), editor.shownDays());
+        QVERIFY(imported && imported->clearOtherDays);
+        editor.takeImport(*imported);
+        QCOMPARE(editor.memo(2)->toPlainText(), QString("\n\n\n"));
+        QVERIFY(editor.hasUnsavedChanges()); // asked about at every way out
+        editor.load();                       // dropped, as "Не сохранять" drops it
+        QVERIFY(!editor.hasUnsavedChanges());
+        QCOMPARE(dayloom::testing::describeTree(program_->path()), before);
     }
 
     void aHistoryThatCannotBeWrittenStopsTheSave()

@@ -212,7 +212,7 @@ private slots:
         // A refused file: nothing changes, and the student reads why.
         const QByteArray lessons = readFile("urok.dat");
         writeFile(path("bad.yaml"), "version: 3\nsubjects: []\nschedules: []\n");
-        QVERIFY(!exchange.importFile(path("bad.yaml")));
+        QVERIFY(!exchange.importFile(path("bad.yaml"), editor.shownDays()));
         QCOMPARE(readFile("urok.dat"), lessons);
         QVERIFY2(told.last().contains("version"), qPrintable(told.last()));
 
@@ -225,14 +225,18 @@ private slots:
                                      "      - {subject: B, start_time: '11:00', end_time: '11:40'}\n"
                                      "      - {subject: A, start_time: '12:00', end_time: '12:40'}\n");
         asked.clear();
-        QVERIFY(exchange.importFile(path("five.yaml")));
-        QCOMPARE(asked.size(), 1);
+        const auto five = exchange.importFile(path("five.yaml"), editor.shownDays());
+        QVERIFY(five);
+        QCOMPARE(asked.size(), 2); // four of five, then what changes
         QVERIFY2(asked[0].contains("среда"), qPrintable(asked[0]));
-        editor.load();
+        editor.takeImport(*five);
+        QCOMPARE(readFile("urok.dat"), lessons); // into the editor only
+        QVERIFY(editor.hasUnsavedChanges());
+        editor.save();
         QVERIFY2(editor.memo(3)->toPlainText().startsWith(QStringLiteral("A\nB\nA\nB")),
                  qPrintable(editor.memo(3)->toPlainText()));
-        QVERIFY(editor.memo(1)->toPlainText().trimmed().isEmpty());
-        QVERIFY(readFile("urok.dat").contains("\r\nL50\r\nL51\r\n")); // the captions stay
+        QCOMPARE(editor.memo(1)->toPlainText(), QString("L0\nL1\nL2\nL3")); // not in the file: kept
+        QVERIFY(readFile("urok.dat").contains("\r\nL50\r\nL51\r\n"));       // the captions stay
 
         // As the student sees it: a refusal in a warning box, a load in a
         // notice (after the question whether to replace the lessons).
@@ -253,8 +257,9 @@ private slots:
             step();
             return icons;
         };
-        QCOMPARE(iconsOfTheBoxes([&] { shown.importFile(path("bad.yaml")); }).last(), QMessageBox::Warning);
-        QCOMPARE(iconsOfTheBoxes([&] { QVERIFY(shown.importFile(path("out.yaml"))); }).last(),
+        QCOMPARE(iconsOfTheBoxes([&] { shown.importFile(path("bad.yaml"), editor.shownDays()); }).last(),
+                 QMessageBox::Warning);
+        QCOMPARE(iconsOfTheBoxes([&] { QVERIFY(shown.importFile(path("out.yaml"), editor.shownDays())); }).last(),
                  QMessageBox::Information);
     }
 };
