@@ -54,8 +54,10 @@ HistoryDialog::HistoryDialog(const DataFolder& folder, std::function<void(const 
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setHeaderLabels({tr("No."), tr("Time"), tr("What"), tr("Files")});
+    // What made the change takes the room left; the rest fit their texts.
+    list_->header()->setStretchLastSection(false);
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    list_->header()->setStretchLastSection(true);
+    list_->header()->setSectionResizeMode(CauseColumn, QHeaderView::Stretch);
     layout->addWidget(list_, 1);
 
     status_ = new QLabel(this);
@@ -76,7 +78,7 @@ HistoryDialog::HistoryDialog(const DataFolder& folder, std::function<void(const 
             [this] { restoreButton_->setEnabled(list_->currentItem() != nullptr); });
     layout->addWidget(buttons);
 
-    resize(640, 420);
+    resize(760, 420);
 }
 
 void HistoryDialog::showEvent(QShowEvent* event)
