@@ -502,6 +502,10 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
         <source>These files could not be put back: %1. Their earlier versions are kept in %2.</source>
         <translation>Эти файлы не удалось вернуть: %1. Их прежние версии лежат в %2.</translation>
     </message>
+    <message>
+        <source>Nothing was changed: %1 put back as before.</source>
+        <translation>Ничего не изменено: %1 — возвращено как было.</translation>
+    </message>
 </context>
 <context>
     <name>dayloom::ChangeHistory</name>

@@ -118,9 +118,25 @@ Change::Kept& Change::keep(const QString& name)
 void Change::save(const QString& name, QByteArrayView bytes)
 {
     Q_ASSERT(!committed_);
-    Kept& k = keep(name);
-    k.written = true;
-    saveFileAtomically(folder_.file(name), bytes);
+    QStringList before; // the files this change wrote already
+    for (const Kept& other : kept_)
+        if (other.written)
+            before << other.name;
+    try {
+        Kept& k = keep(name);
+        k.written = true;
+        saveFileAtomically(folder_.file(name), bytes);
+    } catch (const Error& e) {
+        if (before.isEmpty())
+            throw;
+        // Said as it is: the files written before this one go back now.
+        const QString problem = rollBack();
+        throw Error(e.text() + QLatin1Char('\n')
+                    + (problem.isEmpty() ? QCoreApplication::translate("dayloom::Change",
+                                                                       "Nothing was changed: %1 put back as before.")
+                                               .arg(before.join(QStringLiteral(", ")))
+                                         : problem));
+    }
 }
 
 void Change::remove(const QString& name)

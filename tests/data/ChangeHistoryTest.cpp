@@ -112,7 +112,10 @@ TEST_F(History, TheFilesOfOneChangeAreWrittenAllOrNothing)
         change.save("urok.dat", "new lessons");
         change.commit();
         ADD_FAILURE() << "a folder was saved over";
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        // What happened, said: the first file went back.
+        EXPECT_TRUE(e.text().startsWith("File access denied\n")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("zvonki.dat")) << e.text().toStdString();
     }
     EXPECT_EQ(contentOf(file("zvonki.dat")), "old bells");
     EXPECT_EQ(files(), before);
