@@ -34,8 +34,8 @@ WEEKDAYS = {
 }
 # (menu index, window caption start) per language.
 DIALOGS = {
-    "ru": [(0, "Настройки"), (2, "Занятия"), (3, "Смайлы"), (4, "Звонки"), (7, "О программе")],
-    "en": [(0, "Settings"), (2, "Lessons"), (3, "Smileys"), (4, "Bell times"), (7, "About")],
+    "ru": [(0, "Настройки"), (2, "Занятия"), (3, "Смайлы"), (4, "Звонки"), (5, "История изменений"), (8, "О программе")],
+    "en": [(0, "Settings"), (2, "Lessons"), (3, "Smileys"), (4, "Bell times"), (5, "History of changes"), (8, "About")],
 }
 
 

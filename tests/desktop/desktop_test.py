@@ -182,6 +182,8 @@ class Program:
         self.process = None
         # Variables set (or, as None, removed) for this program alone.
         self.env = {}
+        # Where it is started from: its own folder, as its launchers start it.
+        self.cwd = self.folder
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -209,7 +211,7 @@ class Program:
                 env.pop(name, None)
             else:
                 env[name] = value
-        self.process = subprocess.Popen([self.binary], cwd=self.folder, env=env,
+        self.process = subprocess.Popen([self.binary], cwd=self.cwd, env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT)
 
     def stop(self):
@@ -587,7 +589,7 @@ def quitting_asks_about_unsaved_lessons(desktop, binary):
         desktop.key("ctrl+a")
         desktop.run("xdotool", "type", "--delay", "40", "Algebra")
 
-        program.choose(8)  # "Закрыть"
+        program.choose(9)  # "Закрыть"
         box = program.box()
         desktop.screenshot("quit-asks-about-unsaved-lessons")
         check(program.process.poll() is None, "the program quit before the student answered")
@@ -598,7 +600,7 @@ def quitting_asks_about_unsaved_lessons(desktop, binary):
         program.dialog("Занятия")
         check(program.read("urok.dat").startswith("L0\r\n"), "nothing saved after Отмена")
 
-        program.choose(8)
+        program.choose(9)
         box = program.box()
         desktop.click(*box.centre())
         desktop.run("xdotool", "windowactivate", "--sync", box.id, check_rc=False)
@@ -751,7 +753,52 @@ def english_desktop_gets_english(desktop, binary):
         program.stop()
 
 
+def started_elsewhere_saves_and_restores_in_its_folder(desktop, binary):
+    """Started from a terminal in another folder: the lessons saved in
+    "Занятия" go to the program folder, nothing is written where it was
+    started, the save is one change of the history, and "История
+    изменений…" puts the lessons back."""
+    lessons = "".join("L%d\r\n" % n for n in range(64))
+    program = Program(desktop, binary, {"urok.dat": lessons})
+    home = tempfile.mkdtemp(prefix="dayloom-home-")
+    program.cwd = home
+    try:
+        program.start()
+        program.widget()
+        wait_for("the version stamp", lambda: program.read("ver.v"))
+        program.choose(2)  # "Занятия"
+        editor = program.dialog("Занятия")
+        time.sleep(0.6)  # the load at the opening
+        desktop.click(editor.x + 120, editor.y + 70)  # into Monday's memo
+        desktop.key("ctrl+a")
+        desktop.run("xdotool", "type", "--delay", "40", "Algebra")
+        program.choose(9)  # "Закрыть": the question, "Сохранить" by default
+        box = program.box()
+        desktop.run("xdotool", "windowactivate", "--sync", box.id, check_rc=False)
+        desktop.key("Return")
+        wait_for("the program to quit", lambda: program.process.poll() is not None, 10.0)
+        check(program.read("urok.dat").startswith("Algebra\r\n"), "saved in the folder: %r" % program.read("urok.dat")[:30])
+        check(os.listdir(home) == [], "written where it was started: %r" % os.listdir(home))
+        record = program.read("history/000001/change.txt") or ""
+        check("cause Занятия: сохранено" in record and "kept urok.dat" in record, "the history: %r" % record)
+
+        program.start()
+        program.widget()
+        program.choose(5)  # "История изменений…"
+        history = program.dialog("История изменений")
+        desktop.screenshot("history-of-changes")
+        desktop.run("xdotool", "windowactivate", "--sync", history.id, check_rc=False)
+        desktop.key("Tab", "space")  # from the list to "Восстановить"
+        wait_for("the lessons restored", lambda: program.read("urok.dat") == lessons, 5.0)
+        check(program.read("history/000002/change.txt") is not None, "the restore is a change of its own")
+        check(os.listdir(home) == [], "written where it was started: %r" % os.listdir(home))
+    finally:
+        program.stop()
+        shutil.rmtree(home, ignore_errors=True)
+
+
 SCENARIOS = {
+    "started-elsewhere": started_elsewhere_saves_and_restores_in_its_folder,
     "mood-picture-lists": picture_lists_open_under_their_selectors,
     "error-box": error_box_does_not_stop_the_timers,
     "tray": tray_answers_while_a_box_or_dialog_is_open,

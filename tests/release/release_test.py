@@ -37,7 +37,7 @@ import bare_system  # noqa: E402
 from desktop_test import TOOLS, Desktop, Failure, check, wait_for  # noqa: E402
 
 SKIP = 77
-TRAY_UPDATE, TRAY_ABOUT = 6, 7  # "Проверить обновления", "О программе"
+TRAY_UPDATE, TRAY_ABOUT = 7, 8  # "Проверить обновления", "О программе"
 # Qt's Russian texts, carried by the folder; a .qm file starts with this.
 QT_RUSSIAN = "translations/qtbase_ru.qm"
 QM_MAGIC = bytes.fromhex("3cb86418caef9c95cd211cbf60a1bddd")
