@@ -101,6 +101,25 @@ TEST_F(History, AHistoryThatCannotBeWrittenStopsTheSaveWithNothingChanged)
     EXPECT_EQ(files(), before);
 }
 
+TEST_F(History, AReadOnlyFolderStopsTheSave)
+{
+    if (!dayloom::testing::permissionsEnforced())
+        GTEST_SKIP() << "running as superuser: permissions are not enforced";
+    writeBytes(file("urok.dat"), "old");
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    try {
+        Change change(folder, "Lessons: saved");
+        change.save("urok.dat", "new");
+        change.commit();
+        ADD_FAILURE() << "saved into a read-only folder";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("history")) << e.text().toStdString();
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(contentOf(file("urok.dat")), "old");
+    EXPECT_FALSE(QFile::exists(folder.file("history")));
+}
+
 TEST_F(History, TheFilesOfOneChangeAreWrittenAllOrNothing)
 {
     writeBytes(file("zvonki.dat"), "old bells");
