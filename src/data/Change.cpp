@@ -44,11 +44,7 @@ std::optional<QByteArray> currentBytes(const QString& path)
         throw InOutError(failure.ioCode());
     }
     QByteArray all;
-    char chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f.get())) > 0)
-        all.append(chunk, qsizetype(got));
-    if (std::ferror(f.get()))
+    if (!readToEnd(f.get(), all))
         throw InOutError(ioCodeFromErrno(EIO));
     return all;
 }

@@ -100,11 +100,7 @@ QByteArray readKeptCopy(const QString& path)
             QCoreApplication::translate("dayloom::ChangeHistory", "The copy %1 in the history cannot be read: %2.")
                 .arg(path, failure.reason()));
     QByteArray all;
-    char chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f.get())) > 0)
-        all.append(chunk, qsizetype(got));
-    if (std::ferror(f.get()))
+    if (!readToEnd(f.get(), all))
         throw Error(
             QCoreApplication::translate("dayloom::ChangeHistory", "The copy %1 in the history cannot be read: %2.")
                 .arg(path, posix::errorText(EIO)));

@@ -26,6 +26,15 @@ QString OpenFailure::reason() const
     return QStringLiteral("Not a regular file");
 }
 
+bool readToEnd(std::FILE* file, QByteArray& out)
+{
+    char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        out.append(chunk, qsizetype(got));
+    return !std::ferror(file);
+}
+
 std::FILE* openRegularFile(const QString& path, OpenFailure* failure)
 {
     *failure = OpenFailure{};

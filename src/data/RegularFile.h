@@ -7,6 +7,7 @@
 // are refused before a byte is read, and the caller reports the failure with
 // its own error and goes on.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdio>
@@ -36,5 +37,8 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads what is left of the file into `out`; false on a read error.
+bool readToEnd(std::FILE* file, QByteArray& out);
 
 } // namespace dayloom
