@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -39,6 +40,8 @@ public:
     // "Import…" (CSES) and "Export…" (CSES or calendar); see TimetableExchange.
     void importTimetable();
     void exportTimetable();
+    // "Subscription…": the class timetable this folder follows.
+    void openSubscription();
 
     bool hasUnsavedChanges() const override;
     bool saveChanges() override;
@@ -59,6 +62,10 @@ private:
     QPushButton* copyButton_ = nullptr;
     QPushButton* importButton_ = nullptr;
     QPushButton* exportButton_ = nullptr;
+    QPushButton* subscriptionButton_ = nullptr;
+    // What is followed and when it last changed.
+    QLabel* subscriptionState_ = nullptr;
+    void showSubscription();
 
     // The lesson lines of memo n (1 .. 12) padded to the lines a day
     // stores; throws when the memo holds more than that.

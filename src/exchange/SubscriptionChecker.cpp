@@ -1,5 +1,6 @@
 #include "exchange/SubscriptionChecker.h"
 
+#include "data/DataFiles.h"
 #include "exchange/SubscriptionFile.h"
 #include "platform/WallClockTimer.h"
 
@@ -69,6 +70,7 @@ void SubscriptionChecker::checkNow()
     limit->setSingleShot(true);
     connect(limit, &QTimer::timeout, process_, &QProcess::kill);
     limit->start(kRunLimitMs);
+    stampBefore_ = filesStamp();
     process_->start();
 }
 
@@ -87,7 +89,20 @@ void SubscriptionChecker::finished()
         const qsizetype end = out.indexOf(u'\n');
         emit news(end < 0 ? out : out.first(end), end < 0 ? QString() : out.mid(end + 1));
     }
-    emit checked();
+    emit checked(filesStamp() != stampBefore_);
+}
+
+QString SubscriptionChecker::filesStamp() const
+{
+    QString stamp;
+    for (const char* name : {files::kLessons, files::kBellTimes}) {
+        const QFileInfo file(folder_.file(name));
+        stamp += QStringLiteral("%1 %2 %3\n")
+                     .arg(file.exists())
+                     .arg(file.size())
+                     .arg(file.lastModified().toMSecsSinceEpoch());
+    }
+    return stamp;
 }
 
 } // namespace dayloom

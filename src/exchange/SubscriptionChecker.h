@@ -49,17 +49,22 @@ Q_SIGNALS:
     // Something the student should read: a changed or waiting timetable, or
     // a failure not told before.
     void news(const QString& title, const QString& body);
-    // A check has ended (the timetable files may have changed).
-    void checked();
+    // A check has ended; `timetableChanged` when it wrote the lesson table
+    // or the bell times.
+    void checked(bool timetableChanged);
 
 private:
     void finished();
+    // What the timetable files look like on disk (times and sizes), to see
+    // whether a check wrote them.
+    QString filesStamp() const;
 
     DataFolder folder_;
     QString tool_;
     std::function<QDateTime()> now_;
     WallClockTimer* timer_ = nullptr;
     QProcess* process_ = nullptr;
+    QString stampBefore_;
 };
 
 } // namespace dayloom
