@@ -199,12 +199,11 @@ IcsTimetable::Result IcsTimetable::toCses(QByteArrayView bytes, const SchoolYear
                             .arg(kWeeks)
                             .arg(QLocale().toString(e.from, QLocale::ShortFormat)));
 
-    // The most regular lesson of each day sets how often a lesson comes.
+    // The most regular lesson of each week (first, second) sets how often a
+    // lesson comes.
     QHash<int, qsizetype> mostRegular;
-    for (auto it = found.cbegin(); it != found.cend(); ++it) {
-        const int day = std::get<0>(it.key()) * 7 + std::get<1>(it.key());
-        mostRegular[day] = qMax(mostRegular.value(day), it->dates.size());
-    }
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        mostRegular[std::get<0>(it.key())] = qMax(mostRegular.value(std::get<0>(it.key())), it->dates.size());
     Result result;
     int oneOff = 0;
     QJsonArray schedules;
@@ -213,7 +212,7 @@ IcsTimetable::Result IcsTimetable::toCses(QByteArrayView bytes, const SchoolYear
     QMap<std::pair<int, int>, QJsonArray> classes;
     for (auto it = found.cbegin(); it != found.cend(); ++it) {
         const auto& [week, weekday, start, end] = it.key();
-        if (it->dates.size() * 2 < mostRegular.value(week * 7 + weekday)) {
+        if (it->dates.size() * 3 < mostRegular.value(week)) {
             oneOff += int(it->dates.size());
             continue;
         }

@@ -4,9 +4,9 @@
 // recurrence rules, added dates, excluded dates and moved or cancelled
 // occurrences expanded (libical), each occurrence placed by its date's week
 // of the school year, its weekday and its start time. What recurs makes the
-// timetable: a (week, weekday, start time) that comes at least half as often
-// as the most regular lesson of that day is a lesson, named by its most
-// frequent summary; one-off events (a moved lesson, an exam) are left out
+// timetable: a (week, weekday, start time) that comes at least a third as
+// often as the most regular lesson of that week (first or second) is a
+// lesson, named by its most frequent summary; one-off events (a moved lesson, an exam) are left out
 // and said in the notes. The result is a CSES document, so the CSES reader
 // places the lessons in slots and takes the bell times the same way an
 // import does.
