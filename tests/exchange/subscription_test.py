@@ -181,8 +181,12 @@ def snapshot(folder, leave_out=("podpiska.dat",)):
     return files
 
 
+# The interface language of a C locale: Russian, the student's texts.
+ENV = dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="")
+
+
 def run(*args):
-    return subprocess.run([TOOL, *args], capture_output=True, text=True, timeout=120)
+    return subprocess.run([TOOL, *args], capture_output=True, text=True, timeout=120, env=ENV)
 
 
 class SubscriptionTest(unittest.TestCase):
@@ -225,12 +229,12 @@ class SubscriptionTest(unittest.TestCase):
 
     def test_first_fetch_then_304_then_a_change(self):
         r = self.subscribe()
-        self.assertIn("Friday, second week: Физкультура → Химия", r.stdout)
+        self.assertIn("Пятница, вторая неделя: Физкультура → Химия", r.stdout)
         self.assertEqual(lessons(self.folder)[start(1, 4)], "Химия")
         self.assertEqual(lessons(self.folder)[50], "Числитель", "the captions stay")
         history = self.history()
         self.assertEqual(len(history), 1)
-        self.assertEqual(history[0][2], "Subscription: " + self.base + "/class.yaml")
+        self.assertEqual(history[0][2], "Подписка: " + self.base + "/class.yaml")
 
         # Unchanged: the validator goes back, the server says 304, nothing is written.
         before = snapshot(self.folder, leave_out=())
@@ -245,7 +249,7 @@ class SubscriptionTest(unittest.TestCase):
         r = run("fetch", "--background", self.folder)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stdout.splitlines(),
-                         ["The class timetable has changed", "Friday, second week: Химия → Физика"])
+                         ["Расписание класса изменилось", "Пятница, вторая неделя: Химия → Физика"])
         self.assertEqual(lessons(self.folder)[start(1, 4)], "Физика")
         self.assertEqual(len(self.history()), 2)
         self.assertIn("changed\t", run("subscription", self.folder).stdout)
@@ -268,10 +272,10 @@ class SubscriptionTest(unittest.TestCase):
         Served.etag = '"2"'
         r = run("fetch", "--background", self.folder)
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(r.stdout.splitlines()[0], "The class timetable has changed, and you have edited yours")
-        self.assertIn("Friday, second week: Химия → Физика", r.stdout)
+        self.assertEqual(r.stdout.splitlines()[0], "Расписание класса изменилось, а вы меняли своё")
+        self.assertIn("Пятница, вторая неделя: Химия → Физика", r.stdout)
         self.assertEqual(snapshot(self.folder), edited, "the student's edit is not overwritten")
-        self.assertIn("waiting\tFriday, second week: Химия → Физика", run("subscription", self.folder).stdout)
+        self.assertIn("waiting\tПятница, вторая неделя: Химия → Физика", run("subscription", self.folder).stdout)
         # Asked once: the next check of the same timetable says nothing.
         Served.etag = '"3"'
         self.assertEqual(run("fetch", "--background", self.folder).stdout, "")
@@ -296,8 +300,8 @@ class SubscriptionTest(unittest.TestCase):
     def test_bad_sources_change_nothing_and_say_so_once(self):
         self.subscribe()
         before = snapshot(self.folder)
-        cases = [("redirect", "another address"), ("garbage", "not a timetable"), ("huge", "MiB"),
-                 ("endless", "MiB"), ("stall", "too slow"), ("trickle", "too slow")]
+        cases = [("redirect", "по другому адресу"), ("garbage", "не расписание"), ("huge", "МиБ"),
+                 ("endless", "МиБ"), ("stall", "слишком медленно"), ("trickle", "слишком медленно")]
         outputs = {}
 
         def check(mode, folder):
@@ -329,9 +333,9 @@ class SubscriptionTest(unittest.TestCase):
             thread.join()
         for mode, said in cases:
             first, second = outputs[mode]
-            self.assertTrue(first.startswith("The class timetable could not be checked\n"), (mode, first))
+            self.assertTrue(first.startswith("Не удалось проверить расписание класса\n"), (mode, first))
             self.assertIn(said, first, mode)
-            self.assertIn("Nothing was changed", first, mode)
+            self.assertIn("Ничего не изменено", first, mode)
             self.assertEqual(second, "", mode + ": the same failure is told once")
             self.assertEqual(snapshot(folders[mode]), before, mode + ": nothing changed")
         # Back to a working source: a failure told before is told again when it comes back.
@@ -346,7 +350,7 @@ class SubscriptionTest(unittest.TestCase):
         self.assertEqual(run("fetch", "--background", folder).returncode, 0)
         Served.mode = "garbage"
         Served.etag = '"y"'
-        self.assertIn("not a timetable", run("fetch", "--background", folder).stdout)
+        self.assertIn("не расписание", run("fetch", "--background", folder).stdout)
 
     def test_calendar_feed_lands_in_weekday_and_slot(self):
         Served.body = CALENDAR.encode()
@@ -365,7 +369,7 @@ class SubscriptionTest(unittest.TestCase):
         self.assertEqual(got[start(0, 2) + 1], "")
         # The exam (Thursday, once) is left out and said.
         self.assertEqual(got[start(0, 3)] + got[start(1, 3)], "")
-        self.assertIn("do not recur", r.stdout)
+        self.assertIn("неповторяющихся", r.stdout)
         with open(os.path.join(self.folder, "zvonki.dat"), encoding="utf-8") as f:
             bells = f.read()
         self.assertEqual(bells.splitlines()[:2], ["08:30 09:15", "10:30 11:15"])
