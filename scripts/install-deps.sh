@@ -13,6 +13,7 @@ packages=(
   python3
   python3-icalendar dbus-daemon
   libyaml-cpp-dev python3-jsonschema python3-yaml
+  libical-dev
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool dunst
   sway xwayland grim python3-pyatspi at-spi2-core python3-dbus
   hsetroot x11-xserver-utils patchelf

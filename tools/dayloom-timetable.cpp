@@ -5,6 +5,15 @@
 //   dayloom-timetable export-ics FOLDER FILE
 //   dayloom-timetable history FOLDER        the changes of the student's files, newest first
 //   dayloom-timetable restore FOLDER N      the files as they were before change N
+//   dayloom-timetable subscribe FOLDER URL  follow a class timetable (CSES or iCalendar), checked now
+//   dayloom-timetable unsubscribe FOLDER    follow it no more; the timetable stays
+//   dayloom-timetable fetch [--background] FOLDER
+//                                           check the class timetable now; --background is the
+//                                           widget's check: only news is printed (a title line,
+//                                           then the lines under it), a failure told before is not
+//   dayloom-timetable subscription FOLDER   what is followed, when it last changed, what waits
+//   dayloom-timetable take FOLDER           take the class timetable that waits for a choice
+//   dayloom-timetable keep FOLDER           keep your own; that class timetable is not asked again
 // Exit 0 on success, 1 with a message on standard error otherwise (a wrong
 // command line included). The same code the lesson editor's buttons run.
 // Messages and the notes of an import are in the interface language.
@@ -14,6 +23,9 @@
 #include "data/DataFolder.h"
 #include "data/Errors.h"
 #include "data/TimetableFiles.h"
+#include "exchange/Subscription.h"
+#include "exchange/SubscriptionFetch.h"
+#include "exchange/SubscriptionFile.h"
 #include "i18n/Translations.h"
 
 #include <QCoreApplication>
@@ -46,8 +58,53 @@ int usage()
                     "       dayloom-timetable import-cses FILE FOLDER [--keep-first-four] [--clear-other-days]\n"
                     "       dayloom-timetable export-ics FOLDER FILE\n"
                     "       dayloom-timetable history FOLDER\n"
-                    "       dayloom-timetable restore FOLDER N"));
+                    "       dayloom-timetable restore FOLDER N\n"
+                    "       dayloom-timetable subscribe FOLDER URL\n"
+                    "       dayloom-timetable unsubscribe FOLDER\n"
+                    "       dayloom-timetable fetch [--background] FOLDER\n"
+                    "       dayloom-timetable subscription FOLDER\n"
+                    "       dayloom-timetable take FOLDER\n"
+                    "       dayloom-timetable keep FOLDER"));
     return 1;
+}
+
+// One check; in the background only news is printed, on standard output, for
+// the widget to show. Exit 1 when the check failed.
+int fetch(const QString& folder, bool background)
+{
+    namespace sub = dayloom::subscription;
+    const sub::FetchOutcome outcome = sub::fetch(dayloom::DataFolder(folder), QDateTime::currentDateTime());
+    const bool failed = outcome.kind == sub::FetchOutcome::Kind::Failed;
+    if (background) {
+        if (outcome.news)
+            say(stdout, outcome.title + u'\n' + outcome.body);
+    } else if (failed) {
+        say(stderr, outcome.body);
+    } else {
+        if (outcome.kind == sub::FetchOutcome::Kind::Unchanged)
+            say(stdout, QCoreApplication::translate("dayloom-timetable", "The class timetable has not changed."));
+        else
+            say(stdout, outcome.title + (outcome.body.isEmpty() ? QString() : u'\n' + outcome.body));
+        for (const QString& note : outcome.notes)
+            say(stdout, note);
+    }
+    return failed ? 1 : 0;
+}
+
+void describe(const QString& folder)
+{
+    const std::optional<dayloom::SubscriptionState> s = dayloom::SubscriptionFile::read(dayloom::DataFolder(folder));
+    if (!s) {
+        say(stdout, QCoreApplication::translate("dayloom-timetable", "No class timetable is followed."));
+        return;
+    }
+    say(stdout, QStringLiteral("address\t%1").arg(s->address));
+    say(stdout, QStringLiteral("changed\t%1").arg(s->changed.toLocalTime().toString(Qt::ISODate)));
+    if (!s->told.isEmpty())
+        say(stdout, QStringLiteral("failure\t%1").arg(s->told));
+    if (s->pending)
+        for (const QString& line : s->pending->changes)
+            say(stdout, QStringLiteral("waiting\t%1").arg(line));
 }
 
 } // namespace
@@ -100,6 +157,26 @@ int main(int argc, char** argv)
                 if (e.number == number)
                     cause = dayloom::ChangeHistory::restoreCause(e);
             dayloom::ChangeHistory(dayloom::DataFolder(args[1])).restore(number, cause);
+        } else if (command == u"subscribe" && args.size() == 3) {
+            dayloom::subscription::subscribe(dayloom::DataFolder(args[1]), args[2]);
+            return fetch(args[1], false);
+        } else if (command == u"unsubscribe" && args.size() == 2) {
+            dayloom::subscription::unsubscribe(dayloom::DataFolder(args[1]));
+        } else if (command == u"fetch" && args.size() == 2) {
+            return fetch(args[1], false);
+        } else if (command == u"fetch" && args.size() == 3 && args[1] == u"--background") {
+            return fetch(args[2], true);
+        } else if (command == u"subscription" && args.size() == 2) {
+            describe(args[1]);
+        } else if ((command == u"take" || command == u"keep") && args.size() == 2) {
+            const dayloom::DataFolder folder(args[1]);
+            const bool done = command == u"take"
+                                  ? dayloom::subscription::takePending(folder, QDateTime::currentDateTime())
+                                  : dayloom::subscription::keepOwn(folder);
+            if (!done) {
+                say(stderr, QCoreApplication::translate("dayloom-timetable", "No class timetable waits for a choice."));
+                return 1;
+            }
         } else {
             return usage();
         }

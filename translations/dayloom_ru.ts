@@ -196,16 +196,40 @@
         <translation>Восстановлено: изменение %1</translation>
     </message>
     <message>
+        <source>The class timetable has not changed.</source>
+        <translation>Расписание класса не изменилось.</translation>
+    </message>
+    <message>
+        <source>No class timetable is followed.</source>
+        <translation>Подписки на расписание класса нет.</translation>
+    </message>
+    <message>
+        <source>No class timetable waits for a choice.</source>
+        <translation>Нет расписания класса, ждущего решения.</translation>
+    </message>
+    <message>
         <source>usage: dayloom-timetable export-cses FOLDER FILE [--cses-version 1|2]
        dayloom-timetable import-cses FILE FOLDER [--keep-first-four] [--clear-other-days]
        dayloom-timetable export-ics FOLDER FILE
        dayloom-timetable history FOLDER
-       dayloom-timetable restore FOLDER N</source>
+       dayloom-timetable restore FOLDER N
+       dayloom-timetable subscribe FOLDER URL
+       dayloom-timetable unsubscribe FOLDER
+       dayloom-timetable fetch [--background] FOLDER
+       dayloom-timetable subscription FOLDER
+       dayloom-timetable take FOLDER
+       dayloom-timetable keep FOLDER</source>
         <translation>usage: dayloom-timetable export-cses FOLDER FILE [--cses-version 1|2]
        dayloom-timetable import-cses FILE FOLDER [--keep-first-four] [--clear-other-days]
        dayloom-timetable export-ics FOLDER FILE
        dayloom-timetable history FOLDER
-       dayloom-timetable restore FOLDER N</translation>
+       dayloom-timetable restore FOLDER N
+       dayloom-timetable subscribe FOLDER URL
+       dayloom-timetable unsubscribe FOLDER
+       dayloom-timetable fetch [--background] FOLDER
+       dayloom-timetable subscription FOLDER
+       dayloom-timetable take FOLDER
+       dayloom-timetable keep FOLDER</translation>
     </message>
 </context>
 <context>
@@ -919,6 +943,41 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
     </message>
 </context>
 <context>
+    <name>dayloom::IcsTimetable</name>
+    <message>
+        <source>This is not an iCalendar file.</source>
+        <translation>Это не файл iCalendar.</translation>
+    </message>
+    <message>
+        <source>The calendar has no lessons in the %1 weeks from %2 on.</source>
+        <translation>В календаре нет занятий за %1 недель начиная с %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) that do not recur were left out (moved lessons, exams, …).</source>
+        <translation>
+            <numerusform>Пропущено %n неповторяющееся событие (перенесённые занятия, экзамены…).</numerusform>
+            <numerusform>Пропущено %n неповторяющихся события (перенесённые занятия, экзамены…).</numerusform>
+            <numerusform>Пропущено %n неповторяющихся событий (перенесённые занятия, экзамены…).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) on Sundays were left out.</source>
+        <translation>
+            <numerusform>Пропущено %n событие в воскресенье.</numerusform>
+            <numerusform>Пропущено %n события в воскресенье.</numerusform>
+            <numerusform>Пропущено %n событий в воскресенье.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n all-day event(s) were left out.</source>
+        <translation>
+            <numerusform>Пропущено %n событие на весь день.</numerusform>
+            <numerusform>Пропущено %n события на весь день.</numerusform>
+            <numerusform>Пропущено %n событий на весь день.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>dayloom::LessonEditor</name>
     <message>
         <source>Monday</source>
@@ -1003,6 +1062,10 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
     <message>
         <source>Lessons: saved</source>
         <translation>Занятия: сохранено</translation>
+    </message>
+    <message>
+        <source>Subscription…</source>
+        <translation>Подписка…</translation>
     </message>
     <message>
         <source>CSES import: %1</source>
@@ -1451,6 +1514,259 @@ interval
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::Subscription</name>
+    <message>
+        <source>Monday</source>
+        <translation>Понедельник</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Вторник</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Среда</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Четверг</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Пятница</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Суббота</translation>
+    </message>
+    <message>
+        <source>first week</source>
+        <translation>первая неделя</translation>
+    </message>
+    <message>
+        <source>second week</source>
+        <translation>вторая неделя</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3 → %4</source>
+        <extracomment>&quot;Friday, second week: Chemistry → Physics&quot;</extracomment>
+        <translation>%1, %2: %3 → %4</translation>
+    </message>
+    <message>
+        <source>The bell times change</source>
+        <translation>Меняется время звонков</translation>
+    </message>
+    <message>
+        <source>The bell times change: %1</source>
+        <translation>Меняется время звонков: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>…and %n more</source>
+        <translation>
+            <numerusform>…и ещё %n</numerusform>
+            <numerusform>…и ещё %n</numerusform>
+            <numerusform>…и ещё %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Subscription: %1</source>
+        <translation>Подписка: %1</translation>
+    </message>
+    <message>
+        <source>“%1” is not an address of a file on the web: it must start with https://</source>
+        <translation>«%1» — не адрес файла в сети: адрес должен начинаться с https://</translation>
+    </message>
+    <message>
+        <source>The address must not hold a user name or password.</source>
+        <translation>В адресе не должно быть имени пользователя или пароля.</translation>
+    </message>
+    <message>
+        <source>Only a server of the local network may be reached by http://; use https:// for “%1”.</source>
+        <translation>По http:// можно обращаться только к серверу локальной сети; для «%1» укажите https://.</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::SubscriptionDialog</name>
+    <message>
+        <source>Class timetable subscription</source>
+        <translation>Подписка на расписание класса</translation>
+    </message>
+    <message>
+        <source>The address of the class&apos;s timetable (a CSES or iCalendar file), kept by one person and followed by everyone:</source>
+        <translation>Адрес расписания класса (файл CSES или iCalendar), которое ведёт один человек, а получают все:</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>Subscribe</source>
+        <translation>Подписаться</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Проверить сейчас</translation>
+    </message>
+    <message>
+        <source>Unsubscribe</source>
+        <translation>Отписаться</translation>
+    </message>
+    <message>
+        <source>Take the class&apos;s timetable</source>
+        <translation>Взять расписание класса</translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <translation>Оставить своё</translation>
+    </message>
+    <message>
+        <source>Subscribed to %1; last changed %2</source>
+        <translation>Подписка: %1; последнее изменение %2</translation>
+    </message>
+    <message>
+        <source>Subscribed to %1; not fetched yet</source>
+        <translation>Подписка: %1; ещё не загружено</translation>
+    </message>
+    <message>
+        <source>A new class timetable waits for your choice.</source>
+        <translation>Новое расписание класса ждёт вашего решения.</translation>
+    </message>
+    <message>
+        <source>No class timetable is followed.</source>
+        <translation>Подписки на расписание класса нет.</translation>
+    </message>
+    <message>
+        <source>Subscribed to %1</source>
+        <translation>Подписка: %1</translation>
+    </message>
+    <message>
+        <source>Last changed: %1</source>
+        <translation>Последнее изменение: %1</translation>
+    </message>
+    <message>
+        <source>Not fetched yet.</source>
+        <translation>Ещё не загружено.</translation>
+    </message>
+    <message>
+        <source>The last check failed: %1</source>
+        <translation>Последняя проверка не удалась: %1</translation>
+    </message>
+    <message>
+        <source>The class timetable changed on %1, and you have edited yours; taking it changes:</source>
+        <translation>Расписание класса изменилось %1, а вы меняли своё; если взять его, изменится:</translation>
+    </message>
+    <message>
+        <source>The check needs %1, which is missing. Unpack the program folder again.</source>
+        <translation>Для проверки нужен файл %1, а его нет. Распакуйте папку программы заново.</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Проверка…</translation>
+    </message>
+    <message>
+        <source>The timetable stays as it is; it is no longer updated.</source>
+        <translation>Расписание остаётся как есть и больше не обновляется.</translation>
+    </message>
+    <message>
+        <source>The class&apos;s timetable is in place.</source>
+        <translation>Расписание класса установлено.</translation>
+    </message>
+    <message>
+        <source>Your own timetable stays.</source>
+        <translation>Ваше расписание остаётся.</translation>
+    </message>
+    <message>
+        <source>The class timetable (%1) has changed since you edited yours. Taking it changes:
+
+%2
+
+Take the class&apos;s timetable or keep your own?</source>
+        <translation>Расписание класса (%1) изменилось после того, как вы поменяли своё. Если взять его, изменится:
+
+%2
+
+Взять расписание класса или оставить своё?</translation>
+    </message>
+    <message>
+        <source>Decide later</source>
+        <translation>Решить позже</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::SubscriptionFetch</name>
+    <message>
+        <source>The server sends the timetable on to another address, which is not followed. Subscribe to the new address instead.</source>
+        <translation>Сервер отсылает за расписанием по другому адресу, а по нему программа не переходит. Подпишитесь на новый адрес.</translation>
+    </message>
+    <message>
+        <source>The server has no file at this address (HTTP %1).</source>
+        <translation>На сервере нет файла по этому адресу (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>The server answered with an error (HTTP %1).</source>
+        <translation>Сервер ответил ошибкой (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>The server sent more than %1 MiB: that is no timetable.</source>
+        <translation>Сервер прислал больше %1 МиБ: это не расписание.</translation>
+    </message>
+    <message>
+        <source>The server is too slow.</source>
+        <translation>Сервер отвечает слишком медленно.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is malformed.</source>
+        <translation>Ответ сервера искажён.</translation>
+    </message>
+    <message>
+        <source>The timetable could not be stored here: %1</source>
+        <translation>Не удалось сохранить расписание: %1</translation>
+    </message>
+    <message>
+        <source>The server %1 cannot be reached.</source>
+        <translation>Нет связи с сервером %1.</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 KiB: it is not a timetable</source>
+        <translation>Файл больше %1 КиБ: это не расписание</translation>
+    </message>
+    <message>
+        <source>The class timetable could not be checked</source>
+        <translation>Не удалось проверить расписание класса</translation>
+    </message>
+    <message>
+        <source>Nothing was changed; it will be tried again later.</source>
+        <translation>Ничего не изменено; программа попробует позже.</translation>
+    </message>
+    <message>
+        <source>This program folder follows no class timetable.</source>
+        <translation>В этой папке программы нет подписки на расписание класса.</translation>
+    </message>
+    <message>
+        <source>The file at this address is not a timetable: %1</source>
+        <translation>Файл по этому адресу — не расписание: %1</translation>
+    </message>
+    <message>
+        <source>The class timetable has changed</source>
+        <translation>Расписание класса изменилось</translation>
+    </message>
+    <message>
+        <source>The class timetable has changed, and you have edited yours</source>
+        <translation>Расписание класса изменилось, а вы меняли своё</translation>
+    </message>
+    <message>
+        <source>Open Lessons to take the class&apos;s timetable or keep your own.</source>
+        <translation>Откройте «Занятия», чтобы взять расписание класса или оставить своё.</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::SubscriptionFile</name>
+    <message>
+        <source>The subscription file %1 is damaged. Subscribe again in Lessons.</source>
+        <translation>Файл подписки %1 повреждён. Подпишитесь заново в «Занятиях».</translation>
     </message>
 </context>
 <context>

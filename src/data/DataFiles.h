@@ -15,12 +15,15 @@ inline constexpr const char* kWeekAnchor = "nedelya.dat";
 inline constexpr const char* kInstalledRelease = "release.txt";
 // The history of changes to the student's files (a folder; data/ChangeHistory.h).
 inline constexpr const char* kHistory = "history";
+// The class timetable the student follows (exchange/SubscriptionFile.h).
+inline constexpr const char* kSubscription = "podpiska.dat";
 
 // Every file the programs write into the program folder belongs to the
 // student: an update never installs over one, a release archive never carries
 // one, and the release script leaves them out of what it packs.
-inline constexpr std::array<const char*, 8> kStudentFiles{kLessons,   kMoodMarks,  kOptions,      kPosition,
-                                                          kBellTimes, kWeekAnchor, kVersionStamp, kInstalledRelease};
+inline constexpr std::array<const char*, 9> kStudentFiles{kLessons,      kMoodMarks,        kOptions,
+                                                          kPosition,     kBellTimes,        kWeekAnchor,
+                                                          kVersionStamp, kInstalledRelease, kSubscription};
 
 // The files whose replaced versions the history keeps: what the student made.
 inline constexpr std::array<const char*, 6> kHistoryFiles{kLessons,  kMoodMarks, kOptions,

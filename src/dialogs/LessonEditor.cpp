@@ -1,5 +1,8 @@
 #include "dialogs/LessonEditor.h"
+
+#include "dialogs/SubscriptionDialog.h"
 #include "dialogs/TimetableExchange.h"
+#include "exchange/SubscriptionChecker.h"
 
 #include "art/Pictures.h"
 #include "data/BellTimesFile.h"
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace dayloom {
 
@@ -225,7 +229,16 @@ void LessonEditor::buildControls()
         setTabOrder(chain1[i - 1], chain1[i]);
     setTabOrder(copyButton_, importButton_);
     setTabOrder(importButton_, exportButton_);
-    QWidget* chain2[] = {memo(6), memo(7), memo(8), memo(9), memo(10), memo(12), secondWeekCaptionEdit_};
+    // The class timetable, on the second page where there is room.
+    subscriptionButton_ = makeButton(secondWeekTab_, "subscriptionButton", tr("Subscription\u2026"),
+                                     {232, 346, 137, 25}, [this] { openSubscription(); });
+    subscriptionButton_->setFont(font);
+    subscriptionState_ = makeLabel(secondWeekTab_, QStringLiteral("subscriptionState"), QString(), {2, 374, 367, 30},
+                                   dialogFont(8), face);
+    subscriptionState_->setWordWrap(true);
+    subscriptionState_->setTextFormat(Qt::PlainText);
+    QWidget* chain2[] = {
+        memo(6), memo(7), memo(8), memo(9), memo(10), memo(12), secondWeekCaptionEdit_, subscriptionButton_};
     for (size_t i = 1; i < std::size(chain2); ++i)
         setTabOrder(chain2[i - 1], chain2[i]);
 
@@ -245,6 +258,28 @@ void LessonEditor::buildControls()
 void LessonEditor::loadOnActivation()
 {
     load();
+    showSubscription();
+    // A class timetable that waits for the student's choice is asked about
+    // once the editor is up.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && SubscriptionDialog::askAboutWaiting(this, data_))
+            load();
+        showSubscription();
+    });
+}
+
+void LessonEditor::showSubscription()
+{
+    if (subscriptionState_)
+        subscriptionState_->setText(SubscriptionDialog::statusLine(data_));
+}
+
+void LessonEditor::openSubscription()
+{
+    SubscriptionDialog dialog(data_, SubscriptionChecker::toolBesideProgram(), this);
+    connect(&dialog, &SubscriptionDialog::timetableChanged, this, &LessonEditor::load);
+    dialog.exec();
+    showSubscription();
 }
 
 void LessonEditor::load()

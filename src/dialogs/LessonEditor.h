@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -46,6 +47,8 @@ public:
     // What the editor shows now, and an import taken into it.
     TimetableExchange::ShownDays shownDays() const;
     void takeImport(const TimetableExchange::Imported& imported);
+    // "Subscription…": the class timetable this folder follows.
+    void openSubscription();
 
     bool hasUnsavedChanges() const override;
     bool saveChanges() override;
@@ -66,6 +69,10 @@ private:
     QPushButton* copyButton_ = nullptr;
     QPushButton* importButton_ = nullptr;
     QPushButton* exportButton_ = nullptr;
+    QPushButton* subscriptionButton_ = nullptr;
+    // What is followed and when it last changed.
+    QLabel* subscriptionState_ = nullptr;
+    void showSubscription();
 
     // The lesson lines of memo n (1 .. 12) padded to the lines a day
     // stores; throws when the memo holds more than that.

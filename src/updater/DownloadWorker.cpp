@@ -65,6 +65,7 @@ struct Transfer {
     qint64 maxBytes = -1;
     qint64 received = 0;
     qint64 headerBytes = 0;
+    QList<QByteArray>* headers = nullptr;
     bool statusChecked = false;
     bool refusedStatus = false;
     bool tooLarge = false;
@@ -129,7 +130,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
-size_t countHeader(char*, size_t size, size_t count, void* user)
+size_t countHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     t->headerBytes += qint64(size * count);
@@ -137,6 +138,13 @@ size_t countHeader(char*, size_t size, size_t count, void* user)
         t->headersTooLarge = true;
         return 0;
     }
+    // Each response starts with its status line: only the last one's
+    // headers are kept (a 100 Continue comes before the real answer).
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/"))
+        t->headers->clear();
+    else if (!line.isEmpty())
+        t->headers->append(line);
     return size * count;
 }
 
@@ -280,6 +288,8 @@ void DownloadWorker::transfer()
     t.totalLimit = std::chrono::seconds(limits_.totalSeconds);
     t.window = std::chrono::seconds(limits_.lowSpeedSeconds);
     t.minBytesPerWindow = limits_.minBytesPerWindow;
+    responseHeaders_.clear();
+    t.headers = &responseHeaders_;
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray url = url_.toUtf8();
 
@@ -301,10 +311,16 @@ void DownloadWorker::transfer()
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    struct curl_slist* requestHeaders = nullptr;
+    for (const QByteArray& line : std::as_const(requestHeaders_))
+        requestHeaders = curl_slist_append(requestHeaders, line.constData());
+    if (requestHeaders)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, requestHeaders);
 
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus_);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(requestHeaders);
 
     if (code == CURLE_OK && isSuccess(httpStatus_)) {
         // The last pieces are still in the buffer: a failure to write them
@@ -344,6 +360,16 @@ void DownloadWorker::transfer()
         fail(failureOfErrno(t.writeErrno, false), posix::errorText(t.writeErrno));
     else
         fail(Failure::NoConnection, curlText);
+}
+
+QByteArray DownloadWorker::responseHeader(QByteArrayView name) const
+{
+    for (const QByteArray& line : responseHeaders_) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.first(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
 }
 
 bool DownloadWorker::abandonAll(int timeoutMs)

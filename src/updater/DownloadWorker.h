@@ -15,6 +15,8 @@
 // (totalSeconds), and in pace (at least minBytesPerWindow in every
 // lowSpeedSeconds). Memory stays flat: the body goes to the file in pieces.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QThread>
 
@@ -59,6 +61,14 @@ public:
 
     void setLimits(const Limits& limits) { limits_ = limits; }
 
+    // Extra request header lines ("If-None-Match: \"abc\""), for a
+    // conditional request; a 304 answer then ends as Failure::HttpStatus with
+    // httpStatus() 304 and leaves the target as it was.
+    void setRequestHeaders(const QList<QByteArray>& lines) { requestHeaders_ = lines; }
+    // The value of a response header of the final answer (the name in any
+    // case), empty when it was not sent; valid once the transfer has ended.
+    QByteArray responseHeader(QByteArrayView name) const;
+
     // Runs once on the owner's thread after the transfer has ended; then the
     // worker frees itself.
     void setCompletionHandler(CompletionHandler handler) { completionHandler_ = std::move(handler); }
@@ -88,6 +98,9 @@ private:
     QString url_;
     QString targetFile_;
     Limits limits_;
+    QList<QByteArray> requestHeaders_;
+    // Lines of the last response's headers as they came.
+    QList<QByteArray> responseHeaders_;
     CompletionHandler completionHandler_;
 
     bool succeeded_ = false;

@@ -8,12 +8,14 @@
 #include "data/Errors.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
+#include "exchange/SubscriptionChecker.h"
 #include "i18n/Translations.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Platform.h"
 #include "ui/SingleInstance.h"
 #include "updater/InstallRecovery.h"
 #include "version.h"
+#include "widget/TrayMenu.h"
 #include "widget/WidgetDialogs.h"
 #include "widget/WidgetReminders.h"
 #include "widget/WidgetWindow.h"
@@ -24,6 +26,9 @@
 #include <cstdio>
 
 namespace {
+
+// The first check of the class timetable waits until the widget is up.
+constexpr int kFirstCheckDelayMs = 3000;
 
 // Whether the student chose to start with the session (opt.dat: 0 yes, 1 no).
 // An options file that cannot be read says nothing; the refresh reports it.
@@ -100,6 +105,22 @@ int main(int argc, char* argv[])
     // Reminders before a lesson, when zvonki.dat asks for them.
     dayloom::DesktopNotifier notifier;
     dayloom::WidgetReminders reminders(widget, notifier);
+
+    // The class timetable the student follows, checked a moment after the
+    // start, every few hours and at "Refresh now".
+    dayloom::SubscriptionChecker subscription(folder, dayloom::SubscriptionChecker::toolBesideProgram(),
+                                              dayloom::Clock::currentDateTime);
+    QObject::connect(&subscription, &dayloom::SubscriptionChecker::news, &notifier, &dayloom::DesktopNotifier::notify);
+    QObject::connect(&subscription, &dayloom::SubscriptionChecker::checked, &widget, [&widget](bool changed) {
+        if (!changed)
+            return;
+        widget.refresh();
+        for (const char* file : {dayloom::files::kLessons, dayloom::files::kBellTimes})
+            dayloom::SkinnedDialog::announceChanged(QString::fromLatin1(file));
+    });
+    QObject::connect(widget.trayMenu(), &dayloom::TrayMenu::refreshChosen, &subscription,
+                     &dayloom::SubscriptionChecker::checkNow);
+    QTimer::singleShot(kFirstCheckDelayMs, &subscription, &dayloom::SubscriptionChecker::checkNow);
 
     widget.show();
     // Asked for by a shortcut while no widget ran: the menu comes with it.
