@@ -1444,6 +1444,10 @@ Your files were left as they were: </source>
 
 Ваши файлы оставлены как были: </translation>
     </message>
+    <message>
+        <source>The update archive holds an entry no release may hold: %1</source>
+        <translation>В архиве обновления есть то, чего в выпуске быть не может: %1</translation>
+    </message>
 </context>
 <context>
     <name>dayloom::WidgetWindow</name>

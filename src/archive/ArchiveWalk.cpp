@@ -196,6 +196,7 @@ struct ArchiveWalk::State {
     bool headerPending = false;            // a header was read and not yet extracted
     struct archive_entry* entry = nullptr;
     EntryInfo info;
+    qint64 dataRead = 0;
     QString error;
 
     int fail(int code, const QString& why)
@@ -212,6 +213,10 @@ struct ArchiveWalk::State {
     // Creates the folders of parts[0..count) below destination; refuses to
     // pass through a symbolic link or something that is not a folder.
     int makeFolders(const QString& destination, const QStringList& parts, qsizetype count, QString* folder);
+    // Reads the data of the entry whose header was read last, checking its
+    // size and checksum, and hands each block to sink (which answers
+    // kEntryRead to go on); the data's length goes to dataRead.
+    int readData(const std::function<int(const void*, size_t, qint64)>& sink);
     int writeFile(const QString& target);
     int writeDirectory(const QString& target);
     int writeSymlink(const QString& target, const QStringList& parts, const QString& destination);
@@ -477,6 +482,52 @@ int ArchiveWalk::State::writeHardlink(const QString& target, const QString& dest
     });
 }
 
+int ArchiveWalk::State::readData(const std::function<int(const void*, size_t, qint64)>& sink)
+{
+    // libarchive checks no checksum of stored data: we do, as it goes by.
+    const IndexedEntry* ie = indexed;
+    const bool checkCrc = ie && ie->stored && !ie->split && ie->hasCrc;
+    const bool checkBlake2 = ie && ie->stored && !ie->split && ie->hasBlake2;
+    uint32_t crc = 0;
+    std::optional<Blake2sp> blake2;
+    if (checkBlake2)
+        blake2.emplace();
+
+    qint64 written = 0;
+    for (;;) {
+        const void* buffer = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int r = archive_read_data_block(a, &buffer, &size, &offset);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r != ARCHIVE_OK) {
+            const int code = codeForFailure(a);
+            if (r == ARCHIVE_FATAL)
+                failedCode = code;
+            return fail(code, QStringLiteral("%1: %2").arg(info.path, libError()));
+        }
+        if (offset < written || ((checkCrc || checkBlake2) && offset != written))
+            return fail(kBadData, QStringLiteral("%1: data out of order").arg(info.path));
+        if (checkCrc)
+            crc = crc32Update(crc, buffer, size);
+        if (blake2)
+            blake2->update(static_cast<const uint8_t*>(buffer), size);
+        if (const int code = sink(buffer, size, offset))
+            return code;
+        written = offset + static_cast<qint64>(size);
+    }
+    // libarchive can end a damaged RAR5 entry early without a word: the data
+    // must come to exactly the size the header declares.
+    if (info.size >= 0 && written != info.size)
+        return fail(kBadData,
+                    QStringLiteral("%1: data ends after %2 of %3 bytes").arg(info.path).arg(written).arg(info.size));
+    if ((checkCrc && crc != ie->crc) || (blake2 && blake2->final() != ie->blake2))
+        return fail(kBadData, QStringLiteral("%1: data does not match its checksum").arg(info.path));
+    dataRead = written;
+    return kEntryRead;
+}
+
 int ArchiveWalk::State::writeFile(const QString& target)
 {
     const QFileInfo existing(target);
@@ -499,60 +550,31 @@ int ArchiveWalk::State::writeFile(const QString& target)
     if (fd < 0)
         return fail(kCannotCreate, QStringLiteral("%1: %2").arg(temporary, posix::errorText(errno)));
     // Whatever goes wrong, the temporary file goes and the old file stays.
-    auto abandon = [&](int code, const QString& why) {
+    auto abandon = [&](int code) {
         ::close(fd);
         ::unlink(nativeTemporary.constData());
-        return fail(code, why);
+        return code;
     };
     auto systemError = [&] { return QStringLiteral("%1: %2").arg(target, posix::errorText(errno)); };
 
-    // libarchive checks no checksum of stored data: we do, as it goes by.
-    const IndexedEntry* ie = indexed;
-    const bool checkCrc = ie && ie->stored && !ie->split && ie->hasCrc;
-    const bool checkBlake2 = ie && ie->stored && !ie->split && ie->hasBlake2;
-    uint32_t crc = 0;
-    std::optional<Blake2sp> blake2;
-    if (checkBlake2)
-        blake2.emplace();
-
-    qint64 written = 0;
-    for (;;) {
-        const void* buffer = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        const int r = archive_read_data_block(a, &buffer, &size, &offset);
-        if (r == ARCHIVE_EOF)
-            break;
-        if (r != ARCHIVE_OK) {
-            const int code = codeForFailure(a);
-            if (r == ARCHIVE_FATAL)
-                failedCode = code;
-            return abandon(code, QStringLiteral("%1: %2").arg(info.path, libError()));
-        }
-        if (offset < written || ((checkCrc || checkBlake2) && offset != written))
-            return abandon(kBadData, QStringLiteral("%1: data out of order").arg(info.path));
-        if (checkCrc)
-            crc = crc32Update(crc, buffer, size);
-        if (blake2)
-            blake2->update(static_cast<const uint8_t*>(buffer), size);
+    qint64 end = 0;
+    const int read = readData([&](const void* buffer, size_t size, qint64 offset) {
         // A hole (offset past the end) reads as zeros once the file is extended.
-        if (offset > written && ::lseek(fd, offset, SEEK_SET) < 0)
-            return abandon(kCannotCreate, systemError());
+        if (offset > end && ::lseek(fd, offset, SEEK_SET) < 0)
+            return fail(kCannotCreate, systemError());
         if (const int error = posix::writeAll(fd, {static_cast<const char*>(buffer), static_cast<qsizetype>(size)})) {
             errno = error;
-            return abandon(kCannotCreate, systemError());
+            return fail(kCannotCreate, systemError());
         }
-        written = offset + static_cast<qint64>(size);
+        end = offset + static_cast<qint64>(size);
+        return kEntryRead;
+    });
+    if (read != kEntryRead)
+        return abandon(read);
+    if (::ftruncate(fd, dataRead) != 0 || ::fchmod(fd, mode) != 0) {
+        fail(kCannotCreate, systemError());
+        return abandon(kCannotCreate);
     }
-    // libarchive can end a damaged RAR5 entry early without a word: the data
-    // must come to exactly the size the header declares.
-    if (info.size >= 0 && written != info.size)
-        return abandon(kBadData,
-                       QStringLiteral("%1: data ends after %2 of %3 bytes").arg(info.path).arg(written).arg(info.size));
-    if ((checkCrc && crc != ie->crc) || (blake2 && blake2->final() != ie->blake2))
-        return abandon(kBadData, QStringLiteral("%1: data does not match its checksum").arg(info.path));
-    if (::ftruncate(fd, written) != 0 || ::fchmod(fd, mode) != 0)
-        return abandon(kCannotCreate, systemError());
     if (::close(fd) != 0) {
         const QString why = systemError();
         ::unlink(nativeTemporary.constData());
@@ -566,6 +588,28 @@ int ArchiveWalk::State::writeFile(const QString& target)
         return fail(kCannotCreate, why);
     }
     return kEntryRead;
+}
+
+int ArchiveWalk::check()
+{
+    if (!d->a)
+        return d->fail(kUnknown, QStringLiteral("no archive is open"));
+    if (d->failedCode)
+        return d->failedCode;
+    if (!d->headerPending)
+        return d->fail(kUnknown, QStringLiteral("no header was read"));
+    d->headerPending = false;
+    Utf8LocaleScope locale;
+    if (d->info.encrypted)
+        return d->fail(kPasswordNeeded, QStringLiteral("%1: encrypted").arg(d->info.path));
+    if (d->indexed && d->indexed->redirection != 0 && d->indexed->redirection != kRedirUnixSymlink
+        && d->indexed->redirection != kRedirWindowsSymlink && d->indexed->redirection != kRedirHardlink)
+        return d->fail(kBadData, QStringLiteral("%1: redirection of type %2 (not a link) refused")
+                                     .arg(d->info.path)
+                                     .arg(d->indexed->redirection));
+    if (d->info.type != EntryType::File)
+        return kEntryRead;
+    return d->readData([](const void*, size_t, qint64) { return kEntryRead; });
 }
 
 int ArchiveWalk::extract(const QString& destinationFolder)

@@ -94,6 +94,12 @@ public:
     // After a failure that ended the archive, that failure's code.
     int extract(const QString& destinationFolder);
 
+    // Reads the data of the entry whose header was read last without writing
+    // it anywhere, and checks it as extract would: its size, its checksum,
+    // and that it is no redirection other than a link. The same codes as
+    // extract, but never kCannotCreate.
+    int check();
+
     // Closes the archive; harmless when nothing is open.
     void close();
 

@@ -1,7 +1,9 @@
 #include "updater/InstallJournal.h"
 
+#include "archive/ReleaseNames.h"
 #include "data/DataFiles.h"
 #include "data/PosixIo.h"
+#include "updater/InstallManifest.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -70,9 +72,25 @@ QString distrust(const Journal& j)
     for (const QString& f : j.createdFolders)
         if (isReservedName(f.split(u'/')))
             return QStringLiteral("%1: not a folder an install makes").arg(f);
+    for (const QString& f : j.droppedFolders)
+        if (isReservedName(f.split(u'/')) || isStudentDataFile(f))
+            return QStringLiteral("%1: not a folder an install removes").arg(f);
     for (const Item& i : j.items) {
-        if (isReservedName(i.target.split(u'/')))
+        // The manifest is the one name of the installer's own it installs.
+        if (isReservedName(i.target.split(u'/')) && !(i.target == QLatin1String(manifest::kManifestFile) && !i.remove))
             return QStringLiteral("%1: not a file an install writes").arg(i.target);
+        if (i.remove) {
+            if (isStudentDataFile(i.target))
+                return QStringLiteral("%1: the student's file is never removed").arg(i.target);
+            if (!isTemporaryOf(i.backup, i.target, kBackupPrefix))
+                return QStringLiteral("%1: not a backup name of the installer").arg(i.backup);
+            for (const QString& name : {i.target, i.backup}) {
+                if (seen.contains(name))
+                    return QStringLiteral("%1: named twice").arg(name);
+                seen.insert(name);
+            }
+            continue;
+        }
         if (!isTemporaryOf(i.staged, i.target, kStagePrefix))
             return QStringLiteral("%1: not a staged name of the installer").arg(i.staged);
         if (!isTemporaryOf(i.backup, i.target, kBackupPrefix))
@@ -108,16 +126,12 @@ QString backupName(const QString& target, const QString& token, int n)
 
 bool isReservedName(const QStringList& parts)
 {
-    for (const QString& part : parts)
-        if (part.startsWith(u".dayloom-"))
-            return true;
-    return parts.value(0) == u"rar" || (parts.size() == 1 && (parts[0] == u"day.rar" || parts[0] == u"ver.txt"));
+    return archive::rule::isUpdatersName(parts);
 }
 
 bool isStudentDataFile(const QString& relative)
 {
-    return !relative.contains(u'/') && relative != QLatin1String(files::kInstalledRelease)
-           && files::isStudentFile(posix::nativeName(relative).toStdString());
+    return relative != QLatin1String(files::kInstalledRelease) && archive::rule::isStudentsName(relative.split(u'/'));
 }
 
 QByteArray serialize(const Journal& j)
@@ -125,8 +139,15 @@ QByteArray serialize(const Journal& j)
     QByteArray out = QByteArray(kMagic) + '\n' + stateName(j.state) + '\n';
     for (const QString& f : j.createdFolders)
         out += "D " + enc(f) + '\n';
-    for (const Item& i : j.items)
-        out += "F " + enc(i.target) + ' ' + enc(i.staged) + ' ' + enc(i.backup) + ' ' + (i.hadOld ? '1' : '0') + '\n';
+    for (const Item& i : j.items) {
+        if (i.remove)
+            out += "X " + enc(i.target) + ' ' + enc(i.backup) + '\n';
+        else
+            out +=
+                "F " + enc(i.target) + ' ' + enc(i.staged) + ' ' + enc(i.backup) + ' ' + (i.hadOld ? '1' : '0') + '\n';
+    }
+    for (const QString& f : j.droppedFolders)
+        out += "E " + enc(f) + '\n';
     return out;
 }
 
@@ -157,6 +178,17 @@ Parsed parse(const QByteArray& bytes)
         if (f.size() == 2 && f[0] == "D") {
             if (const auto folder = dec(f[1])) {
                 j.createdFolders << *folder;
+                lineOk = true;
+            }
+        } else if (f.size() == 2 && f[0] == "E") {
+            if (const auto folder = dec(f[1])) {
+                j.droppedFolders << *folder;
+                lineOk = true;
+            }
+        } else if (f.size() == 3 && f[0] == "X") {
+            const auto target = dec(f[1]), backup = dec(f[2]);
+            if (target && backup) {
+                j.items.push_back({*target, QString(), *backup, true, true});
                 lineOk = true;
             }
         } else if (f.size() == 5 && f[0] == "F") {

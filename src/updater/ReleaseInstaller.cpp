@@ -122,6 +122,17 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     // the program's (hard links), so they are removed, never written over.
     if (!posix::removeTree(lock.rarFd(), "unpack"))
         return fail(QStringLiteral("%1: %2").arg(unpackFolder, posix::errorText(errno)));
+
+    // The archive must be a release by the rule the publisher's tool packs
+    // and verifies by, before anything of it is written: its headers alone
+    // tell (names, depth, count, sizes, kinds).
+    result.rule = archive::rule::checkArchive(archive.get(), false, [this] { step(); });
+    if (!result.rule.ok()) {
+        result.outcome = Outcome::NotARelease;
+        dropArchive();
+        return result;
+    }
+
     const UniqueFd unpackFd = posix::openOrMakeRealFolder(lock.rarFd(), "unpack");
     if (!unpackFd.valid())
         return fail(QStringLiteral("%1: %2").arg(unpackFolder, posix::errorText(errno)));
@@ -129,8 +140,9 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     if (!result.unpack.clean()) {
         result.outcome = Outcome::UnpackFailed;
         dropArchive();
-        // What was written stays to be looked at; half-written files go.
-        removeWalkTemporaries(unpackFolder);
+        // Nothing of a refused release stays behind: the next install
+        // starts from an empty trial folder, whatever this one left.
+        posix::removeTree(lock.rarFd(), "unpack");
         return result;
     }
     if (result.unpack.written.empty()) {
@@ -140,7 +152,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     }
 
     // Step 2: the plan.
-    PlanResult planned = planInstall(folderFd.get(), result.unpack.written);
+    PlanResult planned = planInstall(folderFd.get(), result.unpack.written, verFileBytes);
     if (!planned.ok)
         return fail(QStringLiteral("%1%2: %3").arg(folder_, planned.path, planned.why));
     result.keptDataFiles = planned.plan.keptDataFiles;
@@ -160,7 +172,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
         return giveUp(t.error());
     QString why;
     if (!stageRelease(
-            t, planned.plan, unpackFd.get(), verFileBytes, [this] { step(); }, &why))
+            t, planned.plan, unpackFd.get(), [this] { step(); }, &why))
         return giveUp(why);
 
     // Step 4: the commit.

@@ -23,6 +23,7 @@
 // rar folder (InstallLock), so a widget started during an install leaves it
 // alone.
 
+#include "archive/ReleaseRule.h"
 #include "archive/Unpack.h"
 #include "updater/ReleaseSignature.h"
 
@@ -39,13 +40,15 @@ struct InstallResult {
         Installed,    // the new release is in place
         NoArchive,    // no archive to install
         Refused,      // the signature check failed (verdict)
-        UnpackFailed, // the trial unpacking was not clean (unpack)
+        NotARelease,  // the archive breaks the release rule (rule); nothing was unpacked
+        UnpackFailed, // the trial unpacking was not clean (unpack); what it wrote is gone
         Empty,        // the archive holds no entry
         Failed,       // staging or replacing a file failed (detail); the old release stands
     };
     Outcome outcome = Outcome::NoArchive;
     release::Verdict verdict = release::Verdict::Ok;
     archive::UnpackResult unpack;
+    archive::rule::Report rule;
     QString detail;             // which file and why, in the user's language
     QStringList keptDataFiles;  // the student's files left as they were
     int archiveRemoveError = 0; // errno when the archive could not be deleted after the install

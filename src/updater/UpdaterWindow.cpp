@@ -442,6 +442,19 @@ bool UpdaterWindow::installRelease(bool* refused)
         updater::showMessage(installRefusalText(result.verdict)
                              + tr("\n\nThe version on the server will be checked again."));
         return false;
+    case Outcome::NotARelease: {
+        if (result.rule.ruleBroken) {
+            updater::showMessage(tr("The update archive holds an entry no release may hold: %1").arg(result.rule.entry)
+                                 + untouched);
+            return false;
+        }
+        // The walk itself failed: said as the unpacking says it.
+        archive::UnpackResult walk;
+        walk.outcome = archive::UnpackResult::Outcome::WalkFailed;
+        walk.code = result.rule.code;
+        updater::showMessage(walk.message(archivePath) + untouched);
+        return false;
+    }
     case Outcome::UnpackFailed: updater::showMessage(result.unpack.message(archivePath) + untouched); return false;
     case Outcome::Empty: updater::showMessage(tr("The update archive is empty. Nothing was installed.")); return false;
     case Outcome::Failed: updater::showMessage(tr("Install error: %1").arg(result.detail) + untouched); return false;

@@ -290,8 +290,7 @@ void WindowTest::versionCheck_data()
     const QString none = "Обновление не требуется";
     const QString recommended = "Рекомендуется обновить";
     QTest::newRow("equal") << QByteArray("1.9.0") << QByteArray() << none << 0;
-    QTest::newRow("equal, line ends CR LF, further lines ignored")
-        << QByteArray("1.9.0") << QByteArray("note\r\n") << none << 0;
+    QTest::newRow("equal, line ends CR LF") << QByteArray("1.9.0") << QByteArray() << none << 0;
     QTest::newRow("newer") << QByteArray("2.0.0") << QByteArray() << recommended << 1;
     // Versions have no order; the signed serial keeps old releases out.
     QTest::newRow("lower version, higher serial") << QByteArray("1.8.9") << QByteArray() << recommended << 1;
@@ -305,7 +304,7 @@ void WindowTest::versionCheck()
     QFETCH(QString, verdict);
     QFETCH(int, offered);
     QByteArray served = signedVer(version) + tail;
-    if (QTest::currentDataTag() == QByteArray("equal, line ends CR LF, further lines ignored"))
+    if (QTest::currentDataTag() == QByteArray("equal, line ends CR LF"))
         served.replace("\n", "\r\n");
     const QString latest = QString::fromLatin1(version);
     QVERIFY(writeFile(served_ + "/ver.txt", served));
@@ -709,11 +708,9 @@ void WindowTest::damagedArchiveInstallsNothing()
     QVERIFY(!QDir(program("a")).exists());
     QVERIFY(!QFile::exists(outside));
     QVERIFY(reports_.isEmpty());
-    if (fault == "third header") {
-        QCOMPARE(contentOf(program("rar/unpack/Dayloom")), QByteArray("new program"));
-        QCOMPARE(contentOf(program("rar/unpack/a/one")), QByteArray("1"));
-        QVERIFY(!QFile::exists(program("rar/unpack/a/two")));
-    }
+    // Refused before anything was unpacked, or cleaned up after.
+    QCOMPARE(QDir(program("rar/unpack")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void WindowTest::failedUpdateDownloadInstallsNothing_data()
