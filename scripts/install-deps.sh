@@ -15,6 +15,7 @@ packages=(
   libyaml-cpp-dev python3-jsonschema python3-yaml
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool dunst
   hsetroot x11-xserver-utils patchelf
+  desktop-file-utils appstream
   fonts-dejavu-core fonts-liberation fonts-noto-core
 )
 
