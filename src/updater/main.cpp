@@ -3,6 +3,7 @@
 
 #include "art/Pictures.h"
 #include "i18n/Translations.h"
+#include "platform/RuntimeFiles.h"
 #include "ui/SingleInstance.h"
 #include "updater/DownloadWorker.h"
 #include "updater/InstallRecovery.h"
@@ -18,6 +19,10 @@ int main(int argc, char** argv)
 {
     // Once, before any thread exists: libcurl's global set-up is not thread-safe.
     curl_global_init(CURL_GLOBAL_DEFAULT);
+
+    // Before Qt opens qt.conf, its plugins and their libraries.
+    if (!dayloom::runtime::checkBeforeQt("upgrade"))
+        return 1;
 
     int status = 0;
     bool transfersEnded = true;

@@ -8,6 +8,7 @@
 #include "i18n/Translations.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Platform.h"
+#include "platform/RuntimeFiles.h"
 #include "ui/SingleInstance.h"
 #include "updater/InstallRecovery.h"
 #include "version.h"
@@ -43,6 +44,8 @@ bool autostartChosen()
 
 int main(int argc, char* argv[])
 {
+    if (!dayloom::runtime::checkBeforeQt("Dayloom"))
+        return 1;
     QApplication app(argc, argv);
     dayloom::i18n::installTranslations();
     QApplication::setApplicationName(QStringLiteral("Dayloom"));
