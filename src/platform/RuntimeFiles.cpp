@@ -78,15 +78,13 @@ bool checkBeforeQt(const char* programName)
     const std::string found = unusableFiles(folder);
     if (found.empty())
         return true;
-    // Said in both languages the program speaks: the interface language is
-    // not known before Qt is.
+    // Standard error only: nothing of the interface exists yet, and its
+    // language is not known before Qt is.
     std::fprintf(stderr,
                  "%s: these files of the program folder %s are not regular files, and reading them would hold "
                  "the program for ever:\n%s"
-                 "Replace them with the files of the release (unpack the program again).\n"
-                 "%s: эти файлы папки программы %s - не обычные файлы, и их чтение остановило бы программу "
-                 "навсегда (см. список выше). Замените их файлами выпуска (распакуйте программу заново).\n",
-                 programName, folder.c_str(), found.c_str(), programName, folder.c_str());
+                 "Replace them with the files of the release (unpack the program again).\n",
+                 programName, folder.c_str(), found.c_str());
     return false;
 }
 

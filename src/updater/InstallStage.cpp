@@ -1,6 +1,7 @@
 #include "updater/InstallStage.h"
 
 #include "data/PosixIo.h"
+#include "updater/SystemErrorText.h"
 
 #include <cerrno>
 
@@ -78,7 +79,7 @@ bool stageRelease(const InstallTransaction& t, const InstallPlan& plan, int unpa
         if (i.remove)
             continue; // taken away at the commit; nothing to make
         const auto fail = [&](int e) {
-            *error = QStringLiteral("%1: %2").arg(t.abs(i.target), posix::errorText(e));
+            *error = QStringLiteral("%1: %2").arg(t.abs(i.target), systemErrorText(e));
             return false;
         };
         QByteArray staged;

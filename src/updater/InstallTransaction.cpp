@@ -1,4 +1,5 @@
 #include "updater/InstallTransaction.h"
+#include "updater/SystemErrorText.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -98,7 +99,7 @@ UniqueFd InstallTransaction::openParent(const QString& relative, QByteArray* lea
 
 bool InstallTransaction::fail(const QString& relative, int error)
 {
-    return failWith(relative, posix::errorText(error));
+    return failWith(relative, systemErrorText(error));
 }
 
 bool InstallTransaction::failWith(const QString& relative, const QString& why)

@@ -7,6 +7,7 @@
 #include "updater/InstallRecovery.h"
 #include "updater/InstallStage.h"
 #include "updater/InstallTransaction.h"
+#include "updater/SystemErrorText.h"
 
 #include <QCoreApplication>
 
@@ -98,7 +99,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
 
     const UniqueFd folderFd(::open(posix::nativeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderFd.valid())
-        return fail(QStringLiteral("%1: %2").arg(folder_, posix::errorText(errno)));
+        return fail(QStringLiteral("%1: %2").arg(folder_, systemErrorText(errno)));
     const InstallLock lock(folderFd.get());
     if (lock.status() == InstallLock::Status::Busy) {
         result.outcome = Outcome::Failed;
@@ -107,7 +108,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
         return result;
     }
     if (!lock.held())
-        return fail(QStringLiteral("%1rar: %2").arg(folder_, posix::errorText(lock.error())));
+        return fail(QStringLiteral("%1rar: %2").arg(folder_, systemErrorText(lock.error())));
     const RecoveryReport recovery = recoverLocked(folderFd.get(), folder_);
     if (recovery.outcome == RecoveryReport::Outcome::LeftAlone) {
         // Installing over it would lose what it says and reuse what it left.
@@ -121,7 +122,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     // A fresh trial folder: after an install its files share their data with
     // the program's (hard links), so they are removed, never written over.
     if (!posix::removeTree(lock.rarFd(), "unpack"))
-        return fail(QStringLiteral("%1: %2").arg(unpackFolder, posix::errorText(errno)));
+        return fail(QStringLiteral("%1: %2").arg(unpackFolder, systemErrorText(errno)));
 
     // The archive must be a release by the rule the publisher's tool packs
     // and verifies by, before anything of it is written: its headers alone
@@ -135,7 +136,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
 
     const UniqueFd unpackFd = posix::openOrMakeRealFolder(lock.rarFd(), "unpack");
     if (!unpackFd.valid())
-        return fail(QStringLiteral("%1: %2").arg(unpackFolder, posix::errorText(errno)));
+        return fail(QStringLiteral("%1: %2").arg(unpackFolder, systemErrorText(errno)));
     result.unpack = archive::unpackArchive(archive.get(), pinnedPath(unpackFd.get()), [this] { step(); });
     if (!result.unpack.clean()) {
         result.outcome = Outcome::UnpackFailed;

@@ -15,6 +15,7 @@
 #include "updater/VersionRule.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -126,6 +127,9 @@ UpdaterWindow::UpdaterWindow(Settings settings, QWidget* parent)
         move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
     }
 
+    // The folder comes from the program's own path and nothing else can
+    // fail it: the button always has somewhere to put a download.
+    programFolder_ = version::updaterFolderOf(settings_.programFilePath);
     loadInstalledVersion();
     refreshShape();
 }
@@ -231,23 +235,54 @@ void UpdaterWindow::paintEvent(QPaintEvent*)
         Qt::QueuedConnection);
 }
 
+QByteArray UpdaterWindow::readInstalledVersion() const
+{
+    const QString stampName = QString::fromLatin1(files::kVersionStamp);
+    try {
+        return version::readFirstLine(stampName);
+    } catch (const InOutError& e) {
+        const QString stamp = QDir::current().absoluteFilePath(stampName);
+        if (e.code() != 2)
+            throw Error(e.text() + u'\n'
+                        + tr("The installed version could not be read from %1. Check that it is a file you may read, "
+                             "or delete it: the widget writes it again.")
+                              .arg(stamp));
+        // The widget has not run here yet (a folder just unpacked): the
+        // installed release's record names the version as well.
+        const QString record = programFolder_ + QString::fromLatin1(release::kInstalledReleaseFile);
+        try {
+            const QByteArray line = release::firstLine(readBounded(record, release::kMaxVerFileBytes));
+            if (!line.isEmpty())
+                return line;
+        } catch (const Error&) {
+        }
+        throw Error(e.text() + u'\n'
+                    + tr("The installed version is not known: there is neither %1 nor %2. Start the widget once, "
+                         "or unpack the program again.")
+                          .arg(stamp, record));
+    }
+}
+
 void UpdaterWindow::loadInstalledVersion()
 {
     guarded([this] {
-        QByteArray stamp;
-        try {
-            stamp = version::readFirstLine(QString::fromLatin1(files::kVersionStamp));
-        } catch (const Error&) {
-            if (stampFailureReported_)
-                return;
-            stampFailureReported_ = true;
-            throw;
+        // After an install here the installed version is the release's: the
+        // widget still running writes its own, older one until it restarts.
+        if (!installedHere_) {
+            QByteArray stamp;
+            try {
+                stamp = readInstalledVersion();
+            } catch (const Error&) {
+                if (stampFailureReported_)
+                    return;
+                stampFailureReported_ = true;
+                throw;
+            }
+            stampFailureReported_ = false;
+            installedVersion_ = stamp;
         }
-        stampFailureReported_ = false;
-        installedVersion_ = stamp;
         setLabelText(installedVersionLabel_, decodeText(installedVersion_));
         setLabelText(greetingLabel_, tr("Welcome to\nthe update wizard"));
-        programFolder_ = version::updaterFolderOf(settings_.programFilePath);
     });
     if (shapeDirty_)
         refreshShape();
@@ -264,10 +299,9 @@ void UpdaterWindow::setBusy(bool on)
 
 void UpdaterWindow::checkOrInstallUpdate()
 {
-    // Until a start-up run has got as far as the folder, there is nowhere to
-    // put a download; while a transfer or an install runs, a second one would
-    // meet it at the same file.
-    if (busy_ || programFolder_.isEmpty())
+    // While a transfer or an install runs, a second one would meet it at the
+    // same file.
+    if (busy_)
         return;
     if (!updateOffered_)
         startDownload(QString::fromLatin1(version::kVersionFile), &UpdaterWindow::reviewLatestVersion);
@@ -460,6 +494,17 @@ bool UpdaterWindow::installRelease(bool* refused)
     case Outcome::Failed: updater::showMessage(tr("Install error: %1").arg(result.detail) + untouched); return false;
     case Outcome::Installed: break;
     }
+
+    // The window shows what now stands: the installed version, and no offer
+    // of what was just installed.
+    installedHere_ = true;
+    installedVersion_ = release::firstLine(verBytes);
+    updateOffered_ = false;
+    actionButton_->setText(tr("Check"));
+    setLabelText(installedVersionLabel_, decodeText(installedVersion_));
+    setLabelText(verdictLabel_, tr("Updated"));
+    if (shapeDirty_)
+        refreshShape();
 
     QString done = tr("Updated");
     if (!result.keptDataFiles.isEmpty())

@@ -39,7 +39,7 @@ public:
     ~UpdaterWindow() override;
 
     // The start-up step, run again after every repaint: reads the installed
-    // version ("ver.v") and learns the program folder.
+    // version ("ver.v", or without one the installed release's record).
     void loadInstalledVersion();
     // The button: checks the server's ver.txt, or once an update has been
     // offered, downloads and installs it.
@@ -51,7 +51,7 @@ public:
     void fadeOutAndClose();
 
     const QByteArray& installedVersion() const { return installedVersion_; }
-    // Empty until a start-up run has got as far as the folder; ends in "/".
+    // The folder of the program file; ends in "/".
     const QString& programFolder() const { return programFolder_; }
     // A check recommended an update: the next press fetches and installs it.
     bool updateOffered() const { return updateOffered_; }
@@ -83,6 +83,8 @@ protected:
 
 private:
     void buildControls();
+    // ver.v from the current directory, else the installed release's record.
+    QByteArray readInstalledVersion() const;
     void startDownload(const QString& name, void (UpdaterWindow::*handler)(DownloadWorker*, bool));
     // False when nothing was installed; *refused tells a release the
     // signature check turned away from one that failed.
@@ -100,6 +102,8 @@ private:
     QByteArray installedVersion_;
     QString programFolder_;
     bool updateOffered_ = false;
+    // A release was installed by this window: its version is what is installed.
+    bool installedHere_ = false;
 
     bool busy_ = false;
     bool startupQueued_ = false;

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace dayloom;
@@ -64,6 +65,7 @@ private slots:
 
     void startUpReadsTheStampAtEveryRepaint();
     void missingStampIsReportedOnce();
+    void withoutAStampTheInstalledReleaseNamesTheVersion();
     void versionCheck_data();
     void versionCheck();
     void failedCheckSaysSo_data();
@@ -84,6 +86,8 @@ private slots:
     void failedUpdateDownloadInstallsNothing();
     void newerReleaseNeedsAHigherSerial();
     void missingArchiveIsNamed();
+    void installFailuresAreSaidInTheInterfaceLanguage_data();
+    void installFailuresAreSaidInTheInterfaceLanguage();
     void pressesDuringATransferOrAnInstallAreIgnored();
     void closePictureFadesAndCloses();
     void messageBoxShowsItsWholeText_data();
@@ -249,6 +253,7 @@ void WindowTest::missingStampIsReportedOnce()
     const QString elsewhere = dir_->filePath("elsewhere");
     QVERIFY(QDir().mkpath(elsewhere));
     QVERIFY(QDir::setCurrent(elsewhere));
+    QVERIFY(writeFile(served_ + "/ver.txt", signedVer("2.0.0")));
     makeForm(server_->base());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -256,20 +261,23 @@ void WindowTest::missingStampIsReportedOnce()
         form_->repaint();
         QTest::qWait(10);
     }
-    QCOMPARE(reports_, QStringList{"File not found"});
+    // The original's words first, then in the interface language which file and what to do.
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY2(reports_.first().startsWith("File not found\nУстановленная версия неизвестна: нет ни " + elsewhere
+                                         + "/ver.v, ни " + programFolder_ + "/release.txt."),
+             qPrintable(reports_.first()));
     QCOMPARE(label("Label1")->text(), QString("1.5.1"));
-    QVERIFY(form_->programFolder().isEmpty());
+    QCOMPARE(form_->programFolder(), programFolder_ + '/');
 
-    // Nowhere to download to yet: the button does nothing.
-    button()->click();
-    QVERIFY(!form_->busy());
-    QTest::qWait(100);
-    QVERIFY(server_->requests().isEmpty());
+    // The button checks all the same.
+    press();
+    QCOMPARE(server_->requests().size(), 1);
+    QVERIFY(server_->requests().first().startsWith("/ver.txt"));
+    QCOMPARE(label("Label4")->text(), QString("2.0.0"));
 
     QVERIFY(writeFile(elsewhere + "/ver.v", "1.9.0"));
     form_->repaint();
     QTRY_COMPARE(label("Label1")->text(), QString("1.9.0"));
-    QCOMPARE(form_->programFolder(), programFolder_ + '/');
 
     // Once it has been read, losing it again is a new failure worth a report.
     QVERIFY(QFile::remove(elsewhere + "/ver.v"));
@@ -278,6 +286,21 @@ void WindowTest::missingStampIsReportedOnce()
     QTest::qWait(50);
     QCOMPARE(reports_.size(), 2);
     QCOMPARE(label("Label1")->text(), QString("1.9.0"));
+}
+
+void WindowTest::withoutAStampTheInstalledReleaseNamesTheVersion()
+{
+    // A folder just unpacked from the download: no ver.v yet, its release.txt.
+    QVERIFY(QFile::remove(program("ver.v")));
+    QVERIFY(writeFile(program("release.txt"), signedVer("1.9.0", {20, kFresh})));
+    QVERIFY(writeFile(served_ + "/ver.txt", signedVer("1.9.0", {21, kFresh})));
+    makeForm(server_->base());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(label("Label1")->text(), QString("1.9.0"));
+    press();
+    QCOMPARE(label("Label6")->text(), QString("Обновление не требуется"));
+    QVERIFY(reports_.isEmpty());
 }
 
 void WindowTest::versionCheck_data()
@@ -515,7 +538,10 @@ void WindowTest::pipesInPlaceOfItsFilesDoNotHoldTheWindow()
         QVERIFY(stamp.made());
         makeForm(server_->base());
         QVERIFY(!stamp.waitedOn());
-        QCOMPARE(reports_, QStringList{"File access denied"});
+        QCOMPARE(reports_.size(), 1);
+        QVERIFY2(reports_.first().startsWith("File access denied\nУстановленную версию не удалось прочитать из "
+                                             + program("ver.v")),
+                 qPrintable(reports_.first()));
         QCOMPARE(label("Label1")->text(), QString("1.5.1"));
     }
 }
@@ -584,9 +610,16 @@ void WindowTest::installsASignedRelease()
     QVERIFY(QFile::exists(program("ver.txt")));
     // The installed release is kept: later checks compare serials with it.
     QCOMPARE(contentOf(program("release.txt")), contentOf(served_ + "/ver.txt"));
-    // Nothing changes on screen.
-    QCOMPARE(button()->text(), QString("Обновить"));
-    QVERIFY(form_->updateOffered());
+    // The window shows what now stands: the new version, and no offer of it.
+    QCOMPARE(label("Label1")->text(), QString("2.0.0"));
+    QCOMPARE(label("Label6")->text(), QString("Обновлено"));
+    QCOMPARE(button()->text(), QString("Проверить"));
+    QVERIFY(!form_->updateOffered());
+    // Even when the widget still running stamps its old version meanwhile.
+    QVERIFY(writeFile(program("ver.v"), "1.9.0"));
+    form_->repaint();
+    QTest::qWait(50);
+    QCOMPARE(label("Label1")->text(), QString("2.0.0"));
 }
 
 void WindowTest::refusedReleaseChangesNothing_data()
@@ -806,6 +839,43 @@ void WindowTest::missingArchiveIsNamed()
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
     QVERIFY(!QDir(program("rar")).exists());
     QVERIFY(reports_.isEmpty());
+}
+
+void WindowTest::installFailuresAreSaidInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a file where rar goes") << "rar file"
+                                           << "rar: файл стоит там, где должна быть папка";
+    QTest::newRow("a link as the journal") << "journal link"
+                                           << "символическая ссылка, а не журнал";
+    QTest::newRow("a FIFO as the journal") << "journal fifo"
+                                           << "не обычный файл";
+}
+
+void WindowTest::installFailuresAreSaidInTheInterfaceLanguage()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, said);
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
+    offerUpdate(server_->base());
+    const QString journal = program(".dayloom-install.journal");
+    if (fault == "rar file")
+        QVERIFY(writeFile(program("rar"), "not a folder"));
+    else if (fault == "journal link")
+        QVERIFY(QFile::link(program("elsewhere"), journal));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+
+    press();
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.first().contains(said), qPrintable(messages_.first()));
+    // One language: no word of the system's English.
+    static const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+    QString withoutNames = messages_.first();
+    withoutNames.remove(programFolder_).remove(".dayloom-install.journal").remove("rar");
+    QVERIFY2(!english.match(withoutNames).hasMatch(), qPrintable(messages_.first()));
+    QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
 }
 
 void WindowTest::pressesDuringATransferOrAnInstallAreIgnored()
