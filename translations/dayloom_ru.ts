@@ -326,6 +326,10 @@
         <source>Could not download the update: %1. Nothing was installed.</source>
         <translation>Не удалось загрузить обновление: %1. Ничего не установлено.</translation>
     </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Отменено</translation>
+    </message>
 </context>
 <context>
     <name>bell_times_preview</name>
@@ -1600,6 +1604,34 @@ Your files were left as they were: </source>
     <message>
         <source>The installed version is not known: there is neither %1 nor %2. Start the widget once, or unpack the program again.</source>
         <translation>Установленная версия неизвестна: нет ни %1, ни %2. Запустите виджет один раз или распакуйте программу заново.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Соединение</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 МБ/с</translation>
+    </message>
+    <message>
+        <source>%1 of %2 MB, %3</source>
+        <translation>%1 из %2 МБ, %3</translation>
+    </message>
+    <message>
+        <source>%1 MB, %2</source>
+        <translation>%1 МБ, %2</translation>
+    </message>
+    <message>
+        <source>Unpacking: %1 of %2</source>
+        <translation>Распаковка: %1 из %2</translation>
+    </message>
+    <message>
+        <source>Download cancelled</source>
+        <translation>Загрузка отменена</translation>
     </message>
 </context>
 <context>

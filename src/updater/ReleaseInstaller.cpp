@@ -62,6 +62,11 @@ void ReleaseInstaller::setAfterEachStep(std::function<void()> afterEachStep)
     afterEachStep_ = std::move(afterEachStep);
 }
 
+void ReleaseInstaller::setUnpackProgress(std::function<void(int, int)> progress)
+{
+    unpackProgress_ = std::move(progress);
+}
+
 void ReleaseInstaller::step()
 {
     if (afterEachStep_)
@@ -137,7 +142,12 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     const UniqueFd unpackFd = posix::openOrMakeRealFolder(lock.rarFd(), "unpack");
     if (!unpackFd.valid())
         return fail(QStringLiteral("%1: %2").arg(unpackFolder, systemErrorText(errno)));
-    result.unpack = archive::unpackArchive(archive.get(), pinnedPath(unpackFd.get()), [this] { step(); });
+    int unpacked = 0;
+    result.unpack = archive::unpackArchive(archive.get(), pinnedPath(unpackFd.get()), [&] {
+        if (unpackProgress_)
+            unpackProgress_(++unpacked, result.rule.entries);
+        step();
+    });
     if (!result.unpack.clean()) {
         result.outcome = Outcome::UnpackFailed;
         dropArchive();

@@ -63,6 +63,8 @@ public:
     // replaced, each change of the journal): the window processes its
     // waiting messages there.
     void setAfterEachStep(std::function<void()> afterEachStep);
+    // Told after each entry of the trial unpacking: entries done, entries in all.
+    void setUnpackProgress(std::function<void(int done, int total)> progress);
 
     // verFileBytes: the downloaded ver.txt, checked against policy (expiry,
     // installed serial) as well as the key. It is installed as release.txt in
@@ -76,6 +78,7 @@ private:
     QString folder_;
     QByteArray publicKey_;
     std::function<void()> afterEachStep_;
+    std::function<void(int, int)> unpackProgress_;
 };
 
 } // namespace dayloom::updater

@@ -32,6 +32,7 @@ QString transferFailureText(DownloadWorker::Failure failure, long httpStatus)
     case F::DiskFull: return QCoreApplication::translate("UpdaterMessage", "The disk is full");
     case F::LocalError: return QCoreApplication::translate("UpdaterMessage", "Could not write the file");
     case F::Abandoned: return QCoreApplication::translate("UpdaterMessage", "The download was interrupted");
+    case F::Cancelled: return QCoreApplication::translate("UpdaterMessage", "Cancelled");
     }
     return QCoreApplication::translate("UpdaterMessage", "The download failed");
 }

@@ -19,10 +19,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -166,6 +169,19 @@ void UpdaterWindow::buildControls()
     verdictLabel_->setWordWrap(true);
     verdictLabel_->setGeometry(8, 88, 170, 26);
 
+    // While day.rar downloads or unpacks: how far, how much and how fast,
+    // where the verdict stands otherwise.
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar"));
+    progressBar_->setGeometry(8, 91, 170, 20);
+    progressBar_->setTextVisible(true);
+    progressBar_->setAlignment(Qt::AlignCenter);
+    progressBar_->setFont(formFont(10));
+    progressBar_->hide();
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(250);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { showTransferProgress(); });
+
     actionButton_ = new QPushButton(tr("Check"), this);
     actionButton_->setObjectName(QStringLiteral("Button2"));
     actionButton_->setGeometry(18, 114, 151, 25);
@@ -189,6 +205,10 @@ UpdaterWindow::TransferLimits UpdaterWindow::defaultLimits()
     limits.version.maxBytes = release::kMaxVerFileBytes;
     limits.archive.totalSeconds = DAYLOOM_UPDATE_ARCHIVE_SECONDS;
     limits.archive.maxBytes = DAYLOOM_UPDATE_MAX_BYTES;
+    // A stall: less than this in a stretch of lowSpeedSeconds (30 s) is no
+    // progress for an archive of many megabytes (at 40 bytes a second it
+    // would take days), so the transfer gives up instead of sitting there.
+    limits.archive.minBytesPerWindow = 64 * 1024;
     return limits;
 }
 
@@ -299,10 +319,13 @@ void UpdaterWindow::setBusy(bool on)
 
 void UpdaterWindow::checkOrInstallUpdate()
 {
-    // While a transfer or an install runs, a second one would meet it at the
-    // same file.
-    if (busy_)
+    // While a transfer runs the button cancels it; while an install runs it
+    // is disabled. A second transfer would meet the first at the same file.
+    if (busy_) {
+        if (transfer_)
+            transfer_->cancel();
         return;
+    }
     if (!updateOffered_)
         startDownload(QString::fromLatin1(version::kVersionFile), &UpdaterWindow::reviewLatestVersion);
     else
@@ -320,7 +343,72 @@ void UpdaterWindow::startDownload(const QString& name, void (UpdaterWindow::*han
             (self.data()->*handler)(sender, succeeded);
     });
     setBusy(true);
+    transfer_ = worker;
+    transferIsArchive_ = archive;
+    speedSamples_.clear();
+    transferClock_.start();
+    actionButton_->setText(tr("Cancel"));
+    if (archive) {
+        verdictLabel_->hide();
+        progressBar_->setRange(0, 0);
+        progressBar_->setFormat(tr("Connecting"));
+        progressBar_->show();
+    }
+    progressTimer_->start();
     worker->start();
+}
+
+void UpdaterWindow::endTransfer()
+{
+    progressTimer_->stop();
+    transfer_ = nullptr;
+    actionButton_->setText(updateOffered_ ? tr("Update") : tr("Check"));
+    progressBar_->hide();
+    verdictLabel_->show();
+}
+
+QString UpdaterWindow::megabytes(qint64 bytes)
+{
+    return QLocale().toString(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+
+void UpdaterWindow::showTransferProgress()
+{
+    if (!transfer_ || !transferIsArchive_)
+        return;
+    const qint64 received = transfer_->receivedBytes();
+    const qint64 expected = transfer_->expectedBytes();
+    // The speed over the last few seconds, not since the start: a stall
+    // shows as one.
+    const qint64 now = transferClock_.elapsed();
+    speedSamples_.push_back({now, received});
+    while (speedSamples_.size() > 2 && now - speedSamples_.front().first > 3000)
+        speedSamples_.pop_front();
+    const auto& first = speedSamples_.front();
+    const qint64 span = now - first.first;
+    const qint64 speed = span > 0 ? (received - first.second) * 1000 / span : 0;
+    const QString rate = tr("%1 MB/s").arg(megabytes(speed));
+    if (expected > 0) {
+        progressBar_->setRange(0, 1000);
+        progressBar_->setValue(int(qMin<qint64>(1000, received * 1000 / expected)));
+        progressBar_->setFormat(tr("%1 of %2 MB, %3").arg(megabytes(received), megabytes(expected), rate));
+    } else if (received > 0) {
+        progressBar_->setRange(0, 0);
+        progressBar_->setFormat(tr("%1 MB, %2").arg(megabytes(received), rate));
+    }
+}
+
+void UpdaterWindow::showUnpackProgress(int done, int total)
+{
+    if (total <= 0)
+        return;
+    if (!progressBar_->isVisible()) {
+        verdictLabel_->hide();
+        progressBar_->show();
+    }
+    progressBar_->setRange(0, total);
+    progressBar_->setValue(done);
+    progressBar_->setFormat(tr("Unpacking: %1 of %2").arg(done).arg(total));
 }
 
 bool UpdaterWindow::releasePolicy(release::Policy* policy, QString* refusal) const
@@ -351,6 +439,7 @@ bool UpdaterWindow::releasePolicy(release::Policy* policy, QString* refusal) con
 void UpdaterWindow::reviewLatestVersion(DownloadWorker* sender, bool succeeded)
 {
     setBusy(false);
+    endTransfer();
     guarded([this, sender, succeeded] {
         if (!succeeded) {
             setLabelText(verdictLabel_, updater::transferFailureText(sender ? sender->failure()
@@ -399,10 +488,22 @@ void UpdaterWindow::installDownloadedUpdate(DownloadWorker* sender, bool succeed
         // stays dead for the whole step.
         struct EndOfStep {
             UpdaterWindow* window;
-            ~EndOfStep() { window->setBusy(false); }
+            ~EndOfStep()
+            {
+                window->setBusy(false);
+                window->actionButton_->setEnabled(true);
+                window->progressBar_->hide();
+                window->verdictLabel_->show();
+            }
         } endOfStep{this};
 
+        endTransfer();
         guarded([this, sender, succeeded, &refused] {
+            if (!succeeded && sender && sender->failure() == DownloadWorker::Failure::Cancelled) {
+                // Asked for: said on the window, no box.
+                setLabelText(verdictLabel_, tr("Download cancelled"));
+                return;
+            }
             if (!succeeded) {
                 updater::showMessage(updater::archiveTransferFailureText(
                     sender ? sender->failure() : DownloadWorker::Failure::NoConnection,
@@ -459,6 +560,9 @@ bool UpdaterWindow::installRelease(bool* refused)
 
     updater::ReleaseInstaller installer(programFolder_, settings_.publicKeyBase64);
     installer.setAfterEachStep([] { QCoreApplication::processEvents(); });
+    installer.setUnpackProgress([this](int done, int total) { showUnpackProgress(done, total); });
+    // Nothing to cancel from here on: the install runs whole or not at all.
+    actionButton_->setEnabled(false);
     const updater::InstallResult result = installer.install(verBytes, policy);
     const QString untouched = tr("\n\nThe update was not installed: the program files are unchanged.");
     using Outcome = updater::InstallResult::Outcome;

@@ -14,13 +14,19 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
+#include <utility>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace dayloom {
 
@@ -92,6 +98,11 @@ private:
     void recheckAfterRefusal();
     bool releasePolicy(release::Policy* policy, QString* refusal) const;
     void setBusy(bool on);
+    // The transfer ended: the button and the verdict come back.
+    void endTransfer();
+    void showTransferProgress();
+    void showUnpackProgress(int done, int total);
+    static QString megabytes(qint64 bytes);
     void setLabelText(QLabel* label, const QString& text);
     void refreshShape();
 
@@ -120,6 +131,13 @@ private:
     QLabel* latestVersionLabel_ = nullptr;
     QLabel* verdictLabel_ = nullptr;
     QPushButton* actionButton_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    // The transfer under way, if any: the button cancels it.
+    QPointer<DownloadWorker> transfer_;
+    bool transferIsArchive_ = false;
+    QElapsedTimer transferClock_;
+    std::deque<std::pair<qint64, qint64>> speedSamples_; // (ms since start, bytes)
     ClickImage* closeButton_ = nullptr;
 };
 

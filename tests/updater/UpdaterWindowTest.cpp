@@ -16,9 +16,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -89,6 +91,8 @@ private slots:
     void installFailuresAreSaidInTheInterfaceLanguage_data();
     void installFailuresAreSaidInTheInterfaceLanguage();
     void pressesDuringATransferOrAnInstallAreIgnored();
+    void theDownloadShowsItsProgressAndCanBeCancelled();
+    void aStalledDownloadGivesUp();
     void closePictureFadesAndCloses();
     void messageBoxShowsItsWholeText_data();
     void messageBoxShowsItsWholeText();
@@ -882,27 +886,92 @@ void WindowTest::pressesDuringATransferOrAnInstallAreIgnored()
 {
     publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
     makeForm(server_->base() + "/slow");
+    // A press while the check runs cancels it: the button says so.
     button()->click();
     QVERIFY(form_->busy());
+    QCOMPARE(button()->text(), QString("Отмена"));
     QTest::qWait(300);
     button()->click();
-    QCOMPARE(DownloadWorker::runningCount() + 0, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 20000);
-    QCOMPARE(server_->requests().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 5000);
+    QCOMPARE(label("Label6")->text(), QString("Отменено"));
+    QCOMPARE(button()->text(), QString("Проверить"));
+    QCOMPARE(DownloadWorker::runningCount() + 0, 0);
+    press();
+    QCOMPARE(server_->requests().size(), 2);
     QVERIFY(form_->updateOffered());
 
-    // A press while the install step shows its result starts nothing either.
+    // A press while the install step shows its result starts nothing: the
+    // button is disabled until it ends.
     bool busyDuringMessage = false;
     updater::setMessageSinkForTests([&](const QString& text) {
         messages_ << text;
         busyDuringMessage = form_->busy();
+        QVERIFY(!button()->isEnabled());
         button()->click();
     });
     press();
     QCOMPARE(messages_, QStringList{"Обновлено"});
     QVERIFY(busyDuringMessage);
-    QCOMPARE(server_->requests().size(), 2);
+    QCOMPARE(server_->requests().size(), 3);
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("new program"));
+    QVERIFY(button()->isEnabled());
+}
+
+void WindowTest::theDownloadShowsItsProgressAndCanBeCancelled()
+{
+    // 200 kB in ten pieces over two seconds.
+    QByteArray big(200000, 'p');
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program"), RarEntry::file("lib/big.so", big)});
+    offerUpdate(server_->base() + "/slow");
+    const QByteArray before = contentOf(program("Dayloom"));
+    auto* bar = form_->findChild<QProgressBar*>("ProgressBar");
+    QVERIFY(bar);
+    QVERIFY(!bar->isVisible() || !form_->isVisible());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+
+    button()->click();
+    QCOMPARE(button()->text(), QString("Отмена"));
+    // The size and the speed while it comes.
+    static const QRegularExpression shown(
+        QStringLiteral("^[0-9]+[.,][0-9] из [0-9]+[.,][0-9] МБ, [0-9]+[.,][0-9] МБ/с$"));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && shown.match(bar->text()).hasMatch() && bar->value() > 0, 5000);
+    QVERIFY(!label("Label6")->isVisible());
+    if (qEnvironmentVariableIsSet("DAYLOOM_SHOTS"))
+        form_->grab().save(qEnvironmentVariable("DAYLOOM_SHOTS") + "/updater-progress.png");
+
+    button()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 5000);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(label("Label6")->text(), QString("Загрузка отменена"));
+    QVERIFY(messages_.isEmpty());
+    // Cleanly: nothing of it is left, and the offer stands.
+    QVERIFY(!QFile::exists(program("day.rar")));
+    QCOMPARE(QDir(programFolder_).entryList({".day.rar.*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(contentOf(program("Dayloom")), before);
+    QCOMPARE(button()->text(), QString("Обновить"));
+    QVERIFY(form_->updateOffered());
+
+    // And the next press fetches and installs it.
+    press();
+    QCOMPARE(messages_, QStringList{"Обновлено"});
+    QCOMPARE(contentOf(program("lib/big.so")), big);
+}
+
+void WindowTest::aStalledDownloadGivesUp()
+{
+    // 1000 bytes a second: a whole stretch of the low-speed window brings less
+    // than an archive needs to be called progress.
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", QByteArray(40000, 'n'))});
+    offerUpdate(server_->base() + "/crawl");
+    form_->setTransferTimeouts(5, 2);
+    QElapsedTimer timer;
+    timer.start();
+    press();
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.first().contains("слишком медленно"), qPrintable(messages_.first()));
+    QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
 }
 
 void WindowTest::closePictureFadesAndCloses()
