@@ -33,6 +33,7 @@ int main(int argc, char** argv)
         // The caption of every message box and of the error reports.
         QApplication::setApplicationDisplayName(QStringLiteral("Upgrader For DL"));
         QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_UPDATER_VERSION));
+        QGuiApplication::setDesktopFileName(QStringLiteral(DAYLOOM_APP_ID));
         QApplication::setWindowIcon(dayloom::art::updaterIcon());
 
         // One updater per program folder: two at once would download, check

@@ -52,6 +52,7 @@ int main(int argc, char* argv[])
     //: The program's name in window titles and message boxes
     QApplication::setApplicationDisplayName(QCoreApplication::translate("dayloom::Application", "Dayloom"));
     QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_WIDGET_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(DAYLOOM_APP_ID));
     // The program ends when the widget closes, not when its last dialog does.
     QApplication::setQuitOnLastWindowClosed(false);
 
