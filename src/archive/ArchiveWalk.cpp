@@ -571,6 +571,10 @@ int ArchiveWalk::State::writeFile(const QString& target)
     });
     if (read != kEntryRead)
         return abandon(read);
+    // The install syncs every file before its commit: the disk starts
+    // writing this one now, while the next entries unpack, rather than all
+    // of them at that sync (only a start: nothing waits here).
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::ftruncate(fd, dataRead) != 0 || ::fchmod(fd, mode) != 0) {
         fail(kCannotCreate, systemError());
         return abandon(kCannotCreate);

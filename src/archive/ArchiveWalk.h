@@ -15,7 +15,9 @@
 // old file stays whole until the new one is complete (a running program file
 // can be replaced).
 // Files are not synced to disk one by one: the rename is what keeps an old
-// file whole, and a sync per file would double the time of an install.
+// file whole, and a sync per file would double the time of an install. The
+// writing back of each file is started as soon as it is written, so the
+// install's sync before its commit finds little left to do.
 
 #include <QString>
 #include <QStringList>

@@ -10,6 +10,7 @@
 #include "updater/SystemErrorText.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <cerrno>
 
@@ -76,6 +77,9 @@ void ReleaseInstaller::step()
 InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const release::Policy& policy)
 {
     InstallResult result;
+    QElapsedTimer phaseClock;
+    phaseClock.start();
+    const auto phase = [&](const char* name) { result.phases.emplace_back(name, phaseClock.restart()); };
     const QString archivePath = folder_ + QStringLiteral("day.rar");
     const QString unpackFolder = folder_ + QStringLiteral("rar/unpack");
 
@@ -94,7 +98,8 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
 
     // The signature is checked over the open file and the unpacking reads
     // that same file: a day.rar replaced in between changes neither.
-    result.verdict = release::verifyRelease(publicKey_, verFileBytes, pinnedPath(archive.get()), policy);
+    result.verdict = release::verifyRelease(publicKey_, verFileBytes, archive.get(), knownDigest_, policy);
+    phase("verify");
     if (result.verdict != release::Verdict::Ok) {
         result.outcome = Outcome::Refused;
         dropArchive();
@@ -128,11 +133,13 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     // the program's (hard links), so they are removed, never written over.
     if (!posix::removeTree(lock.rarFd(), "unpack"))
         return fail(QStringLiteral("%1: %2").arg(unpackFolder, systemErrorText(errno)));
+    phase("clear");
 
     // The archive must be a release by the rule the publisher's tool packs
     // and verifies by, before anything of it is written: its headers alone
     // tell (names, depth, count, sizes, kinds).
     result.rule = archive::rule::checkArchive(archive.get(), false, [this] { step(); });
+    phase("rule");
     if (!result.rule.ok()) {
         result.outcome = Outcome::NotARelease;
         dropArchive();
@@ -148,6 +155,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
             unpackProgress_(++unpacked, result.rule.entries);
         step();
     });
+    phase("unpack");
     if (!result.unpack.clean()) {
         result.outcome = Outcome::UnpackFailed;
         dropArchive();
@@ -167,6 +175,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     if (!planned.ok)
         return fail(QStringLiteral("%1%2: %3").arg(folder_, planned.path, planned.why));
     result.keptDataFiles = planned.plan.keptDataFiles;
+    phase("plan");
 
     // Step 3: staging, listed before anything is made, so that an
     // interruption from here on finds every staged file and every new folder.
@@ -185,16 +194,19 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     if (!stageRelease(
             t, planned.plan, unpackFd.get(), [this] { step(); }, &why))
         return giveUp(why);
+    phase("stage");
 
     // Step 4: the commit.
     why = commitRelease(t, [this] { step(); });
     if (!why.isEmpty())
         return giveUp(why);
+    phase("commit");
 
     result.outcome = Outcome::Installed;
     errno = 0;
     if (::unlink(posix::nativeName(archivePath).constData()) != 0)
         result.archiveRemoveError = errno ? errno : EIO;
+    phase("cleanup");
     return result;
 }
 

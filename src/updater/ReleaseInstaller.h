@@ -32,6 +32,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace dayloom::updater {
 
@@ -52,6 +54,9 @@ struct InstallResult {
     QString detail;             // which file and why, in the user's language
     QStringList keptDataFiles;  // the student's files left as they were
     int archiveRemoveError = 0; // errno when the archive could not be deleted after the install
+    // How long each step took, in order (milliseconds): where an install's
+    // time goes, for the benchmark.
+    std::vector<std::pair<const char*, qint64>> phases;
 };
 
 class ReleaseInstaller {
@@ -63,6 +68,9 @@ public:
     // replaced, each change of the journal): the window processes its
     // waiting messages there.
     void setAfterEachStep(std::function<void()> afterEachStep);
+    // The archive's digest taken as it downloaded: while it holds for the
+    // file, the signature check compares it instead of reading the file.
+    void setKnownDigest(release::FileDigest digest) { knownDigest_ = std::move(digest); }
     // Told after each entry of the trial unpacking: entries done, entries in all.
     void setUnpackProgress(std::function<void(int done, int total)> progress);
 
@@ -79,6 +87,7 @@ private:
     QByteArray publicKey_;
     std::function<void()> afterEachStep_;
     std::function<void(int, int)> unpackProgress_;
+    release::FileDigest knownDigest_;
 };
 
 } // namespace dayloom::updater

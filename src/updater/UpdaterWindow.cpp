@@ -337,6 +337,9 @@ void UpdaterWindow::startDownload(const QString& name, void (UpdaterWindow::*han
     const bool archive = name == QLatin1String(version::kArchiveFile);
     auto* worker = new DownloadWorker(settings_.baseAddress + u'/' + name, programFolder_ + name);
     worker->setLimits(archive ? limits_.archive : limits_.version);
+    // The archive is hashed as it arrives: the install's signature check
+    // then need not read it again.
+    worker->setHashing(archive);
     QPointer<UpdaterWindow> self(this);
     worker->setCompletionHandler([self, handler](DownloadWorker* sender, bool succeeded) {
         if (self)
@@ -360,6 +363,9 @@ void UpdaterWindow::startDownload(const QString& name, void (UpdaterWindow::*han
 
 void UpdaterWindow::endTransfer()
 {
+    phaseTimes_ << QStringLiteral("%1 %2")
+                       .arg(transferIsArchive_ ? QStringLiteral("download") : QStringLiteral("check"))
+                       .arg(transferClock_.elapsed());
     progressTimer_->stop();
     transfer_ = nullptr;
     actionButton_->setText(updateOffered_ ? tr("Update") : tr("Check"));
@@ -510,7 +516,7 @@ void UpdaterWindow::installDownloadedUpdate(DownloadWorker* sender, bool succeed
                     sender ? sender->httpStatus() : 0, limits_.archive.maxBytes));
                 return;
             }
-            if (!installRelease(&refused)) {
+            if (!installRelease(sender ? sender->digest() : release::FileDigest{}, &refused)) {
                 // A refused or failed release is not kept: nothing may pick it up later.
                 QFile::remove(programFolder_ + QString::fromLatin1(version::kArchiveFile));
             }
@@ -534,7 +540,7 @@ void UpdaterWindow::recheckAfterRefusal()
     checkOrInstallUpdate();
 }
 
-bool UpdaterWindow::installRelease(bool* refused)
+bool UpdaterWindow::installRelease(const release::FileDigest& digest, bool* refused)
 {
     const QString archivePath = programFolder_ + QString::fromLatin1(version::kArchiveFile);
     const QString verPath = programFolder_ + QString::fromLatin1(version::kVersionFile);
@@ -559,11 +565,14 @@ bool UpdaterWindow::installRelease(bool* refused)
     }
 
     updater::ReleaseInstaller installer(programFolder_, settings_.publicKeyBase64);
+    installer.setKnownDigest(digest);
     installer.setAfterEachStep([] { QCoreApplication::processEvents(); });
     installer.setUnpackProgress([this](int done, int total) { showUnpackProgress(done, total); });
     // Nothing to cancel from here on: the install runs whole or not at all.
     actionButton_->setEnabled(false);
     const updater::InstallResult result = installer.install(verBytes, policy);
+    for (const auto& [name, ms] : result.phases)
+        phaseTimes_ << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(ms);
     const QString untouched = tr("\n\nThe update was not installed: the program files are unchanged.");
     using Outcome = updater::InstallResult::Outcome;
     switch (result.outcome) {

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <deque>
@@ -66,6 +67,10 @@ public:
     // What the user is told when a release is refused at the install, for each reason.
     static QString installRefusalText(release::Verdict verdict);
 
+    // Where the time of the last check and update went, one "name ms" each
+    // (the transfers, then the install's steps): for the benchmark.
+    const QStringList& phaseTimes() const { return phaseTimes_; }
+
     // A transfer or an install step is under way.
     bool busy() const { return busy_; }
 
@@ -94,7 +99,7 @@ private:
     void startDownload(const QString& name, void (UpdaterWindow::*handler)(DownloadWorker*, bool));
     // False when nothing was installed; *refused tells a release the
     // signature check turned away from one that failed.
-    bool installRelease(bool* refused);
+    bool installRelease(const release::FileDigest& digest, bool* refused);
     void recheckAfterRefusal();
     bool releasePolicy(release::Policy* policy, QString* refusal) const;
     void setBusy(bool on);
@@ -136,6 +141,7 @@ private:
     // The transfer under way, if any: the button cancels it.
     QPointer<DownloadWorker> transfer_;
     bool transferIsArchive_ = false;
+    QStringList phaseTimes_;
     QElapsedTimer transferClock_;
     std::deque<std::pair<qint64, qint64>> speedSamples_; // (ms since start, bytes)
     ClickImage* closeButton_ = nullptr;
