@@ -194,6 +194,7 @@ struct ArchiveWalk::State {
     const IndexedEntry* indexed = nullptr; // the one matching the header read last
     int failedCode = 0;                    // after a failure that ended the archive
     bool headerPending = false;            // a header was read and not yet extracted
+    bool verified = false;                 // setVerified: stored data is copied by the kernel
     struct archive_entry* entry = nullptr;
     EntryInfo info;
     qint64 dataRead = 0;
@@ -218,6 +219,11 @@ struct ArchiveWalk::State {
     // kEntryRead to go on); the data's length goes to dataRead.
     int readData(const std::function<int(const void*, size_t, qint64)>& sink);
     int writeFile(const QString& target);
+    // Copies the stored data of the current entry straight from the archive
+    // file into fd; false when this entry cannot be copied so (then nothing
+    // was consumed and the data is read as usual).
+    bool canCopyStored() const;
+    int copyStored(int fd);
     int writeDirectory(const QString& target);
     int writeSymlink(const QString& target, const QStringList& parts, const QString& destination);
     int writeHardlink(const QString& target, const QString& destination);
@@ -285,6 +291,7 @@ int ArchiveWalk::open(int fd)
     d->indexed = nullptr;
     d->failedCode = 0;
     d->headerPending = false;
+    d->verified = false;
     d->error.clear();
     return kEntryRead;
 }
@@ -557,20 +564,26 @@ int ArchiveWalk::State::writeFile(const QString& target)
     };
     auto systemError = [&] { return QStringLiteral("%1: %2").arg(target, posix::errorText(errno)); };
 
-    qint64 end = 0;
-    const int read = readData([&](const void* buffer, size_t size, qint64 offset) {
-        // A hole (offset past the end) reads as zeros once the file is extended.
-        if (offset > end && ::lseek(fd, offset, SEEK_SET) < 0)
-            return fail(kCannotCreate, systemError());
-        if (const int error = posix::writeAll(fd, {static_cast<const char*>(buffer), static_cast<qsizetype>(size)})) {
-            errno = error;
-            return fail(kCannotCreate, systemError());
-        }
-        end = offset + static_cast<qint64>(size);
-        return kEntryRead;
-    });
-    if (read != kEntryRead)
-        return abandon(read);
+    if (canCopyStored()) {
+        if (const int code = copyStored(fd))
+            return abandon(code);
+    } else {
+        qint64 end = 0;
+        const int read = readData([&](const void* buffer, size_t size, qint64 offset) {
+            // A hole (offset past the end) reads as zeros once the file is extended.
+            if (offset > end && ::lseek(fd, offset, SEEK_SET) < 0)
+                return fail(kCannotCreate, systemError());
+            if (const int error =
+                    posix::writeAll(fd, {static_cast<const char*>(buffer), static_cast<qsizetype>(size)})) {
+                errno = error;
+                return fail(kCannotCreate, systemError());
+            }
+            end = offset + static_cast<qint64>(size);
+            return kEntryRead;
+        });
+        if (read != kEntryRead)
+            return abandon(read);
+    }
     // The install syncs every file before its commit: the disk starts
     // writing this one now, while the next entries unpack, rather than all
     // of them at that sync (only a start: nothing waits here).
@@ -592,6 +605,43 @@ int ArchiveWalk::State::writeFile(const QString& target)
         return fail(kCannotCreate, why);
     }
     return kEntryRead;
+}
+
+bool ArchiveWalk::State::canCopyStored() const
+{
+    return verified && fd >= 0 && indexed && indexed->stored && !indexed->split && indexed->redirection == 0
+           && indexed->dataOffset >= 0 && info.size >= 0 && indexed->dataSize == info.size && !info.encrypted;
+}
+
+int ArchiveWalk::State::copyStored(int out)
+{
+    loff_t from = indexed->dataOffset;
+    qint64 left = info.size;
+    while (left > 0) {
+        const ssize_t n = ::copy_file_range(fd, &from, out, nullptr, size_t(left), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(kCannotCreate, QStringLiteral("%1: %2").arg(info.path, posix::errorText(errno)));
+        if (n == 0)
+            return fail(kBadData, QStringLiteral("%1: data ends after %2 of %3 bytes")
+                                      .arg(info.path)
+                                      .arg(info.size - left)
+                                      .arg(info.size));
+        left -= n;
+    }
+    // libarchive goes past the data it did not hand over.
+    if (archive_read_data_skip(a) != ARCHIVE_OK) {
+        failedCode = codeForFailure(a);
+        return fail(failedCode, QStringLiteral("%1: %2").arg(info.path, libError()));
+    }
+    dataRead = info.size;
+    return kEntryRead;
+}
+
+void ArchiveWalk::setVerified(bool verified)
+{
+    d->verified = verified;
 }
 
 int ArchiveWalk::check()

@@ -102,6 +102,12 @@ public:
     // extract, but never kCannotCreate.
     int check();
 
+    // The archive's bytes are proved already (its signed SHA-256, over this
+    // very file): stored entries are then copied from the archive file to
+    // their targets by the kernel, without their checksums, which can tell
+    // nothing more. Set after open.
+    void setVerified(bool verified);
+
     // Closes the archive; harmless when nothing is open.
     void close();
 

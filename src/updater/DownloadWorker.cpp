@@ -1,7 +1,6 @@
 #include "updater/DownloadWorker.h"
 
 #include "data/PosixIo.h"
-#include "updater/Sha256Stream.h"
 #include "version.h"
 
 #include <QDeadlineTimer>
@@ -80,8 +79,6 @@ struct Transfer {
     bool cancelled = false;
     std::atomic<qint64>* receivedOut = nullptr;
     std::atomic<qint64>* expectedOut = nullptr;
-    // The body's SHA-256 as it arrives, when the owner asked for it.
-    std::unique_ptr<release::Sha256Stream> hash;
     Clock::time_point start;
     Clock::duration totalLimit{};
     Clock::duration window{};
@@ -91,8 +88,6 @@ struct Transfer {
 
     bool writeOut(const char* data, qsizetype size)
     {
-        if (hash)
-            hash->update(data, size);
         writeErrno = posix::writeAll(fd, {data, size});
         return writeErrno == 0;
     }
@@ -293,8 +288,6 @@ void DownloadWorker::transfer()
     t.pending.reserve(kWriteBuffer);
     t.abandon = &abandon_;
     t.cancel = &cancel_;
-    if (hashing_)
-        t.hash = std::make_unique<release::Sha256Stream>(true);
     t.receivedOut = &received_;
     t.expectedOut = &expected_;
     t.start = t.markTime = Clock::now();
@@ -331,33 +324,20 @@ void DownloadWorker::transfer()
         // The last pieces are still in the buffer: a failure to write them
         // (disk full) means the file is short, and a short file must not take
         // the target's place.
-        if (!t.flush()) {
-            fail(failureOfErrno(t.writeErrno, false), posix::errorText(t.writeErrno));
+        const int closeError = t.flush() ? file.closeNow() : t.writeErrno;
+        if (closeError) {
+            fail(failureOfErrno(closeError, false), posix::errorText(closeError));
             return;
         }
         received_ = t.received;
         // Replaces an existing target in one step.
-        const QByteArray target = QFile::encodeName(targetFile_);
-        if (std::rename(temporaryName.constData(), target.constData()) != 0) {
-            const int error = errno;
-            fail(failureOfErrno(error, true), posix::errorText(error));
+        if (std::rename(temporaryName.constData(), QFile::encodeName(targetFile_).constData()) == 0) {
+            file.keep = true;
+            succeeded_ = true;
             return;
         }
-        file.keep = true;
-        // The digest belongs to this file as it stands now (the rename has
-        // set its change time): taken from the very descriptor written.
-        if (t.hash) {
-            const QByteArray hex = t.hash->finalHex();
-            if (!hex.isEmpty())
-                digest_ = release::fileDigestOf(file.fd, hex);
-        }
-        if (const int closeError = file.closeNow()) {
-            ::unlink(target.constData());
-            digest_ = {};
-            fail(failureOfErrno(closeError, false), posix::errorText(closeError));
-            return;
-        }
-        succeeded_ = true;
+        const int error = errno;
+        fail(failureOfErrno(error, true), posix::errorText(error));
         return;
     }
 

@@ -16,8 +16,6 @@
 // lowSpeedSeconds: less counts as a stall). Memory stays flat: the body goes
 // to the file in pieces. The owner may watch its progress and cancel it.
 
-#include "updater/ReleaseSignature.h"
-
 #include <QString>
 #include <QThread>
 
@@ -63,12 +61,6 @@ public:
 
     void setLimits(const Limits& limits) { limits_ = limits; }
 
-    // Hashes the body (SHA-256) as it arrives; after a successful transfer
-    // digest() holds it with the file it belongs to, so that whoever checks
-    // the file need not read it again.
-    void setHashing(bool on) { hashing_ = on; }
-    const release::FileDigest& digest() const { return digest_; }
-
     // Runs once on the owner's thread after the transfer has ended; then the
     // worker frees itself.
     void setCompletionHandler(CompletionHandler handler) { completionHandler_ = std::move(handler); }
@@ -113,8 +105,6 @@ private:
     long httpStatus_ = 0;
     QString failureReason_;
 
-    bool hashing_ = false;
-    release::FileDigest digest_;
     std::atomic<bool> cancel_{false};
     std::atomic<qint64> received_{0};
     std::atomic<qint64> expected_{-1};

@@ -98,7 +98,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
 
     // The signature is checked over the open file and the unpacking reads
     // that same file: a day.rar replaced in between changes neither.
-    result.verdict = release::verifyRelease(publicKey_, verFileBytes, archive.get(), knownDigest_, policy);
+    result.verdict = release::verifyRelease(publicKey_, verFileBytes, pinnedPath(archive.get()), policy);
     phase("verify");
     if (result.verdict != release::Verdict::Ok) {
         result.outcome = Outcome::Refused;
@@ -150,11 +150,16 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     if (!unpackFd.valid())
         return fail(QStringLiteral("%1: %2").arg(unpackFolder, systemErrorText(errno)));
     int unpacked = 0;
-    result.unpack = archive::unpackArchive(archive.get(), pinnedPath(unpackFd.get()), [&] {
-        if (unpackProgress_)
-            unpackProgress_(++unpacked, result.rule.entries);
-        step();
-    });
+    // The signature check proved these very bytes: stored data is copied
+    // by the kernel, its checksums unread.
+    result.unpack = archive::unpackArchive(
+        archive.get(), pinnedPath(unpackFd.get()),
+        [&] {
+            if (unpackProgress_)
+                unpackProgress_(++unpacked, result.rule.entries);
+            step();
+        },
+        true);
     phase("unpack");
     if (!result.unpack.clean()) {
         result.outcome = Outcome::UnpackFailed;

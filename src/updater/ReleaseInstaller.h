@@ -68,9 +68,6 @@ public:
     // replaced, each change of the journal): the window processes its
     // waiting messages there.
     void setAfterEachStep(std::function<void()> afterEachStep);
-    // The archive's digest taken as it downloaded: while it holds for the
-    // file, the signature check compares it instead of reading the file.
-    void setKnownDigest(release::FileDigest digest) { knownDigest_ = std::move(digest); }
     // Told after each entry of the trial unpacking: entries done, entries in all.
     void setUnpackProgress(std::function<void(int done, int total)> progress);
 
@@ -87,7 +84,6 @@ private:
     QByteArray publicKey_;
     std::function<void()> afterEachStep_;
     std::function<void(int, int)> unpackProgress_;
-    release::FileDigest knownDigest_;
 };
 
 } // namespace dayloom::updater

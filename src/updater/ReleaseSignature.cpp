@@ -9,8 +9,6 @@
 
 #include <sodium.h>
 
-#include <sys/stat.h>
-
 #include <limits>
 #include <memory>
 #include <openssl/evp.h>
@@ -344,41 +342,6 @@ Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFi
     if (check.verdict != Verdict::Ok)
         return check.verdict;
     return matchArchive(check.info.hashHex, archivePath);
-}
-
-FileDigest fileDigestOf(int fd, const QByteArray& hashHex)
-{
-    struct stat st {};
-    if (hashHex.isEmpty() || ::fstat(fd, &st) != 0)
-        return {};
-    FileDigest d;
-    d.hashHex = hashHex;
-    d.device = st.st_dev;
-    d.inode = st.st_ino;
-    d.size = st.st_size;
-    d.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    d.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return d;
-}
-
-bool digestHolds(const FileDigest& digest, int fd)
-{
-    if (digest.hashHex.isEmpty())
-        return false;
-    const FileDigest now = fileDigestOf(fd, digest.hashHex);
-    return now.device == digest.device && now.inode == digest.inode && now.size == digest.size
-           && now.modifiedNs == digest.modifiedNs && now.changedNs == digest.changedNs;
-}
-
-Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes, int archiveFd,
-                      const FileDigest& known, const Policy& policy)
-{
-    if (!digestHolds(known, archiveFd))
-        return verifyRelease(publicKeyBase64, verFileBytes, QStringLiteral("/proc/self/fd/%1").arg(archiveFd), policy);
-    const Check check = checkRelease(publicKeyBase64, verFileBytes, policy);
-    if (check.verdict != Verdict::Ok)
-        return check.verdict;
-    return check.info.hashHex == known.hashHex ? Verdict::Ok : Verdict::HashMismatch;
 }
 
 const char* describe(Verdict verdict)

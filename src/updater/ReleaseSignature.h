@@ -53,23 +53,6 @@ QByteArray firstLine(QByteArrayView text);
 // cannot be read.
 QString sha256Hex(const QString& filePath);
 
-// A file's SHA-256 taken while it was written, with the file as it stood
-// then (device, inode, size, modification and change times): it holds for
-// the file only while fstat still finds it so. Any write to the file, or
-// another file in its place, changes one of them.
-struct FileDigest {
-    QByteArray hashHex; // empty: no digest
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = -1;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-};
-// The digest with the identity of the file open at fd; none when fstat fails.
-FileDigest fileDigestOf(int fd, const QByteArray& hashHex);
-// True when fd is that same file, unchanged since.
-bool digestHolds(const FileDigest& digest, int fd);
-
 enum class Verdict {
     Ok,           // intact, signed by the key, fresh and newer than the installed release
     NoKey,        // no public key given (none built in)
@@ -113,12 +96,6 @@ Check checkRelease(const QByteArray& publicKeyBase64, QByteArrayView verFileByte
 // All of it: form, signatures, expiry, serial and the archive's hash.
 Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes, const QString& archivePath,
                       const Policy& policy);
-
-// The same for an archive open at fd whose digest was taken as it was
-// downloaded: when the digest still holds for it, its hash is compared
-// without reading the file again; otherwise the file is read.
-Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFileBytes, int archiveFd,
-                      const FileDigest& known, const Policy& policy);
 
 // A short English reason, for the release tool.
 const char* describe(Verdict verdict);

@@ -337,9 +337,6 @@ void UpdaterWindow::startDownload(const QString& name, void (UpdaterWindow::*han
     const bool archive = name == QLatin1String(version::kArchiveFile);
     auto* worker = new DownloadWorker(settings_.baseAddress + u'/' + name, programFolder_ + name);
     worker->setLimits(archive ? limits_.archive : limits_.version);
-    // The archive is hashed as it arrives: the install's signature check
-    // then need not read it again.
-    worker->setHashing(archive);
     QPointer<UpdaterWindow> self(this);
     worker->setCompletionHandler([self, handler](DownloadWorker* sender, bool succeeded) {
         if (self)
@@ -516,7 +513,7 @@ void UpdaterWindow::installDownloadedUpdate(DownloadWorker* sender, bool succeed
                     sender ? sender->httpStatus() : 0, limits_.archive.maxBytes));
                 return;
             }
-            if (!installRelease(sender ? sender->digest() : release::FileDigest{}, &refused)) {
+            if (!installRelease(&refused)) {
                 // A refused or failed release is not kept: nothing may pick it up later.
                 QFile::remove(programFolder_ + QString::fromLatin1(version::kArchiveFile));
             }
@@ -540,7 +537,7 @@ void UpdaterWindow::recheckAfterRefusal()
     checkOrInstallUpdate();
 }
 
-bool UpdaterWindow::installRelease(const release::FileDigest& digest, bool* refused)
+bool UpdaterWindow::installRelease(bool* refused)
 {
     const QString archivePath = programFolder_ + QString::fromLatin1(version::kArchiveFile);
     const QString verPath = programFolder_ + QString::fromLatin1(version::kVersionFile);
@@ -565,7 +562,6 @@ bool UpdaterWindow::installRelease(const release::FileDigest& digest, bool* refu
     }
 
     updater::ReleaseInstaller installer(programFolder_, settings_.publicKeyBase64);
-    installer.setKnownDigest(digest);
     installer.setAfterEachStep([] { QCoreApplication::processEvents(); });
     installer.setUnpackProgress([this](int done, int total) { showUnpackProgress(done, total); });
     // Nothing to cancel from here on: the install runs whole or not at all.

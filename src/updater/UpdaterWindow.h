@@ -99,7 +99,7 @@ private:
     void startDownload(const QString& name, void (UpdaterWindow::*handler)(DownloadWorker*, bool));
     // False when nothing was installed; *refused tells a release the
     // signature check turned away from one that failed.
-    bool installRelease(const release::FileDigest& digest, bool* refused);
+    bool installRelease(bool* refused);
     void recheckAfterRefusal();
     bool releasePolicy(release::Policy* policy, QString* refusal) const;
     void setBusy(bool on);

@@ -14,7 +14,6 @@
 #include <curl/curl.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -58,7 +57,6 @@ private slots:
     void unwritableFolderFails();
     void bodyNotWrittenWholeFails();
     void createsMissingFolders();
-    void hashesTheBodyAsItArrives();
     void otherProtocolsAreRefused();
 
 private:
@@ -329,44 +327,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     DownloadTest test;
     return QTest::qExec(&test, argc, argv);
-}
-
-void DownloadTest::hashesTheBodyAsItArrives()
-{
-    // Several megabytes, through the slow path: many pieces, the digest on its own thread.
-    QByteArray body;
-    for (int i = 0; body.size() < 5 * 1024 * 1024; ++i)
-        body += QByteArray::number(i) + ' ';
-    QVERIFY(writeFile(served_ + "/day.rar", body));
-    const QString target = dir_->filePath("program/day.rar");
-    auto* worker = new DownloadWorker(server_->base() + "/slow/day.rar", target);
-    worker->setHashing(true);
-    QPointer<DownloadWorker> alive(worker);
-    release::FileDigest digest;
-    bool succeeded = false;
-    worker->setCompletionHandler([&](DownloadWorker* sender, bool ok) {
-        succeeded = ok;
-        digest = sender->digest();
-    });
-    worker->start();
-    QVERIFY(QTest::qWaitFor([&] { return alive.isNull(); }, 30000));
-    QVERIFY(succeeded);
-    QCOMPARE(QString::fromLatin1(digest.hashHex), release::sha256Hex(target));
-
-    // It holds for the file as downloaded, and for nothing else.
-    const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
-    QVERIFY(fd >= 0);
-    QVERIFY(release::digestHolds(digest, fd));
-    ::close(fd);
-    QTest::qWait(20); // file times move in ticks of the kernel's clock
-    QFile f(target);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    f.seek(100);
-    f.write("x");
-    f.close();
-    const int changed = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
-    QVERIFY(!release::digestHolds(digest, changed));
-    ::close(changed);
 }
 
 #include "DownloadWorkerTest.moc"

@@ -436,8 +436,12 @@ TEST_F(InstallerTest, AnArchiveBreakingTheReleaseRuleIsRefusedBeforeAnythingIsUn
     QString deep = "Dayloom";
     for (int level = 0; level < 300; ++level)
         deep = "d/" + deep;
-    RarEntry flipped = RarEntry::file("lib/skin.so", "newer skin");
-    flipped.damagedData = true;
+    // Whole headers, data that ends short of its size: found only while
+    // unpacking. (A signed archive's checksums are the publisher's tool's
+    // business: sign and verify read every one; the install trusts the
+    // signed bytes.)
+    RarEntry truncated = RarEntry::file("lib/skin.so", "newer skin");
+    truncated.declaredSize = 4096;
     struct Case {
         const char* what;
         std::vector<RarEntry> entries;
@@ -450,9 +454,8 @@ TEST_F(InstallerTest, AnArchiveBreakingTheReleaseRuleIsRefusedBeforeAnythingIsUn
         {"a file and a folder of one name",
          {RarEntry::file("lib", "file"), RarEntry::file("lib/x", "x")},
          Outcome::NotARelease},
-        // Whole headers, damaged data: found while unpacking, and what was
-        // unpacked goes.
-        {"data damaged", {RarEntry::file("Dayloom", "new program"), flipped}, Outcome::UnpackFailed},
+        // What was unpacked before goes.
+        {"data cut short", {RarEntry::file("Dayloom", "new program"), truncated}, Outcome::UnpackFailed},
     };
     const QStringList before = programFiles(folder);
     for (const Case& c : cases) {

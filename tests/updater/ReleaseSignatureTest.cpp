@@ -11,13 +11,9 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
-#include <chrono>
 #include <limits>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace dayloom::release;
 
@@ -294,49 +290,6 @@ TEST_F(SignedRelease, SerialAndDateLinesAreStrict)
         EXPECT_TRUE(makeVerFile(secretKey, "2.0.0", archive, &error, {serial, {}}).isEmpty()) << serial;
         EXPECT_FALSE(error.isEmpty());
     }
-}
-
-TEST_F(SignedRelease, ADigestTakenAtTheDownloadStandsForTheFileOnlyWhileItIsUnchanged)
-{
-    const QByteArray ver = makeVerFile(secretKey, "2.0.0", archive, nullptr, {7, QDate(2027, 3, 1)});
-    const Policy policy{kNoon, std::nullopt};
-    const QByteArray hash = sha256Hex(archive).toLatin1();
-    const auto open = [&] { return ::open(QFile::encodeName(archive).constData(), O_RDONLY | O_CLOEXEC); };
-    int fd = open();
-    ASSERT_GE(fd, 0);
-    const FileDigest taken = fileDigestOf(fd, hash);
-    EXPECT_EQ(verifyRelease(publicKey, ver, fd, taken, policy), Verdict::Ok);
-    // Trusted while it holds: a digest of other bytes is believed (and refused).
-    FileDigest other = taken;
-    other.hashHex = QByteArray(64, 'a');
-    EXPECT_EQ(verifyRelease(publicKey, ver, fd, other, policy), Verdict::HashMismatch);
-    ::close(fd);
-
-    // Once the file changes (same size, same inode) the digest no longer
-    // holds and the file itself is read: the change is found. (A clock tick
-    // later: file times move in ticks of the kernel's clock.)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    QFile f(archive);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.seek(0);
-    f.write("r");
-    f.close();
-    fd = open();
-    EXPECT_FALSE(digestHolds(taken, fd));
-    EXPECT_EQ(verifyRelease(publicKey, ver, fd, taken, policy), Verdict::HashMismatch);
-    ::close(fd);
-    // Another file in its place, the same bytes: read, and found whole.
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.write("R");
-    f.close();
-    const QString copy = tmp.filePath("copy.rar");
-    ASSERT_TRUE(QFile::copy(archive, copy));
-    ASSERT_TRUE(QFile::remove(archive));
-    ASSERT_TRUE(QFile::rename(copy, archive));
-    fd = open();
-    EXPECT_FALSE(digestHolds(taken, fd));
-    EXPECT_EQ(verifyRelease(publicKey, ver, fd, taken, policy), Verdict::Ok);
-    ::close(fd);
 }
 
 TEST_F(SignedRelease, InstalledReleaseIsReadBack)
