@@ -330,6 +330,10 @@
         <source>Cancelled</source>
         <translation>Отменено</translation>
     </message>
+    <message>
+        <source>The program folder is read-only: %1 was not saved</source>
+        <translation>Папка программы только для чтения: %1 не сохранён</translation>
+    </message>
 </context>
 <context>
     <name>bell_times_preview</name>

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -439,15 +440,23 @@ bool UpdaterWindow::releasePolicy(release::Policy* policy, QString* refusal) con
     return false;
 }
 
+QString UpdaterWindow::unsavedName(const QString& file) const
+{
+    // A folder that stands but takes no file is read-only, said with the
+    // file; one that is missing or no folder is said as such.
+    return QFileInfo(programFolder_).isDir() ? file : QString();
+}
+
 void UpdaterWindow::reviewLatestVersion(DownloadWorker* sender, bool succeeded)
 {
     setBusy(false);
     endTransfer();
     guarded([this, sender, succeeded] {
         if (!succeeded) {
-            setLabelText(verdictLabel_, updater::transferFailureText(sender ? sender->failure()
-                                                                            : DownloadWorker::Failure::NoConnection,
-                                                                     sender ? sender->httpStatus() : 0));
+            setLabelText(verdictLabel_,
+                         updater::transferFailureText(
+                             sender ? sender->failure() : DownloadWorker::Failure::NoConnection,
+                             sender ? sender->httpStatus() : 0, unsavedName(QLatin1String(version::kVersionFile))));
             return;
         }
         // Nothing of what the server sent is shown before it is proved to be
@@ -510,7 +519,8 @@ void UpdaterWindow::installDownloadedUpdate(DownloadWorker* sender, bool succeed
             if (!succeeded) {
                 updater::showMessage(updater::archiveTransferFailureText(
                     sender ? sender->failure() : DownloadWorker::Failure::NoConnection,
-                    sender ? sender->httpStatus() : 0, limits_.archive.maxBytes));
+                    sender ? sender->httpStatus() : 0, limits_.archive.maxBytes,
+                    unsavedName(programFolder_ + QLatin1String(version::kArchiveFile))));
                 return;
             }
             if (!installRelease(&refused)) {

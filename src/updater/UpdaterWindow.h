@@ -108,6 +108,8 @@ private:
     void showTransferProgress();
     void showUnpackProgress(int done, int total);
     static QString megabytes(qint64 bytes);
+    // The file named when a transfer could not save it.
+    QString unsavedName(const QString& file) const;
     void setLabelText(QLabel* label, const QString& text);
     void refreshShape();
 

@@ -34,6 +34,9 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +91,7 @@ private slots:
     void failedUpdateDownloadInstallsNothing();
     void newerReleaseNeedsAHigherSerial();
     void missingArchiveIsNamed();
+    void aReadOnlyFolderIsSaidSo();
     void installFailuresAreSaidInTheInterfaceLanguage_data();
     void installFailuresAreSaidInTheInterfaceLanguage();
     void pressesDuringATransferOrAnInstallAreIgnored();
@@ -573,6 +577,7 @@ void WindowTest::everyVerdictFitsTheWindow()
     for (F f : {F::NoConnection, F::HttpStatus, F::TooLarge, F::HeadersTooLarge, F::TooSlow, F::FolderNotWritable,
                 F::DiskFull, F::LocalError, F::Abandoned})
         texts << updater::transferFailureText(f, 503);
+    texts << updater::transferFailureText(F::FolderNotWritable, 0, "ver.txt");
     using V = release::Verdict;
     for (V v : {V::NoKey, V::BadKey, V::Unsigned, V::Malformed, V::HashMismatch, V::BadSignature, V::NoArchive,
                 V::Expired, V::NotNewer, V::TooLong})
@@ -843,6 +848,48 @@ void WindowTest::missingArchiveIsNamed()
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
     QVERIFY(!QDir(program("rar")).exists());
     QVERIFY(reports_.isEmpty());
+}
+
+namespace {
+
+// Makes a folder one nobody may write into: immutable where we may set that
+// (root, whom permissions do not stop), else by its permissions.
+bool makeReadOnly(const QString& folder, bool on)
+{
+    if (::geteuid() == 0) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    return ::chmod(QFile::encodeName(folder).constData(), on ? 0555 : 0755) == 0;
+}
+
+} // namespace
+
+void WindowTest::aReadOnlyFolderIsSaidSo()
+{
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
+    makeForm(server_->base());
+    if (!makeReadOnly(programFolder_, true))
+        QSKIP("no way to make a read-only folder here");
+    press();
+    QCOMPARE(label("Label6")->text(), QString("Папка программы только для чтения: ver.txt не сохранён"));
+    QVERIFY(makeReadOnly(programFolder_, false));
+    press();
+    QVERIFY(form_->updateOffered());
+    QVERIFY(makeReadOnly(programFolder_, true));
+    press();
+    QVERIFY(makeReadOnly(programFolder_, false));
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.first().contains("папка программы только для чтения: " + program("day.rar") + " не сохранён"),
+             qPrintable(messages_.first()));
+    QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
 }
 
 void WindowTest::installFailuresAreSaidInTheInterfaceLanguage_data()
