@@ -10,6 +10,7 @@
 #include "updater/SystemErrorText.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <cerrno>
@@ -133,6 +134,13 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     // the program's (hard links), so they are removed, never written over.
     if (!posix::removeTree(lock.rarFd(), "unpack"))
         return fail(QStringLiteral("%1: %2").arg(unpackFolder, systemErrorText(errno)));
+    // Folders a removal moved up out of a deep tree and did not get to (it
+    // was killed): they go too.
+    const QStringList movedUp = QDir(folder_ + QStringLiteral("rar"))
+                                    .entryList({QStringLiteral(".dayloom-removing-*")},
+                                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : movedUp)
+        posix::removeTree(lock.rarFd(), posix::nativeName(name).constData());
     phase("clear");
 
     // The archive must be a release by the rule the publisher's tool packs

@@ -486,6 +486,8 @@ TEST_F(InstallerTest, ATrialFolderOfAnyDepthIsRemovedBeforeTheNextInstall)
     }
     ASSERT_EQ(::close(::openat(fd, "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644)), 0);
     ::close(fd);
+    // And what a removal killed halfway left beside it.
+    ASSERT_TRUE(writeFile(folder + "rar/.dayloom-removing-999-0/deep/file", "left"));
 
     const updater::InstallResult r = install(publish(release()));
     ASSERT_EQ(r.outcome, Outcome::Installed) << r.detail.toStdString();
