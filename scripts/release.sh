@@ -74,13 +74,11 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cmake --install "$build" --prefix "$stage/Dayloom" --strip > /dev/null
 
-# The update: the program files alone (the packer leaves the student's files
-# out), signed and checked against the key the programs carry.
-# The folder's launcher is the widget's to write: it names the folder it
-# stands in, and an update must not put back one naming where this was built.
-mv "$stage/Dayloom/Dayloom.desktop" "$stage/Dayloom.desktop"
+# The update: the program files alone, signed and checked against the key
+# the programs carry. The packer leaves out the student's files and the
+# folder's launcher (the widget's to write: it names the folder it stands
+# in, and an update must not put back one naming where this was built).
 "$tool" pack "$stage/Dayloom" "$out/day.rar"
-mv "$stage/Dayloom.desktop" "$stage/Dayloom/Dayloom.desktop"
 sign=("$tool" sign)
 [[ -z $expires ]] || sign+=(--expires "$expires")
 "${sign[@]}" "$key" "$version" "$serial" "$out/day.rar" > "$stage/ver.txt"
@@ -90,6 +88,9 @@ mv "$stage/ver.txt" "$out/ver.txt"
 # The download: the installed release's version file comes with it, so its
 # serial keeps older releases out from the first start.
 cp "$out/ver.txt" "$stage/Dayloom/release.txt"
+# What this first install put there, so that the first update takes away
+# the program files its release no longer has.
+"$tool" manifest "$out/day.rar" > "$stage/Dayloom/.dayloom.manifest"
 tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner -czf "$out/$tarball" Dayloom
 (cd "$out" && sha256sum "$tarball" day.rar ver.txt > SHA256SUMS)
 echo "Dayloom $version, serial $serial:"

@@ -4,17 +4,24 @@
 
 #include "archive/ArchiveWalk.h"
 #include "archive/Rar5Writer.h"
+#include "archive/ReleaseRule.h"
 #include "archive/Unpack.h"
+#include "data/PosixIo.h"
+#include "updater/InstallManifest.h"
 #include "updater/ReleasePublisher.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,7 +30,7 @@ constexpr int kUsageExit = 2;
 const char* const kUsage =
     "usage: dayloom-release keygen SECRET_FILE | pubkey SECRET_FILE | sign [--expires YYYY-MM-DD] SECRET_FILE VERSION "
     "SERIAL ARCHIVE | "
-    "verify PUBLIC_KEY VER_FILE ARCHIVE | list ARCHIVE | extract ARCHIVE DIR | pack DIR ARCHIVE\n";
+    "verify PUBLIC_KEY VER_FILE ARCHIVE | list ARCHIVE | extract ARCHIVE DIR | pack DIR ARCHIVE | manifest ARCHIVE\n";
 
 QString arg(char** argv, int i)
 {
@@ -64,6 +71,47 @@ QByteArray printableName(const QString& name)
     return out;
 }
 
+// The archive by the release rule, every entry's data read and checked
+// with the updater's own walk; false (said on stderr) when it breaks either.
+bool releaseArchiveHolds(const QString& archive)
+{
+    const dayloom::archive::rule::Report report = dayloom::archive::rule::checkArchive(archive, true);
+    if (report.ok())
+        return true;
+    printError(QStringLiteral("%1: not a release the updater installs (code %2): %3")
+                   .arg(archive)
+                   .arg(report.code)
+                   .arg(report.refusal));
+    return false;
+}
+
+// A small file read whole, never blocking on something that is not a
+// regular file (a FIFO would hold the tool for ever). Null on failure, said.
+QByteArray readSmallFile(const QString& path, qint64 maxBytes)
+{
+    using dayloom::posix::UniqueFd;
+    const UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+        printError(QStringLiteral("%1: %2").arg(path, dayloom::posix::errorText(errno)));
+        return {};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        printError(QStringLiteral("%1: not a regular file").arg(path));
+        return {};
+    }
+    QByteArray bytes(maxBytes + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    if (const int error = dayloom::posix::readFull(fd.get(), bytes.data(), bytes.size(), got)) {
+        printError(QStringLiteral("%1: %2").arg(path, dayloom::posix::errorText(error)));
+        return {};
+    }
+    bytes.resize(got);
+    if (bytes.isNull())
+        bytes = QByteArray("");
+    return bytes;
+}
+
 int keygen(const QString& secretFile)
 {
     QByteArray publicKey;
@@ -98,8 +146,8 @@ int sign(const QString& secretFile, const QByteArray& version, const QByteArray&
     dayloom::release::SignOptions options;
     const std::optional<qint64> serial = dayloom::release::parseSerial(serialText);
     if (!serial) {
-        printError(QStringLiteral("the serial must be a whole number from 1 to 9223372036854775807, "
-                                  "without sign or leading zero"));
+        printError(QStringLiteral("the serial must be a whole number from 1 to %1, without sign or leading zero")
+                       .arg(dayloom::release::kMaxSerial));
         return 1;
     }
     options.serial = *serial;
@@ -110,6 +158,13 @@ int sign(const QString& secretFile, const QByteArray& version, const QByteArray&
             return 1;
         }
     }
+    if (const char* why = dayloom::release::versionRefusal(version)) {
+        printError(QString::fromLatin1(why));
+        return 1;
+    }
+    // Only what every updater installs is signed.
+    if (!releaseArchiveHolds(archive))
+        return 1;
     QString error;
     QByteArray key = dayloom::release::readSecretKeyFile(secretFile, &error);
     if (key.isEmpty()) {
@@ -128,19 +183,24 @@ int sign(const QString& secretFile, const QByteArray& version, const QByteArray&
 int verify(const QByteArray& publicKey, const QString& verFile, const QString& archive)
 {
     using namespace dayloom::release;
-    QFile file(verFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        printError(QStringLiteral("%1: %2").arg(verFile, file.errorString()));
+    // No serial to compare with here: that is the installed program's business.
+    const QByteArray bytes = readSmallFile(verFile, kMaxVerFileBytes);
+    if (bytes.isNull())
+        return 1;
+    if (!QFileInfo(archive).isFile()) {
+        printError(QStringLiteral("%1: not a regular file").arg(archive));
         return 1;
     }
-    // No serial to compare with here: that is the installed program's business.
-    const QByteArray bytes = file.read(kMaxVerFileBytes + 1);
     const Policy policy{QDateTime::currentDateTimeUtc(), std::nullopt};
     const Verdict verdict = verifyRelease(publicKey, bytes, archive, policy);
     if (verdict != Verdict::Ok) {
         printError(QString::fromLatin1(describe(verdict)));
         return 1;
     }
+    // The hash says the archive is the one signed; the walk says it is one
+    // the updater installs, whole.
+    if (!releaseArchiveHolds(archive))
+        return 1;
     const Check check = checkSignatures(publicKey, bytes);
     const QByteArray report = QByteArray("OK: ") + describe(verdict) + "\nserial "
                               + QByteArray::number(check.info.serial) + "\nexpires "
@@ -171,6 +231,16 @@ int list(const QString& archive)
 
 int extract(const QString& archive, const QString& folder)
 {
+    // As the updater does: nothing is written of an archive whose entries
+    // break the release rule. A walk that fails is said in the updater's
+    // words by the unpacking below.
+    if (QFileInfo(archive).isFile()) {
+        const dayloom::archive::rule::Report report = dayloom::archive::rule::checkArchive(archive, false);
+        if (report.ruleBroken) {
+            printError(QStringLiteral("%1: not a release the updater installs: %2").arg(archive, report.refusal));
+            return 1;
+        }
+    }
     const auto result = dayloom::archive::unpackArchive(archive, folder);
     if (!result.clean()) {
         std::fprintf(stderr, "%s\n", result.message(archive).toLocal8Bit().constData());
@@ -182,6 +252,28 @@ int extract(const QString& archive, const QString& folder)
     }
     std::printf("%zu entries written\n", result.written.size());
     return 0;
+}
+
+// The manifest of the release the archive holds, as an install records it:
+// the release script puts it into the folder a student downloads, so that
+// the first update knows which files the download installed.
+int manifest(const QString& archive)
+{
+    using namespace dayloom::archive;
+    if (!releaseArchiveHolds(archive))
+        return 1;
+    ArchiveWalk walk;
+    std::vector<EntryInfo> entries;
+    int code = walk.open(archive);
+    EntryInfo entry;
+    while (code == kEntryRead && (code = walk.readHeader(&entry)) == kEntryRead)
+        entries.push_back(entry);
+    if (code != kEndOfArchive) {
+        printError(QStringLiteral("%1: code %2: %3").arg(archive).arg(code).arg(walk.errorString()));
+        return 1;
+    }
+    const auto m = dayloom::updater::manifest::manifestOf(entries);
+    return writeOut(dayloom::updater::manifest::serialize(m)) ? 0 : outputFailed();
 }
 
 int pack(const QString& folder, const QString& archive)
@@ -219,6 +311,8 @@ int main(int argc, char** argv)
         return list(arg(argv, 2));
     if (command == "extract" && argc == 4)
         return extract(arg(argv, 2), arg(argv, 3));
+    if (command == "manifest" && argc == 3)
+        return manifest(arg(argv, 2));
     if (command == "pack" && argc == 4)
         return pack(arg(argv, 2), arg(argv, 3));
     std::fputs(kUsage, stderr);

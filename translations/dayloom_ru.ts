@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>InstallJournal</name>
+    <message>
+        <source>%1: not a folder an install makes</source>
+        <translation>%1: не папка, которую создаёт установка</translation>
+    </message>
+    <message>
+        <source>%1: not a folder an install removes</source>
+        <translation>%1: не папка, которую удаляет установка</translation>
+    </message>
+    <message>
+        <source>%1: not a file an install writes</source>
+        <translation>%1: не файл, который записывает установка</translation>
+    </message>
+    <message>
+        <source>%1: the student&apos;s file is never removed</source>
+        <translation>%1: файл ученика никогда не удаляется</translation>
+    </message>
+    <message>
+        <source>%1: not a backup name of the installer</source>
+        <translation>%1: не имя резервной копии программы установки</translation>
+    </message>
+    <message>
+        <source>%1: named twice</source>
+        <translation>%1: указан дважды</translation>
+    </message>
+    <message>
+        <source>%1: not a staged name of the installer</source>
+        <translation>%1: не имя подготовленного файла программы установки</translation>
+    </message>
+    <message>
+        <source>%1: the student&apos;s file is never replaced</source>
+        <translation>%1: файл ученика никогда не заменяется</translation>
+    </message>
+    <message>
+        <source>not an install journal of this installer</source>
+        <translation>не журнал установки этой программы</translation>
+    </message>
+    <message>
+        <source>unknown state</source>
+        <translation>неизвестное состояние</translation>
+    </message>
+    <message>
+        <source>line %1 is damaged</source>
+        <translation>строка %1 повреждена</translation>
+    </message>
+    <message>
+        <source>a symbolic link, not a journal</source>
+        <translation>символическая ссылка, а не журнал</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+    <message>
+        <source>longer than %1 bytes</source>
+        <translation>длиннее %1 байт</translation>
+    </message>
+</context>
+<context>
     <name>InstallPlan</name>
     <message>
         <source>the name is taken by the updater</source>
@@ -22,6 +81,25 @@
     <message>
         <source>could not choose names for the temporary files</source>
         <translation>не удалось выбрать имена временных файлов</translation>
+    </message>
+</context>
+<context>
+    <name>InstallRecovery</name>
+    <message>
+        <source>%1%2: %3; left alone</source>
+        <translation>%1%2: %3; оставлен как есть</translation>
+    </message>
+    <message>
+        <source>an interrupted install was finished</source>
+        <translation>прерванная установка завершена</translation>
+    </message>
+    <message>
+        <source>an interrupted install was undone (%1)</source>
+        <translation>прерванная установка отменена (%1)</translation>
+    </message>
+    <message>
+        <source>an interrupted install was undone</source>
+        <translation>прерванная установка отменена</translation>
     </message>
 </context>
 <context>
@@ -52,6 +130,73 @@
     <message>
         <source>%1%2: the journal of an interrupted install was not accepted (%3). It is left as it is; check the program files and delete it to install the update</source>
         <translation>%1%2: журнал прерванной установки не принят (%3). Он оставлен как есть; проверьте файлы программы и удалите его, чтобы установить обновление</translation>
+    </message>
+</context>
+<context>
+    <name>SystemErrorText</name>
+    <message>
+        <source>no such file or folder</source>
+        <translation>нет такого файла или папки</translation>
+    </message>
+    <message>
+        <source>not allowed: the folder or file may not be written by you</source>
+        <translation>нет доступа: у вас нет права записи в эту папку или файл</translation>
+    </message>
+    <message>
+        <source>the folder is read-only</source>
+        <translation>папка только для чтения</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the file is too large</source>
+        <translation>файл слишком большой</translation>
+    </message>
+    <message>
+        <source>a file stands where a folder should be</source>
+        <translation>файл стоит там, где должна быть папка</translation>
+    </message>
+    <message>
+        <source>a folder stands where a file should be</source>
+        <translation>папка стоит там, где должен быть файл</translation>
+    </message>
+    <message>
+        <source>a symbolic link stands in the way, or the folders are nested too deep</source>
+        <translation>на пути символическая ссылка, или папки вложены слишком глубоко</translation>
+    </message>
+    <message>
+        <source>something of that name is there already</source>
+        <translation>там уже есть что-то с таким именем</translation>
+    </message>
+    <message>
+        <source>the folder is not empty</source>
+        <translation>папка не пуста</translation>
+    </message>
+    <message>
+        <source>the file is in use</source>
+        <translation>файл занят</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>слишком длинное имя</translation>
+    </message>
+    <message>
+        <source>too many files are open</source>
+        <translation>открыто слишком много файлов</translation>
+    </message>
+    <message>
+        <source>the file is on another disk</source>
+        <translation>файл на другом диске</translation>
+    </message>
+    <message>
+        <source>the disk could not be read or written</source>
+        <translation>ошибка чтения или записи диска</translation>
+    </message>
+    <message>
+        <source>system error %1 (%2)</source>
+        <translation>системная ошибка %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -180,6 +325,14 @@
     <message>
         <source>Could not download the update: %1. Nothing was installed.</source>
         <translation>Не удалось загрузить обновление: %1. Ничего не установлено.</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Отменено</translation>
+    </message>
+    <message>
+        <source>The program folder is read-only: %1 was not saved</source>
+        <translation>Папка программы только для чтения: %1 не сохранён</translation>
     </message>
 </context>
 <context>
@@ -2123,6 +2276,46 @@ Your files were left as they were: </source>
         <translation>
 
 Ваши файлы оставлены как были: </translation>
+    </message>
+    <message>
+        <source>The update archive holds an entry no release may hold: %1</source>
+        <translation>В архиве обновления есть то, чего в выпуске быть не может: %1</translation>
+    </message>
+    <message>
+        <source>The installed version could not be read from %1. Check that it is a file you may read, or delete it: the widget writes it again.</source>
+        <translation>Установленную версию не удалось прочитать из %1. Проверьте, что это обычный файл, доступный для чтения, или удалите его: виджет запишет его заново.</translation>
+    </message>
+    <message>
+        <source>The installed version is not known: there is neither %1 nor %2. Start the widget once, or unpack the program again.</source>
+        <translation>Установленная версия неизвестна: нет ни %1, ни %2. Запустите виджет один раз или распакуйте программу заново.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Соединение</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 МБ/с</translation>
+    </message>
+    <message>
+        <source>%1 of %2 MB, %3</source>
+        <translation>%1 из %2 МБ, %3</translation>
+    </message>
+    <message>
+        <source>%1 MB, %2</source>
+        <translation>%1 МБ, %2</translation>
+    </message>
+    <message>
+        <source>Unpacking: %1 of %2</source>
+        <translation>Распаковка: %1 из %2</translation>
+    </message>
+    <message>
+        <source>Download cancelled</source>
+        <translation>Загрузка отменена</translation>
     </message>
 </context>
 <context>

@@ -45,6 +45,10 @@ int main(int argc, char** argv)
     if (window.updateOffered())
         pressAndWait();
 
+    // Where the time went, for update_time.sh.
+    for (const QString& phase : window.phaseTimes())
+        std::printf("phase %s\n", phase.toUtf8().constData());
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("maxrss_kB=%ld\n", usage.ru_maxrss);

@@ -146,6 +146,8 @@ void readRar5(int fd, qint64 pos, qint64 fileSize, ArchiveIndex& index)
                 index.damage = QStringLiteral("damaged file header at byte %1").arg(pos);
                 return;
             }
+            e.dataOffset = pos + at + static_cast<qint64>(size);
+            e.dataSize = static_cast<qint64>(data);
             index.entries.push_back(std::move(e));
         }
         const qint64 next = pos + at + static_cast<qint64>(size) + static_cast<qint64>(data);
@@ -208,6 +210,8 @@ void readRar4(int fd, qint64 pos, qint64 fileSize, ArchiveIndex& index)
                 const quint32 nameSize = le(h, 26, 2);
                 const int nameAt = large ? 40 : 32;
                 e.name = h.mid(nameAt, static_cast<qsizetype>(nameSize));
+                e.dataOffset = pos + size;
+                e.dataSize = static_cast<qint64>(add);
                 index.entries.push_back(std::move(e));
             }
         }

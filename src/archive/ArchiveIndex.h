@@ -25,8 +25,10 @@ struct IndexedEntry {
     uint32_t crc = 0;
     bool hasBlake2 = false;
     std::array<uint8_t, 32> blake2{};
-    int redirection = 0; // RAR5 redirection type; 0: none
-    int host = -1;       // host system (RAR5: 1 Unix; RAR4: 3 Unix)
+    int redirection = 0;    // RAR5 redirection type; 0: none
+    int host = -1;          // host system (RAR5: 1 Unix; RAR4: 3 Unix)
+    qint64 dataOffset = -1; // where the entry's data lies in the archive file
+    qint64 dataSize = 0;    // and how long it is there
 };
 
 // RAR5 redirection types.

@@ -194,8 +194,10 @@ struct ArchiveWalk::State {
     const IndexedEntry* indexed = nullptr; // the one matching the header read last
     int failedCode = 0;                    // after a failure that ended the archive
     bool headerPending = false;            // a header was read and not yet extracted
+    bool verified = false;                 // setVerified: stored data is copied by the kernel
     struct archive_entry* entry = nullptr;
     EntryInfo info;
+    qint64 dataRead = 0;
     QString error;
 
     int fail(int code, const QString& why)
@@ -212,7 +214,16 @@ struct ArchiveWalk::State {
     // Creates the folders of parts[0..count) below destination; refuses to
     // pass through a symbolic link or something that is not a folder.
     int makeFolders(const QString& destination, const QStringList& parts, qsizetype count, QString* folder);
+    // Reads the data of the entry whose header was read last, checking its
+    // size and checksum, and hands each block to sink (which answers
+    // kEntryRead to go on); the data's length goes to dataRead.
+    int readData(const std::function<int(const void*, size_t, qint64)>& sink);
     int writeFile(const QString& target);
+    // Copies the stored data of the current entry straight from the archive
+    // file into fd; false when this entry cannot be copied so (then nothing
+    // was consumed and the data is read as usual).
+    bool canCopyStored() const;
+    int copyStored(int fd);
     int writeDirectory(const QString& target);
     int writeSymlink(const QString& target, const QStringList& parts, const QString& destination);
     int writeHardlink(const QString& target, const QString& destination);
@@ -280,6 +291,7 @@ int ArchiveWalk::open(int fd)
     d->indexed = nullptr;
     d->failedCode = 0;
     d->headerPending = false;
+    d->verified = false;
     d->error.clear();
     return kEntryRead;
 }
@@ -477,6 +489,52 @@ int ArchiveWalk::State::writeHardlink(const QString& target, const QString& dest
     });
 }
 
+int ArchiveWalk::State::readData(const std::function<int(const void*, size_t, qint64)>& sink)
+{
+    // libarchive checks no checksum of stored data: we do, as it goes by.
+    const IndexedEntry* ie = indexed;
+    const bool checkCrc = ie && ie->stored && !ie->split && ie->hasCrc;
+    const bool checkBlake2 = ie && ie->stored && !ie->split && ie->hasBlake2;
+    uint32_t crc = 0;
+    std::optional<Blake2sp> blake2;
+    if (checkBlake2)
+        blake2.emplace();
+
+    qint64 written = 0;
+    for (;;) {
+        const void* buffer = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int r = archive_read_data_block(a, &buffer, &size, &offset);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r != ARCHIVE_OK) {
+            const int code = codeForFailure(a);
+            if (r == ARCHIVE_FATAL)
+                failedCode = code;
+            return fail(code, QStringLiteral("%1: %2").arg(info.path, libError()));
+        }
+        if (offset < written || ((checkCrc || checkBlake2) && offset != written))
+            return fail(kBadData, QStringLiteral("%1: data out of order").arg(info.path));
+        if (checkCrc)
+            crc = crc32Update(crc, buffer, size);
+        if (blake2)
+            blake2->update(static_cast<const uint8_t*>(buffer), size);
+        if (const int code = sink(buffer, size, offset))
+            return code;
+        written = offset + static_cast<qint64>(size);
+    }
+    // libarchive can end a damaged RAR5 entry early without a word: the data
+    // must come to exactly the size the header declares.
+    if (info.size >= 0 && written != info.size)
+        return fail(kBadData,
+                    QStringLiteral("%1: data ends after %2 of %3 bytes").arg(info.path).arg(written).arg(info.size));
+    if ((checkCrc && crc != ie->crc) || (blake2 && blake2->final() != ie->blake2))
+        return fail(kBadData, QStringLiteral("%1: data does not match its checksum").arg(info.path));
+    dataRead = written;
+    return kEntryRead;
+}
+
 int ArchiveWalk::State::writeFile(const QString& target)
 {
     const QFileInfo existing(target);
@@ -499,60 +557,41 @@ int ArchiveWalk::State::writeFile(const QString& target)
     if (fd < 0)
         return fail(kCannotCreate, QStringLiteral("%1: %2").arg(temporary, posix::errorText(errno)));
     // Whatever goes wrong, the temporary file goes and the old file stays.
-    auto abandon = [&](int code, const QString& why) {
+    auto abandon = [&](int code) {
         ::close(fd);
         ::unlink(nativeTemporary.constData());
-        return fail(code, why);
+        return code;
     };
     auto systemError = [&] { return QStringLiteral("%1: %2").arg(target, posix::errorText(errno)); };
 
-    // libarchive checks no checksum of stored data: we do, as it goes by.
-    const IndexedEntry* ie = indexed;
-    const bool checkCrc = ie && ie->stored && !ie->split && ie->hasCrc;
-    const bool checkBlake2 = ie && ie->stored && !ie->split && ie->hasBlake2;
-    uint32_t crc = 0;
-    std::optional<Blake2sp> blake2;
-    if (checkBlake2)
-        blake2.emplace();
-
-    qint64 written = 0;
-    for (;;) {
-        const void* buffer = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        const int r = archive_read_data_block(a, &buffer, &size, &offset);
-        if (r == ARCHIVE_EOF)
-            break;
-        if (r != ARCHIVE_OK) {
-            const int code = codeForFailure(a);
-            if (r == ARCHIVE_FATAL)
-                failedCode = code;
-            return abandon(code, QStringLiteral("%1: %2").arg(info.path, libError()));
-        }
-        if (offset < written || ((checkCrc || checkBlake2) && offset != written))
-            return abandon(kBadData, QStringLiteral("%1: data out of order").arg(info.path));
-        if (checkCrc)
-            crc = crc32Update(crc, buffer, size);
-        if (blake2)
-            blake2->update(static_cast<const uint8_t*>(buffer), size);
-        // A hole (offset past the end) reads as zeros once the file is extended.
-        if (offset > written && ::lseek(fd, offset, SEEK_SET) < 0)
-            return abandon(kCannotCreate, systemError());
-        if (const int error = posix::writeAll(fd, {static_cast<const char*>(buffer), static_cast<qsizetype>(size)})) {
-            errno = error;
-            return abandon(kCannotCreate, systemError());
-        }
-        written = offset + static_cast<qint64>(size);
+    if (canCopyStored()) {
+        if (const int code = copyStored(fd))
+            return abandon(code);
+    } else {
+        qint64 end = 0;
+        const int read = readData([&](const void* buffer, size_t size, qint64 offset) {
+            // A hole (offset past the end) reads as zeros once the file is extended.
+            if (offset > end && ::lseek(fd, offset, SEEK_SET) < 0)
+                return fail(kCannotCreate, systemError());
+            if (const int error =
+                    posix::writeAll(fd, {static_cast<const char*>(buffer), static_cast<qsizetype>(size)})) {
+                errno = error;
+                return fail(kCannotCreate, systemError());
+            }
+            end = offset + static_cast<qint64>(size);
+            return kEntryRead;
+        });
+        if (read != kEntryRead)
+            return abandon(read);
     }
-    // libarchive can end a damaged RAR5 entry early without a word: the data
-    // must come to exactly the size the header declares.
-    if (info.size >= 0 && written != info.size)
-        return abandon(kBadData,
-                       QStringLiteral("%1: data ends after %2 of %3 bytes").arg(info.path).arg(written).arg(info.size));
-    if ((checkCrc && crc != ie->crc) || (blake2 && blake2->final() != ie->blake2))
-        return abandon(kBadData, QStringLiteral("%1: data does not match its checksum").arg(info.path));
-    if (::ftruncate(fd, written) != 0 || ::fchmod(fd, mode) != 0)
-        return abandon(kCannotCreate, systemError());
+    // The install syncs every file before its commit: the disk starts
+    // writing this one now, while the next entries unpack, rather than all
+    // of them at that sync (only a start: nothing waits here).
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (::ftruncate(fd, dataRead) != 0 || ::fchmod(fd, mode) != 0) {
+        fail(kCannotCreate, systemError());
+        return abandon(kCannotCreate);
+    }
     if (::close(fd) != 0) {
         const QString why = systemError();
         ::unlink(nativeTemporary.constData());
@@ -566,6 +605,65 @@ int ArchiveWalk::State::writeFile(const QString& target)
         return fail(kCannotCreate, why);
     }
     return kEntryRead;
+}
+
+bool ArchiveWalk::State::canCopyStored() const
+{
+    return verified && fd >= 0 && indexed && indexed->stored && !indexed->split && indexed->redirection == 0
+           && indexed->dataOffset >= 0 && info.size >= 0 && indexed->dataSize == info.size && !info.encrypted;
+}
+
+int ArchiveWalk::State::copyStored(int out)
+{
+    loff_t from = indexed->dataOffset;
+    qint64 left = info.size;
+    while (left > 0) {
+        const ssize_t n = ::copy_file_range(fd, &from, out, nullptr, size_t(left), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(kCannotCreate, QStringLiteral("%1: %2").arg(info.path, posix::errorText(errno)));
+        if (n == 0)
+            return fail(kBadData, QStringLiteral("%1: data ends after %2 of %3 bytes")
+                                      .arg(info.path)
+                                      .arg(info.size - left)
+                                      .arg(info.size));
+        left -= n;
+    }
+    // libarchive goes past the data it did not hand over.
+    if (archive_read_data_skip(a) != ARCHIVE_OK) {
+        failedCode = codeForFailure(a);
+        return fail(failedCode, QStringLiteral("%1: %2").arg(info.path, libError()));
+    }
+    dataRead = info.size;
+    return kEntryRead;
+}
+
+void ArchiveWalk::setVerified(bool verified)
+{
+    d->verified = verified;
+}
+
+int ArchiveWalk::check()
+{
+    if (!d->a)
+        return d->fail(kUnknown, QStringLiteral("no archive is open"));
+    if (d->failedCode)
+        return d->failedCode;
+    if (!d->headerPending)
+        return d->fail(kUnknown, QStringLiteral("no header was read"));
+    d->headerPending = false;
+    Utf8LocaleScope locale;
+    if (d->info.encrypted)
+        return d->fail(kPasswordNeeded, QStringLiteral("%1: encrypted").arg(d->info.path));
+    if (d->indexed && d->indexed->redirection != 0 && d->indexed->redirection != kRedirUnixSymlink
+        && d->indexed->redirection != kRedirWindowsSymlink && d->indexed->redirection != kRedirHardlink)
+        return d->fail(kBadData, QStringLiteral("%1: redirection of type %2 (not a link) refused")
+                                     .arg(d->info.path)
+                                     .arg(d->indexed->redirection));
+    if (d->info.type != EntryType::File)
+        return kEntryRead;
+    return d->readData([](const void*, size_t, qint64) { return kEntryRead; });
 }
 
 int ArchiveWalk::extract(const QString& destinationFolder)

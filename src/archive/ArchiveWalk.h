@@ -15,7 +15,9 @@
 // old file stays whole until the new one is complete (a running program file
 // can be replaced).
 // Files are not synced to disk one by one: the rename is what keeps an old
-// file whole, and a sync per file would double the time of an install.
+// file whole, and a sync per file would double the time of an install. The
+// writing back of each file is started as soon as it is written, so the
+// install's sync before its commit finds little left to do.
 
 #include <QString>
 #include <QStringList>
@@ -93,6 +95,18 @@ public:
     // kPasswordNeeded, kUnknown (no header read since the last extract).
     // After a failure that ended the archive, that failure's code.
     int extract(const QString& destinationFolder);
+
+    // Reads the data of the entry whose header was read last without writing
+    // it anywhere, and checks it as extract would: its size, its checksum,
+    // and that it is no redirection other than a link. The same codes as
+    // extract, but never kCannotCreate.
+    int check();
+
+    // The archive's bytes are proved already (its signed SHA-256, over this
+    // very file): stored entries are then copied from the archive file to
+    // their targets by the kernel, without their checksums, which can tell
+    // nothing more. Set after open.
+    void setVerified(bool verified);
 
     // Closes the archive; harmless when nothing is open.
     void close();

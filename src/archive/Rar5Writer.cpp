@@ -3,7 +3,7 @@
 #include "archive/ArchiveWalk.h"
 #include "archive/Crc32.h"
 #include "archive/Rar5Block.h"
-#include "data/DataFiles.h"
+#include "archive/ReleaseRule.h"
 #include "data/PosixIo.h"
 
 #include <QByteArray>
@@ -26,14 +26,6 @@ namespace dayloom::archive {
 namespace {
 
 constexpr size_t kCopyBlock = 1 << 20;
-// The longest name in bytes that libarchive's RAR5 reader, and so the
-// updater's walk, takes back: 2048 characters with the ending zero.
-constexpr qsizetype kMaxNameBytes = 2047;
-// The longest link target it takes back: its reader (3.6 and before) counts
-// the target's length field as one byte, so a target of 128 bytes or more
-// (a two-byte length) throws the rest of the header off and the entry is lost.
-constexpr qsizetype kMaxLinkTargetBytes = 127;
-
 // A name from the disk as it can be shown whatever its bytes: what is not
 // UTF-8 is written \xHH.
 QString shown(const QByteArray& bytes)
@@ -71,15 +63,7 @@ QString nameRefusal(const QByteArray& name)
 {
     if (!isUtf8(name))
         return QStringLiteral("the name is not UTF-8, which archive names are");
-    if (name.size() > kMaxNameBytes)
-        return QStringLiteral("the name is longer than %1 bytes, which extract cannot read").arg(kMaxNameBytes);
-    if (name.contains('\\'))
-        return QStringLiteral("the name holds a backslash, which extract reads as a folder separator");
-    const QString text = QString::fromUtf8(name);
-    const std::optional<QStringList> parts = entryNameParts(text);
-    if (!parts || parts->join(u'/') != text)
-        return QStringLiteral("the name starts with a character and a colon, which extract reads as a drive");
-    return {};
+    return rule::nameRefusal(QString::fromUtf8(name));
 }
 
 // The same file, unchanged: the state seen before reading and after.
@@ -106,6 +90,28 @@ struct Writer {
 };
 
 enum class Kind { File, Directory, Symlink };
+
+// The entry as the updater's walk will read it, for the release rule.
+EntryInfo entryOf(const QByteArray& name, const struct stat& st, const QString& path)
+{
+    EntryInfo e;
+    e.path = QString::fromUtf8(name);
+    if (S_ISDIR(st.st_mode)) {
+        e.type = EntryType::Directory;
+    } else if (S_ISLNK(st.st_mode)) {
+        e.type = EntryType::Symlink;
+        char target[4096];
+        const ssize_t len = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+        if (len > 0 && len < static_cast<ssize_t>(sizeof target))
+            e.linkTarget = QString::fromUtf8(target, len);
+    } else if (S_ISREG(st.st_mode)) {
+        e.type = EntryType::File;
+        e.size = st.st_size;
+    } else {
+        e.type = EntryType::Other;
+    }
+    return e;
+}
 
 // The file header of one entry; a file's header written with its CRC still
 // unknown can be written over later.
@@ -135,6 +141,7 @@ struct Packer {
     Writer out;
     int entries = 0;
     QStringList leftOut;
+    rule::Tally tally;
 
     bool fail(const QString& why)
     {
@@ -223,21 +230,27 @@ struct Packer {
             return false;
         for (const QByteArray& n : names) {
             const QByteArray name = prefix + n;
+            const QString path = folder + u'/' + QString::fromUtf8(n);
+            // A used program folder holds what is its own: the student's
+            // files, the updater's downloads and records. Never a release's.
+            if (isUtf8(name)) {
+                const QStringList parts = QString::fromUtf8(name).split(u'/');
+                if (rule::isStudentsName(parts) || rule::isUpdatersName(parts)) {
+                    leftOut.append(QString::fromUtf8(name));
+                    continue;
+                }
+            }
             // Whatever extract would not give back as it was is refused, by
             // the very rule extract reads names with.
             if (const QString refusal = nameRefusal(name); !refusal.isEmpty())
                 return fail(QStringLiteral("%1: %2").arg(folder + u'/' + shown(n), refusal));
-            const QString path = folder + u'/' + QString::fromUtf8(n);
-            if (prefix.isEmpty()
-                && files::isStudentFile(std::string_view(n.constData(), static_cast<size_t>(n.size())))) {
-                leftOut.append(QString::fromUtf8(n));
-                continue;
-            }
             struct stat st {};
             if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
                 return fail(QStringLiteral("%1: %2").arg(path, posix::errorText(errno)));
             if (st.st_dev == skipDev && st.st_ino == skipIno)
                 continue; // the archive being written
+            if (const QString refusal = tally.add(entryOf(name, st, path)); !refusal.isEmpty())
+                return fail(QStringLiteral("%1: %2").arg(folder, refusal));
             if (S_ISDIR(st.st_mode)) {
                 if (!out.write(fileHeader(Kind::Directory, name, st, {}, 0)))
                     return fail(QStringLiteral("%1: %2").arg(path, out.error));
@@ -252,11 +265,11 @@ struct Packer {
                 const QByteArray to(target, len);
                 if (!isUtf8(to))
                     return fail(QStringLiteral("%1: the link's target %2 is not UTF-8").arg(path, shown(to)));
-                if (to.size() > kMaxLinkTargetBytes)
+                if (to.size() > rule::kMaxLinkTargetBytes)
                     return fail(QStringLiteral("%1: the link's target is longer than %2 bytes, which extract cannot "
                                                "read")
                                     .arg(path)
-                                    .arg(kMaxLinkTargetBytes));
+                                    .arg(rule::kMaxLinkTargetBytes));
                 if (const QString refusal =
                         linkTargetRefusal(QString::fromUtf8(name).split(u'/'), QString::fromUtf8(to));
                     !refusal.isEmpty())

@@ -86,10 +86,13 @@ UnpackResult unpackArchive(const QString& archivePath, const QString& destinatio
     return walkAll(walk, opened, destination, afterEachEntry);
 }
 
-UnpackResult unpackArchive(int fd, const QString& destination, const std::function<void()>& afterEachEntry)
+UnpackResult unpackArchive(int fd, const QString& destination, const std::function<void()>& afterEachEntry,
+                           bool verified)
 {
     ArchiveWalk walk;
     const int opened = walk.open(fd);
+    if (opened == kEntryRead)
+        walk.setVerified(verified);
     return walkAll(walk, opened, destination, afterEachEntry);
 }
 

@@ -48,7 +48,8 @@ UnpackResult unpackArchive(const QString& archivePath, const QString& destinatio
                            const std::function<void()>& afterEachEntry = {});
 
 // The same from an archive already open for reading (read from its start,
-// not closed); archivePath only names it in messages.
-UnpackResult unpackArchive(int fd, const QString& destination, const std::function<void()>& afterEachEntry = {});
+// not closed). verified: its bytes are proved already (ArchiveWalk::setVerified).
+UnpackResult unpackArchive(int fd, const QString& destination, const std::function<void()>& afterEachEntry = {},
+                           bool verified = false);
 
 } // namespace dayloom::archive

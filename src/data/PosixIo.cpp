@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,12 +114,22 @@ UniqueFd openOrMakeRealFolder(int dirFd, const char* name)
 
 namespace {
 
-bool removeEntries(int folderFd, int depth)
+// Folders deeper than this below the tree being removed are moved up beside
+// it first: the removal keeps few folders open and its recursion short,
+// however deep the tree (a release folder thousands of levels deep must be
+// as removable as a flat one).
+constexpr int kRemoveDepth = 64;
+
+struct Removal {
+    int topFd;                 // the folder that holds the tree
+    QList<QByteArray> movedUp; // trees moved into topFd, still to be removed
+    unsigned counter = 0;
+};
+
+bool removeIn(Removal& r, int dirFd, const char* name, int depth);
+
+bool removeEntries(Removal& r, int folderFd, int depth)
 {
-    if (depth > 256) {
-        errno = ELOOP;
-        return false;
-    }
     const int listFd = ::dup(folderFd);
     if (listFd < 0)
         return false;
@@ -134,14 +145,32 @@ bool removeEntries(int folderFd, int depth)
     }
     ::closedir(dir);
     bool ok = true;
-    for (const QByteArray& n : names)
-        ok = removeTree(folderFd, n.constData()) && ok;
+    for (const QByteArray& n : names) {
+        struct stat st {};
+        if (depth >= kRemoveDepth && ::fstatat(folderFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(st.st_mode)) {
+            // Too deep to go on from here: the folder moves up, to be
+            // removed from there in turn.
+            for (;;) {
+                const QByteArray moved =
+                    ".dayloom-removing-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(r.counter++);
+                if (::renameat2(folderFd, n.constData(), r.topFd, moved.constData(), RENAME_NOREPLACE) == 0) {
+                    r.movedUp << moved;
+                    break;
+                }
+                if (errno != EEXIST) {
+                    ok = false;
+                    break;
+                }
+            }
+            continue;
+        }
+        ok = removeIn(r, folderFd, n.constData(), depth + 1) && ok;
+    }
     return ok;
 }
 
-} // namespace
-
-bool removeTree(int dirFd, const char* name)
+bool removeIn(Removal& r, int dirFd, const char* name, int depth)
 {
     struct stat st {};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -152,14 +181,23 @@ bool removeTree(int dirFd, const char* name)
         const UniqueFd folder(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folder.valid())
             return false;
-        static thread_local int depth = 0;
-        ++depth;
-        const bool emptied = removeEntries(folder.get(), depth);
-        --depth;
-        if (!emptied)
+        if (!removeEntries(r, folder.get(), depth))
             return false;
     }
     return ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+} // namespace
+
+bool removeTree(int dirFd, const char* name)
+{
+    Removal r{dirFd, {}};
+    bool ok = removeIn(r, dirFd, name, 0);
+    while (ok && !r.movedUp.isEmpty()) {
+        const QByteArray next = r.movedUp.takeLast();
+        ok = removeIn(r, dirFd, next.constData(), 0);
+    }
+    return ok;
 }
 
 } // namespace dayloom::posix

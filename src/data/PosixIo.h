@@ -65,7 +65,9 @@ UniqueFd openFolderBelow(int dirFd, const QStringList& parts);
 UniqueFd openOrMakeRealFolder(int dirFd, const char* name);
 
 // Removes `name` in `dirFd` with everything below it, never following a
-// link (a link is removed as a link). True when nothing of that name is left.
+// link (a link is removed as a link), however deep it goes: folders far down
+// are moved up into dirFd first (".dayloom-removing-<pid>-<n>") and removed
+// from there. True when nothing of that name is left.
 bool removeTree(int dirFd, const char* name);
 
 } // namespace dayloom::posix

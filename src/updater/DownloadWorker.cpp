@@ -76,6 +76,10 @@ struct Transfer {
 
     // Pace and duration, checked by the progress callback.
     const std::atomic<bool>* abandon = nullptr;
+    const std::atomic<bool>* cancel = nullptr;
+    bool cancelled = false;
+    std::atomic<qint64>* receivedOut = nullptr;
+    std::atomic<qint64>* expectedOut = nullptr;
     Clock::time_point start;
     Clock::duration totalLimit{};
     Clock::duration window{};
@@ -149,13 +153,20 @@ size_t countHeader(char* data, size_t size, size_t count, void* user)
 }
 
 // Called by libcurl about once a second even when nothing arrives.
-int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int progress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
 {
     auto* t = static_cast<Transfer*>(user);
     if (t->abandon->load()) {
         t->abandoned = true;
         return 1;
     }
+    if (t->cancel->load()) {
+        t->cancelled = true;
+        return 1;
+    }
+    t->receivedOut->store(t->received);
+    if (total > 0)
+        t->expectedOut->store(qint64(total));
     const Clock::time_point now = Clock::now();
     if (t->totalLimit > Clock::duration::zero() && now - t->start > t->totalLimit) {
         t->tooSlow = true;
@@ -284,6 +295,9 @@ void DownloadWorker::transfer()
     t.maxBytes = limits_.maxBytes;
     t.pending.reserve(kWriteBuffer);
     t.abandon = &abandon_;
+    t.cancel = &cancel_;
+    t.receivedOut = &received_;
+    t.expectedOut = &expected_;
     t.start = t.markTime = Clock::now();
     t.totalLimit = std::chrono::seconds(limits_.totalSeconds);
     t.window = std::chrono::seconds(limits_.lowSpeedSeconds);
@@ -331,6 +345,7 @@ void DownloadWorker::transfer()
             fail(failureOfErrno(closeError, false), posix::errorText(closeError));
             return;
         }
+        received_ = t.received;
         // Replaces an existing target in one step.
         if (std::rename(temporaryName.constData(), QFile::encodeName(targetFile_).constData()) == 0) {
             file.keep = true;
@@ -345,6 +360,8 @@ void DownloadWorker::transfer()
     const QString curlText = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
     if (t.abandoned)
         fail(Failure::Abandoned, curlText);
+    else if (t.cancelled)
+        fail(Failure::Cancelled, QStringLiteral("cancelled"));
     else if (t.refusedStatus || (code == CURLE_OK && !isSuccess(httpStatus_)))
         fail(Failure::HttpStatus, QStringLiteral("HTTP status %1").arg(httpStatus_));
     else if (t.headersTooLarge)

@@ -13,7 +13,8 @@
 // Whatever the server sends, a transfer is bounded: in size (maxBytes, counted
 // as the body arrives, and the announced length checked before), in time
 // (totalSeconds), and in pace (at least minBytesPerWindow in every
-// lowSpeedSeconds). Memory stays flat: the body goes to the file in pieces.
+// lowSpeedSeconds: less counts as a stall). Memory stays flat: the body goes
+// to the file in pieces. The owner may watch its progress and cancel it.
 
 #include <QByteArray>
 #include <QList>
@@ -42,6 +43,7 @@ public:
         DiskFull,          // the disk (or the file size the system allows) ran out while writing
         LocalError,        // any other failure to write the file here (failureReason() says which)
         Abandoned,         // the program is ending
+        Cancelled,         // the user cancelled it (cancel())
     };
 
     struct Limits {
@@ -83,6 +85,14 @@ public:
     // (its temporary file is removed, the target left as it was) and waits for
     // them, at most timeoutMs. Returns true when none is left running.
     static bool abandonAll(int timeoutMs);
+
+    // From the owner's thread while the transfer runs: it stops at its next
+    // chance (within a second), as a failed one does, with Failure::Cancelled.
+    void cancel() { cancel_ = true; }
+    // How far the transfer is: the body's bytes so far, and its announced
+    // length (-1 while none is known). Safe from any thread.
+    qint64 receivedBytes() const { return received_.load(); }
+    qint64 expectedBytes() const { return expected_.load(); }
     static int runningCount();
 
     static const char* userAgent();
@@ -107,6 +117,10 @@ private:
     Failure failure_ = Failure::None;
     long httpStatus_ = 0;
     QString failureReason_;
+
+    std::atomic<bool> cancel_{false};
+    std::atomic<qint64> received_{0};
+    std::atomic<qint64> expected_{-1};
 
     static std::atomic<bool> abandon_;
     static std::atomic<int> running_;

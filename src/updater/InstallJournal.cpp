@@ -1,8 +1,12 @@
 #include "updater/InstallJournal.h"
 
+#include "archive/ReleaseNames.h"
 #include "data/DataFiles.h"
 #include "data/PosixIo.h"
+#include "updater/InstallManifest.h"
+#include "updater/SystemErrorText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -16,6 +20,7 @@
 #include <unistd.h>
 
 namespace dayloom::updater::journal {
+
 namespace {
 
 constexpr const char* kMagic = "dayloom-install-journal 2";
@@ -69,19 +74,40 @@ QString distrust(const Journal& j)
     QSet<QString> seen;
     for (const QString& f : j.createdFolders)
         if (isReservedName(f.split(u'/')))
-            return QStringLiteral("%1: not a folder an install makes").arg(f);
+            return QCoreApplication::translate("InstallJournal", "%1: not a folder an install makes").arg(f);
+    for (const QString& f : j.droppedFolders)
+        if (isReservedName(f.split(u'/')) || isStudentDataFile(f))
+            return QCoreApplication::translate("InstallJournal", "%1: not a folder an install removes").arg(f);
     for (const Item& i : j.items) {
-        if (isReservedName(i.target.split(u'/')))
-            return QStringLiteral("%1: not a file an install writes").arg(i.target);
+        // The manifest is the one name of the installer's own it installs.
+        if (isReservedName(i.target.split(u'/')) && !(i.target == QLatin1String(manifest::kManifestFile) && !i.remove))
+            return QCoreApplication::translate("InstallJournal", "%1: not a file an install writes").arg(i.target);
+        if (i.remove) {
+            if (isStudentDataFile(i.target))
+                return QCoreApplication::translate("InstallJournal", "%1: the student's file is never removed")
+                    .arg(i.target);
+            if (!isTemporaryOf(i.backup, i.target, kBackupPrefix))
+                return QCoreApplication::translate("InstallJournal", "%1: not a backup name of the installer")
+                    .arg(i.backup);
+            for (const QString& name : {i.target, i.backup}) {
+                if (seen.contains(name))
+                    return QCoreApplication::translate("InstallJournal", "%1: named twice").arg(name);
+                seen.insert(name);
+            }
+            continue;
+        }
         if (!isTemporaryOf(i.staged, i.target, kStagePrefix))
-            return QStringLiteral("%1: not a staged name of the installer").arg(i.staged);
+            return QCoreApplication::translate("InstallJournal", "%1: not a staged name of the installer")
+                .arg(i.staged);
         if (!isTemporaryOf(i.backup, i.target, kBackupPrefix))
-            return QStringLiteral("%1: not a backup name of the installer").arg(i.backup);
+            return QCoreApplication::translate("InstallJournal", "%1: not a backup name of the installer")
+                .arg(i.backup);
         if (i.hadOld && isStudentDataFile(i.target))
-            return QStringLiteral("%1: the student's file is never replaced").arg(i.target);
+            return QCoreApplication::translate("InstallJournal", "%1: the student's file is never replaced")
+                .arg(i.target);
         for (const QString& name : {i.target, i.staged, i.backup}) {
             if (seen.contains(name))
-                return QStringLiteral("%1: named twice").arg(name);
+                return QCoreApplication::translate("InstallJournal", "%1: named twice").arg(name);
             seen.insert(name);
         }
     }
@@ -108,16 +134,12 @@ QString backupName(const QString& target, const QString& token, int n)
 
 bool isReservedName(const QStringList& parts)
 {
-    for (const QString& part : parts)
-        if (part.startsWith(u".dayloom-"))
-            return true;
-    return parts.value(0) == u"rar" || (parts.size() == 1 && (parts[0] == u"day.rar" || parts[0] == u"ver.txt"));
+    return archive::rule::isUpdatersName(parts);
 }
 
 bool isStudentDataFile(const QString& relative)
 {
-    return !relative.contains(u'/') && relative != QLatin1String(files::kInstalledRelease)
-           && files::isStudentFile(posix::nativeName(relative).toStdString());
+    return relative != QLatin1String(files::kInstalledRelease) && archive::rule::isStudentsName(relative.split(u'/'));
 }
 
 QByteArray serialize(const Journal& j)
@@ -125,8 +147,15 @@ QByteArray serialize(const Journal& j)
     QByteArray out = QByteArray(kMagic) + '\n' + stateName(j.state) + '\n';
     for (const QString& f : j.createdFolders)
         out += "D " + enc(f) + '\n';
-    for (const Item& i : j.items)
-        out += "F " + enc(i.target) + ' ' + enc(i.staged) + ' ' + enc(i.backup) + ' ' + (i.hadOld ? '1' : '0') + '\n';
+    for (const Item& i : j.items) {
+        if (i.remove)
+            out += "X " + enc(i.target) + ' ' + enc(i.backup) + '\n';
+        else
+            out +=
+                "F " + enc(i.target) + ' ' + enc(i.staged) + ' ' + enc(i.backup) + ' ' + (i.hadOld ? '1' : '0') + '\n';
+    }
+    for (const QString& f : j.droppedFolders)
+        out += "E " + enc(f) + '\n';
     return out;
 }
 
@@ -135,7 +164,7 @@ Parsed parse(const QByteArray& bytes)
     Parsed p;
     const QList<QByteArray> lines = bytes.split('\n');
     if (lines.size() < 3 || lines[0] != kMagic || !bytes.endsWith('\n')) {
-        p.problem = QStringLiteral("not an install journal of this installer");
+        p.problem = QCoreApplication::translate("InstallJournal", "not an install journal of this installer");
         return p;
     }
     Journal& j = p.journal;
@@ -146,7 +175,7 @@ Parsed parse(const QByteArray& bytes)
     else if (lines[1] == "rollback")
         j.state = State::Rollback;
     else {
-        p.problem = QStringLiteral("unknown state");
+        p.problem = QCoreApplication::translate("InstallJournal", "unknown state");
         return p;
     }
     for (qsizetype n = 2; n < lines.size(); ++n) {
@@ -159,6 +188,17 @@ Parsed parse(const QByteArray& bytes)
                 j.createdFolders << *folder;
                 lineOk = true;
             }
+        } else if (f.size() == 2 && f[0] == "E") {
+            if (const auto folder = dec(f[1])) {
+                j.droppedFolders << *folder;
+                lineOk = true;
+            }
+        } else if (f.size() == 3 && f[0] == "X") {
+            const auto target = dec(f[1]), backup = dec(f[2]);
+            if (target && backup) {
+                j.items.push_back({*target, QString(), *backup, true, true});
+                lineOk = true;
+            }
         } else if (f.size() == 5 && f[0] == "F") {
             const auto target = dec(f[1]), staged = dec(f[2]), backup = dec(f[3]);
             if (target && staged && backup && (f[4] == "0" || f[4] == "1")) {
@@ -167,7 +207,7 @@ Parsed parse(const QByteArray& bytes)
             }
         }
         if (!lineOk) {
-            p.problem = QStringLiteral("line %1 is damaged").arg(n + 1);
+            p.problem = QCoreApplication::translate("InstallJournal", "line %1 is damaged").arg(n + 1);
             return p;
         }
     }
@@ -186,21 +226,22 @@ ReadResult readJournal(int folderFd)
         if (errno == ENOENT)
             return r;
         r.status = ReadResult::Status::Refused;
-        r.problem = errno == ELOOP ? QStringLiteral("a symbolic link, not a journal") : posix::errorText(errno);
+        r.problem = errno == ELOOP ? QCoreApplication::translate("InstallJournal", "a symbolic link, not a journal")
+                                   : systemErrorText(errno);
         return r;
     }
     r.status = ReadResult::Status::Refused;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
-        r.problem = posix::errorText(errno);
+        r.problem = systemErrorText(errno);
         return r;
     }
     if (!S_ISREG(st.st_mode)) {
-        r.problem = QStringLiteral("not a regular file");
+        r.problem = QCoreApplication::translate("InstallJournal", "not a regular file");
         return r;
     }
     if (st.st_size > kMaxJournalBytes) {
-        r.problem = QStringLiteral("longer than %1 bytes").arg(kMaxJournalBytes);
+        r.problem = QCoreApplication::translate("InstallJournal", "longer than %1 bytes").arg(kMaxJournalBytes);
         return r;
     }
     QByteArray bytes;
@@ -208,14 +249,14 @@ ReadResult readJournal(int folderFd)
     for (;;) {
         const qint64 n = posix::readSome(fd.get(), chunk, sizeof chunk);
         if (n < 0) {
-            r.problem = posix::errorText(errno);
+            r.problem = systemErrorText(errno);
             return r;
         }
         if (n == 0)
             break;
         bytes.append(chunk, n);
         if (bytes.size() > kMaxJournalBytes) {
-            r.problem = QStringLiteral("longer than %1 bytes").arg(kMaxJournalBytes);
+            r.problem = QCoreApplication::translate("InstallJournal", "longer than %1 bytes").arg(kMaxJournalBytes);
             return r;
         }
     }

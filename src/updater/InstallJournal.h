@@ -7,6 +7,8 @@
 //   staging | commit | rollback
 //   D <folder>                               a folder the install made
 //   F <target> <staged> <backup> <0|1>       1: an old file stands at target
+//   X <target> <backup>                      a file of the old release the new one lacks: taken away
+//   E <folder>                               a folder of the old release the new one lacks: removed once empty
 //
 // Paths are relative to the program folder, percent-encoded. Only the
 // installer's own temporary names are trusted as staged files and backups:
@@ -38,12 +40,16 @@ struct Item {
     QString staged;
     QString backup;
     bool hadOld = false;
+    // A file of the old release to take away: moved to its backup name at
+    // the commit, dropped with the backups (staged is empty).
+    bool remove = false;
 };
 
 struct Journal {
     State state = State::Staging;
     QStringList createdFolders; // in the order they were made
     std::vector<Item> items;
+    QStringList droppedFolders; // deepest first
 };
 
 // A fresh token for the temporary names of one install.

@@ -1,11 +1,15 @@
 #include "updater/InstallPlan.h"
 
+#include "archive/ReleaseNames.h"
 #include "data/PosixIo.h"
+#include "updater/InstallManifest.h"
 #include "updater/ReleaseSignature.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +26,7 @@ bool lstatAt(int folderFd, const QString& relative, struct stat* st)
 
 } // namespace
 
-PlanResult planInstall(int folderFd, const std::vector<archive::EntryInfo>& written)
+PlanResult planInstall(int folderFd, const std::vector<archive::EntryInfo>& written, const QByteArray& releaseRecord)
 {
     PlanResult result;
     const auto fail = [&](const QString& path, const QString& why) {
@@ -104,6 +108,54 @@ PlanResult planInstall(int folderFd, const std::vector<archive::EntryInfo>& writ
     }
     release.insert(release.end(), studentFiles.begin(), studentFiles.end());
 
+    // The manifest of this release: every program file and folder of it.
+    const manifest::Manifest next = manifest::manifestOf(written);
+    const QString manifestName = QString::fromLatin1(manifest::kManifestFile);
+    {
+        struct stat st {};
+        const bool hadOld = lstatAt(folderFd, manifestName, &st);
+        if (hadOld && S_ISDIR(st.st_mode))
+            return fail(manifestName, QCoreApplication::translate("InstallPlan", "a folder stands where a file goes"));
+        // Before the student's files: it belongs to the release.
+        release.insert(release.end() - qsizetype(studentFiles.size()), {manifestName, hadOld, nullptr});
+    }
+    plan.contents.insert(record, releaseRecord);
+    plan.contents.insert(manifestName, manifest::serialize(next));
+
+    // What the last install put here and this release no longer has.
+    std::vector<QString> removed;
+    const manifest::Parsed last = manifest::readManifest(folderFd);
+    if (last.ok) {
+        QStringList files(last.manifest.files.begin(), last.manifest.files.end());
+        std::sort(files.begin(), files.end());
+        for (const QString& f : files) {
+            const QStringList parts = f.split(u'/');
+            if (next.files.contains(f) || folders.contains(f) || entries.contains(f)
+                || archive::rule::isStudentsName(parts) || archive::rule::isUpdatersName(parts))
+                continue;
+            // Reached through real folders only, and only a file or a link.
+            const posix::UniqueFd parent = posix::openFolderBelow(folderFd, parts.mid(0, parts.size() - 1));
+            struct stat st {};
+            if (!parent.valid()
+                || ::fstatat(parent.get(), posix::nativeName(parts.last()).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+                || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+                continue;
+            removed.push_back(f);
+        }
+        QStringList dropped;
+        for (const QString& f : last.manifest.folders) {
+            const QStringList parts = f.split(u'/');
+            if (!folders.contains(f) && !archive::rule::isStudentsName(parts) && !archive::rule::isUpdatersName(parts))
+                dropped << f;
+        }
+        // Deepest first, so that a folder is emptied of folders before it goes.
+        std::sort(dropped.begin(), dropped.end(), [](const QString& a, const QString& b) {
+            const qsizetype da = a.count(u'/'), db = b.count(u'/');
+            return da != db ? da > db : a < b;
+        });
+        plan.journal.droppedFolders = dropped;
+    }
+
     // Temporary names no file has: a fresh token each install, checked
     // against what stands (and the staging creates them exclusively).
     for (int attempt = 0;; ++attempt) {
@@ -119,6 +171,15 @@ PlanResult planInstall(int folderFd, const std::vector<archive::EntryInfo>& writ
             free = !lstatAt(folderFd, item.staged, &st) && !lstatAt(folderFd, item.backup, &st);
             plan.journal.items.push_back(item);
             plan.entries.push_back(p.entry);
+        }
+        for (size_t n = 0; n < removed.size() && free; ++n) {
+            const QString& target = removed[n];
+            journal::Item item{target, QString(), journal::backupName(target, token, int(release.size() + n)), true,
+                               true};
+            struct stat st {};
+            free = !lstatAt(folderFd, item.backup, &st);
+            plan.journal.items.push_back(item);
+            plan.entries.push_back(nullptr);
         }
         if (free)
             break;

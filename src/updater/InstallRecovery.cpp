@@ -4,7 +4,9 @@
 #include "updater/InstallJournal.h"
 #include "updater/InstallLock.h"
 #include "updater/InstallTransaction.h"
+#include "updater/SystemErrorText.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QRegularExpression>
 
@@ -52,8 +54,8 @@ RecoveryReport recoverLocked(int folderFd, const QString& programFolder)
         // look at, and no install runs over them.
         report.outcome = Outcome::LeftAlone;
         report.problem = read.problem;
-        report.text =
-            QStringLiteral("%1%2: %3; left alone").arg(folder, QLatin1String(journal::kJournalFile), read.problem);
+        report.text = QCoreApplication::translate("InstallRecovery", "%1%2: %3; left alone")
+                          .arg(folder, QLatin1String(journal::kJournalFile), read.problem);
         return report;
     }
     if (read.status == journal::ReadResult::Status::Ok) {
@@ -62,17 +64,18 @@ RecoveryReport recoverLocked(int folderFd, const QString& programFolder)
             if (t.moveIn({})) {
                 t.dropBackups();
                 report.outcome = Outcome::Finished;
-                report.text = QStringLiteral("an interrupted install was finished");
+                report.text = QCoreApplication::translate("InstallRecovery", "an interrupted install was finished");
             } else {
                 t.writeJournal(journal::State::Rollback);
                 t.undo();
                 report.outcome = Outcome::Undone;
-                report.text = QStringLiteral("an interrupted install was undone (%1)").arg(t.error());
+                report.text = QCoreApplication::translate("InstallRecovery", "an interrupted install was undone (%1)")
+                                  .arg(t.error());
             }
         } else {
             t.undo();
             report.outcome = Outcome::Undone;
-            report.text = QStringLiteral("an interrupted install was undone");
+            report.text = QCoreApplication::translate("InstallRecovery", "an interrupted install was undone");
         }
         t.removeJournal();
     }
@@ -88,7 +91,7 @@ RecoveryReport recoverInterruptedInstall(const QString& programFolder)
         ::open(posix::nativeName(programFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderFd.valid()) {
         report.outcome = Outcome::Failed;
-        report.text = QStringLiteral("%1: %2").arg(programFolder, posix::errorText(errno));
+        report.text = QStringLiteral("%1: %2").arg(programFolder, systemErrorText(errno));
         return report;
     }
     // No journal and no rar folder: no install was ever begun here.
@@ -101,7 +104,10 @@ RecoveryReport recoverInterruptedInstall(const QString& programFolder)
     }
     if (!lock.held()) {
         report.outcome = Outcome::Failed;
-        report.text = QStringLiteral("%1rar: %2").arg(programFolder, posix::errorText(lock.error()));
+        QString folder = programFolder;
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        report.text = QStringLiteral("%1rar: %2").arg(folder, systemErrorText(lock.error()));
         return report;
     }
     return recoverLocked(folderFd.get(), programFolder);

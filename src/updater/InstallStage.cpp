@@ -1,6 +1,7 @@
 #include "updater/InstallStage.h"
 
 #include "data/PosixIo.h"
+#include "updater/SystemErrorText.h"
 
 #include <cerrno>
 
@@ -69,14 +70,16 @@ int syncAt(int dir, const QByteArray& name)
 
 } // namespace
 
-bool stageRelease(const InstallTransaction& t, const InstallPlan& plan, int unpackFd, const QByteArray& releaseRecord,
+bool stageRelease(const InstallTransaction& t, const InstallPlan& plan, int unpackFd,
                   const std::function<void()>& afterEach, QString* error)
 {
     const auto& items = t.journal().items;
     for (size_t n = 0; n < items.size(); ++n) {
         const journal::Item& i = items[n];
+        if (i.remove)
+            continue; // taken away at the commit; nothing to make
         const auto fail = [&](int e) {
-            *error = QStringLiteral("%1: %2").arg(t.abs(i.target), posix::errorText(e));
+            *error = QStringLiteral("%1: %2").arg(t.abs(i.target), systemErrorText(e));
             return false;
         };
         QByteArray staged;
@@ -85,7 +88,7 @@ bool stageRelease(const InstallTransaction& t, const InstallPlan& plan, int unpa
             return fail(errno);
         const archive::EntryInfo* entry = plan.entries[n];
         if (!entry) {
-            if (const int e = writeNew(stagedDir.get(), staged, releaseRecord))
+            if (const int e = writeNew(stagedDir.get(), staged, plan.contents.value(i.target)))
                 return fail(e);
             if (afterEach)
                 afterEach();

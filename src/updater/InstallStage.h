@@ -18,10 +18,9 @@
 
 namespace dayloom::updater {
 
-// unpackFd: rar/unpack, where the trial unpacking wrote the release;
-// releaseRecord: the bytes of the installed-release record. False with
-// t.error()-like text in *error when a file cannot be staged.
-bool stageRelease(const InstallTransaction& t, const InstallPlan& plan, int unpackFd, const QByteArray& releaseRecord,
+// unpackFd: rar/unpack, where the trial unpacking wrote the release. False
+// with t.error()-like text in *error when a file cannot be staged.
+bool stageRelease(const InstallTransaction& t, const InstallPlan& plan, int unpackFd,
                   const std::function<void()>& afterEach, QString* error);
 
 } // namespace dayloom::updater

@@ -1,4 +1,5 @@
 #include "updater/InstallTransaction.h"
+#include "updater/SystemErrorText.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -98,7 +99,7 @@ UniqueFd InstallTransaction::openParent(const QString& relative, QByteArray* lea
 
 bool InstallTransaction::fail(const QString& relative, int error)
 {
-    return failWith(relative, posix::errorText(error));
+    return failWith(relative, systemErrorText(error));
 }
 
 bool InstallTransaction::failWith(const QString& relative, const QString& why)
@@ -158,6 +159,18 @@ bool InstallTransaction::moveIn(const std::function<void()>& afterEach)
     for (const Item& i : j_.items) {
         QByteArray target;
         const UniqueFd parent = openParent(i.target, &target);
+        if (i.remove) {
+            // The old release's file goes to its backup name; one that is
+            // gone already, or stands in a folder that is gone, is done.
+            if (parent.valid() && isFileOrLink(kindAt(parent.get(), target))
+                && kindAt(parent.get(), leafOf(i.backup)) == 0) {
+                if (const int e = renameNoReplace(parent.get(), target, leafOf(i.backup)))
+                    return fail(i.target, e);
+            }
+            if (afterEach)
+                afterEach();
+            continue;
+        }
         if (!parent.valid())
             return fail(i.target, errno);
         const QByteArray staged = leafOf(i.staged);
@@ -203,12 +216,21 @@ bool InstallTransaction::moveIn(const std::function<void()>& afterEach)
 void InstallTransaction::dropBackups()
 {
     for (const Item& i : j_.items) {
-        if (!i.hadOld)
+        if (!i.hadOld && !i.remove)
             continue;
         QByteArray leaf;
         const UniqueFd parent = openParent(i.backup, &leaf);
         if (parent.valid())
             ::unlinkat(parent.get(), leaf.constData(), 0);
+    }
+    // A folder the new release no longer has goes once nothing is left in
+    // it; one that still holds something (a file the programs did not
+    // install) stays.
+    for (const QString& f : j_.droppedFolders) {
+        QByteArray leaf;
+        const UniqueFd parent = openParent(f, &leaf);
+        if (parent.valid() && kindAt(parent.get(), leaf) == S_IFDIR)
+            ::unlinkat(parent.get(), leaf.constData(), AT_REMOVEDIR);
     }
 }
 
@@ -223,7 +245,14 @@ void InstallTransaction::undo()
                 continue;
             const QByteArray staged = leafOf(i.staged);
             const QByteArray backup = leafOf(i.backup);
-            if (i.hadOld) {
+            if (i.remove) {
+                if (isFileOrLink(kindAt(parent.get(), backup))) {
+                    if (kindAt(parent.get(), target) == 0)
+                        ::renameat(parent.get(), backup.constData(), parent.get(), target.constData());
+                    else
+                        ::unlinkat(parent.get(), backup.constData(), 0);
+                }
+            } else if (i.hadOld) {
                 if (isFileOrLink(kindAt(parent.get(), backup))) {
                     if (kindAt(parent.get(), target) != S_IFDIR)
                         ::renameat(parent.get(), backup.constData(), parent.get(), target.constData());
@@ -236,6 +265,8 @@ void InstallTransaction::undo()
         }
     }
     for (const Item& i : j_.items) {
+        if (i.remove)
+            continue;
         QByteArray leaf;
         const UniqueFd parent = openParent(i.staged, &leaf);
         if (parent.valid())
@@ -255,7 +286,7 @@ void InstallTransaction::syncFolders()
     QSet<QString> folders;
     for (const Item& i : j_.items)
         folders.insert(i.target.section(u'/', 0, -2));
-    for (const QString& f : j_.createdFolders)
+    for (const QString& f : j_.createdFolders + j_.droppedFolders)
         folders.insert(f.section(u'/', 0, -2));
     for (const QString& f : folders) {
         const UniqueFd fd = posix::openFolderBelow(folderFd_, f.isEmpty() ? QStringList() : f.split(u'/'));

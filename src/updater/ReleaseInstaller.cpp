@@ -7,8 +7,11 @@
 #include "updater/InstallRecovery.h"
 #include "updater/InstallStage.h"
 #include "updater/InstallTransaction.h"
+#include "updater/SystemErrorText.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 
 #include <cerrno>
 
@@ -61,6 +64,11 @@ void ReleaseInstaller::setAfterEachStep(std::function<void()> afterEachStep)
     afterEachStep_ = std::move(afterEachStep);
 }
 
+void ReleaseInstaller::setUnpackProgress(std::function<void(int, int)> progress)
+{
+    unpackProgress_ = std::move(progress);
+}
+
 void ReleaseInstaller::step()
 {
     if (afterEachStep_)
@@ -70,6 +78,9 @@ void ReleaseInstaller::step()
 InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const release::Policy& policy)
 {
     InstallResult result;
+    QElapsedTimer phaseClock;
+    phaseClock.start();
+    const auto phase = [&](const char* name) { result.phases.emplace_back(name, phaseClock.restart()); };
     const QString archivePath = folder_ + QStringLiteral("day.rar");
     const QString unpackFolder = folder_ + QStringLiteral("rar/unpack");
 
@@ -89,6 +100,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     // The signature is checked over the open file and the unpacking reads
     // that same file: a day.rar replaced in between changes neither.
     result.verdict = release::verifyRelease(publicKey_, verFileBytes, pinnedPath(archive.get()), policy);
+    phase("verify");
     if (result.verdict != release::Verdict::Ok) {
         result.outcome = Outcome::Refused;
         dropArchive();
@@ -98,7 +110,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
 
     const UniqueFd folderFd(::open(posix::nativeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderFd.valid())
-        return fail(QStringLiteral("%1: %2").arg(folder_, posix::errorText(errno)));
+        return fail(QStringLiteral("%1: %2").arg(folder_, systemErrorText(errno)));
     const InstallLock lock(folderFd.get());
     if (lock.status() == InstallLock::Status::Busy) {
         result.outcome = Outcome::Failed;
@@ -107,7 +119,7 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
         return result;
     }
     if (!lock.held())
-        return fail(QStringLiteral("%1rar: %2").arg(folder_, posix::errorText(lock.error())));
+        return fail(QStringLiteral("%1rar: %2").arg(folder_, systemErrorText(lock.error())));
     const RecoveryReport recovery = recoverLocked(folderFd.get(), folder_);
     if (recovery.outcome == RecoveryReport::Outcome::LeftAlone) {
         // Installing over it would lose what it says and reuse what it left.
@@ -121,16 +133,48 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     // A fresh trial folder: after an install its files share their data with
     // the program's (hard links), so they are removed, never written over.
     if (!posix::removeTree(lock.rarFd(), "unpack"))
-        return fail(QStringLiteral("%1: %2").arg(unpackFolder, posix::errorText(errno)));
+        return fail(QStringLiteral("%1: %2").arg(unpackFolder, systemErrorText(errno)));
+    // Folders a removal moved up out of a deep tree and did not get to (it
+    // was killed): they go too.
+    const QStringList movedUp = QDir(folder_ + QStringLiteral("rar"))
+                                    .entryList({QStringLiteral(".dayloom-removing-*")},
+                                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : movedUp)
+        posix::removeTree(lock.rarFd(), posix::nativeName(name).constData());
+    phase("clear");
+
+    // The archive must be a release by the rule the publisher's tool packs
+    // and verifies by, before anything of it is written: its headers alone
+    // tell (names, depth, count, sizes, kinds).
+    result.rule = archive::rule::checkArchive(archive.get(), false, [this] { step(); });
+    phase("rule");
+    if (!result.rule.ok()) {
+        result.outcome = Outcome::NotARelease;
+        dropArchive();
+        return result;
+    }
+
     const UniqueFd unpackFd = posix::openOrMakeRealFolder(lock.rarFd(), "unpack");
     if (!unpackFd.valid())
-        return fail(QStringLiteral("%1: %2").arg(unpackFolder, posix::errorText(errno)));
-    result.unpack = archive::unpackArchive(archive.get(), pinnedPath(unpackFd.get()), [this] { step(); });
+        return fail(QStringLiteral("%1: %2").arg(unpackFolder, systemErrorText(errno)));
+    int unpacked = 0;
+    // The signature check proved these very bytes: stored data is copied
+    // by the kernel, its checksums unread.
+    result.unpack = archive::unpackArchive(
+        archive.get(), pinnedPath(unpackFd.get()),
+        [&] {
+            if (unpackProgress_)
+                unpackProgress_(++unpacked, result.rule.entries);
+            step();
+        },
+        true);
+    phase("unpack");
     if (!result.unpack.clean()) {
         result.outcome = Outcome::UnpackFailed;
         dropArchive();
-        // What was written stays to be looked at; half-written files go.
-        removeWalkTemporaries(unpackFolder);
+        // Nothing of a refused release stays behind: the next install
+        // starts from an empty trial folder, whatever this one left.
+        posix::removeTree(lock.rarFd(), "unpack");
         return result;
     }
     if (result.unpack.written.empty()) {
@@ -140,10 +184,11 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     }
 
     // Step 2: the plan.
-    PlanResult planned = planInstall(folderFd.get(), result.unpack.written);
+    PlanResult planned = planInstall(folderFd.get(), result.unpack.written, verFileBytes);
     if (!planned.ok)
         return fail(QStringLiteral("%1%2: %3").arg(folder_, planned.path, planned.why));
     result.keptDataFiles = planned.plan.keptDataFiles;
+    phase("plan");
 
     // Step 3: staging, listed before anything is made, so that an
     // interruption from here on finds every staged file and every new folder.
@@ -160,18 +205,21 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
         return giveUp(t.error());
     QString why;
     if (!stageRelease(
-            t, planned.plan, unpackFd.get(), verFileBytes, [this] { step(); }, &why))
+            t, planned.plan, unpackFd.get(), [this] { step(); }, &why))
         return giveUp(why);
+    phase("stage");
 
     // Step 4: the commit.
     why = commitRelease(t, [this] { step(); });
     if (!why.isEmpty())
         return giveUp(why);
+    phase("commit");
 
     result.outcome = Outcome::Installed;
     errno = 0;
     if (::unlink(posix::nativeName(archivePath).constData()) != 0)
         result.archiveRemoveError = errno ? errno : EIO;
+    phase("cleanup");
     return result;
 }
 

@@ -23,6 +23,7 @@
 // rar folder (InstallLock), so a widget started during an install leaves it
 // alone.
 
+#include "archive/ReleaseRule.h"
 #include "archive/Unpack.h"
 #include "updater/ReleaseSignature.h"
 
@@ -31,6 +32,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace dayloom::updater {
 
@@ -39,16 +42,21 @@ struct InstallResult {
         Installed,    // the new release is in place
         NoArchive,    // no archive to install
         Refused,      // the signature check failed (verdict)
-        UnpackFailed, // the trial unpacking was not clean (unpack)
+        NotARelease,  // the archive breaks the release rule (rule); nothing was unpacked
+        UnpackFailed, // the trial unpacking was not clean (unpack); what it wrote is gone
         Empty,        // the archive holds no entry
         Failed,       // staging or replacing a file failed (detail); the old release stands
     };
     Outcome outcome = Outcome::NoArchive;
     release::Verdict verdict = release::Verdict::Ok;
     archive::UnpackResult unpack;
+    archive::rule::Report rule;
     QString detail;             // which file and why, in the user's language
     QStringList keptDataFiles;  // the student's files left as they were
     int archiveRemoveError = 0; // errno when the archive could not be deleted after the install
+    // How long each step took, in order (milliseconds): where an install's
+    // time goes, for the benchmark.
+    std::vector<std::pair<const char*, qint64>> phases;
 };
 
 class ReleaseInstaller {
@@ -60,6 +68,8 @@ public:
     // replaced, each change of the journal): the window processes its
     // waiting messages there.
     void setAfterEachStep(std::function<void()> afterEachStep);
+    // Told after each entry of the trial unpacking: entries done, entries in all.
+    void setUnpackProgress(std::function<void(int done, int total)> progress);
 
     // verFileBytes: the downloaded ver.txt, checked against policy (expiry,
     // installed serial) as well as the key. It is installed as release.txt in
@@ -73,6 +83,7 @@ private:
     QString folder_;
     QByteArray publicKey_;
     std::function<void()> afterEachStep_;
+    std::function<void(int, int)> unpackProgress_;
 };
 
 } // namespace dayloom::updater

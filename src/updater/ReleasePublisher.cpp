@@ -110,11 +110,10 @@ QByteArray makeVerFile(const QByteArray& secretKey, const QByteArray& version, c
         return failWith(QStringLiteral("libsodium cannot be initialised"));
     if (secretKey.size() != crypto_sign_SECRETKEYBYTES)
         return failWith(QStringLiteral("the secret key is not 64 bytes"));
-    if (version.isEmpty() || version.contains('\n') || version.contains('\r') || version.contains('\x1a'))
-        return failWith(QStringLiteral("the version must be one non-empty line "
-                                       "(no line feed, carriage return or byte 26)"));
-    if (options.serial < 1)
-        return failWith(QStringLiteral("the serial must be a whole number from 1 to 9223372036854775807"));
+    if (const char* why = versionRefusal(version))
+        return failWith(QString::fromLatin1(why));
+    if (options.serial < 1 || options.serial > kMaxSerial)
+        return failWith(QStringLiteral("the serial must be a whole number from 1 to %1").arg(kMaxSerial));
     const QDate expires =
         options.expires.isValid() ? options.expires : QDateTime::currentDateTimeUtc().date().addDays(kDefaultValidDays);
     if (expires.year() < 1000 || expires.year() > 9999)

@@ -33,9 +33,9 @@ struct SignOptions {
 
 // The six-line ver.txt (each line ending in "\n") for the archive, signed with
 // the 64-byte secret key. Empty, with the reason in *error, when the key is not
-// 64 bytes, the version holds a line feed, carriage return or byte 26 (it would
-// not read back as the same first line), the serial is below 1, or the archive
-// cannot be read.
+// 64 bytes, the version breaks the rule of versionRefusal (it would not read
+// back as the same first line), the serial is outside 1..kMaxSerial, or the
+// archive cannot be read.
 QByteArray makeVerFile(const QByteArray& secretKey, const QByteArray& version, const QString& archivePath,
                        QString* error = nullptr, const SignOptions& options = {});
 

@@ -133,15 +133,16 @@ bool verifySignature(const QByteArray& signature, const QByteArray& message, con
 
 // The lines after the first: they start after its line feed, unless an
 // end-of-file mark ended the text before it. A carriage return before a line
-// feed belongs to the line end.
-QList<QByteArray> laterLines(QByteArrayView bytes)
+// feed belongs to the line end. *trailing tells whether anything follows the
+// sixth line.
+QList<QByteArray> laterLines(QByteArrayView bytes, bool* trailing)
 {
     QList<QByteArray> lines;
+    *trailing = false;
     const qsizetype lineFeed = bytes.indexOf('\n');
     const qsizetype endMark = bytes.indexOf('\x1a');
     if (lineFeed < 0 || (endMark >= 0 && endMark < lineFeed))
         return lines;
-    // Only the five signed lines are wanted; whatever follows is never looked at.
     qsizetype from = lineFeed + 1;
     while (lines.size() < 5 && from <= bytes.size()) {
         qsizetype to = bytes.indexOf('\n', from);
@@ -153,7 +154,21 @@ QList<QByteArray> laterLines(QByteArrayView bytes)
         lines << line;
         from = to + 1;
     }
+    *trailing = from < bytes.size();
     return lines;
+}
+
+// Line 1 as it stands in a signed file: up to its line end (a carriage
+// return just before the line feed belongs to that).
+QByteArrayView rawFirstLine(QByteArrayView bytes)
+{
+    qsizetype end = bytes.indexOf('\n');
+    if (end < 0)
+        end = bytes.size();
+    QByteArrayView line = bytes.first(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
 }
 
 struct Parsed {
@@ -172,7 +187,8 @@ Parsed parseVerFile(QByteArrayView bytes)
         return p;
     }
     p.info.version = firstLine(bytes);
-    const QList<QByteArray> lines = laterLines(bytes);
+    bool trailing = false;
+    const QList<QByteArray> lines = laterLines(bytes, &trailing);
     const QByteArray hashLine = lines.value(0);
     const QByteArray signatureLine = lines.value(1);
     const QByteArray serialLine = lines.value(2);
@@ -201,11 +217,29 @@ Parsed parseVerFile(QByteArrayView bytes)
         p.verdict = Verdict::Malformed;
         return p;
     }
+    // What a signed file may say: one version line as the publisher's tool
+    // writes it, and nothing after the sixth line.
+    if (trailing || versionRefusal(rawFirstLine(bytes).toByteArray()) != nullptr) {
+        p.verdict = Verdict::Malformed;
+        return p;
+    }
     p.info.serial = *serial;
     return p;
 }
 
 } // namespace
+
+const char* versionRefusal(const QByteArray& version)
+{
+    if (version.isEmpty())
+        return "the version is empty";
+    if (version.size() > kMaxVersionBytes)
+        return "the version is longer than 64 bytes";
+    for (char c : version)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return "the version holds a control character (a line feed, carriage return, tab or byte 26, say)";
+    return nullptr;
+}
 
 std::optional<qint64> parseSerial(QByteArrayView text)
 {
@@ -220,6 +254,8 @@ std::optional<qint64> parseSerial(QByteArrayView text)
             return std::nullopt;
         value = value * 10 + digit;
     }
+    if (value > kMaxSerial)
+        return std::nullopt;
     return value;
 }
 

@@ -4,12 +4,14 @@
 //   line 2: "sha256 " + the 64 lower-case hex digits of day.rar's SHA-256
 //   line 3: "ed25519 " + the standard base64 (with padding) of the Ed25519 signature
 //           of the bytes: line 1, a line feed, the 64 hex digits of line 2
-//   line 4: "serial " + a decimal integer 1..9223372036854775807 (no sign, no leading zero)
+//   line 4: "serial " + a decimal integer 1..4294967295 (no sign, no leading zero)
 //   line 5: "expires " + a UTC date YYYY-MM-DD
 //   line 6: "ed25519 " + the signature of lines 1 to 5, each followed by a line feed
 // each line ending in a line feed (a carriage return before it is accepted).
-// Lines 1-3 are what updaters before serials read; they stop there. Lines after
-// the sixth are ignored.
+// Lines 1-3 are what updaters before serials read; they stop there. Nothing
+// may follow the sixth line, and the version is at most kMaxVersionBytes
+// without control characters: what the publisher's tool signs is exactly
+// what the updater takes.
 //
 // A release is taken only when both signatures hold with the publisher's key,
 // its expiry day has not ended (UTC) and its serial is above the installed
@@ -35,6 +37,12 @@ namespace dayloom::release {
 // ver.txt is a few hundred bytes; anything longer than this is not one.
 inline constexpr qint64 kMaxVerFileBytes = 64 * 1024;
 inline constexpr const char* kInstalledReleaseFile = "release.txt";
+// The longest version line a release may carry.
+inline constexpr qsizetype kMaxVersionBytes = 64;
+// The highest serial: far above any count of releases, and far enough below
+// the largest number that a release signed with it by mistake is refused
+// rather than shutting out every later one.
+inline constexpr qint64 kMaxSerial = 4294967295;
 
 // The first line of a text file as the updater reads it: the bytes before the
 // first line feed (10) or end-of-file mark (26), or the whole text when neither
@@ -92,7 +100,11 @@ Verdict verifyRelease(const QByteArray& publicKeyBase64, const QByteArray& verFi
 // A short English reason, for the release tool.
 const char* describe(Verdict verdict);
 
-// A serial as ver.txt writes it: decimal, 1..INT64_MAX, no sign, no leading
+// Why a version line may not be signed (English), or null: empty, longer
+// than kMaxVersionBytes, or with a control character.
+const char* versionRefusal(const QByteArray& version);
+
+// A serial as ver.txt writes it: decimal, 1..kMaxSerial, no sign, no leading
 // zero, nothing around it. Empty when the text is not one.
 std::optional<qint64> parseSerial(QByteArrayView text);
 // A date as ver.txt writes it: exactly YYYY-MM-DD, a real day. Invalid otherwise.

@@ -16,7 +16,7 @@ void setMessageSinkForTests(MessageSink sink)
     MessageBox::setSinkForTests(MessageBox::Kind::Notice, std::move(sink));
 }
 
-QString transferFailureText(DownloadWorker::Failure failure, long httpStatus)
+QString transferFailureText(DownloadWorker::Failure failure, long httpStatus, const QString& file)
 {
     using F = DownloadWorker::Failure;
     switch (failure) {
@@ -28,10 +28,14 @@ QString transferFailureText(DownloadWorker::Failure failure, long httpStatus)
         return QCoreApplication::translate("UpdaterMessage", "The server's answer headers are too large");
     case F::TooSlow: return QCoreApplication::translate("UpdaterMessage", "The server answers too slowly");
     case F::FolderNotWritable:
+        if (!file.isEmpty())
+            return QCoreApplication::translate("UpdaterMessage", "The program folder is read-only: %1 was not saved")
+                .arg(file);
         return QCoreApplication::translate("UpdaterMessage", "The program folder is not writable");
     case F::DiskFull: return QCoreApplication::translate("UpdaterMessage", "The disk is full");
     case F::LocalError: return QCoreApplication::translate("UpdaterMessage", "Could not write the file");
     case F::Abandoned: return QCoreApplication::translate("UpdaterMessage", "The download was interrupted");
+    case F::Cancelled: return QCoreApplication::translate("UpdaterMessage", "Cancelled");
     }
     return QCoreApplication::translate("UpdaterMessage", "The download failed");
 }
@@ -71,7 +75,8 @@ QString sizeText(qint64 bytes)
 
 } // namespace
 
-QString archiveTransferFailureText(DownloadWorker::Failure failure, long httpStatus, qint64 maxBytes)
+QString archiveTransferFailureText(DownloadWorker::Failure failure, long httpStatus, qint64 maxBytes,
+                                   const QString& file)
 {
     using F = DownloadWorker::Failure;
     QString why;
@@ -86,7 +91,7 @@ QString archiveTransferFailureText(DownloadWorker::Failure failure, long httpSta
         break;
     default: {
         // The verdict line's words, as part of a sentence.
-        const QString text = transferFailureText(failure, httpStatus);
+        const QString text = transferFailureText(failure, httpStatus, file);
         why = text.left(1).toLower() + text.mid(1);
         break;
     }

@@ -26,11 +26,14 @@ using MessageSink = std::function<void(const QString& text)>;
 void setMessageSinkForTests(MessageSink sink);
 
 // For the verdict line under the versions: a few words.
-QString transferFailureText(DownloadWorker::Failure failure, long httpStatus);
+// file: the name of the file the transfer was to write, said when the
+// program folder is read-only.
+QString transferFailureText(DownloadWorker::Failure failure, long httpStatus, const QString& file = {});
 QString refusalText(release::Verdict verdict);
 
 // For the box after a failed download of the update: a sentence, lower case
 // after a colon.
-QString archiveTransferFailureText(DownloadWorker::Failure failure, long httpStatus, qint64 maxBytes);
+QString archiveTransferFailureText(DownloadWorker::Failure failure, long httpStatus, qint64 maxBytes,
+                                   const QString& file = {});
 
 } // namespace dayloom::updater

@@ -15,13 +15,18 @@
 #include "updater/VersionRule.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -126,6 +131,9 @@ UpdaterWindow::UpdaterWindow(Settings settings, QWidget* parent)
         move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
     }
 
+    // The folder comes from the program's own path and nothing else can
+    // fail it: the button always has somewhere to put a download.
+    programFolder_ = version::updaterFolderOf(settings_.programFilePath);
     loadInstalledVersion();
     refreshShape();
 }
@@ -162,6 +170,19 @@ void UpdaterWindow::buildControls()
     verdictLabel_->setWordWrap(true);
     verdictLabel_->setGeometry(8, 88, 170, 26);
 
+    // While day.rar downloads or unpacks: how far, how much and how fast,
+    // where the verdict stands otherwise.
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar"));
+    progressBar_->setGeometry(8, 91, 170, 20);
+    progressBar_->setTextVisible(true);
+    progressBar_->setAlignment(Qt::AlignCenter);
+    progressBar_->setFont(formFont(10));
+    progressBar_->hide();
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(250);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { showTransferProgress(); });
+
     actionButton_ = new QPushButton(tr("Check"), this);
     actionButton_->setObjectName(QStringLiteral("Button2"));
     actionButton_->setGeometry(18, 114, 151, 25);
@@ -185,6 +206,10 @@ UpdaterWindow::TransferLimits UpdaterWindow::defaultLimits()
     limits.version.maxBytes = release::kMaxVerFileBytes;
     limits.archive.totalSeconds = DAYLOOM_UPDATE_ARCHIVE_SECONDS;
     limits.archive.maxBytes = DAYLOOM_UPDATE_MAX_BYTES;
+    // A stall: less than this in a stretch of lowSpeedSeconds (30 s) is no
+    // progress for an archive of many megabytes (at 40 bytes a second it
+    // would take days), so the transfer gives up instead of sitting there.
+    limits.archive.minBytesPerWindow = 64 * 1024;
     return limits;
 }
 
@@ -231,24 +256,54 @@ void UpdaterWindow::paintEvent(QPaintEvent*)
         Qt::QueuedConnection);
 }
 
+QByteArray UpdaterWindow::readInstalledVersion() const
+{
+    // Beside the program, whatever the current directory.
+    const QString stamp = programFolder_ + QString::fromLatin1(files::kVersionStamp);
+    try {
+        return version::readFirstLine(stamp);
+    } catch (const InOutError& e) {
+        if (e.code() != 2)
+            throw Error(e.text() + u'\n'
+                        + tr("The installed version could not be read from %1. Check that it is a file you may read, "
+                             "or delete it: the widget writes it again.")
+                              .arg(stamp));
+        // The widget has not run here yet (a folder just unpacked): the
+        // installed release's record names the version as well.
+        const QString record = programFolder_ + QString::fromLatin1(release::kInstalledReleaseFile);
+        try {
+            const QByteArray line = release::firstLine(readBounded(record, release::kMaxVerFileBytes));
+            if (!line.isEmpty())
+                return line;
+        } catch (const Error&) {
+        }
+        throw Error(e.text() + u'\n'
+                    + tr("The installed version is not known: there is neither %1 nor %2. Start the widget once, "
+                         "or unpack the program again.")
+                          .arg(stamp, record));
+    }
+}
+
 void UpdaterWindow::loadInstalledVersion()
 {
     guarded([this] {
-        QByteArray stamp;
-        try {
-            stamp = version::readFirstLine(version::updaterFolderOf(settings_.programFilePath)
-                                           + QLatin1String(files::kVersionStamp));
-        } catch (const Error&) {
-            if (stampFailureReported_)
-                return;
-            stampFailureReported_ = true;
-            throw;
+        // After an install here the installed version is the release's: the
+        // widget still running writes its own, older one until it restarts.
+        if (!installedHere_) {
+            QByteArray stamp;
+            try {
+                stamp = readInstalledVersion();
+            } catch (const Error&) {
+                if (stampFailureReported_)
+                    return;
+                stampFailureReported_ = true;
+                throw;
+            }
+            stampFailureReported_ = false;
+            installedVersion_ = stamp;
         }
-        stampFailureReported_ = false;
-        installedVersion_ = stamp;
         setLabelText(installedVersionLabel_, decodeText(installedVersion_));
         setLabelText(greetingLabel_, tr("Welcome to\nthe update wizard"));
-        programFolder_ = version::updaterFolderOf(settings_.programFilePath);
     });
     if (shapeDirty_)
         refreshShape();
@@ -265,11 +320,13 @@ void UpdaterWindow::setBusy(bool on)
 
 void UpdaterWindow::checkOrInstallUpdate()
 {
-    // Until a start-up run has got as far as the folder, there is nowhere to
-    // put a download; while a transfer or an install runs, a second one would
-    // meet it at the same file.
-    if (busy_ || programFolder_.isEmpty())
+    // While a transfer runs the button cancels it; while an install runs it
+    // is disabled. A second transfer would meet the first at the same file.
+    if (busy_) {
+        if (transfer_)
+            transfer_->cancel();
         return;
+    }
     if (!updateOffered_)
         startDownload(QString::fromLatin1(version::kVersionFile), &UpdaterWindow::reviewLatestVersion);
     else
@@ -287,7 +344,75 @@ void UpdaterWindow::startDownload(const QString& name, void (UpdaterWindow::*han
             (self.data()->*handler)(sender, succeeded);
     });
     setBusy(true);
+    transfer_ = worker;
+    transferIsArchive_ = archive;
+    speedSamples_.clear();
+    transferClock_.start();
+    actionButton_->setText(tr("Cancel"));
+    if (archive) {
+        verdictLabel_->hide();
+        progressBar_->setRange(0, 0);
+        progressBar_->setFormat(tr("Connecting"));
+        progressBar_->show();
+    }
+    progressTimer_->start();
     worker->start();
+}
+
+void UpdaterWindow::endTransfer()
+{
+    phaseTimes_ << QStringLiteral("%1 %2")
+                       .arg(transferIsArchive_ ? QStringLiteral("download") : QStringLiteral("check"))
+                       .arg(transferClock_.elapsed());
+    progressTimer_->stop();
+    transfer_ = nullptr;
+    actionButton_->setText(updateOffered_ ? tr("Update") : tr("Check"));
+    progressBar_->hide();
+    verdictLabel_->show();
+}
+
+QString UpdaterWindow::megabytes(qint64 bytes)
+{
+    return QLocale().toString(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+
+void UpdaterWindow::showTransferProgress()
+{
+    if (!transfer_ || !transferIsArchive_)
+        return;
+    const qint64 received = transfer_->receivedBytes();
+    const qint64 expected = transfer_->expectedBytes();
+    // The speed over the last few seconds, not since the start: a stall
+    // shows as one.
+    const qint64 now = transferClock_.elapsed();
+    speedSamples_.push_back({now, received});
+    while (speedSamples_.size() > 2 && now - speedSamples_.front().first > 3000)
+        speedSamples_.pop_front();
+    const auto& first = speedSamples_.front();
+    const qint64 span = now - first.first;
+    const qint64 speed = span > 0 ? (received - first.second) * 1000 / span : 0;
+    const QString rate = tr("%1 MB/s").arg(megabytes(speed));
+    if (expected > 0) {
+        progressBar_->setRange(0, 1000);
+        progressBar_->setValue(int(qMin<qint64>(1000, received * 1000 / expected)));
+        progressBar_->setFormat(tr("%1 of %2 MB, %3").arg(megabytes(received), megabytes(expected), rate));
+    } else if (received > 0) {
+        progressBar_->setRange(0, 0);
+        progressBar_->setFormat(tr("%1 MB, %2").arg(megabytes(received), rate));
+    }
+}
+
+void UpdaterWindow::showUnpackProgress(int done, int total)
+{
+    if (total <= 0)
+        return;
+    if (!progressBar_->isVisible()) {
+        verdictLabel_->hide();
+        progressBar_->show();
+    }
+    progressBar_->setRange(0, total);
+    progressBar_->setValue(done);
+    progressBar_->setFormat(tr("Unpacking: %1 of %2").arg(done).arg(total));
 }
 
 bool UpdaterWindow::releasePolicy(release::Policy* policy, QString* refusal) const
@@ -315,14 +440,23 @@ bool UpdaterWindow::releasePolicy(release::Policy* policy, QString* refusal) con
     return false;
 }
 
+QString UpdaterWindow::unsavedName(const QString& file) const
+{
+    // A folder that stands but takes no file is read-only, said with the
+    // file; one that is missing or no folder is said as such.
+    return QFileInfo(programFolder_).isDir() ? file : QString();
+}
+
 void UpdaterWindow::reviewLatestVersion(DownloadWorker* sender, bool succeeded)
 {
     setBusy(false);
+    endTransfer();
     guarded([this, sender, succeeded] {
         if (!succeeded) {
-            setLabelText(verdictLabel_, updater::transferFailureText(sender ? sender->failure()
-                                                                            : DownloadWorker::Failure::NoConnection,
-                                                                     sender ? sender->httpStatus() : 0));
+            setLabelText(verdictLabel_,
+                         updater::transferFailureText(
+                             sender ? sender->failure() : DownloadWorker::Failure::NoConnection,
+                             sender ? sender->httpStatus() : 0, unsavedName(QLatin1String(version::kVersionFile))));
             return;
         }
         // Nothing of what the server sent is shown before it is proved to be
@@ -366,14 +500,27 @@ void UpdaterWindow::installDownloadedUpdate(DownloadWorker* sender, bool succeed
         // stays dead for the whole step.
         struct EndOfStep {
             UpdaterWindow* window;
-            ~EndOfStep() { window->setBusy(false); }
+            ~EndOfStep()
+            {
+                window->setBusy(false);
+                window->actionButton_->setEnabled(true);
+                window->progressBar_->hide();
+                window->verdictLabel_->show();
+            }
         } endOfStep{this};
 
+        endTransfer();
         guarded([this, sender, succeeded, &refused] {
+            if (!succeeded && sender && sender->failure() == DownloadWorker::Failure::Cancelled) {
+                // Asked for: said on the window, no box.
+                setLabelText(verdictLabel_, tr("Download cancelled"));
+                return;
+            }
             if (!succeeded) {
                 updater::showMessage(updater::archiveTransferFailureText(
                     sender ? sender->failure() : DownloadWorker::Failure::NoConnection,
-                    sender ? sender->httpStatus() : 0, limits_.archive.maxBytes));
+                    sender ? sender->httpStatus() : 0, limits_.archive.maxBytes,
+                    unsavedName(programFolder_ + QLatin1String(version::kArchiveFile))));
                 return;
             }
             if (!installRelease(&refused)) {
@@ -426,7 +573,12 @@ bool UpdaterWindow::installRelease(bool* refused)
 
     updater::ReleaseInstaller installer(programFolder_, settings_.publicKeyBase64);
     installer.setAfterEachStep([] { QCoreApplication::processEvents(); });
+    installer.setUnpackProgress([this](int done, int total) { showUnpackProgress(done, total); });
+    // Nothing to cancel from here on: the install runs whole or not at all.
+    actionButton_->setEnabled(false);
     const updater::InstallResult result = installer.install(verBytes, policy);
+    for (const auto& [name, ms] : result.phases)
+        phaseTimes_ << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(ms);
     const QString untouched = tr("\n\nThe update was not installed: the program files are unchanged.");
     using Outcome = updater::InstallResult::Outcome;
     switch (result.outcome) {
@@ -443,11 +595,35 @@ bool UpdaterWindow::installRelease(bool* refused)
         updater::showMessage(installRefusalText(result.verdict)
                              + tr("\n\nThe version on the server will be checked again."));
         return false;
+    case Outcome::NotARelease: {
+        if (result.rule.ruleBroken) {
+            updater::showMessage(tr("The update archive holds an entry no release may hold: %1").arg(result.rule.entry)
+                                 + untouched);
+            return false;
+        }
+        // The walk itself failed: said as the unpacking says it.
+        archive::UnpackResult walk;
+        walk.outcome = archive::UnpackResult::Outcome::WalkFailed;
+        walk.code = result.rule.code;
+        updater::showMessage(walk.message(archivePath) + untouched);
+        return false;
+    }
     case Outcome::UnpackFailed: updater::showMessage(result.unpack.message(archivePath) + untouched); return false;
     case Outcome::Empty: updater::showMessage(tr("The update archive is empty. Nothing was installed.")); return false;
     case Outcome::Failed: updater::showMessage(tr("Install error: %1").arg(result.detail) + untouched); return false;
     case Outcome::Installed: break;
     }
+
+    // The window shows what now stands: the installed version, and no offer
+    // of what was just installed.
+    installedHere_ = true;
+    installedVersion_ = release::firstLine(verBytes);
+    updateOffered_ = false;
+    actionButton_->setText(tr("Check"));
+    setLabelText(installedVersionLabel_, decodeText(installedVersion_));
+    setLabelText(verdictLabel_, tr("Updated"));
+    if (shapeDirty_)
+        refreshShape();
 
     QString done = tr("Updated");
     if (!result.keptDataFiles.isEmpty())

@@ -14,13 +14,20 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
+#include <utility>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace dayloom {
 
@@ -39,7 +46,7 @@ public:
     ~UpdaterWindow() override;
 
     // The start-up step, run again after every repaint: reads the installed
-    // version ("ver.v") and learns the program folder.
+    // version ("ver.v", or without one the installed release's record).
     void loadInstalledVersion();
     // The button: checks the server's ver.txt, or once an update has been
     // offered, downloads and installs it.
@@ -51,7 +58,7 @@ public:
     void fadeOutAndClose();
 
     const QByteArray& installedVersion() const { return installedVersion_; }
-    // Empty until a start-up run has got as far as the folder; ends in "/".
+    // The folder of the program file; ends in "/".
     const QString& programFolder() const { return programFolder_; }
     // A check recommended an update: the next press fetches and installs it.
     bool updateOffered() const { return updateOffered_; }
@@ -59,6 +66,10 @@ public:
 
     // What the user is told when a release is refused at the install, for each reason.
     static QString installRefusalText(release::Verdict verdict);
+
+    // Where the time of the last check and update went, one "name ms" each
+    // (the transfers, then the install's steps): for the benchmark.
+    const QStringList& phaseTimes() const { return phaseTimes_; }
 
     // A transfer or an install step is under way.
     bool busy() const { return busy_; }
@@ -83,6 +94,8 @@ protected:
 
 private:
     void buildControls();
+    // ver.v from the current directory, else the installed release's record.
+    QByteArray readInstalledVersion() const;
     void startDownload(const QString& name, void (UpdaterWindow::*handler)(DownloadWorker*, bool));
     // False when nothing was installed; *refused tells a release the
     // signature check turned away from one that failed.
@@ -90,6 +103,13 @@ private:
     void recheckAfterRefusal();
     bool releasePolicy(release::Policy* policy, QString* refusal) const;
     void setBusy(bool on);
+    // The transfer ended: the button and the verdict come back.
+    void endTransfer();
+    void showTransferProgress();
+    void showUnpackProgress(int done, int total);
+    static QString megabytes(qint64 bytes);
+    // The file named when a transfer could not save it.
+    QString unsavedName(const QString& file) const;
     void setLabelText(QLabel* label, const QString& text);
     void refreshShape();
 
@@ -100,6 +120,8 @@ private:
     QByteArray installedVersion_;
     QString programFolder_;
     bool updateOffered_ = false;
+    // A release was installed by this window: its version is what is installed.
+    bool installedHere_ = false;
 
     bool busy_ = false;
     bool startupQueued_ = false;
@@ -116,6 +138,14 @@ private:
     QLabel* latestVersionLabel_ = nullptr;
     QLabel* verdictLabel_ = nullptr;
     QPushButton* actionButton_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    // The transfer under way, if any: the button cancels it.
+    QPointer<DownloadWorker> transfer_;
+    bool transferIsArchive_ = false;
+    QStringList phaseTimes_;
+    QElapsedTimer transferClock_;
+    std::deque<std::pair<qint64, qint64>> speedSamples_; // (ms since start, bytes)
     ClickImage* closeButton_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "art/Pictures.h"
 #include "i18n/Translations.h"
 #include "platform/Platform.h"
+#include "platform/RuntimeFiles.h"
 #include "ui/SingleInstance.h"
 #include "updater/DownloadWorker.h"
 #include "updater/InstallRecovery.h"
@@ -22,6 +23,10 @@ int main(int argc, char** argv)
     // Once, before any thread exists: libcurl's global set-up is not thread-safe.
     curl_global_init(CURL_GLOBAL_DEFAULT);
 
+    // Before Qt opens qt.conf, its plugins and their libraries.
+    if (!dayloom::runtime::checkBeforeQt("upgrade"))
+        return 1;
+
     int status = 0;
     bool transfersEnded = true;
     {
@@ -35,6 +40,7 @@ int main(int argc, char** argv)
         // The caption of every message box and of the error reports.
         QApplication::setApplicationDisplayName(QStringLiteral("Upgrader For DL"));
         QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_UPDATER_VERSION));
+        QGuiApplication::setDesktopFileName(QStringLiteral(DAYLOOM_APP_ID));
         QApplication::setWindowIcon(dayloom::art::updaterIcon());
 
         // One updater per program folder: two at once would download, check

@@ -12,6 +12,7 @@
 #include "i18n/Translations.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Platform.h"
+#include "platform/RuntimeFiles.h"
 #include "ui/SingleInstance.h"
 #include "updater/InstallRecovery.h"
 #include "version.h"
@@ -51,6 +52,8 @@ bool autostartChosen(const dayloom::DataFolder& folder)
 
 int main(int argc, char* argv[])
 {
+    if (!dayloom::runtime::checkBeforeQt("Dayloom"))
+        return 1;
     const QString platformNote = dayloom::chooseWindowSystem();
     QApplication app(argc, argv);
     if (!platformNote.isEmpty())
@@ -61,6 +64,7 @@ int main(int argc, char* argv[])
     //: The program's name in window titles and message boxes
     QApplication::setApplicationDisplayName(QCoreApplication::translate("dayloom::Application", "Dayloom"));
     QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_WIDGET_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(DAYLOOM_APP_ID));
     // The program ends when the widget closes, not when its last dialog does.
     QApplication::setQuitOnLastWindowClosed(false);
 

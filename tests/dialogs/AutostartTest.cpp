@@ -7,6 +7,8 @@
 #include "data/Errors.h"
 #include "platform/Platform.h"
 
+#include "version.h"
+
 #include <QSettings>
 
 using namespace dayloom;
@@ -92,7 +94,7 @@ private slots:
     void entryForAPlainFolder()
     {
         registerAutostart("/opt/dayloom/");
-        QCOMPARE(autostartLocation(), configHome() + "/autostart/Dayloom.desktop");
+        QCOMPARE(autostartLocation(), configHome() + "/autostart/" DAYLOOM_APP_ID ".desktop");
         const QByteArray entry = readFile(autostartLocation());
         QVERIFY(entry.startsWith("[Desktop Entry]\n"));
         QVERIFY(entry.contains("\nType=Application\n"));
@@ -114,7 +116,10 @@ private slots:
         QFETCH(QString, folder);
         registerAutostart(folder);
         const auto values = entryValues(readFile(autostartLocation()));
-        QCOMPARE(execArguments(values.value("Exec")), (QStringList{folder + "/Dayloom", "Dayloom"}));
+        // A path with a % starts through env: a desktop looks the first argument up as written.
+        const QStringList program =
+            folder.contains('%') ? QStringList{"env", folder + "/Dayloom"} : QStringList{folder + "/Dayloom"};
+        QCOMPARE(execArguments(values.value("Exec")), program + QStringList{"Dayloom"});
         QCOMPARE(values.value("Path"), folder);
         QCOMPARE(readFile(autostartLocation()).count('\n'), 8); // no value spills onto a line of its own
     }

@@ -14,6 +14,11 @@ outside.
           updater's window
   update  the folder's updater installs release B from the loopback server;
           the widget started again is B's and its about box shows it
+  libraries  the folder of a release A' (A with one more library and one more
+          plugin, its manifest as the release script writes it) updates to a
+          release C (B without that library and plugin, without one of B's
+          own plugins, with a library of its own): the folder is then byte for
+          byte C plus the student's files, and C's widget starts from it
 
 WORK_DIR holds releases.json from make_releases.py. Exits 77 (SKIPPED) without
 root, unshare or the desktop tools. DAYLOOM_SHOTS=DIR keeps the screenshots.
@@ -332,7 +337,118 @@ def update_installs_a_newer_release(desktop, bare, releases, work):
         server.wait()
 
 
-SCENARIOS = {"folder": folder_runs_on_a_bare_desktop, "update": update_installs_a_newer_release}
+def tree(folder, skip=()):
+    """Every path below folder: kind, mode and content (or link target), for a byte-for-byte comparison."""
+    out = {}
+    for root, dirs, names in os.walk(folder):
+        for name in dirs + names:
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, folder)
+            if rel.split("/")[0] in skip:
+                continue
+            st = os.lstat(path)
+            if os.path.islink(path):
+                out[rel] = ("link", os.readlink(path))
+            elif os.path.isdir(path):
+                out[rel] = ("dir", st.st_mode & 0o777)
+            else:
+                with open(path, "rb") as f:
+                    out[rel] = ("file", st.st_mode & 0o777, f.read())
+    return out
+
+
+def repack(tool, folder, out, tarball=None):
+    """As scripts/release.sh does it: day.rar of the folder, and the folder's manifest."""
+    subprocess.run([tool, "pack", folder, os.path.join(out, "day.rar")], check=True, capture_output=True)
+    manifest = subprocess.run([tool, "manifest", os.path.join(out, "day.rar")], check=True,
+                              capture_output=True).stdout
+    with open(os.path.join(folder, ".dayloom.manifest"), "wb") as f:
+        f.write(manifest)
+    if tarball:
+        with tarfile.open(tarball, "w:gz") as t:
+            t.add(folder, arcname="Dayloom")
+
+
+def update_takes_away_what_the_release_dropped(desktop, bare, releases, work):
+    a, b = releases["a"], releases["b"]
+    tool = os.path.join(os.path.dirname(a["folder"]), "build", "tools", "dayloom-release")
+    check(os.access(tool, os.X_OK), "the release build's tool: " + tool)
+    # A': A with a library and a plugin more, published as the release script publishes.
+    a2 = unpack(a["tarball"], os.path.join(work, "a2"))
+    libs = sorted(n for n in os.listdir(os.path.join(a2, "lib")) if n.endswith(".so") or ".so." in n)
+    check(libs, "A carries libraries")
+    shutil.copy2(os.path.join(a2, "lib", libs[0]), os.path.join(a2, "lib", "libdayloom-old-only.so.1"))
+    os.makedirs(os.path.join(a2, "plugins", "dayloomold"))
+    shutil.copy2(os.path.join(a2, "lib", libs[0]), os.path.join(a2, "plugins", "dayloomold", "libold.so"))
+    os.makedirs(os.path.join(work, "a2out"))
+    repack(tool, a2, os.path.join(work, "a2out"), os.path.join(work, "a2out", "a2.tar.gz"))
+    # C: B without an image format plugin of its own, with a library of its own.
+    c = unpack(b["tarball"], os.path.join(work, "c"))
+    dropped = sorted(os.listdir(os.path.join(c, "plugins", "imageformats")))
+    check(dropped, "B carries image format plugins")
+    os.remove(os.path.join(c, "plugins", "imageformats", dropped[0]))
+    shutil.copy2(os.path.join(c, "lib", libs[0]), os.path.join(c, "lib", "libdayloom-new-only.so.1"))
+    served = os.path.join(work, "server")
+    os.makedirs(served)
+    repack(tool, c, served)
+    with open(os.path.join(served, "ver.txt"), "wb") as f:
+        f.write(subprocess.run([tool, "sign", releases["key"], b["version"], "3", os.path.join(served, "day.rar")],
+                               check=True, capture_output=True).stdout)
+
+    folder = Folder(desktop, bare, os.path.join(work, "a2out", "a2.tar.gz"), os.path.join(work, "student"))
+    log = os.path.join(work, "requests.log")
+    open(log, "w").close()
+    server = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "updater", "http_server.py"), served, log,
+                               str(releases["port"])], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        line = server.stdout.readline().strip()
+        check(line == str(releases["port"]), "the loopback server did not start: " + (line or server.stderr.read()))
+        folder.start_widget()
+        widget_window(desktop)
+        # The student's own, beside the programs.
+        with open(folder.file("lib/my-notes.txt"), "w") as f:
+            f.write("mine")
+        choose(desktop, TRAY_UPDATE)
+        updater = updater_window(desktop)
+        time.sleep(1.0)
+        button = (updater.x + 18 + 75, updater.y + 114 + 12)
+        requests = lambda: open(log).read()  # noqa: E731
+        desktop.click(*button)
+        wait_for("the updater to fetch ver.txt", lambda: "/ver.txt" in requests(), 20.0)
+        time.sleep(1.5)
+        desktop.click(*button)
+        wait_for("release C to be installed",
+                 lambda: folder.read("release.txt") == open(os.path.join(served, "ver.txt"), "rb").read(), 60.0)
+        time.sleep(1.0)
+        folder.stop_all()
+
+        # Byte for byte C, and what is the student's or the updater's own.
+        students = {"urok.dat", "smile.dat", "opt.dat", "poz.cfg", "zvonki.dat", "nedelya.dat", "ver.v",
+                    "release.txt", "Dayloom.desktop", "rar", "ver.txt", "history"}
+        got = tree(folder.path, skip=students)
+        want = tree(c, skip=students)
+        want["lib/my-notes.txt"] = got.get("lib/my-notes.txt")
+        check(got.get("lib/my-notes.txt", ("",))[-1] == b"mine", "the student's own file in lib/ is kept")
+        extra = sorted(set(got) - set(want))
+        missing = sorted(set(want) - set(got))
+        differ = sorted(k for k in set(got) & set(want) if got[k] != want[k])
+        check(not extra and not missing and not differ,
+              "the folder is not C: extra %r, missing %r, different %r" % (extra, missing, differ))
+        # And C's widget runs from it on the bare desktop.
+        folder.start_widget()
+        widget_window(desktop)
+        wait_for("ver.v with C's version", lambda: folder.read("ver.v") == b["version"].encode(), 15.0)
+    except Failure:
+        print(folder.logs())
+        raise
+    finally:
+        folder.stop_all()
+        server.kill()
+        server.wait()
+
+
+SCENARIOS = {"folder": folder_runs_on_a_bare_desktop, "update": update_installs_a_newer_release,
+             "libraries": update_takes_away_what_the_release_dropped}
 
 
 def main():

@@ -18,6 +18,7 @@
 #include "archive/RarWriter.h"
 #include "common/TestFiles.h"
 #include "ui/ErrorReporter.h"
+#include "updater/InstallManifest.h"
 #include "updater/InstallRecovery.h"
 #include "updater/ReleaseInstaller.h"
 #include "updater/ReleasePublisher.h"
@@ -171,6 +172,15 @@ void putRelease(const QString& folder, const Release& release)
         writeAll(folder + u'/' + it.key(), it.value(), it.key() == u"Dayloom" ? 0755 : 0644);
     writeAll(folder + QStringLiteral("/ver.v"), "1.0");
     writeAll(folder + QStringLiteral("/urok.dat"), "my lessons");
+    // What its install put there, as the release script records it.
+    updater::manifest::Manifest installed;
+    for (auto it = release.begin(); it != release.end(); ++it) {
+        installed.files.insert(it.key());
+        const QStringList parts = it.key().split(u'/');
+        for (qsizetype n = 1; n < parts.size(); ++n)
+            installed.folders.insert(parts.mid(0, n).join(u'/'));
+    }
+    writeAll(folder + u'/' + QLatin1String(updater::manifest::kManifestFile), updater::manifest::serialize(installed));
 }
 
 std::optional<QProcess::ExitStatus> run(QProcess& p, const QString& program, const QStringList& args,
@@ -226,12 +236,9 @@ int testRun(const QString& self)
     check(server.running(), QStringLiteral("server runs"));
     if (failures)
         return 1;
-    // An install lays the release over the folder: files the old release had
-    // and the new one has not stay (the updater cannot tell them from the
-    // student's own).
-    Release installed = oldRelease;
-    for (auto it = newRelease.begin(); it != newRelease.end(); ++it)
-        installed.insert(it.key(), it.value());
+    // An install makes the folder the new release: what the old release's
+    // manifest lists and the new one lacks goes, with its emptied folder.
+    const Release installed = newRelease;
     const QStringList childArgs{QStringLiteral("child"), folder, server.base(), QString::fromLatin1(publicKey)};
 
     int kills = 0;
@@ -263,6 +270,7 @@ int testRun(const QString& self)
             check(said.contains("message: Обновлено"),
                   QStringLiteral("says it is updated: ") + QString::fromUtf8(said));
             check(whichRelease(folder, oldRelease, installed) == u"new", QStringLiteral("the new release is in"));
+            check(!QFileInfo::exists(folder + QStringLiteral("/docs")), QStringLiteral("the emptied folder is gone"));
             check(testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).isEmpty(),
                   testing::pathsNamed(folder, QStringLiteral(".dayloom-*")).join(u' '));
             break;

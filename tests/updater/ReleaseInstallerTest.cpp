@@ -175,7 +175,7 @@ TEST_F(InstallerTest, AFailedOrRefusedInstallChangesNothingAndDropsTheArchive)
         {"name of the updater's own",
          {RarEntry::file("Dayloom", "new"), RarEntry::file("rar/unpack/x", "x")},
          false,
-         Outcome::Failed},
+         Outcome::NotARelease},
     };
     const QStringList before = programFiles(folder);
     for (const Case& c : cases) {
@@ -405,10 +405,96 @@ TEST_F(InstallerTest, TheTrialFolderSharesTheInstalledFilesAndIsOnlyEverRemoved)
     damaged.damagedHeader = 1;
     const updater::InstallResult r =
         install(publish({RarEntry::file("lib/skin.so", "newer skin"), RarEntry::file("x", "x")}, damaged));
-    EXPECT_EQ(r.outcome, Outcome::UnpackFailed);
+    EXPECT_EQ(r.outcome, Outcome::NotARelease);
     EXPECT_FALSE(QFile::exists(folder + "rar/unpack/leftover"));
     EXPECT_EQ(contentOf(folder + "lib/skin.so"), "new skin");
     EXPECT_EQ(contentOf(folder + "Dayloom"), "new program");
+}
+
+} // namespace
+
+namespace {
+
+// The entries below the trial folder, however deep: none after a refusal.
+int entriesBelow(const QString& folder)
+{
+    int n = 0;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++n;
+    }
+    return n;
+}
+
+TEST_F(InstallerTest, AnArchiveBreakingTheReleaseRuleIsRefusedBeforeAnythingIsUnpacked)
+{
+    std::vector<RarEntry> tooMany;
+    for (int n = 0; n <= archive::rule::kMaxEntries; ++n)
+        tooMany.push_back(RarEntry::file(QString("f%1").arg(n), "x"));
+    QString deep = "Dayloom";
+    for (int level = 0; level < 300; ++level)
+        deep = "d/" + deep;
+    // Whole headers, data that ends short of its size: found only while
+    // unpacking. (A signed archive's checksums are the publisher's tool's
+    // business: sign and verify read every one; the install trusts the
+    // signed bytes.)
+    RarEntry truncated = RarEntry::file("lib/skin.so", "newer skin");
+    truncated.declaredSize = 4096;
+    struct Case {
+        const char* what;
+        std::vector<RarEntry> entries;
+        Outcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"too many entries", tooMany, Outcome::NotARelease},
+        {"300 folders deep", {RarEntry::file("Dayloom", "new"), RarEntry::file(deep, "deep")}, Outcome::NotARelease},
+        {"the updater's journal", {RarEntry::file(".dayloom-install.journal", "x")}, Outcome::NotARelease},
+        {"a file and a folder of one name",
+         {RarEntry::file("lib", "file"), RarEntry::file("lib/x", "x")},
+         Outcome::NotARelease},
+        // What was unpacked before goes.
+        {"data cut short", {RarEntry::file("Dayloom", "new program"), truncated}, Outcome::UnpackFailed},
+    };
+    const QStringList before = programFiles(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const updater::InstallResult r = install(publish(c.entries));
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(programFiles(folder), before);
+        EXPECT_EQ(entriesBelow(folder + "rar/unpack"), 0);
+        EXPECT_FALSE(QFile::exists(folder + "day.rar"));
+    }
+    // And the next release installs.
+    ASSERT_EQ(install(publish(release())).outcome, Outcome::Installed);
+}
+
+TEST_F(InstallerTest, ATrialFolderOfAnyDepthIsRemovedBeforeTheNextInstall)
+{
+    // What an updater that took any depth left behind: 1000 levels below
+    // rar/unpack, deeper than a path may name.
+    ASSERT_TRUE(QDir().mkpath(folder + "rar/unpack"));
+    int fd = ::open(QFile::encodeName(folder + "rar/unpack").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (int level = 0; level < 1000; ++level) {
+        ASSERT_EQ(::mkdirat(fd, "deep", 0755), 0) << level;
+        const int next = ::openat(fd, "deep", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        ASSERT_GE(next, 0) << level;
+        fd = next;
+    }
+    ASSERT_EQ(::close(::openat(fd, "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644)), 0);
+    ::close(fd);
+    // And what a removal killed halfway left beside it.
+    ASSERT_TRUE(writeFile(folder + "rar/.dayloom-removing-999-0/deep/file", "left"));
+
+    const updater::InstallResult r = install(publish(release()));
+    ASSERT_EQ(r.outcome, Outcome::Installed) << r.detail.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + "rar/unpack/deep"));
+    EXPECT_EQ(QDir(folder + "rar").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"unpack"});
+    EXPECT_EQ(contentOf(folder + "lib/skin.so"), "new skin");
 }
 
 } // namespace

@@ -143,7 +143,9 @@ TEST_F(SignedRelease, SignedVersionFileVerifies)
     QByteArray crlf = ver;
     crlf.replace("\n", "\r\n");
     EXPECT_EQ(verifyRelease(publicKey, crlf, archive, {kNoon, std::nullopt}), Verdict::Ok);
-    EXPECT_EQ(verifyRelease(publicKey, ver + "a note for people\n", archive, {kNoon, std::nullopt}), Verdict::Ok);
+    // Nothing may follow the sixth line: the tool never signs such a file.
+    EXPECT_EQ(verifyRelease(publicKey, ver + "a note for people\n", archive, {kNoon, std::nullopt}),
+              Verdict::Malformed);
 
     const Check check = checkRelease(publicKey, ver, {kNoon, std::nullopt});
     EXPECT_EQ(check.verdict, Verdict::Ok);
@@ -268,7 +270,8 @@ TEST_F(SignedRelease, SerialAndDateLinesAreStrict)
     for (const QByteArray& serial :
          {QByteArray("serial 0"), QByteArray("serial 07"), QByteArray("serial +7"), QByteArray("serial -7"),
           QByteArray("serial 7 "), QByteArray("serial  7"), QByteArray("serial 9223372036854775808"),
-          QByteArray("serial 1e3"), QByteArray("Serial 7"), QByteArray("serial")}) {
+          QByteArray("serial 4294967296"), QByteArray("serial 9223372036854775807"), QByteArray("serial 1e3"),
+          QByteArray("Serial 7"), QByteArray("serial")}) {
         EXPECT_EQ(checkSignatures(publicKey, resigned(withLine(ver, 3, serial), secretKey)).verdict, Verdict::Malformed)
             << serial.constData();
     }
@@ -278,14 +281,15 @@ TEST_F(SignedRelease, SerialAndDateLinesAreStrict)
         EXPECT_EQ(checkSignatures(publicKey, resigned(withLine(ver, 4, date), secretKey)).verdict, Verdict::Malformed)
             << date.constData();
     }
-    const Check largest =
-        checkSignatures(publicKey, resigned(withLine(ver, 3, "serial 9223372036854775807"), secretKey));
+    const Check largest = checkSignatures(publicKey, resigned(withLine(ver, 3, "serial 4294967295"), secretKey));
     EXPECT_EQ(largest.verdict, Verdict::Ok);
-    EXPECT_EQ(largest.info.serial, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(largest.info.serial, kMaxSerial);
 
-    QString error;
-    EXPECT_TRUE(makeVerFile(secretKey, "2.0.0", archive, &error, {0, {}}).isEmpty());
-    EXPECT_FALSE(error.isEmpty());
+    for (const qint64 serial : {qint64(0), kMaxSerial + 1, std::numeric_limits<qint64>::max()}) {
+        QString error;
+        EXPECT_TRUE(makeVerFile(secretKey, "2.0.0", archive, &error, {serial, {}}).isEmpty()) << serial;
+        EXPECT_FALSE(error.isEmpty());
+    }
 }
 
 TEST_F(SignedRelease, InstalledReleaseIsReadBack)
@@ -307,7 +311,8 @@ TEST_F(SignedRelease, InstalledReleaseIsReadBack)
 
 TEST_F(SignedRelease, VersionThatWouldNotReadBackIsNotSigned)
 {
-    for (const QByteArray& version : {QByteArray(), QByteArray("2.0\n1"), QByteArray("2.0\r"), QByteArray("2\x1a")}) {
+    for (const QByteArray& version : {QByteArray(), QByteArray("2.0\n1"), QByteArray("2.0\r"), QByteArray("2\x1a"),
+                                      QByteArray("2.0\t1"), QByteArray(kMaxVersionBytes + 1, '2')}) {
         QString error;
         EXPECT_TRUE(makeVerFile(secretKey, version, archive, &error).isEmpty()) << version.toHex().constData();
         EXPECT_FALSE(error.isEmpty());

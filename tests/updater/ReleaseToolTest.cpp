@@ -1,6 +1,9 @@
 #include "archive/Rar5Writer.h"
 #include "archive/RarWriter.h"
+#include "archive/ReleaseRule.h"
 #include "common/TestFiles.h"
+#include "updater/ReleaseInstaller.h"
+#include "updater/ReleasePublisher.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -174,9 +177,9 @@ TEST(ReleaseTool, SerialsExpiryAndOutputThatCannotBeWritten)
     ASSERT_EQ(keygen.exitCode, 0);
     const QString publicKey = QString::fromLatin1(keygen.out.trimmed());
 
-    const ToolRun dated = release({"sign", "--expires", "2031-01-31", key, "2.0.0", "9223372036854775807", archive});
+    const ToolRun dated = release({"sign", "--expires", "2031-01-31", key, "2.0.0", "4294967295", archive});
     ASSERT_EQ(dated.exitCode, 0) << dated.err.constData();
-    EXPECT_TRUE(dated.out.contains("\nserial 9223372036854775807\nexpires 2031-01-31\ned25519 "));
+    EXPECT_TRUE(dated.out.contains("\nserial 4294967295\nexpires 2031-01-31\ned25519 "));
 
     struct Bad {
         QStringList args;
@@ -187,6 +190,11 @@ TEST(ReleaseTool, SerialsExpiryAndOutputThatCannotBeWritten)
         {{"sign", key, "2.0.0", "07", archive}, "serial"},
         {{"sign", key, "2.0.0", "-1", archive}, "serial"},
         {{"sign", key, "2.0.0", "9223372036854775808", archive}, "serial"},
+        // After the largest serial no release would ever be newer.
+        {{"sign", key, "2.0.0", "9223372036854775807", archive}, "serial"},
+        {{"sign", key, "2.0.0", "4294967296", archive}, "serial"},
+        {{"sign", key, QString(70000, '2'), "1", archive}, "version"},
+        {{"sign", key, "2.0\r1", "1", archive}, "version"},
         {{"sign", key, "2.0.0", "two", archive}, "serial"},
         {{"sign", "--expires", "2031-02-30", key, "2.0.0", "1", archive}, "date"},
         {{"sign", "--expires", "31.01.2031", key, "2.0.0", "1", archive}, "date"},
@@ -524,4 +532,208 @@ TEST(ReleaseTool, PackRefusesAFileRewrittenWhileItIsRead)
     EXPECT_FALSE(packed);
     EXPECT_TRUE(error.contains("Dayloom: changed while it was packed")) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("day.rar")));
+}
+
+namespace {
+
+void putBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(ReleaseTool, PackLeavesOutAUsedFoldersOwnFilesAndRefusesATreeTooDeep)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("used");
+    putBytes(dir + "/Dayloom", "program");
+    putBytes(dir + "/lib/libQt6Core.so.6", "qt");
+    // What a program folder gathers once it is used: none of it is a release's.
+    const QStringList own = {"rar/unpack/Dayloom",
+                             "ver.txt",
+                             "day.rar",
+                             "Dayloom.desktop",
+                             "history/1/urok.dat",
+                             ".dayloom-install.journal",
+                             "lib/.dayloom-stage-0123456789abcdef-1"};
+    for (const QString& name : own)
+        putBytes(dir + '/' + name, "own");
+    const QString archive = tmp.filePath("day.rar");
+    const ToolRun packed = release({"pack", dir, archive});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err.constData();
+    for (const QString& top : {"rar", "ver.txt", "day.rar", "Dayloom.desktop", "history", ".dayloom-install.journal",
+                               "lib/.dayloom-stage-0123456789abcdef-1"})
+        EXPECT_TRUE(packed.err.contains("left out " + top.toUtf8() + ":")) << packed.err.constData();
+    EXPECT_EQ(release({"list", archive}).out, "Dayloom\nlib\nlib/libQt6Core.so.6\n");
+
+    // Deeper than the rule allows: refused, naming the rule, nothing left.
+    QString deep = tmp.filePath("deep");
+    putBytes(deep + "/Dayloom", "program");
+    QString path = deep;
+    for (int level = 0; level < 40; ++level)
+        path += "/d";
+    putBytes(path + "/file", "deep");
+    const ToolRun refused = release({"pack", deep, tmp.filePath("deep.rar")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("more than 32 folders deep")) << refused.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("deep.rar")));
+}
+
+TEST(ReleaseTool, SignAndVerifyTakeOnlyWhatTheUpdaterInstalls)
+{
+    QTemporaryDir tmp;
+    const QString key = tmp.filePath("secret.key");
+    const ToolRun keygen = release({"keygen", key});
+    ASSERT_EQ(keygen.exitCode, 0);
+    const QString publicKey = QString::fromLatin1(keygen.out.trimmed());
+    QString error;
+    const QByteArray secret = dayloom::release::readSecretKeyFile(key, &error);
+    ASSERT_FALSE(secret.isEmpty()) << error.toStdString();
+
+    const QByteArray whole =
+        dayloom::testing::makeRar(RarFormat::Rar5, {RarEntry::file("Dayloom", "program"), RarEntry::file("b", "b")});
+    RarEntry flipped = RarEntry::file("b", "stored bytes");
+    flipped.damagedData = true;
+    std::vector<RarEntry> tooMany;
+    for (int n = 0; n <= dayloom::archive::rule::kMaxEntries; ++n)
+        tooMany.push_back(RarEntry::file(QString("f%1").arg(n), "x"));
+    QString deepName = "Dayloom";
+    for (int level = 0; level < 40; ++level)
+        deepName = "d/" + deepName;
+    const std::vector<std::pair<const char*, QByteArray>> broken = {
+        {"eight bytes", "Rar!\x1a\x07\x01\x00"},
+        {"cut in half", whole.left(whole.size() / 2)},
+        {"header CRC flipped",
+         dayloom::testing::makeRar(RarFormat::Rar5, {RarEntry::file("a", "a"), RarEntry::file("b", "b")},
+                                   {.damagedHeader = 1})},
+        {"data CRC flipped", dayloom::testing::makeRar(RarFormat::Rar5, {RarEntry::file("a", "a"), flipped})},
+        {"too many entries", dayloom::testing::makeRar(RarFormat::Rar5, tooMany)},
+        {"too deep", dayloom::testing::makeRar(RarFormat::Rar5, {RarEntry::file(deepName, "x")})},
+        {"the updater's name", dayloom::testing::makeRar(RarFormat::Rar5, {RarEntry::file("rar/unpack/x", "x")})},
+    };
+    for (const auto& [what, bytes] : broken) {
+        SCOPED_TRACE(what);
+        const QString archive = tmp.filePath(QString::fromLatin1(what) + ".rar");
+        putBytes(archive, bytes);
+        const ToolRun sign = release({"sign", key, "2.0.0", "1", archive});
+        EXPECT_EQ(sign.exitCode, 1);
+        EXPECT_TRUE(sign.out.isEmpty());
+        EXPECT_TRUE(sign.err.contains("not a release the updater installs")) << sign.err.constData();
+        // Signed all the same by other means, it does not verify either.
+        const QString ver = tmp.filePath(QString::fromLatin1(what) + ".txt");
+        putBytes(ver, dayloom::release::makeVerFile(secret, "2.0.0", archive));
+        const ToolRun verify = release({"verify", publicKey, ver, archive});
+        EXPECT_EQ(verify.exitCode, 1);
+        EXPECT_FALSE(verify.out.contains("OK")) << verify.out.constData();
+    }
+
+    // A whole release verifies; the same ver.txt with more after its sixth
+    // line, or a carriage return inside its first, does not.
+    const QString archive = tmp.filePath("day.rar");
+    putBytes(archive, whole);
+    const ToolRun sign = release({"sign", key, "2.0.0", "1", archive});
+    ASSERT_EQ(sign.exitCode, 0) << sign.err.constData();
+    const QString ver = tmp.filePath("ver.txt");
+    putBytes(ver, sign.out);
+    EXPECT_EQ(release({"verify", publicKey, ver, archive}).exitCode, 0);
+    putBytes(ver, sign.out + "more\n");
+    EXPECT_EQ(release({"verify", publicKey, ver, archive}).exitCode, 1);
+    QByteArray carriage = sign.out;
+    carriage.replace(0, 5, "2.\r0");
+    putBytes(ver, carriage);
+    EXPECT_EQ(release({"verify", publicKey, ver, archive}).exitCode, 1);
+
+    // A FIFO in place of either file is refused at once, never waited on.
+    putBytes(ver, sign.out);
+    const QString fifo = tmp.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QStringList& args : {QStringList{"verify", publicKey, fifo, archive},
+                                    QStringList{"verify", publicKey, tmp.filePath("ver.txt"), fifo}}) {
+        const ToolRun r = release(args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("not a regular file")) << r.err.constData();
+    }
+}
+
+namespace {
+
+// A release folder as the release script lays it out (the libraries and
+// plugins named as Qt's are), each file's content telling its release.
+void putReleaseFolder(const QString& dir, const QStringList& files, const QByteArray& release)
+{
+    for (const QString& name : files) {
+        putBytes(dir + '/' + name, release + ' ' + name.toUtf8());
+        ::chmod(QFile::encodeName(dir + '/' + name).constData(), name.contains('/') ? 0644 : 0755);
+    }
+}
+
+} // namespace
+
+TEST(ReleaseTool, AnUpdateLeavesTheFolderExactlyTheNewReleaseAndTheStudentsFiles)
+{
+    QTemporaryDir tmp;
+    const QString key = tmp.filePath("secret.key");
+    const ToolRun keygen = release({"keygen", key});
+    ASSERT_EQ(keygen.exitCode, 0);
+    const QByteArray publicKey = keygen.out.trimmed();
+
+    const QStringList common = {
+        "Dayloom", "upgrade", "qt.conf", "lib/libQt6Core.so.6", "lib/libICE.so.6", "plugins/platforms/libqxcb.so"};
+    const QString a = tmp.filePath("a"), b = tmp.filePath("b");
+    // A carries libSM and two plugins; B drops them and adds xkbcommon.
+    putReleaseFolder(a,
+                     common
+                         + QStringList{"lib/libSM.so.6", "plugins/platforminputcontexts/libcompose.so",
+                                       "plugins/iconengines/libqsvgicon.so"},
+                     "A");
+    putReleaseFolder(b, common + QStringList{"lib/libxkbcommon.so.0"}, "B");
+    ASSERT_TRUE(QFile::link("libQt6Core.so.6", a + "/lib/libQt6Core.so"));
+    ASSERT_TRUE(QFile::link("libQt6Core.so.6", b + "/lib/libQt6Core.so"));
+
+    // The student's download: release A, its manifest as the release script
+    // writes it, and then what the student and the programs put there.
+    ASSERT_EQ(release({"pack", a, tmp.filePath("a.rar")}).exitCode, 0);
+    const QString folder = tmp.filePath("student");
+    ASSERT_EQ(release({"extract", tmp.filePath("a.rar"), folder}).exitCode, 0);
+    const ToolRun manifest = release({"manifest", tmp.filePath("a.rar")});
+    ASSERT_EQ(manifest.exitCode, 0) << manifest.err.constData();
+    putBytes(folder + "/.dayloom.manifest", manifest.out);
+    const std::vector<std::pair<QString, QByteArray>> students = {
+        {"urok.dat", "my lessons"},
+        {"opt.dat", "my options"},
+        {"ver.v", "1.9.0"},
+        {"Dayloom.desktop", "[Desktop Entry]\n"},
+        {"history/1/urok.dat", "earlier"},
+        {"lib/my-notes.txt", "put here by the student"},
+        {"plugins/platforminputcontexts/mine.txt", "the student's too"}};
+    for (const auto& [name, bytes] : students)
+        putBytes(folder + '/' + name, bytes);
+
+    // Release B, published as the release script does, installed by the updater's installer.
+    ASSERT_EQ(release({"pack", b, folder + "/day.rar"}).exitCode, 0);
+    const ToolRun sign = release({"sign", key, "2.0.0", "2", folder + "/day.rar"});
+    ASSERT_EQ(sign.exitCode, 0) << sign.err.constData();
+    dayloom::updater::ReleaseInstaller installer(folder, publicKey);
+    const auto result = installer.install(sign.out, {QDateTime::currentDateTimeUtc(), 1});
+    ASSERT_EQ(result.outcome, dayloom::updater::InstallResult::Outcome::Installed) << result.detail.toStdString();
+
+    // Byte for byte: B, and the student's files as they were.
+    const QString expected = tmp.filePath("expected");
+    ASSERT_EQ(release({"pack", b, tmp.filePath("b.rar")}).exitCode, 0);
+    ASSERT_EQ(release({"extract", tmp.filePath("b.rar"), expected}).exitCode, 0);
+    for (const auto& [name, bytes] : students)
+        putBytes(expected + '/' + name, bytes);
+    const auto theUpdatersOwn = [](const QString& relative) {
+        return relative == "rar" || relative.startsWith("rar/") || relative == "release.txt"
+               || relative == ".dayloom.manifest";
+    };
+    EXPECT_EQ(dayloom::testing::describeTree(folder, theUpdatersOwn), dayloom::testing::describeTree(expected));
+    EXPECT_EQ(dayloom::testing::contentOf(folder + "/release.txt"), sign.out);
+    // And B's manifest for the next update.
+    EXPECT_EQ(dayloom::testing::contentOf(folder + "/.dayloom.manifest"),
+              release({"manifest", tmp.filePath("b.rar")}).out);
 }

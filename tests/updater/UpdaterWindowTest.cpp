@@ -16,9 +16,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -32,7 +34,11 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace dayloom;
@@ -64,6 +70,7 @@ private slots:
 
     void startUpReadsTheStampAtEveryRepaint();
     void missingStampIsReportedOnce();
+    void withoutAStampTheInstalledReleaseNamesTheVersion();
     void versionCheck_data();
     void versionCheck();
     void failedCheckSaysSo_data();
@@ -84,7 +91,12 @@ private slots:
     void failedUpdateDownloadInstallsNothing();
     void newerReleaseNeedsAHigherSerial();
     void missingArchiveIsNamed();
+    void aReadOnlyFolderIsSaidSo();
+    void installFailuresAreSaidInTheInterfaceLanguage_data();
+    void installFailuresAreSaidInTheInterfaceLanguage();
     void pressesDuringATransferOrAnInstallAreIgnored();
+    void theDownloadShowsItsProgressAndCanBeCancelled();
+    void aStalledDownloadGivesUp();
     void closePictureFadesAndCloses();
     void messageBoxShowsItsWholeText_data();
     void messageBoxShowsItsWholeText();
@@ -251,6 +263,7 @@ void WindowTest::missingStampIsReportedOnce()
     QVERIFY(QDir::setCurrent(elsewhere));
     QVERIFY(writeFile(elsewhere + "/ver.v", "1.8.0"));
     QVERIFY(QFile::remove(program("ver.v")) || !QFile::exists(program("ver.v")));
+    QVERIFY(writeFile(served_ + "/ver.txt", signedVer("2.0.0")));
     makeForm(server_->base());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -258,20 +271,23 @@ void WindowTest::missingStampIsReportedOnce()
         form_->repaint();
         QTest::qWait(10);
     }
-    QCOMPARE(reports_, QStringList{"File not found"});
+    // The original's words first, then in the interface language which file and what to do.
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY2(reports_.first().startsWith("File not found\nУстановленная версия неизвестна: нет ни " + programFolder_
+                                         + "/ver.v, ни " + programFolder_ + "/release.txt."),
+             qPrintable(reports_.first()));
     QCOMPARE(label("Label1")->text(), QString("1.5.1"));
-    QVERIFY(form_->programFolder().isEmpty());
+    QCOMPARE(form_->programFolder(), programFolder_ + '/');
 
-    // Nowhere to download to yet: the button does nothing.
-    button()->click();
-    QVERIFY(!form_->busy());
-    QTest::qWait(100);
-    QVERIFY(server_->requests().isEmpty());
+    // The button checks all the same.
+    press();
+    QCOMPARE(server_->requests().size(), 1);
+    QVERIFY(server_->requests().first().startsWith("/ver.txt"));
+    QCOMPARE(label("Label4")->text(), QString("2.0.0"));
 
     QVERIFY(writeFile(program("ver.v"), "1.9.0"));
     form_->repaint();
     QTRY_COMPARE(label("Label1")->text(), QString("1.9.0"));
-    QCOMPARE(form_->programFolder(), programFolder_ + '/');
 
     // Once it has been read, losing it again is a new failure worth a report.
     QVERIFY(QFile::remove(program("ver.v")));
@@ -280,6 +296,21 @@ void WindowTest::missingStampIsReportedOnce()
     QTest::qWait(50);
     QCOMPARE(reports_.size(), 2);
     QCOMPARE(label("Label1")->text(), QString("1.9.0"));
+}
+
+void WindowTest::withoutAStampTheInstalledReleaseNamesTheVersion()
+{
+    // A folder just unpacked from the download: no ver.v yet, its release.txt.
+    QVERIFY(QFile::remove(program("ver.v")));
+    QVERIFY(writeFile(program("release.txt"), signedVer("1.9.0", {20, kFresh})));
+    QVERIFY(writeFile(served_ + "/ver.txt", signedVer("1.9.0", {21, kFresh})));
+    makeForm(server_->base());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(label("Label1")->text(), QString("1.9.0"));
+    press();
+    QCOMPARE(label("Label6")->text(), QString("Обновление не требуется"));
+    QVERIFY(reports_.isEmpty());
 }
 
 void WindowTest::versionCheck_data()
@@ -292,8 +323,7 @@ void WindowTest::versionCheck_data()
     const QString none = "Обновление не требуется";
     const QString recommended = "Рекомендуется обновить";
     QTest::newRow("equal") << QByteArray("1.9.0") << QByteArray() << none << 0;
-    QTest::newRow("equal, line ends CR LF, further lines ignored")
-        << QByteArray("1.9.0") << QByteArray("note\r\n") << none << 0;
+    QTest::newRow("equal, line ends CR LF") << QByteArray("1.9.0") << QByteArray() << none << 0;
     QTest::newRow("newer") << QByteArray("2.0.0") << QByteArray() << recommended << 1;
     // Versions have no order; the signed serial keeps old releases out.
     QTest::newRow("lower version, higher serial") << QByteArray("1.8.9") << QByteArray() << recommended << 1;
@@ -307,7 +337,7 @@ void WindowTest::versionCheck()
     QFETCH(QString, verdict);
     QFETCH(int, offered);
     QByteArray served = signedVer(version) + tail;
-    if (QTest::currentDataTag() == QByteArray("equal, line ends CR LF, further lines ignored"))
+    if (QTest::currentDataTag() == QByteArray("equal, line ends CR LF"))
         served.replace("\n", "\r\n");
     const QString latest = QString::fromLatin1(version);
     QVERIFY(writeFile(served_ + "/ver.txt", served));
@@ -521,7 +551,10 @@ void WindowTest::pipesInPlaceOfItsFilesDoNotHoldTheWindow()
         QVERIFY(stamp.made());
         makeForm(server_->base());
         QVERIFY(!stamp.waitedOn());
-        QCOMPARE(reports_, QStringList{"File access denied"});
+        QCOMPARE(reports_.size(), 1);
+        QVERIFY2(reports_.first().startsWith("File access denied\nУстановленную версию не удалось прочитать из "
+                                             + program("ver.v")),
+                 qPrintable(reports_.first()));
         QCOMPARE(label("Label1")->text(), QString("1.5.1"));
     }
 }
@@ -549,6 +582,7 @@ void WindowTest::everyVerdictFitsTheWindow()
     for (F f : {F::NoConnection, F::HttpStatus, F::TooLarge, F::HeadersTooLarge, F::TooSlow, F::FolderNotWritable,
                 F::DiskFull, F::LocalError, F::Abandoned})
         texts << updater::transferFailureText(f, 503);
+    texts << updater::transferFailureText(F::FolderNotWritable, 0, "ver.txt");
     using V = release::Verdict;
     for (V v : {V::NoKey, V::BadKey, V::Unsigned, V::Malformed, V::HashMismatch, V::BadSignature, V::NoArchive,
                 V::Expired, V::NotNewer, V::TooLong})
@@ -590,9 +624,16 @@ void WindowTest::installsASignedRelease()
     QVERIFY(QFile::exists(program("ver.txt")));
     // The installed release is kept: later checks compare serials with it.
     QCOMPARE(contentOf(program("release.txt")), contentOf(served_ + "/ver.txt"));
-    // Nothing changes on screen.
-    QCOMPARE(button()->text(), QString("Обновить"));
-    QVERIFY(form_->updateOffered());
+    // The window shows what now stands: the new version, and no offer of it.
+    QCOMPARE(label("Label1")->text(), QString("2.0.0"));
+    QCOMPARE(label("Label6")->text(), QString("Обновлено"));
+    QCOMPARE(button()->text(), QString("Проверить"));
+    QVERIFY(!form_->updateOffered());
+    // Even when the widget still running stamps its old version meanwhile.
+    QVERIFY(writeFile(program("ver.v"), "1.9.0"));
+    form_->repaint();
+    QTest::qWait(50);
+    QCOMPARE(label("Label1")->text(), QString("2.0.0"));
 }
 
 void WindowTest::refusedReleaseChangesNothing_data()
@@ -714,11 +755,9 @@ void WindowTest::damagedArchiveInstallsNothing()
     QVERIFY(!QDir(program("a")).exists());
     QVERIFY(!QFile::exists(outside));
     QVERIFY(reports_.isEmpty());
-    if (fault == "third header") {
-        QCOMPARE(contentOf(program("rar/unpack/Dayloom")), QByteArray("new program"));
-        QCOMPARE(contentOf(program("rar/unpack/a/one")), QByteArray("1"));
-        QVERIFY(!QFile::exists(program("rar/unpack/a/two")));
-    }
+    // Refused before anything was unpacked, or cleaned up after.
+    QCOMPARE(QDir(program("rar/unpack")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void WindowTest::failedUpdateDownloadInstallsNothing_data()
@@ -816,31 +855,175 @@ void WindowTest::missingArchiveIsNamed()
     QVERIFY(reports_.isEmpty());
 }
 
+namespace {
+
+// Makes a folder one nobody may write into: immutable where we may set that
+// (root, whom permissions do not stop), else by its permissions.
+bool makeReadOnly(const QString& folder, bool on)
+{
+    if (::geteuid() == 0) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    return ::chmod(QFile::encodeName(folder).constData(), on ? 0555 : 0755) == 0;
+}
+
+} // namespace
+
+void WindowTest::aReadOnlyFolderIsSaidSo()
+{
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
+    makeForm(server_->base());
+    if (!makeReadOnly(programFolder_, true))
+        QSKIP("no way to make a read-only folder here");
+    press();
+    QCOMPARE(label("Label6")->text(), QString("Папка программы только для чтения: ver.txt не сохранён"));
+    QVERIFY(makeReadOnly(programFolder_, false));
+    press();
+    QVERIFY(form_->updateOffered());
+    QVERIFY(makeReadOnly(programFolder_, true));
+    press();
+    QVERIFY(makeReadOnly(programFolder_, false));
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.first().contains("папка программы только для чтения: " + program("day.rar") + " не сохранён"),
+             qPrintable(messages_.first()));
+    QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
+}
+
+void WindowTest::installFailuresAreSaidInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a file where rar goes") << "rar file"
+                                           << "rar: файл стоит там, где должна быть папка";
+    QTest::newRow("a link as the journal") << "journal link"
+                                           << "символическая ссылка, а не журнал";
+    QTest::newRow("a FIFO as the journal") << "journal fifo"
+                                           << "не обычный файл";
+}
+
+void WindowTest::installFailuresAreSaidInTheInterfaceLanguage()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, said);
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
+    offerUpdate(server_->base());
+    const QString journal = program(".dayloom-install.journal");
+    if (fault == "rar file")
+        QVERIFY(writeFile(program("rar"), "not a folder"));
+    else if (fault == "journal link")
+        QVERIFY(QFile::link(program("elsewhere"), journal));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+
+    press();
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.first().contains(said), qPrintable(messages_.first()));
+    // One language: no word of the system's English.
+    static const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+    QString withoutNames = messages_.first();
+    withoutNames.remove(programFolder_).remove(".dayloom-install.journal").remove("rar");
+    QVERIFY2(!english.match(withoutNames).hasMatch(), qPrintable(messages_.first()));
+    QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
+}
+
 void WindowTest::pressesDuringATransferOrAnInstallAreIgnored()
 {
     publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
     makeForm(server_->base() + "/slow");
+    // A press while the check runs cancels it: the button says so.
     button()->click();
     QVERIFY(form_->busy());
+    QCOMPARE(button()->text(), QString("Отмена"));
     QTest::qWait(300);
     button()->click();
-    QCOMPARE(DownloadWorker::runningCount() + 0, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 20000);
-    QCOMPARE(server_->requests().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 5000);
+    QCOMPARE(label("Label6")->text(), QString("Отменено"));
+    QCOMPARE(button()->text(), QString("Проверить"));
+    QCOMPARE(DownloadWorker::runningCount() + 0, 0);
+    press();
+    QCOMPARE(server_->requests().size(), 2);
     QVERIFY(form_->updateOffered());
 
-    // A press while the install step shows its result starts nothing either.
+    // A press while the install step shows its result starts nothing: the
+    // button is disabled until it ends.
     bool busyDuringMessage = false;
     updater::setMessageSinkForTests([&](const QString& text) {
         messages_ << text;
         busyDuringMessage = form_->busy();
+        QVERIFY(!button()->isEnabled());
         button()->click();
     });
     press();
     QCOMPARE(messages_, QStringList{"Обновлено"});
     QVERIFY(busyDuringMessage);
-    QCOMPARE(server_->requests().size(), 2);
+    QCOMPARE(server_->requests().size(), 3);
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("new program"));
+    QVERIFY(button()->isEnabled());
+}
+
+void WindowTest::theDownloadShowsItsProgressAndCanBeCancelled()
+{
+    // 200 kB in ten pieces over two seconds.
+    QByteArray big(200000, 'p');
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program"), RarEntry::file("lib/big.so", big)});
+    offerUpdate(server_->base() + "/slow");
+    const QByteArray before = contentOf(program("Dayloom"));
+    auto* bar = form_->findChild<QProgressBar*>("ProgressBar");
+    QVERIFY(bar);
+    QVERIFY(!bar->isVisible() || !form_->isVisible());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+
+    button()->click();
+    QCOMPARE(button()->text(), QString("Отмена"));
+    // The size and the speed while it comes.
+    static const QRegularExpression shown(
+        QStringLiteral("^[0-9]+[.,][0-9] из [0-9]+[.,][0-9] МБ, [0-9]+[.,][0-9] МБ/с$"));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && shown.match(bar->text()).hasMatch() && bar->value() > 0, 5000);
+    QVERIFY(!label("Label6")->isVisible());
+    if (qEnvironmentVariableIsSet("DAYLOOM_SHOTS"))
+        form_->grab().save(qEnvironmentVariable("DAYLOOM_SHOTS") + "/updater-progress.png");
+
+    button()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 5000);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(label("Label6")->text(), QString("Загрузка отменена"));
+    QVERIFY(messages_.isEmpty());
+    // Cleanly: nothing of it is left, and the offer stands.
+    QVERIFY(!QFile::exists(program("day.rar")));
+    QCOMPARE(QDir(programFolder_).entryList({".day.rar.*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(contentOf(program("Dayloom")), before);
+    QCOMPARE(button()->text(), QString("Обновить"));
+    QVERIFY(form_->updateOffered());
+
+    // And the next press fetches and installs it.
+    press();
+    QCOMPARE(messages_, QStringList{"Обновлено"});
+    QCOMPARE(contentOf(program("lib/big.so")), big);
+}
+
+void WindowTest::aStalledDownloadGivesUp()
+{
+    // 1000 bytes a second: a whole stretch of the low-speed window brings less
+    // than an archive needs to be called progress.
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", QByteArray(40000, 'n'))});
+    offerUpdate(server_->base() + "/crawl");
+    form_->setTransferTimeouts(5, 2);
+    QElapsedTimer timer;
+    timer.start();
+    press();
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.first().contains("слишком медленно"), qPrintable(messages_.first()));
+    QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
 }
 
 void WindowTest::closePictureFadesAndCloses()

@@ -13,6 +13,7 @@ tab-separated line each. Paths:
   /slow/NAME        200 with the whole file, sent in ten pieces a fifth of a second apart
   /stall/NAME       200 announcing the file, one byte, then nothing for a minute
   /trickle/NAME     200 announcing the file, then two bytes of it a second
+  /crawl/NAME       200 announcing the file, then a thousand bytes of it a second
   /endless/NAME     200 announcing no length: the file, then 'x' for ever (until the client leaves)
   /announce/NAME    200 announcing 3 GiB, then the file, then the connection closes
   /unannounced/NAME 200 announcing no length: the file, then the connection closes
@@ -69,7 +70,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if kind == "headers":
             self.endless_headers()
             return
-        if kind not in ("broken", "slow", "stall", "trickle", "endless", "announce", "unannounced"):
+        if kind not in ("broken", "slow", "stall", "trickle", "crawl", "endless", "announce", "unannounced"):
             kind, rest = "plain", self.path
         path = self.file_for(rest)
         if path is None:
@@ -122,6 +123,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.wfile.write(data[i:i + 2])
                     self.wfile.flush()
                     time.sleep(1)
+            elif kind == "crawl":
+                data = f.read()
+                for i in range(0, len(data), 100):
+                    self.wfile.write(data[i:i + 100])
+                    self.wfile.flush()
+                    time.sleep(0.1)
             elif kind == "endless":
                 if size:
                     self.connection.sendfile(f)

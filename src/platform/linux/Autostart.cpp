@@ -1,10 +1,13 @@
-// The XDG autostart entry: $XDG_CONFIG_HOME/autostart/Dayloom.desktop
-// (~/.config/autostart when the variable is unset or not absolute).
+// The XDG autostart entry: $XDG_CONFIG_HOME/autostart/<application id>.desktop
+// (~/.config/autostart when the variable is unset or not absolute). Versions
+// before the application id wrote autostart/Dayloom.desktop: that one goes
+// whenever the entry is written or removed, so the widget never starts twice.
 
 #include "platform/linux/DesktopEntry.h"
 
 #include "data/Errors.h"
 #include "platform/Platform.h"
+#include "version.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,11 +27,28 @@ QString configHome()
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
+void removeEntry(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (std::remove(name.constData()) == 0)
+        return;
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR)
+        return;
+    throw Error(QStringLiteral("Cannot remove the autostart entry \"%1\". %2")
+                    .arg(path, InOutError::messageFor(ioCodeFromErrno(err))));
+}
+
 } // namespace
+
+QString xdg::legacyAutostartLocation()
+{
+    return configHome() + QStringLiteral("/autostart/Dayloom.desktop");
+}
 
 QString autostartLocation()
 {
-    return configHome() + QStringLiteral("/autostart/Dayloom.desktop");
+    return configHome() + QStringLiteral("/autostart/" DAYLOOM_APP_ID ".desktop");
 }
 
 void registerAutostart(const QString& programFolder)
@@ -38,19 +58,13 @@ void registerAutostart(const QString& programFolder)
     launcher.arguments = QStringList{QStringLiteral("Dayloom")};
     launcher.autostart = true;
     xdg::writeDesktopEntry(autostartLocation(), launcher, QStringLiteral("autostart entry"));
+    removeEntry(xdg::legacyAutostartLocation());
 }
 
 void unregisterAutostart()
 {
-    const QString path = autostartLocation();
-    const QByteArray name = QFile::encodeName(path);
-    if (std::remove(name.constData()) == 0)
-        return;
-    const int err = errno;
-    if (err == ENOENT || err == ENOTDIR)
-        return;
-    throw Error(QStringLiteral("Cannot remove the autostart entry \"%1\". %2")
-                    .arg(path, InOutError::messageFor(ioCodeFromErrno(err))));
+    removeEntry(autostartLocation());
+    removeEntry(xdg::legacyAutostartLocation());
 }
 
 } // namespace dayloom

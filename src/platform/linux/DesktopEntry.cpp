@@ -90,7 +90,13 @@ QByteArray desktopEntry(const Launcher& launcher)
     const QString folder = withoutTrailingSlash(QDir::cleanPath(launcher.programFolder));
     const QString inFolder = folder == QLatin1String("/") ? QString() : folder;
 
-    QString exec = quoteArgument(inFolder + QStringLiteral("/Dayloom"));
+    // A literal % is written %% in Exec, which a desktop turns back into %
+    // only when it starts the program; GLib first looks the program up by its
+    // first argument as written, finds no "a%%b/Dayloom" and refuses the
+    // whole entry. So a program whose path holds a % is started through env,
+    // the first argument a desktop can always find.
+    const QString program = inFolder + QStringLiteral("/Dayloom");
+    QString exec = program.contains(u'%') ? QStringLiteral("env ") + quoteArgument(program) : quoteArgument(program);
     for (const QString& arg : launcher.arguments)
         exec += u' ' + arg;
 

@@ -28,6 +28,9 @@ QByteArray desktopEntry(const Launcher& launcher);
 // null string when it has none.
 QString entryFolder(const QByteArray& entry);
 
+// Where versions before the application id kept the autostart entry.
+QString legacyAutostartLocation();
+
 // Writes the entry whole or not at all, making its folder first. Throws Error
 // "Cannot write the <what> "<path>". <reason>".
 void writeDesktopEntry(const QString& path, const Launcher& launcher, const QString& what);

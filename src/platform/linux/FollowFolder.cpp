@@ -64,6 +64,10 @@ void followProgramFolder(const QString& programFolder, bool autostart)
     const QByteArray autostartEntry = readEntry(autostartLocation());
     if (!autostartEntry.isNull() && !namesFolder(autostartEntry, folder))
         registerAutostart(folder);
+    // An entry of a version before the application id: written again under
+    // the id (which removes the old one).
+    if (autostartEntry.isNull() && !readEntry(xdg::legacyAutostartLocation()).isNull())
+        registerAutostart(folder);
 }
 
 } // namespace dayloom

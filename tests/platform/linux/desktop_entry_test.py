@@ -5,9 +5,11 @@ folder's path holds; an existing entry is replaced; a staged install (DESTDIR)
 writes it under the stage but names the real folder.
    desktop_entry_test.py CMAKE INSTALL_SCRIPT DESKTOP_ENTRY_TOOL"""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 cmake, script, tool = sys.argv[1], sys.argv[2], sys.argv[3]
 
@@ -85,13 +87,41 @@ def check(prefix, destdir=""):
     e = install(prefix, destdir)
     assert e["Type"] == "Application" and e["Terminal"] == "false", e
     assert e["Name"] == "Dayloom" and e["Name[ru]"] == "Расписание", e
-    assert exec_arguments(unescape_string(e["Exec"])) == [os.path.join(prefix, "Dayloom")], e["Exec"]
+    program = os.path.join(prefix, "Dayloom")
+    # A path with a % goes through env: a desktop looks the first argument up as written.
+    expected = ["env", program] if "%" in prefix else [program]
+    assert exec_arguments(unescape_string(e["Exec"])) == expected, e["Exec"]
     assert unescape_string(e["Path"]) == prefix, e["Path"]
     assert unescape_string(e["Icon"]) == os.path.join(prefix, "Dayloom.png"), e["Icon"]
     assert os.stat(os.path.join(staged, "Dayloom.desktop")).st_mode & 0o100, "launcher may not be run"
     assert not [n for n in os.listdir(staged) if n != "Dayloom.desktop"], os.listdir(staged)
+    program = os.path.join(prefix, "Dayloom")
     if destdir:
         assert not os.path.exists(os.path.join(prefix, "Dayloom.desktop")), "written outside the stage"
+        return
+    entry = os.path.join(staged, "Dayloom.desktop")
+    if shutil.which("desktop-file-validate"):
+        r = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+        assert r.returncode == 0 and not r.stdout.strip(), r.stdout + r.stderr
+    # Launched as a desktop launches it: the folder's program runs, in the folder.
+    if shutil.which("gio") and "\n" not in prefix:
+        ran = os.path.join(os.path.dirname(prefix.rstrip("/")) or "/", "ran.txt")
+        with open(program, "w") as f:
+            f.write('#!/bin/sh\nprintf "%%s\\n%%s\\n" "$0" "$PWD" > "%s"\n' % ran.replace('"', '\\"').replace("$", "\\$").replace("`", "\\`"))
+        os.chmod(program, 0o755)
+        try:
+            r = subprocess.run(["gio", "launch", entry], capture_output=True, text=True, timeout=30)
+            assert r.returncode == 0, "gio launch: " + r.stderr
+            for _ in range(100):
+                if os.path.exists(ran):
+                    break
+                time.sleep(0.05)
+            with open(ran, encoding="utf-8") as f:
+                assert f.read() == program + "\n" + prefix + "\n", "the launched program or its folder"
+        finally:
+            os.remove(program)
+            if os.path.exists(ran):
+                os.remove(ran)
 
 
 failures = 0

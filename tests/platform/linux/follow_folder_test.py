@@ -7,6 +7,7 @@ opt.dat, are left as they are.
    follow_folder_test.py DAYLOOM_BINARY SOURCE_DIR
 Runs the widget on Qt's offscreen platform."""
 import os
+import re
 import shlex
 import shutil
 import signal
@@ -17,6 +18,9 @@ import time
 
 binary, source = sys.argv[1], sys.argv[2]
 DEFAULTS = os.path.join(source, "resources", "defaults")
+# The application id, as the build has it.
+with open(os.path.join(source, "CMakeLists.txt")) as f:
+    APP_ID = re.search(r'set\(DAYLOOM_APP_ID "([^"]+)"\)', f.read()).group(1)
 OPT_YES = "4219135 4219135 16777215 5953279 16777215 16777215 60 0 230 0 0"
 OPT_NO = OPT_YES[:-1] + "1"
 
@@ -85,6 +89,9 @@ def run_widget(folder, config):
 
 
 def check_names(path, folder, autostart):
+    if shutil.which("desktop-file-validate"):
+        r = subprocess.run(["desktop-file-validate", path], capture_output=True, text=True)
+        assert r.returncode == 0 and not r.stdout.strip(), "%s: %s" % (path, r.stdout + r.stderr)
     values = keys(path)
     assert values["Path"] == folder, "%s: Path=%r, not %r" % (path, values["Path"], folder)
     args = shlex.split(values["Exec"])
@@ -105,15 +112,18 @@ with tempfile.TemporaryDirectory(prefix="dayloom-follow-") as tmp:
     # Each case: opt.dat's choice, whether an autostart entry exists, and
     # whether the folder is a copy (its entries still name the original).
     cases = [
-        ("copied, autostart chosen and registered", OPT_YES, True, True),
-        ("copied, autostart switched off in opt.dat", OPT_NO, True, True),
-        ("copied, autostart chosen but not registered", OPT_YES, False, True),
-        ("in place, entries name the folder already", OPT_YES, True, False),
+        ("copied, autostart chosen and registered", OPT_YES, True, True, False),
+        ("copied, autostart switched off in opt.dat", OPT_NO, True, True, False),
+        ("copied, autostart chosen but not registered", OPT_YES, False, True, False),
+        ("in place, entries name the folder already", OPT_YES, True, False, False),
+        ("in place, registered by a version before the application id", OPT_YES, True, False, True),
     ]
-    for number, (name, opt, registered, copied) in enumerate(cases):
+    for number, (name, opt, registered, copied, legacy) in enumerate(cases):
         case_dir = os.path.join(tmp, "case %d" % number)
         config = os.path.join(case_dir, "config")
-        autostart = os.path.join(config, "autostart", "Dayloom.desktop")
+        autostart = os.path.join(config, "autostart", APP_ID + ".desktop")
+        legacy_entry = os.path.join(config, "autostart", "Dayloom.desktop")
+        registered_at = legacy_entry if legacy else autostart
         original = make_folder(case_dir, "Dayloom", opt)
         folder = original
         if copied:
@@ -121,10 +131,10 @@ with tempfile.TemporaryDirectory(prefix="dayloom-follow-") as tmp:
             shutil.copytree(original, folder, symlinks=True)
         if registered:
             os.makedirs(os.path.dirname(autostart))
-            with open(autostart, "w") as f:
+            with open(registered_at, "w") as f:
                 f.write(entry_for(original, autostart=True))
         original_entry = snapshot(os.path.join(original, "Dayloom.desktop"))
-        autostart_before = snapshot(autostart) if registered else None
+        autostart_before = snapshot(registered_at) if registered else None
         launcher_before = snapshot(os.path.join(folder, "Dayloom.desktop"))
         try:
             log = run_widget(folder, config)
@@ -135,7 +145,11 @@ with tempfile.TemporaryDirectory(prefix="dayloom-follow-") as tmp:
             else:
                 assert snapshot(os.path.join(original, "Dayloom.desktop")) == original_entry, \
                     "the original folder's entry changed"
-            if not registered:
+            if legacy:
+                # Under the application id now, and only there: it starts once.
+                assert not os.path.exists(legacy_entry), "the old autostart entry stayed"
+                check_names(autostart, folder, autostart=True)
+            elif not registered:
                 assert not os.path.exists(autostart), "an autostart entry was made"
             elif opt == OPT_YES:
                 check_names(autostart, folder, autostart=True)
