@@ -64,15 +64,18 @@ RecoveryReport recoverLocked(int folderFd, const QString& programFolder)
                 report.outcome = Outcome::Finished;
                 report.text = QStringLiteral("an interrupted install was finished");
             } else {
+                const QString why = t.error();
                 t.writeJournal(journal::State::Rollback);
-                t.undo();
+                const QString kept = InstallTransaction::keptBackupsNote(t.undo());
                 report.outcome = Outcome::Undone;
-                report.text = QStringLiteral("an interrupted install was undone (%1)").arg(t.error());
+                report.text = QStringLiteral("an interrupted install was undone (%1)")
+                                  .arg(kept.isEmpty() ? why : why + QLatin1String("; ") + kept);
             }
         } else {
-            t.undo();
+            const QString kept = InstallTransaction::keptBackupsNote(t.undo());
             report.outcome = Outcome::Undone;
-            report.text = QStringLiteral("an interrupted install was undone");
+            report.text = kept.isEmpty() ? QStringLiteral("an interrupted install was undone")
+                                         : QStringLiteral("an interrupted install was undone (%1)").arg(kept);
         }
         t.removeJournal();
     }
