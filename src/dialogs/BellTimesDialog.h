@@ -4,6 +4,7 @@
 // Kept in "zvonki.dat" and "nedelya.dat" in the current directory.
 
 #include "data/DataFolder.h"
+#include "dialogs/SchoolYearDialog.h"
 #include "dialogs/SkinnedDialog.h"
 #include "dialogs/StoredEdits.h"
 
@@ -18,6 +19,8 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTimeEdit;
+
+#include <memory>
 
 namespace dayloom {
 
@@ -56,8 +59,10 @@ public:
     // times shown.
     void exportCalendar();
     void exportCalendarTo(const QString& path);
-    // "School year…": holidays, make-up days and weeks (SchoolYearDialog).
+    // "School year…": holidays, make-up days and weeks (SchoolYearDialog),
+    // beside this dialog and the others, not modal; made at the first use.
     void editSchoolYear();
+    SchoolYearDialog* schoolYearDialog() const { return schoolYear_.get(); }
 
 protected:
     void buildControls() override;
@@ -107,6 +112,7 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
     QPushButton* schoolYearButton_ = nullptr;
+    std::unique_ptr<SchoolYearDialog> schoolYear_;
     Now now_;
 };
 

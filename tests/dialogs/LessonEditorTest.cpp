@@ -541,7 +541,7 @@ private slots:
             return SaveChoice::GoBack;
         });
         QVERIFY(!settleUnsavedChanges({dialog.get()}));
-        setSaveQuestionForTests({});
+        dropEditsOnClose();
         QCOMPARE(asked, QStringList{dialog->windowTitle()});
         for (int n : {6, 7, 8, 9, 10, 12})
             dialog->memo(n)->undo();
