@@ -82,6 +82,8 @@ void SkinnedDialog::ensureBuilt()
     closePicture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     closePicture_->setCursor(Qt::PointingHandCursor);
     closePicture_->setAccessibleName(tr("Close"));
+    // Reached by Tab too, and pressed by Space or Enter.
+    closePicture_->setFocusPolicy(Qt::TabFocus);
     guarded([this] { closePicture_->setPixmap(art::closePicture()); });
     closePicture_->installEventFilter(this);
     buildControls();
@@ -213,6 +215,13 @@ void SkinnedDialog::setPanels(int panels, int height)
 
 bool SkinnedDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == closePicture_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            fadeOutAndClose();
+            return true;
+        }
+    }
     if (watched == closePicture_ && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && closePicture_->rect().contains(mouse->position().toPoint())) {
