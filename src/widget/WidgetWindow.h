@@ -67,6 +67,9 @@ public:
     // Asked before "Close" quits: false keeps the program running (the
     // student went back to a dialog with unsaved changes, or its save failed).
     void setQuitCheck(std::function<bool()> mayQuit);
+    // Whether an open dialog holds the refresh (it stopped the refresh timer
+    // and starts it again when it closes): the repaint then leaves it stopped.
+    void setRefreshHold(std::function<bool()> held);
 
     // Shows the tray menu at the mouse pointer: for desktops without a tray,
     // where a second start of the program asks for it.
@@ -192,6 +195,8 @@ private:
     void openDialog(QDialog* dialog, bool pausing);
     void startUpdater();
     void fadeOutAndClose();
+    // The quit check ("Close", the weekend's close): true when the program may end.
+    bool passQuitCheck();
     void toggleShown();
 
     MoodMarks& moodMarks_;
@@ -239,6 +244,7 @@ private:
     QPoint shownPlace_{INT_MIN, INT_MIN}; // where present() put the window
     bool closeRequested_ = false;
     std::function<bool()> mayQuit_;
+    std::function<bool()> refreshHeld_;
     bool askingToQuit_ = false;
 
     bool moveMode_ = false;
