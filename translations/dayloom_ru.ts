@@ -120,6 +120,10 @@
         <source>a folder stands where a file goes</source>
         <translation>на месте файла стоит папка</translation>
     </message>
+    <message>
+        <source>the old files could not be put back and are kept as: %1</source>
+        <translation>старые файлы не удалось вернуть на место, они сохранены как: %1</translation>
+    </message>
 </context>
 <context>
     <name>ReleaseInstaller</name>
@@ -2128,6 +2132,10 @@ Take the first four lessons of these days?</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The window “%1” has unsaved changes. Save them before closing?</source>
+        <translation>В окне «%1» есть несохранённые изменения. Сохранить их перед закрытием?</translation>
     </message>
 </context>
 <context>

@@ -840,10 +840,19 @@ void BellTimesDialog::exportCalendarTo(const QString& path)
 
 void BellTimesDialog::editSchoolYear()
 {
-    SchoolYearDialog dialog(data_, this);
-    dialog.setClock(now_);
-    dialog.load();
-    dialog.exec();
+    if (!schoolYear_) {
+        // No parent: it stays open when this dialog closes, and asks at the
+        // program's end like the others.
+        schoolYear_ = std::make_unique<SchoolYearDialog>(data_);
+        schoolYear_->setClock(now_);
+    }
+    if (!schoolYear_->isVisible()) {
+        schoolYear_->load();
+        schoolYear_->setWindowModality(Qt::NonModal);
+        schoolYear_->show();
+    }
+    schoolYear_->raise();
+    schoolYear_->activateWindow();
 }
 
 } // namespace dayloom

@@ -5,6 +5,7 @@
 // Kept in "zvonki.dat" and "nedelya.dat" in the current directory.
 
 #include "data/DataFolder.h"
+#include "dialogs/SchoolYearDialog.h"
 #include "dialogs/SkinnedDialog.h"
 #include "dialogs/StoredEdits.h"
 
@@ -20,6 +21,8 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTimeEdit;
+
+#include <memory>
 
 namespace dayloom {
 
@@ -58,8 +61,10 @@ public:
     // times shown.
     void exportCalendar();
     void exportCalendarTo(const QString& path);
-    // "School year…": holidays, make-up days and weeks (SchoolYearDialog).
+    // "School year…": holidays, make-up days and weeks (SchoolYearDialog),
+    // beside this dialog and the others, not modal; made at the first use.
     void editSchoolYear();
+    SchoolYearDialog* schoolYearDialog() const { return schoolYear_.get(); }
 
 protected:
     void buildControls() override;
@@ -124,6 +129,7 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
     QPushButton* schoolYearButton_ = nullptr;
+    std::unique_ptr<SchoolYearDialog> schoolYear_;
     Now now_;
 };
 

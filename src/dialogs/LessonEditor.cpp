@@ -436,13 +436,12 @@ void LessonEditor::save()
 
 void LessonEditor::copyFirstWeekToSecond()
 {
-    for (int n : {6, 7, 8, 9, 10, 12})
-        memo(n)->clear();
-    setMemoLines(memo(6), padded(memoLines(memo(1)), kLessonSlots).mid(0, kLessonSlots));
-    // Tuesday to Saturday come from the file as last loaded, not from the memos.
-    for (int n = 7; n <= 10; ++n)
-        fillMemo(memo(n), loaded_, blockStartOf(n - 5), kLessonSlots);
-    fillMemo(memo(12), loaded_, blockStartOf(11), kLessonSlots);
+    // What the first week's memos show now, typed edits included; each
+    // second-week memo takes it as one edit the student can undo, and which
+    // the save writes and the close asks about like any other.
+    const std::pair<int, int> fromTo[] = {{1, 6}, {2, 7}, {3, 8}, {4, 9}, {5, 10}, {11, 12}};
+    for (const auto& [from, to] : fromTo)
+        replaceMemoLines(memo(to), linesToSave(memo(from)));
 }
 
 void LessonEditor::importTimetable()

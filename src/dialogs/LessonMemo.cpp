@@ -46,11 +46,11 @@ QString LessonMemo::refusalText(int maxLines)
 }
 
 template <class Edit>
-void LessonMemo::limitedEdit(bool ownStep, Edit edit)
+bool LessonMemo::limitedEdit(bool ownStep, Edit edit)
 {
     if (maxLines_ <= 0 || inEdit_) {
         edit();
-        return;
+        return true;
     }
     inEdit_ = true;
     const int linesBefore = int(memoLines(this).size());
@@ -80,7 +80,9 @@ void LessonMemo::limitedEdit(bool ownStep, Edit edit)
         undo();
         document()->clearUndoRedoStacks(QTextDocument::RedoStack);
         refuse();
+        return false;
     }
+    return true;
 }
 
 void LessonMemo::refuse()
@@ -131,7 +133,14 @@ void LessonMemo::insertFromMimeData(const QMimeData* source)
 
 void LessonMemo::dropEvent(QDropEvent* event)
 {
-    limitedEdit(true, [&] { QPlainTextEdit::dropEvent(event); });
+    const bool refused = !limitedEdit(true, [&] { QPlainTextEdit::dropEvent(event); });
+    // The text edit accepted the drop before it was taken back; a drag from
+    // another day would then remove the text there as moved. Refused, the
+    // drop is no move, and the day it came from keeps it.
+    if (refused) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
 }
 
 void LessonMemo::inputMethodEvent(QInputMethodEvent* event)

@@ -36,15 +36,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    // A drop may first take the dragged text away; both are one edit.
+    // A drop may first take the dragged text away; both are one edit. A
+    // refused drop is ignored, so a drag from another memo moves nothing.
     void dropEvent(QDropEvent* event) override;
 
 private:
     // Runs an edit and takes it back if it leaves more lines than the day
     // stores. `ownStep`: the edit becomes one undo step of its own, so that
-    // taking it back takes back nothing typed before it.
+    // taking it back takes back nothing typed before it. False when it was
+    // taken back.
     template <class Edit>
-    void limitedEdit(bool ownStep, Edit edit);
+    bool limitedEdit(bool ownStep, Edit edit);
     void refuse();
 
     int maxLines_ = 0;

@@ -5,6 +5,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -67,15 +68,43 @@ QStringList displayedLines(QPlainTextEdit* memo)
     return lines;
 }
 
-void setMemoLines(QPlainTextEdit* memo, const QStringList& lines)
+namespace {
+
+QString shownText(const QStringList& lines)
 {
     QStringList shown;
     shown.reserve(lines.size());
     for (const QString& line : lines)
         shown.append(breaksAsBlanks(line));
-    memo->setPlainText(shown.join(u'\n'));
+    return shown.join(u'\n');
+}
+
+void markGiven(QPlainTextEdit* memo)
+{
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
         block.setUserData(new GivenLine(block.text()));
+}
+
+} // namespace
+
+void setMemoLines(QPlainTextEdit* memo, const QStringList& lines)
+{
+    memo->setPlainText(shownText(lines));
+    markGiven(memo);
+}
+
+void replaceMemoLines(QPlainTextEdit* memo, const QStringList& lines)
+{
+    const QString text = shownText(lines);
+    if (memo->toPlainText() == text)
+        return;
+    QTextCursor cursor(memo->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    // A long line copied whole stays one line, as in the memo it came from.
+    markGiven(memo);
 }
 
 QStringList memoLines(QPlainTextEdit* memo)

@@ -21,6 +21,10 @@ QStringList displayedLines(QPlainTextEdit* memo);
 // blank), and remembers each as given.
 void setMemoLines(QPlainTextEdit* memo, const QStringList& lines);
 
+// The same as an edit: one undo step of the memo, so the student can take it
+// back, and a change of what the memo holds since its load or save.
+void replaceMemoLines(QPlainTextEdit* memo, const QStringList& lines);
+
 // The lines to save: a line still as given by setMemoLines is one line, every
 // other line counts as the memo shows it.
 QStringList memoLines(QPlainTextEdit* memo);

@@ -343,6 +343,23 @@ bool SchoolYearDialog::save()
     return true;
 }
 
+bool SchoolYearDialog::hasUnsavedChanges() const
+{
+    if (!isVisible() || !loaded_)
+        return false;
+    try {
+        return WeekAnchorFile::bytes(year_) != loadedBytes_;
+    } catch (const Error&) {
+        return true; // a year the file cannot hold (no week left) differs from what was read
+    }
+}
+
+void SchoolYearDialog::reject()
+{
+    if (mayClose(this))
+        QDialog::reject();
+}
+
 QByteArray SchoolYearDialog::storedBytes() const
 {
     try {

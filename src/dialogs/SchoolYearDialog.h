@@ -8,6 +8,7 @@
 
 #include "data/DataFolder.h"
 #include "data/SchoolYear.h"
+#include "dialogs/UnsavedChanges.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -21,7 +22,7 @@ class QPushButton;
 
 namespace dayloom {
 
-class SchoolYearDialog : public QDialog {
+class SchoolYearDialog : public QDialog, public EditsHolder {
     Q_OBJECT
 
 public:
@@ -37,6 +38,12 @@ public:
     void load();
     // Writes the year as shown; false (and a message) when it is refused.
     bool save();
+
+    // Weeks, holidays or make-up days added or removed and not saved.
+    bool hasUnsavedChanges() const override;
+    bool saveChanges() override { return save(); }
+    // "Close", Escape and the window manager's close pass the unsaved-changes guard.
+    void reject() override;
 
     // The year as the dialog shows it.
     const SchoolYear& year() const { return year_; }

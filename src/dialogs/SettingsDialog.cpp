@@ -454,12 +454,12 @@ void SettingsDialog::save()
     showFields(now);
     updateShape();
     if (options.autostart == 0 && noAutostartHere)
-        ErrorReporter::report(tr("Saved, but autostart is not available on this system."));
+        ErrorReporter::inform(tr("Saved, but autostart is not available on this system."));
     if (!merged.stale.isEmpty()) {
         QStringList names;
         for (int field : merged.stale)
             names << tr(kFieldNames[field]);
-        ErrorReporter::report(tr("Saved. Kept as in the file, because it changed there after your edit: %1.")
+        ErrorReporter::inform(tr("Saved. Kept as in the file, because it changed there after your edit: %1.")
                                   .arg(names.join(QStringLiteral(", "))));
     }
 }

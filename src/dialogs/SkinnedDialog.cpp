@@ -83,6 +83,8 @@ void SkinnedDialog::ensureBuilt()
     closePicture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     closePicture_->setCursor(Qt::PointingHandCursor);
     closePicture_->setAccessibleName(tr("Close"));
+    // Reached by Tab too, and pressed by Space or Enter.
+    closePicture_->setFocusPolicy(Qt::TabFocus);
     guarded([this] { closePicture_->setPixmap(art::closePicture()); });
     closePicture_->installEventFilter(this);
     buildControls();
@@ -230,6 +232,13 @@ void SkinnedDialog::setPanels(int panels, int height)
 
 bool SkinnedDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == closePicture_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            fadeOutAndClose();
+            return true;
+        }
+    }
     if (watched == closePicture_ && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && closePicture_->rect().contains(mouse->position().toPoint())) {
@@ -253,17 +262,31 @@ void SkinnedDialog::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
-    // Escape would close the dialog and drop what was typed; the dialogs
-    // close only by their close picture or the window system.
-    if (event->key() == Qt::Key_Escape) {
+    // Escape closes as the close picture does, through the guard: with
+    // unsaved edits it asks. (Escape in an open list or calendar closes only
+    // that: the pop-up takes the key first.)
+    if (event->key() == Qt::Key_Escape && !event->modifiers()) {
         event->accept();
+        reject();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
+void SkinnedDialog::reject()
+{
+    if (!closeAllowed_ && !mayClose(this))
+        return;
+    closeAllowed_ = false;
+    QDialog::reject();
+}
+
 void SkinnedDialog::fadeOutAndClose()
 {
+    // Asked before the fade: going back leaves the dialog as it was.
+    if (!mayClose(this))
+        return;
+    closeAllowed_ = true;
     // 254 down to 0 without a pause; the close asked for at level 2 takes
     // effect once the click has been handled, when the window is already at 0.
     fadeOut(this, [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });

@@ -5,6 +5,8 @@
 // that edit data the pause of the widget's refresh while open, one refresh as
 // soon as it closes, and a load of the data at every opening.
 
+#include "dialogs/UnsavedChanges.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QList>
@@ -55,7 +57,7 @@ QPoint dialogPlace(QSize size, const QRect& available, const QList<QRect>& other
 // when none does, the primary screen without a window).
 QRect availableAreaFor(const QWidget* window);
 
-class SkinnedDialog : public QDialog {
+class SkinnedDialog : public QDialog, public EditsHolder {
     Q_OBJECT
 
 public:
@@ -84,11 +86,15 @@ public:
     // anew), and the save its save button runs. saveChanges() reports a
     // failure or a refusal in the dialog's usual way and returns false; the
     // dialog stays open.
-    virtual bool hasUnsavedChanges() const { return false; }
+    bool hasUnsavedChanges() const override { return false; }
+    bool saveChanges() override { return true; }
+
+    // Every close (the close picture, Escape, the window manager's, a
+    // program's close()) passes the unsaved-changes guard.
+    void reject() override;
     // Tells every dialog that a data file (its bare name) changed from
     // outside them: a restore from the history.
     static void announceChanged(const QString& fileName);
-    virtual bool saveChanges() { return true; }
 
 protected:
     // Makes the dialog's own controls; runs once.
@@ -139,6 +145,8 @@ private:
     bool built_ = false;
     bool open_ = false;
     bool loadedThisOpening_ = false;
+    // The guard was passed for the close under way (the fade-out's).
+    bool closeAllowed_ = false;
     int opening_ = 0;
     // How long a shown dialog waits for its activation before it loads anyway.
     static constexpr int kActivationWait = 400;

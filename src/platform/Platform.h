@@ -93,9 +93,16 @@ void followProgramFolder(const QString& programFolder, bool autostart);
 // machine, for names in folders that all users share.
 QString userKey();
 
+// A folder only the user can enter, for locks and endpoints: the session's
+// runtime folder ($XDG_RUNTIME_DIR) when it is one, else a folder of the
+// user's own (mode 0700) made in the temporary folder. Empty when there is
+// no such folder to be had.
+QString privateRuntimeFolder();
+
 // --- A later start reaching the running program -----------------------------
-// A local endpoint that only the user can reach, in the temporary folder,
-// under a name the caller makes per program and folder.
+// A local endpoint that only the user can reach, under a name the caller
+// makes per program and folder: an absolute path as it is, else a name in the
+// temporary folder.
 
 // Listens on the endpoint and calls onRequest, from the event loop, for each
 // request that arrives, until the returned object is deleted. Any endpoint
@@ -106,5 +113,8 @@ std::unique_ptr<QObject> listenForRequests(const QString& name, std::function<vo
 // Sends one request to the endpoint. False when nobody took it within the
 // timeout.
 bool sendRequest(const QString& name, int timeoutMs);
+
+// Whether a program takes connections on the endpoint; it is sent no request.
+bool endpointAnswers(const QString& name, int timeoutMs);
 
 } // namespace dayloom

@@ -5,9 +5,12 @@
 //
 // The box never runs inside the handler that failed: it opens once control is
 // back in the event loop and does not block, so timers go on firing and the
-// tray icon answers while it is open. While a report box is open (or about to
-// open), further reports are dropped: a failure that repeats on every refresh
-// or every repaint must not pile boxes on the screen.
+// tray icon answers while it is open. There is one box at a time: a report
+// that comes while it stands (or is about to open) joins it, so every report
+// reaches the student, and one that says what the box says already adds
+// nothing (a failure that repeats on every refresh or repaint must not pile
+// up). A note (a save that succeeded, with something to say) shows the
+// information icon; the red one is for failures.
 
 #include <QString>
 #include <functional>
@@ -20,6 +23,7 @@ public:
     using Sink = std::function<void(const QString& text)>;
 
     static void report(const QString& text);
+    static void inform(const QString& text);
     static bool boxOpen();
 
     // Tests replace the message box with a sink, called at once; an empty

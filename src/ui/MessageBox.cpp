@@ -34,6 +34,15 @@ void widen(QMessageBox* box, int width)
                       grid->columnCount());
 }
 
+void widenForCaption(QMessageBox* box)
+{
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    widen(box,
+          qMax(kMinimumErrorWidth,
+               QFontMetrics(titleFont).horizontalAdvance(QGuiApplication::applicationDisplayName()) + kTitleBarExtras));
+}
+
 } // namespace
 
 QMessageBox* MessageBox::make(Kind kind, const QString& text)
@@ -50,10 +59,17 @@ QMessageBox* MessageBox::make(Kind kind, const QString& text)
     // Not modal: a modal box would keep the tray icon and every other window
     // of the program from taking input for as long as it is open.
     box->setWindowModality(Qt::NonModal);
-    QFont titleFont = box->font();
-    titleFont.setBold(true);
-    widen(box, qMax(kMinimumErrorWidth, QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarExtras));
+    widenForCaption(box);
     return box;
+}
+
+void MessageBox::setReportIcon(QMessageBox* box, QMessageBox::Icon icon)
+{
+    if (box->icon() == icon)
+        return;
+    // The box lays itself out anew for the icon, without the room made for its caption.
+    box->setIcon(icon);
+    widenForCaption(box);
 }
 
 void MessageBox::exec(const QString& text)

@@ -5,11 +5,10 @@
 // updater shows and waits for. Texts are shown as they are, never as markup:
 // some come from a server or from an archive.
 
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
-
-class QMessageBox;
 
 namespace dayloom {
 
@@ -21,6 +20,9 @@ public:
     // The box, captioned with the application's display name, with one OK
     // button, wide enough for its whole caption. The caller owns it.
     static QMessageBox* make(Kind kind, const QString& text);
+    // Another icon for a report box made above (information for a note),
+    // keeping it as wide.
+    static void setReportIcon(QMessageBox* box, QMessageBox::Icon icon);
 
     // A notice: a modal box centred on the screen; returns once it is closed.
     static void exec(const QString& text);

@@ -2,6 +2,8 @@
 // One running program per program folder. The first start holds a lock and
 // listens; a later start finds the lock, sends the running one a request and
 // exits. The request lets a desktop without a tray still reach the tray menu.
+// Both live where only the user can write; a lock nobody answers on is taken
+// over.
 
 #include <QLockFile>
 #include <QObject>
@@ -26,7 +28,10 @@ public:
     // False when nobody answered within the timeout.
     bool notifyRunning(int timeoutMs = 1000) const;
 
+    // The endpoint (an absolute path in the user's private runtime folder,
+    // where there is one) and the lock beside it.
     QString serverName() const { return name_; }
+    QString lockPath() const;
 
 private:
     QString name_;

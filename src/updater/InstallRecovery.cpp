@@ -66,16 +66,20 @@ RecoveryReport recoverLocked(int folderFd, const QString& programFolder)
                 report.outcome = Outcome::Finished;
                 report.text = QCoreApplication::translate("InstallRecovery", "an interrupted install was finished");
             } else {
+                const QString why = t.error();
                 t.writeJournal(journal::State::Rollback);
-                t.undo();
+                const QString kept = InstallTransaction::keptBackupsNote(t.undo());
                 report.outcome = Outcome::Undone;
                 report.text = QCoreApplication::translate("InstallRecovery", "an interrupted install was undone (%1)")
-                                  .arg(t.error());
+                                  .arg(kept.isEmpty() ? why : why + QLatin1String("; ") + kept);
             }
         } else {
-            t.undo();
+            const QString kept = InstallTransaction::keptBackupsNote(t.undo());
             report.outcome = Outcome::Undone;
-            report.text = QCoreApplication::translate("InstallRecovery", "an interrupted install was undone");
+            report.text = kept.isEmpty()
+                              ? QCoreApplication::translate("InstallRecovery", "an interrupted install was undone")
+                              : QCoreApplication::translate("InstallRecovery", "an interrupted install was undone (%1)")
+                                    .arg(kept);
         }
         t.removeJournal();
     }

@@ -234,8 +234,9 @@ void InstallTransaction::dropBackups()
     }
 }
 
-void InstallTransaction::undo()
+QStringList InstallTransaction::undo()
 {
+    QStringList keptBackups;
     if (j_.state != State::Staging) {
         for (auto it = j_.items.rbegin(); it != j_.items.rend(); ++it) {
             const Item& i = *it;
@@ -254,10 +255,15 @@ void InstallTransaction::undo()
                 }
             } else if (i.hadOld) {
                 if (isFileOrLink(kindAt(parent.get(), backup))) {
-                    if (kindAt(parent.get(), target) != S_IFDIR)
-                        ::renameat(parent.get(), backup.constData(), parent.get(), target.constData());
-                    // Two names of one file: rename leaves both.
-                    ::unlinkat(parent.get(), backup.constData(), 0);
+                    // The backup goes only once the old file is back in its
+                    // place; otherwise it is the one copy of it left.
+                    const bool back =
+                        kindAt(parent.get(), target) != S_IFDIR
+                        && ::renameat(parent.get(), backup.constData(), parent.get(), target.constData()) == 0;
+                    if (back)
+                        ::unlinkat(parent.get(), backup.constData(), 0); // two names of one file: rename leaves both
+                    else
+                        keptBackups << abs(i.backup);
                 }
             } else if (kindAt(parent.get(), staged) == 0 && !journal::isStudentDataFile(i.target)) {
                 ::unlinkat(parent.get(), target.constData(), 0); // the new file, moved in
@@ -279,6 +285,15 @@ void InstallTransaction::undo()
             ::unlinkat(parent.get(), leaf.constData(), AT_REMOVEDIR);
     }
     syncFolders();
+    return keptBackups;
+}
+
+QString InstallTransaction::keptBackupsNote(const QStringList& kept)
+{
+    if (kept.isEmpty())
+        return {};
+    return QCoreApplication::translate("InstallTransaction", "the old files could not be put back and are kept as: %1")
+        .arg(kept.join(QLatin1String(", ")));
 }
 
 void InstallTransaction::syncFolders()

@@ -8,6 +8,7 @@
 #include "updater/InstallJournal.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -50,8 +51,11 @@ public:
 
     // Takes the release back out: before the commit point only staged files
     // and made folders exist; after it, replaced files get their old ones
-    // back. A student's file is never removed.
-    void undo();
+    // back. A student's file is never removed. A backup whose file cannot
+    // be put back stays: the paths of those are returned.
+    QStringList undo();
+    // What to tell about backups undo() kept (empty for none).
+    static QString keptBackupsNote(const QStringList& kept);
 
 private:
     bool fail(const QString& relative, int error);

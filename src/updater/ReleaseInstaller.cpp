@@ -194,9 +194,9 @@ InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const re
     // interruption from here on finds every staged file and every new folder.
     InstallTransaction t(folderFd.get(), folder_, planned.plan.journal);
     const auto giveUp = [&](const QString& detail) {
-        t.undo();
+        const QString kept = InstallTransaction::keptBackupsNote(t.undo());
         t.removeJournal();
-        return fail(detail);
+        return fail(kept.isEmpty() ? detail : detail + QLatin1String("; ") + kept);
     };
     if (!t.writeJournal(journal::State::Staging))
         return fail(t.error());

@@ -35,21 +35,25 @@ public:
         : folder_(folder), widget_(widget), moodMarks_(moodMarks)
     {
         widget.setDialogMaker([this](WidgetWindow::DialogKind kind) { return dialog(kind); });
-        // Quitting asks about every open dialog with changes not saved.
-        widget.setQuitCheck([this] {
-            QList<SkinnedDialog*> made;
-            for (SkinnedDialog* d : std::initializer_list<SkinnedDialog*>{
-                     settings_.get(), lessonEditor_.get(), moodEditor_.get(), bellTimes_.get(), about_.get()})
-                if (d)
-                    made << d;
-            return settleUnsavedChanges(made);
+        // Quitting asks about every open dialog with changes not saved, and
+        // so does the end of the session, unless the quit asked already.
+        widget.setQuitCheck([this] { return settle(); });
+        // The settings, the two editors and the bell times hold the refresh while open.
+        widget.setRefreshHold([this] {
+            for (SkinnedDialog* d : std::initializer_list<SkinnedDialog*>{settings_.get(), lessonEditor_.get(),
+                                                                          moodEditor_.get(), bellTimes_.get()})
+                if (d && d->isVisible())
+                    return true;
+            return false;
         });
+        guardSessionEnd([this] { return settled_ || settle(); });
     }
     ~WidgetDialogs()
     {
         // The widget forgets the dialogs before they go.
         widget_.setDialogMaker({});
         widget_.setQuitCheck({});
+        widget_.setRefreshHold({});
     }
     WidgetDialogs(const WidgetDialogs&) = delete;
     WidgetDialogs& operator=(const WidgetDialogs&) = delete;
@@ -94,6 +98,16 @@ public:
     }
 
 private:
+    bool settle()
+    {
+        QList<QWidget*> made;
+        for (SkinnedDialog* d : std::initializer_list<SkinnedDialog*>{
+                 settings_.get(), lessonEditor_.get(), moodEditor_.get(), bellTimes_.get(), about_.get()})
+            if (d)
+                made << d;
+        settled_ = settleUnsavedChanges(made);
+        return settled_;
+    }
     static std::function<void()> refreshOf(WidgetWindow& widget)
     {
         return [&widget] { widget.refresh(); };
@@ -119,6 +133,7 @@ private:
     std::unique_ptr<LessonEditor> lessonEditor_;
     std::unique_ptr<BellTimesDialog> bellTimes_;
     std::unique_ptr<HistoryDialog> history_;
+    bool settled_ = false;
 };
 
 } // namespace dayloom

@@ -254,7 +254,9 @@ void WidgetWindow::refresh()
     });
     if (closeRequested_) {
         closeRequested_ = false;
-        close();
+        // The weekend's close is a quit like "Close": unsaved edits are asked about first.
+        if (passQuitCheck())
+            close();
     }
 }
 
@@ -641,7 +643,8 @@ void WidgetWindow::settle()
     guarded([this] {
         // No caption, no frame: the window flags set at construction cover it.
         trayMenu_->attachToIcon();
-        if (!refreshTimer_->isActive())
+        // A refresh an open dialog holds stays held: the dialog resumes it when it closes.
+        if (!refreshTimer_->isActive() && !(refreshHeld_ && refreshHeld_()))
             refreshTimer_->start();
         // No taskbar button: sent with every show (showEvent).
         positionTimer_->stop();
@@ -823,19 +826,29 @@ void WidgetWindow::setQuitCheck(std::function<bool()> mayQuit)
     mayQuit_ = std::move(mayQuit);
 }
 
-void WidgetWindow::fadeOutAndClose()
+void WidgetWindow::setRefreshHold(std::function<bool()> held)
+{
+    refreshHeld_ = std::move(held);
+}
+
+bool WidgetWindow::passQuitCheck()
 {
     // "Close" chosen again while the question about unsaved changes is open.
     if (askingToQuit_)
+        return false;
+    if (!mayQuit_)
+        return true;
+    askingToQuit_ = true;
+    bool mayQuit = false;
+    guarded([this, &mayQuit] { mayQuit = mayQuit_(); });
+    askingToQuit_ = false;
+    return mayQuit;
+}
+
+void WidgetWindow::fadeOutAndClose()
+{
+    if (!passQuitCheck())
         return;
-    if (mayQuit_) {
-        askingToQuit_ = true;
-        bool mayQuit = false;
-        guarded([this, &mayQuit] { mayQuit = mayQuit_(); });
-        askingToQuit_ = false;
-        if (!mayQuit)
-            return;
-    }
     // 254 down to 0 with no pause, closing at 2; the program ends once this returns.
     fadeOut(this, [this] { close(); });
     setOpacity255(this, 255);

@@ -66,6 +66,9 @@ public:
     // Asked before "Close" quits: false keeps the program running (the
     // student went back to a dialog with unsaved changes, or its save failed).
     void setQuitCheck(std::function<bool()> mayQuit);
+    // Whether an open dialog holds the refresh (it stopped the refresh timer
+    // and starts it again when it closes): the repaint then leaves it stopped.
+    void setRefreshHold(std::function<bool()> held);
 
     // Shows the tray menu beside the widget: what a second start of the
     // program and `Dayloom --menu` ask for, on every desktop (one without a
@@ -194,6 +197,8 @@ private:
     void openDialog(QDialog* dialog, bool pausing);
     void startUpdater();
     void fadeOutAndClose();
+    // The quit check ("Close", the weekend's close): true when the program may end.
+    bool passQuitCheck();
     void toggleShown();
 
     MoodMarks& moodMarks_;
@@ -243,6 +248,7 @@ private:
     QPoint shownPlace_{INT_MIN, INT_MIN}; // where present() put the window
     bool closeRequested_ = false;
     std::function<bool()> mayQuit_;
+    std::function<bool()> refreshHeld_;
     bool askingToQuit_ = false;
 
     bool moveMode_ = false;

@@ -5,6 +5,7 @@
 #include "dialogs/DialogTestBase.h"
 
 #include "dialogs/BellTimesDialog.h"
+#include "dialogs/UnsavedChanges.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,10 +164,18 @@ private slots:
         QTRY_COMPARE(field->selectedText(), QString("15"));
         QTest::keyClicks(end(1), "05");
         QCOMPARE(end(1)->time(), QTime(9, 5));
-        // Enter, Shift+Enter and Escape neither close the dialog nor undo the typing.
+        // Enter and Shift+Enter neither close the dialog nor undo the typing;
+        // Escape asks first, and going back keeps it.
         QTest::keyClick(start(1), Qt::Key_Return);
         QTest::keyClick(start(1), Qt::Key_Return, Qt::ShiftModifier);
+        int asked = 0;
+        setSaveQuestionForTests([&asked](const QString&) {
+            ++asked;
+            return SaveChoice::GoBack;
+        });
         QTest::keyClick(start(1), Qt::Key_Escape);
+        dropEditsOnClose();
+        QCOMPARE(asked, 1);
         QVERIFY(dialog->isVisible());
         QCOMPARE(start(1)->time(), QTime(7, 50));
 

@@ -370,6 +370,7 @@ private slots:
         QVERIFY(open(&about));
         QString question;
         QStringList buttons;
+        setSaveQuestionForTests({}); // the question box itself
         answerModal<QMessageBox>([&](QMessageBox* box) {
             question = box->text();
             for (QAbstractButton* b : box->buttons())

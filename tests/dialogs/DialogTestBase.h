@@ -3,6 +3,7 @@
 // directory and as XDG_CONFIG_HOME, the error reports collected instead of
 // shown, and small file helpers.
 
+#include "dialogs/UnsavedChanges.h"
 #include "ui/ErrorReporter.h"
 
 #include <QApplication>
@@ -53,6 +54,14 @@ protected:
         qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
         errors.clear();
         dayloom::ErrorReporter::setSinkForTests([this](const QString& text) { errors.append(text); });
+        dropEditsOnClose();
+    }
+
+    // A close with unsaved edits asks; unless a test answers otherwise, the
+    // student drops them (no question box stops the run).
+    static void dropEditsOnClose()
+    {
+        dayloom::setSaveQuestionForTests([](const QString&) { return dayloom::SaveChoice::Discard; });
     }
 
     // A running refresh timer as the widget has it, for dialogs that pause
@@ -70,6 +79,7 @@ protected:
     void tearDownFolder()
     {
         dayloom::ErrorReporter::setSinkForTests({});
+        dayloom::setSaveQuestionForTests({});
         QDir::setCurrent(previous_);
         folder_.reset();
     }

@@ -165,7 +165,7 @@ private slots:
         });
         QSignalSpy closed(widget.get(), &WidgetWindow::closed);
         widget->findChild<QAction*>("N1")->trigger();
-        setSaveQuestionForTests({});
+        dropEditsOnClose();
 
         QCOMPARE(asked, edited ? QStringList{"Занятия"} : QStringList{});
         QCOMPARE(closed.size(), quits ? 1 : 0);

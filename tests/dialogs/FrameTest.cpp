@@ -12,6 +12,7 @@
 #include "dialogs/MoodComboBox.h"
 #include "dialogs/MoodEditor.h"
 #include "dialogs/SettingsDialog.h"
+#include "dialogs/UnsavedChanges.h"
 #include "ui/ColorKey.h"
 
 #include <QColorDialog>
@@ -91,13 +92,41 @@ private slots:
         }
     }
 
-    void escapeDoesNotClose()
+    void escapeClosesThroughTheGuard()
     {
         auto dialog = make<LessonEditor>();
         QVERIFY(open(dialog.get()));
+        // An edit not saved: Escape asks, and going back keeps it.
+        QTest::keyClicks(dialog->memo(1), "Math");
+        QStringList asked;
+        setSaveQuestionForTests([&asked](const QString& title) {
+            asked << title;
+            return SaveChoice::GoBack;
+        });
         QTest::keyClick(dialog->memo(1), Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
+        QCOMPARE(asked, QStringList{dialog->windowTitle()});
+        QVERIFY(dialog->memo(1)->toPlainText().contains("Math"));
         QCOMPARE(refreshes, 0);
+        // The same for the close picture, by the mouse or from the keyboard.
+        auto* closePicture = control<QLabel>(&*dialog, "Image1");
+        QTest::mouseClick(closePicture, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(closePicture->focusPolicy() & Qt::TabFocus);
+        QVERIFY(!closePicture->accessibleName().isEmpty());
+        closePicture->setFocus();
+        QTest::keyClick(closePicture, Qt::Key_Space);
+        QCOMPARE(asked.size(), 3);
+        dropEditsOnClose();
+
+        // Nothing unsaved: Escape closes at once.
+        while (dialog->hasUnsavedChanges() && dialog->memo(1)->document()->isUndoAvailable())
+            dialog->memo(1)->undo();
+        QVERIFY(!dialog->hasUnsavedChanges());
+        QTest::keyClick(dialog->memo(1), Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(refreshes, 1);
     }
 
     void closePictureFadesOutThenCloses()

@@ -1,5 +1,5 @@
 // The lesson editor: load into the twelve memos, the 64-line save with lines
-// as the memos show them, "1 To 2" from the table last loaded, and the failures.
+// as the memos show them, "1 To 2" from what the memos show, drops, and the failures.
 
 #include "dialogs/DialogTestBase.h"
 
@@ -8,6 +8,7 @@
 #include "dialogs/LessonEditor.h"
 #include "dialogs/LessonMemo.h"
 #include "dialogs/MemoLines.h"
+#include "dialogs/UnsavedChanges.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -508,7 +509,7 @@ private slots:
         QVERIFY(dialog->memo(2)->toPlainText().isEmpty());
     }
 
-    void copyTakesMondayFromTheMemoAndTheRestFromTheLastLoad()
+    void copyTakesWhatTheFirstWeekShowsNowAsAnEdit()
     {
         writeFile("urok.dat", numberedTable());
         QVERIFY(open(dialog.get()));
@@ -516,28 +517,82 @@ private slots:
         dialog->memo(2)->setPlainText("edited Tuesday");
         dialog->memo(11)->setPlainText("edited Saturday");
         control<QLineEdit>(&*dialog, "Edit2")->setText("mine");
-        control<QPushButton>(&*dialog, "Button1")->click(); // saving does not change what was loaded
+        control<QPushButton>(&*dialog, "Button1")->click();
+        QVERIFY(!dialog->hasUnsavedChanges());
+        // Typed after the save, not saved: the copy takes it all the same.
+        dialog->memo(3)->setPlainText("typed Wednesday");
+        dialog->memo(3)->document()->clearUndoRedoStacks();
         control<QPushButton>(&*dialog, "Button3")->click();
         QVERIFY(errors.isEmpty());
         QCOMPARE(dialog->memo(6)->toPlainText(), QString("Пн1\nПн2\n\n"));
-        QCOMPARE(dialog->memo(7)->toPlainText(), numberedLines(5, 4));
-        QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(20, 4));
-        QCOMPARE(dialog->memo(12)->toPlainText(), numberedLines(54, 4));
+        QCOMPARE(dialog->memo(7)->toPlainText(), QString("edited Tuesday\n\n\n"));
+        QCOMPARE(dialog->memo(8)->toPlainText(), QString("typed Wednesday\n\n\n"));
+        QCOMPARE(dialog->memo(9)->toPlainText(), numberedLines(15, 4));
+        QCOMPARE(dialog->memo(12)->toPlainText(), QString("edited Saturday\n\n\n"));
         QCOMPARE(dialog->memo(11)->toPlainText(), QString("edited Saturday"));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("mine"));
+
+        // An edit like any other: asked about at a close, and taken back by an undo.
+        dialog->memo(3)->setPlainText(numberedLines(10, 4));
+        QVERIFY(dialog->hasUnsavedChanges());
+        QStringList asked;
+        setSaveQuestionForTests([&asked](const QString& title) {
+            asked << title;
+            return SaveChoice::GoBack;
+        });
+        QVERIFY(!settleUnsavedChanges({dialog.get()}));
+        dropEditsOnClose();
+        QCOMPARE(asked, QStringList{dialog->windowTitle()});
+        for (int n : {6, 7, 8, 9, 10, 12})
+            dialog->memo(n)->undo();
+        QCOMPARE(dialog->memo(6)->toPlainText(), numberedLines(25, 4));
+        QCOMPARE(dialog->memo(8)->toPlainText(), numberedLines(35, 4));
+        QCOMPARE(dialog->memo(12)->toPlainText(), numberedLines(59, 4));
+        QVERIFY(!dialog->hasUnsavedChanges());
     }
 
-    void copyWithAShortTableStopsAtTheMissingLine()
+    void copyNeedsNoFile()
     {
         QVERIFY(open(dialog.get())); // no file: nothing loaded
         errors.clear();
         dialog->memo(1)->setPlainText("Пн");
         dialog->memo(8)->setPlainText("old");
         control<QPushButton>(&*dialog, "Button3")->click();
-        QCOMPARE(errors, QStringList{"List index out of bounds (5)"});
+        QVERIFY(errors.isEmpty());
         QCOMPARE(dialog->memo(6)->toPlainText(), QString("Пн\n\n\n"));
-        QVERIFY(dialog->memo(7)->toPlainText().isEmpty());
-        QVERIFY(dialog->memo(8)->toPlainText().isEmpty());
+        QCOMPARE(dialog->memo(8)->toPlainText(), QString("\n\n\n"));
+    }
+
+    // A drag from another day into a full day: the drop is refused, and a
+    // refused drop is no move, so the day it came from keeps its text (the
+    // text edit that started the drag removes it only for an accepted move).
+    void aRefusedDropIsNoMove()
+    {
+        writeFile("urok.dat", numberedTable());
+        QVERIFY(open(dialog.get()));
+        const auto drop = [](QPlainTextEdit* target, const QString& text) {
+            QMimeData data;
+            data.setText(text);
+            const QPointF at(target->viewport()->rect().center());
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target->viewport(), &enter);
+            QDropEvent event(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            event.setDropAction(Qt::MoveAction);
+            QApplication::sendEvent(target->viewport(), &event);
+            return std::pair(event.isAccepted(), event.dropAction());
+        };
+        const QString full = dialog->memo(1)->toPlainText();
+        const auto [accepted, action] = drop(dialog->memo(1), "Физика\nХимия");
+        QVERIFY(!accepted);
+        QCOMPARE(action, Qt::IgnoreAction);
+        QCOMPARE(dialog->memo(1)->toPlainText(), full);
+
+        // Room in the target: the drop is taken.
+        dialog->memo(2)->setPlainText("one");
+        const auto [taken, how] = drop(dialog->memo(2), "Физика");
+        QVERIFY(taken);
+        QVERIFY(how != Qt::IgnoreAction);
+        QVERIFY(dialog->memo(2)->toPlainText().contains("Физика"));
     }
 
     void aFailedSaveIsReported()

@@ -8,6 +8,7 @@
 #include "dialogs/LessonEditor.h"
 #include "dialogs/SchoolYearDialog.h"
 #include "dialogs/TimetableExchange.h"
+#include "dialogs/UnsavedChanges.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,6 +17,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <functional>
+#include <vector>
 
 using namespace dayloom;
 
@@ -154,17 +158,69 @@ private slots:
         auto* button = control<QPushButton>(&bells, "schoolYearButton");
         QVERIFY(button->isVisible());
         QVERIFY(bells.rect().contains(button->geometry()));
-        bool seen = false;
-        QTimer::singleShot(0, [&seen] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* d = qobject_cast<SchoolYearDialog*>(w); d && d->isVisible()) {
-                    seen = d->windowTitle() == QStringLiteral("Учебный год");
-                    d->reject();
-                }
-            }
-        });
         button->click();
-        QVERIFY(seen);
+        // Beside the others, not modal: the tray and the other dialogs answer.
+        SchoolYearDialog* year = bells.schoolYearDialog();
+        QVERIFY(year && year->isVisible());
+        QCOMPARE(year->windowTitle(), QStringLiteral("Учебный год"));
+        QVERIFY(!year->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!year->hasUnsavedChanges());
+        year->reject();
+        QVERIFY(!year->isVisible());
+    }
+
+    // Every way out of the school year with an edit not saved asks through
+    // the one guard: "Закрыть", Escape, the window manager's close, the quit
+    // question (which finds it though nobody listed it), the session's end.
+    void everyWayOutAsksAboutUnsavedEdits()
+    {
+        writeFile("nedelya.dat", "2026-09-07 0\r\n");
+        SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
+        dialog.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); });
+        dialog.load();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        control<QDateEdit>(&dialog, "holidayFrom")->setDate(QDate(2026, 12, 28));
+        control<QDateEdit>(&dialog, "holidayTo")->setDate(QDate(2027, 1, 10));
+        control<QPushButton>(&dialog, "addHolidays")->click();
+        QVERIFY(dialog.hasUnsavedChanges());
+
+        QStringList asked;
+        SaveChoice answer = SaveChoice::GoBack;
+        setSaveQuestionForTests([&](const QString& title) {
+            asked << title;
+            return answer;
+        });
+        const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+            {"Закрыть", [&] { control<QPushButton>(&dialog, "closeButton")->click(); }},
+            {"Escape", [&] { QTest::keyClick(control<QListWidget>(&dialog, "holidayList"), Qt::Key_Escape); }},
+            {"window manager", [&] { dialog.close(); }},
+            {"quit", [&] { QVERIFY(!settleUnsavedChanges({})); }},
+        };
+        for (const auto& [what, leave] : ways) {
+            asked.clear();
+            leave();
+            QVERIFY2(dialog.isVisible(), what);
+            QCOMPARE(asked, QStringList{"Учебный год"});
+        }
+        QCOMPARE(control<QListWidget>(&dialog, "holidayList")->count(), 1);
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-09-07 0\r\n"));
+
+        // The session ends: "Save" writes the edit before the program goes.
+        answer = SaveChoice::Save;
+        guardSessionEnd([] { return settleUnsavedChanges(); });
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QApplication::exec();
+        QCOMPARE(readFile("nedelya.dat"), QByteArray("2026-09-07 0\r\nkanikuly 2026-12-28 2027-01-10\r\n"));
+        QVERIFY(!dialog.hasUnsavedChanges());
+
+        // Nothing left unsaved: the dialog closes without a question.
+        asked.clear();
+        QTest::keyClick(control<QListWidget>(&dialog, "holidayList"), Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(asked.isEmpty());
+        dropEditsOnClose();
     }
 
     // The calendar of "Звонки" follows the school year: holidays left out,

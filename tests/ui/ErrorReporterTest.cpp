@@ -1,5 +1,5 @@
 // The error report: one box at a time, shown after the handler that failed,
-// never blocking.
+// never blocking, and no report lost while it stands.
 
 #include "ui/ErrorReporter.h"
 #include "data/Errors.h"
@@ -16,27 +16,53 @@ class ErrorReporterTest : public QObject {
 private Q_SLOTS:
     void cleanup() { ErrorReporter::setSinkForTests({}); }
 
-    void reportsDoNotPileUp()
+    void everyReportReachesTheStudentOnce()
     {
-        // A failure that repeats while its box is open (a refresh run from the
-        // box's own event loop) adds no second box.
+        // A failure that repeats while its report is shown (a refresh run from
+        // the box's own event loop) is said once; another report that comes
+        // meanwhile (a dialog's refused save) comes next, never dropped.
         QStringList shown;
         ErrorReporter::setSinkForTests([&shown](const QString& text) {
             shown << text;
             QVERIFY(ErrorReporter::boxOpen());
+            guarded([] { throw InOutError(106); });
+            guarded([] { throw InOutError(2); });
             guarded([] { throw InOutError(2); });
         });
         guarded([] { throw InOutError(106); });
-        QCOMPARE(shown, QStringList{"Invalid numeric input"});
+        QCOMPARE(shown, (QStringList{"Invalid numeric input", "File not found"}));
         QVERIFY(!ErrorReporter::boxOpen());
 
         // Once closed, the next failure is shown again; other exceptions show their text.
+        ErrorReporter::setSinkForTests([&shown](const QString& text) { shown << text; });
         guarded([] { throw ListError(54); });
         guarded([] { throw std::runtime_error("plain failure"); });
         guarded([] {});
-        QCOMPARE(shown.size(), 3);
-        QCOMPARE(shown[1], ListError(54).text());
-        QCOMPARE(shown[2], QStringLiteral("plain failure"));
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown[2], ListError(54).text());
+        QCOMPARE(shown[3], QStringLiteral("plain failure"));
+    }
+
+    void aNoteShowsTheInformationIcon()
+    {
+        const auto box = []() -> QMessageBox* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                    return b;
+            return nullptr;
+        };
+        // Two notes of one save: one box, both said, no red icon.
+        ErrorReporter::inform(QStringLiteral("Saved, with a first note."));
+        ErrorReporter::inform(QStringLiteral("Saved, with a second note."));
+        QTRY_VERIFY(box());
+        QCOMPARE(box()->text(), QStringLiteral("Saved, with a first note.\n\nSaved, with a second note."));
+        QCOMPARE(box()->icon(), QMessageBox::Information);
+        // A failure joining it turns it red.
+        guarded([] { throw InOutError(2); });
+        QVERIFY(box()->text().endsWith(QStringLiteral("\n\nFile not found")));
+        QCOMPARE(box()->icon(), QMessageBox::Critical);
+        box()->close();
+        QTRY_VERIFY(!ErrorReporter::boxOpen());
     }
 
     void boxOpensAfterTheHandlerAndDoesNotBlock()
@@ -60,10 +86,12 @@ private Q_SLOTS:
         QVERIFY(!box->isModal());
         QVERIFY(!QApplication::activeModalWidget());
 
-        // A failure while it is open adds none.
+        // A failure while it is open joins it; the same failure again adds nothing.
         guarded([] { throw InOutError(106); });
+        guarded([] { throw InOutError(2); });
         QTest::qWait(20);
         QCOMPARE(boxes().size(), 1);
+        QCOMPARE(box->text(), QStringLiteral("File not found\n\nInvalid numeric input"));
 
         // Wide enough for its caption and the window manager's buttons,
         // however short the message.

@@ -6,15 +6,92 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+
+#include <unistd.h>
 
 using namespace dayloom;
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
 
+    // The session's runtime folder, as a desktop session makes it: the user's alone.
+    std::unique_ptr<QTemporaryDir> runtime_;
+
 private Q_SLOTS:
+    void init()
+    {
+        runtime_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(runtime_->isValid());
+        QVERIFY(QFile::setPermissions(runtime_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_->path()));
+    }
+
+    void theLockAndEndpointLiveWhereOnlyTheUserWrites()
+    {
+        QTemporaryDir a, tmp;
+        {
+            SingleInstance first(QStringLiteral("DayloomTest"), a.path());
+            QVERIFY(first.acquire({}));
+            QCOMPARE(QFileInfo(first.serverName()).absolutePath(), runtime_->path());
+            QVERIFY(QFileInfo::exists(first.serverName()));
+            QCOMPARE(QFileInfo(first.lockPath()).absolutePath(), runtime_->path());
+            QVERIFY(QFileInfo::exists(first.lockPath()));
+        }
+
+        // No runtime folder, or one others may enter: a folder of the user's
+        // own in the temporary folder, made private.
+        const QByteArray tmpBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        const QString own = tmp.filePath(QStringLiteral("dayloom-%1").arg(::getuid()));
+        for (const bool open : {false, true}) {
+            if (open) {
+                QVERIFY(QFile::setPermissions(runtime_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                    | QFile::WriteOther | QFile::ExeOther));
+            } else {
+                qunsetenv("XDG_RUNTIME_DIR");
+            }
+            SingleInstance first(QStringLiteral("DayloomTest"), a.path());
+            QVERIFY(first.acquire({}));
+            QCOMPARE(QFileInfo(first.serverName()).absolutePath(), own);
+            QCOMPARE(QFileInfo(own).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_->path()));
+        }
+        // A folder of that name that another made, or left open, is not used.
+        QVERIFY(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther
+                                               | QFile::ExeOther));
+        qunsetenv("XDG_RUNTIME_DIR");
+        SingleInstance elsewhere(QStringLiteral("DayloomTest"), a.path());
+        QVERIFY(QFileInfo(elsewhere.serverName()).absolutePath() != own);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_->path()));
+        tmpBefore.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpBefore);
+    }
+
+    void aLockNobodyAnswersOnIsTakenOver()
+    {
+        QTemporaryDir a;
+        SingleInstance first(QStringLiteral("DayloomTest"), a.path());
+        // A lock naming a process that runs (not a widget: its id was given
+        // again), with no program behind it to answer.
+        QFile lock(first.lockPath());
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(::getppid()) + "\nDayloomTest\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+        int requests = 0;
+        QVERIFY(first.acquire([&requests] { ++requests; }));
+
+        // The one that took it over answers the next start.
+        SingleInstance second(QStringLiteral("DayloomTest"), a.path());
+        QVERIFY(!second.acquire({}));
+        QVERIFY(second.notifyRunning());
+        QTRY_COMPARE(requests, 1);
+    }
+
     void oneProgramPerFolder()
     {
         QTemporaryDir a, b;

@@ -173,6 +173,33 @@ TEST_F(RecoveryTest, ACraftedJournalChangesNothingItMustNot)
     }
 }
 
+TEST_F(RecoveryTest, ABackupThatCannotBePutBackStaysAndIsNamed)
+{
+    // Taking an install back out, the old program is to come back from its
+    // backup; a folder now stands in its place, so it cannot.
+    const QString old = ".dayloom-old-" + kToken + "-0";
+    ASSERT_TRUE(QFile::rename(folder + "Dayloom", folder + old));
+    ASSERT_TRUE(writeFile(folder + "Dayloom/inside", "in the way"));
+    ASSERT_TRUE(writeFile(folder + ".dayloom-install.journal", "dayloom-install-journal 2\nrollback\nF Dayloom "
+                                                               ".dayloom-stage-"
+                                                                   + kToken + "-0 " + old.toUtf8() + " 1\n"));
+
+    const updater::RecoveryReport report = updater::recoverInterruptedInstall(folder);
+    EXPECT_EQ(report.outcome, Outcome::Undone);
+    EXPECT_EQ(contentOf(folder + old), "old program");
+    EXPECT_TRUE(report.text.contains(folder + old)) << report.text.toStdString();
+
+    // Once the way is clear, the next undo puts it back and only then removes it.
+    ASSERT_TRUE(QDir(folder + "Dayloom").removeRecursively());
+    ASSERT_TRUE(writeFile(folder + ".dayloom-install.journal", "dayloom-install-journal 2\nrollback\nF Dayloom "
+                                                               ".dayloom-stage-"
+                                                                   + kToken + "-0 " + old.toUtf8() + " 1\n"));
+    const updater::RecoveryReport again = updater::recoverInterruptedInstall(folder);
+    EXPECT_EQ(contentOf(folder + "Dayloom"), "old program");
+    EXPECT_FALSE(QFileInfo::exists(folder + old));
+    EXPECT_FALSE(again.text.contains(old)) << again.text.toStdString();
+}
+
 TEST_F(RecoveryTest, AJournalThatIsNoFileIsLeftAloneAtOnce)
 {
     const QString journal = folder + ".dayloom-install.journal";

@@ -342,6 +342,45 @@ private Q_SLOTS:
         QVERIFY(reports_.isEmpty());
     }
 
+    // The weekend's close is a quit: with a dialog holding unsaved edits it
+    // asks, and the student going back keeps the program running.
+    void weekendClosePassesTheQuitCheck()
+    {
+        QSignalSpy closed(form_.get(), &WidgetWindow::closed);
+        form_->show();
+        write("opt.dat", optionsFile("60", 0, 230, 1));
+        int asked = 0;
+        bool mayQuit = false;
+        form_->setQuitCheck([&] {
+            ++asked;
+            return mayQuit;
+        });
+        refreshAt(kSaturday09);
+        QCOMPARE(asked, 1);
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(form_->isVisible());
+        mayQuit = true;
+        refreshAt(kSaturday09);
+        QCOMPARE(asked, 2);
+        QCOMPARE(closed.count(), 1);
+        form_->setQuitCheck({});
+    }
+
+    // A refresh an open dialog paused stays paused through every repaint.
+    void aHeldRefreshStaysHeldThroughRepaints()
+    {
+        refreshAt(kMonday10);
+        bool held = true;
+        form_->setRefreshHold([&held] { return held; });
+        ctl<QTimer>("Timer1")->stop(); // as an open dialog does
+        form_->settle();
+        QVERIFY(!ctl<QTimer>("Timer1")->isActive());
+        held = false;
+        form_->settle();
+        QVERIFY(ctl<QTimer>("Timer1")->isActive());
+        form_->setRefreshHold({});
+    }
+
     void failureKeepsWhatWasApplied_data()
     {
         QTest::addColumn<int>("scenario");

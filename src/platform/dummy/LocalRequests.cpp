@@ -40,4 +40,11 @@ bool sendRequest(const QString& name, int timeoutMs)
     return sent;
 }
 
+bool endpointAnswers(const QString& name, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    return socket.waitForConnected(timeoutMs);
+}
+
 } // namespace dayloom

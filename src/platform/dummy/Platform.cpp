@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QRegion>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace dayloom {
@@ -69,6 +70,13 @@ QString userKey()
     // Users differ by their home folders wherever there is no user id to ask.
     const QByteArray home = QDir::homePath().toUtf8();
     return QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(8));
+}
+
+QString privateRuntimeFolder()
+{
+    // The runtime location Qt knows for this system, made for the user alone.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return !folder.isEmpty() && QDir().mkpath(folder) ? folder : QString();
 }
 
 } // namespace dayloom

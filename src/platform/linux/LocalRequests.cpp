@@ -26,6 +26,8 @@ namespace {
 
 QByteArray endpointPath(const QString& name)
 {
+    if (name.startsWith(u'/'))
+        return QFile::encodeName(name);
     return QFile::encodeName(QDir::cleanPath(QDir::tempPath()) + u'/' + name);
 }
 
@@ -157,36 +159,64 @@ std::unique_ptr<QObject> listenForRequests(const QString& name, std::function<vo
     return std::make_unique<Listener>(fd, path, std::move(onRequest));
 }
 
-bool sendRequest(const QString& name, int timeoutMs)
+namespace {
+
+bool waitFor(int fd, short events, int timeoutMs)
+{
+    pollfd p{fd, events, 0};
+    int n;
+    do {
+        n = ::poll(&p, 1, timeoutMs);
+    } while (n < 0 && errno == EINTR);
+    return n > 0 && (p.revents & events);
+}
+
+// A connected socket to the endpoint, or -1.
+int connectTo(const QString& name, int timeoutMs)
 {
     sockaddr_un address{};
     if (!addressOf(endpointPath(name), address))
-        return false;
+        return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
-    auto waitFor = [fd, timeoutMs](short events) {
-        pollfd p{fd, events, 0};
-        int n;
-        do {
-            n = ::poll(&p, 1, timeoutMs);
-        } while (n < 0 && errno == EINTR);
-        return n > 0 && (p.revents & events);
-    };
+        return -1;
     bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (!connected && (errno == EAGAIN || errno == EINPROGRESS) && waitFor(POLLOUT)) {
+    if (!connected && (errno == EAGAIN || errno == EINPROGRESS) && waitFor(fd, POLLOUT, timeoutMs)) {
         int error = 0;
         socklen_t size = sizeof error;
         connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
     }
+    if (!connected) {
+        closeDescriptor(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool endpointAnswers(const QString& name, int timeoutMs)
+{
+    const int fd = connectTo(name, timeoutMs);
+    if (fd < 0)
+        return false;
+    closeDescriptor(fd);
+    return true;
+}
+
+bool sendRequest(const QString& name, int timeoutMs)
+{
+    const int fd = connectTo(name, timeoutMs);
+    if (fd < 0)
+        return false;
     bool sent = false;
-    if (connected) {
+    {
         static const char request[] = "show-menu\n";
         ssize_t n;
         do {
             n = ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
         } while (n < 0 && errno == EINTR);
-        if (n < 0 && errno == EAGAIN && waitFor(POLLOUT)) {
+        if (n < 0 && errno == EAGAIN && waitFor(fd, POLLOUT, timeoutMs)) {
             do {
                 n = ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
             } while (n < 0 && errno == EINTR);
