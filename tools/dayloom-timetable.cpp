@@ -9,8 +9,9 @@
 // Messages and the notes of an import are in the interface language.
 
 #include "data/ChangeHistory.h"
-#include "data/DataFolder.h"
 #include "data/Cses.h"
+#include "data/DataFolder.h"
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 #include "data/TimetableFiles.h"
 #include "i18n/Translations.h"
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
             return usage();
         }
     } catch (const dayloom::Error& e) {
-        say(stderr, e.text());
+        say(stderr, dayloom::explainedText(e));
         return 1;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "dialogs/TimetableExchange.h"
 
 #include "data/CsesModule.h"
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 
 #include <QDir>
@@ -122,7 +123,7 @@ bool TimetableExchange::importFile(const QString& file)
         tell(notes.isEmpty() ? tr("Timetable loaded.") : tr("Timetable loaded.\n\n%1").arg(notes.join(u'\n')));
         return true;
     } catch (const Error& e) {
-        tell(tr("Timetable not loaded, nothing was changed.\n\n%1").arg(e.text()), Outcome::Failed);
+        tell(tr("Timetable not loaded, nothing was changed.\n\n%1").arg(explainedText(e)), Outcome::Failed);
         return false;
     }
 }
@@ -141,7 +142,7 @@ bool TimetableExchange::exportFile(const QString& file, int csesVersion)
             timetable::exportCses(folder_, file, csesVersion);
         return true;
     } catch (const Error& e) {
-        tell(tr("Timetable not saved.\n\n%1").arg(e.text()), Outcome::Failed);
+        tell(tr("Timetable not saved.\n\n%1").arg(explainedText(e)), Outcome::Failed);
         return false;
     }
 }

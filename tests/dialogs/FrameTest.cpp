@@ -129,7 +129,7 @@ private slots:
         dialog->close();
         QVERIFY(!dialog->isVisible());
         QVERIFY(widgetTimer.isActive());
-        QCOMPARE(errors, QStringList{"File not found"});
+        QCOMPARE(firstLines(errors), QStringList{"File not found"});
     }
 
     void aboutBoxLeavesTheWidgetAlone()
@@ -219,7 +219,7 @@ private slots:
         auto dialog = make<SettingsDialog>();
         QVERIFY(open(dialog.get()));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(errors, QStringList{"File not found"});
+        QCOMPARE(firstLines(errors), QStringList{"File not found"});
     }
 
     void centredOnTheWidgetsScreenAtEveryOpening()

@@ -2,6 +2,7 @@
 // never blocking.
 
 #include "ui/ErrorReporter.h"
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 
 #include <QApplication>
@@ -27,7 +28,9 @@ private Q_SLOTS:
             guarded([] { throw InOutError(2); });
         });
         guarded([] { throw InOutError(106); });
-        QCOMPARE(shown, QStringList{"Invalid numeric input"});
+        // The original's words as the first line, what to do after it.
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("Invalid numeric input\n") && shown[0].size() > 30, qPrintable(shown[0]));
         QVERIFY(!ErrorReporter::boxOpen());
 
         // Once closed, the next failure is shown again; other exceptions show their text.
@@ -35,7 +38,7 @@ private Q_SLOTS:
         guarded([] { throw std::runtime_error("plain failure"); });
         guarded([] {});
         QCOMPARE(shown.size(), 3);
-        QCOMPARE(shown[1], ListError(54).text());
+        QVERIFY2(shown[1].startsWith(ListError(54).text() + "\n"), qPrintable(shown[1]));
         QCOMPARE(shown[2], QStringLiteral("plain failure"));
     }
 
@@ -55,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(ErrorReporter::boxOpen());
         QTRY_COMPARE(boxes().size(), 1);
         QMessageBox* box = boxes().first();
-        QCOMPARE(box->text(), QStringLiteral("File not found"));
+        QVERIFY2(box->text().startsWith(QStringLiteral("File not found\n")), qPrintable(box->text()));
         QCOMPARE(box->windowTitle(), QStringLiteral("Расписание"));
         QVERIFY(!box->isModal());
         QVERIFY(!QApplication::activeModalWidget());
@@ -77,7 +80,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!ErrorReporter::boxOpen());
         guarded([] { throw ListError(54); });
         QTRY_COMPARE(boxes().size(), 1);
-        QCOMPARE(boxes().first()->text(), ListError(54).text());
+        QCOMPARE(boxes().first()->text(), shownText(ListError(54)));
         boxes().first()->close();
         QTRY_VERIFY(!ErrorReporter::boxOpen());
     }

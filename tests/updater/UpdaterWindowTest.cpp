@@ -258,7 +258,9 @@ void WindowTest::missingStampIsReportedOnce()
         form_->repaint();
         QTest::qWait(10);
     }
-    QCOMPARE(reports_, QStringList{"File not found"});
+    // The original's words first; what to do follows on the next lines.
+    QCOMPARE(reports_.size(), 1);
+    QCOMPARE(reports_[0].section(u'\n', 0, 0), QString("File not found"));
     QCOMPARE(label("Label1")->text(), QString("1.5.1"));
     QVERIFY(form_->programFolder().isEmpty());
 
@@ -521,7 +523,8 @@ void WindowTest::pipesInPlaceOfItsFilesDoNotHoldTheWindow()
         QVERIFY(stamp.made());
         makeForm(server_->base());
         QVERIFY(!stamp.waitedOn());
-        QCOMPARE(reports_, QStringList{"File access denied"});
+        QCOMPARE(reports_.size(), 1);
+        QCOMPARE(reports_[0].section(u'\n', 0, 0), QString("File access denied"));
         QCOMPARE(label("Label1")->text(), QString("1.5.1"));
     }
 }
