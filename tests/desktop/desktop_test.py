@@ -587,7 +587,7 @@ def quitting_asks_about_unsaved_lessons(desktop, binary):
         desktop.key("ctrl+a")
         desktop.run("xdotool", "type", "--delay", "40", "Algebra")
 
-        program.choose(8)  # "Закрыть"
+        program.choose(9)  # "Закрыть", after the history of changes
         box = program.box()
         desktop.screenshot("quit-asks-about-unsaved-lessons")
         check(program.process.poll() is None, "the program quit before the student answered")
@@ -598,7 +598,7 @@ def quitting_asks_about_unsaved_lessons(desktop, binary):
         program.dialog("Занятия")
         check(program.read("urok.dat").startswith("L0\r\n"), "nothing saved after Отмена")
 
-        program.choose(8)
+        program.choose(9)
         box = program.box()
         desktop.click(*box.centre())
         desktop.run("xdotool", "windowactivate", "--sync", box.id, check_rc=False)
