@@ -21,6 +21,7 @@
 #include "data/ChangeHistory.h"
 #include "data/Cses.h"
 #include "data/DataFolder.h"
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 #include "data/TimetableFiles.h"
 #include "exchange/Subscription.h"
@@ -181,7 +182,7 @@ int main(int argc, char** argv)
             return usage();
         }
     } catch (const dayloom::Error& e) {
-        say(stderr, e.text());
+        say(stderr, dayloom::explainedText(e));
         return 1;
     }
     return 0;

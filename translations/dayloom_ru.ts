@@ -458,10 +458,6 @@
         <translation>Урок %1 начинается раньше, чем кончается урок %2</translation>
     </message>
     <message>
-        <source>Bell times not saved: there is nowhere to keep the week, “opt.dat” cannot be read (%1).</source>
-        <translation>Звонки не сохранены: неделю некуда записать, «opt.dat» не читается (%1).</translation>
-    </message>
-    <message>
         <source>Bell times</source>
         <translation>Звонки</translation>
     </message>
@@ -622,16 +618,22 @@
         <translation>День не переключён</translation>
     </message>
     <message>
-        <source>Bell times not saved: “nedelya.dat” cannot be read, and this change would replace it.
-%1
-Correct that line in the file (docs/school-year.md gives the form of every line), or, to start the school year from scratch, remove the file and save again.</source>
-        <translation>Звонки не сохранены: «nedelya.dat» не читается, а это изменение заменило бы его.
-%1
-Исправьте эту строку в файле (вид каждой строки описан в docs/school-year.md) или, чтобы начать учебный год заново, удалите файл и сохраните ещё раз.</translation>
-    </message>
-    <message>
         <source>Bell times: saved</source>
         <translation>Звонки: сохранено</translation>
+    </message>
+    <message>
+        <source>Bell times not saved: there is nowhere to keep the week, “opt.dat” cannot be read.
+%1</source>
+        <translation>Звонки не сохранены: неделю некуда записать, «opt.dat» не читается.
+%1</translation>
+    </message>
+    <message>
+        <source>Bell times not saved: “nedelya.dat” cannot be read, and this change would replace it.
+%1
+The form of every line is in docs/school-year.md; to start the school year from scratch, remove the file and save again.</source>
+        <translation>Звонки не сохранены: «nedelya.dat» не читается, а это изменение заменило бы его.
+%1
+Вид каждой строки описан в docs/school-year.md; чтобы начать учебный год заново, удалите файл и сохраните ещё раз.</translation>
     </message>
 </context>
 <context>
@@ -1050,6 +1052,69 @@ Correct that line in the file (docs/school-year.md gives the form of every line)
         <source>Load</source>
         <extracomment>What a screen reader says for the button captioned &quot;load&quot;</extracomment>
         <translation>Загрузить</translation>
+    </message>
+</context>
+<context>
+    <name>dayloom::ErrorExplanation</name>
+    <message>
+        <source>Dayloom could not read or write one of its files. Check the disk and your rights to the program folder, then try again.</source>
+        <translation>Программе не удалось прочитать или записать один из своих файлов. Проверьте диск и свои права на папку программы и повторите.</translation>
+    </message>
+    <message>
+        <source>The file “%1” was not found in the program folder. Put it back there (from a copy, or from the Dayloom release it came with) and try again.</source>
+        <translation>Файл «%1» не найден в папке программы. Верните его туда (из копии или из выпуска Dayloom, с которым он пришёл) и повторите.</translation>
+    </message>
+    <message>
+        <source>The name “%1” cannot be used in the program folder. Check that the folder still exists and that its path is not too long.</source>
+        <translation>Имя «%1» нельзя использовать в папке программы. Проверьте, что папка ещё существует и путь к ней не слишком длинный.</translation>
+    </message>
+    <message>
+        <source>Too many files are open at once, so “%1” could not be opened. Close some programs and try again.</source>
+        <translation>Открыто слишком много файлов, поэтому «%1» не открылся. Закройте часть программ и повторите.</translation>
+    </message>
+    <message>
+        <source>Access to “%1” in the program folder was refused. Check that it is a file, not a folder, and that you may read and write it and the program folder.</source>
+        <translation>Доступ к «%1» в папке программы запрещён. Проверьте, что это файл, а не папка, и что у вас есть право читать и записывать его и папку программы.</translation>
+    </message>
+    <message>
+        <source>The file “%1” ends before all its values. Put back a whole copy of it or add the missing values in a text editor.</source>
+        <translation>Файл «%1» кончается раньше всех своих значений. Верните его целую копию или допишите недостающие значения в текстовом редакторе.</translation>
+    </message>
+    <message>
+        <source>The disk is full, so “%1” could not be written. Free some space on the disk and try again.</source>
+        <translation>Диск заполнен, поэтому «%1» не записан. Освободите место на диске и повторите.</translation>
+    </message>
+    <message>
+        <source>The file “%1” holds something that is not a whole number. Open it in a text editor and correct the value: the file holds only whole numbers, separated by blanks.</source>
+        <translation>В файле «%1» записано не целое число. Откройте его в текстовом редакторе и исправьте значение: в файле только целые числа через пробел.</translation>
+    </message>
+    <message>
+        <source>The system could not read or write “%1”. Check the disk and your rights to the program folder, then try again.</source>
+        <translation>Системе не удалось прочитать или записать «%1». Проверьте диск и свои права на папку программы и повторите.</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be opened. Check that it is there and that you may read it.</source>
+        <translation>Файл «%1» не открывается. Проверьте, что он на месте и что у вас есть право его читать.</translation>
+    </message>
+    <message>
+        <source>Line %2 of the file “%1” is not written as the file needs it. Correct that line in a text editor and try again.</source>
+        <translation>Строка %2 файла «%1» записана не так, как нужно файлу. Исправьте эту строку в текстовом редакторе и повторите.</translation>
+    </message>
+    <message>
+        <source>The lesson table has fewer lines than the timetable needs.</source>
+        <translation>В таблице уроков меньше строк, чем нужно расписанию.</translation>
+    </message>
+    <message>
+        <source>The file “%1” has fewer lines than the timetable needs. Put back a whole copy of it or add the missing lines in a text editor.</source>
+        <translation>В файле «%1» меньше строк, чем нужно расписанию. Верните его целую копию или допишите недостающие строки в текстовом редакторе.</translation>
+    </message>
+    <message>
+        <source>Type a whole number, such as 120.</source>
+        <translation>Введите целое число, например 120.</translation>
+    </message>
+    <message>
+        <source>A picture the program needs is missing from it. Install Dayloom again.</source>
+        <translation>В программе нет нужной ей картинки. Установите Dayloom заново.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -41,11 +42,11 @@ std::optional<QByteArray> currentBytes(const QString& path)
             return std::nullopt;
         // What a save over it would have said: a folder or a pipe in its
         // place is "File access denied", as it always was.
-        throw InOutError(failure.ioCode());
+        throw InOutError(failure.ioCode(), QFileInfo(path).fileName());
     }
     QByteArray all;
     if (!readToEnd(f.get(), all))
-        throw InOutError(ioCodeFromErrno(EIO));
+        throw InOutError(ioCodeFromErrno(EIO), QFileInfo(path).fileName());
     return all;
 }
 
@@ -143,7 +144,7 @@ void Change::remove(const QString& name)
         return;
     k.written = true;
     if (::unlink(posix::nativeName(folder_.file(name)).constData()) != 0 && errno != ENOENT)
-        throw InOutError(ioCodeFromErrno(errno));
+        throw InOutError(ioCodeFromErrno(errno), name);
 }
 
 void Change::saveAgain(const QString& name, QByteArrayView bytes)
@@ -194,7 +195,7 @@ QString Change::rollBack()
                 const std::optional<QByteArray> old = currentBytes(staging_ + QLatin1Char('/') + it->name);
                 saveFileAtomically(target, old.value_or(QByteArray()));
             } else if (::unlink(posix::nativeName(target).constData()) != 0 && errno != ENOENT) {
-                throw InOutError(ioCodeFromErrno(errno));
+                throw InOutError(ioCodeFromErrno(errno), it->name);
             }
         } catch (const Error& e) {
             notBack << QStringLiteral("%1 (%2)").arg(it->name, e.text());

@@ -7,6 +7,11 @@ namespace dayloom {
 
 Error::Error(QString text) : text_(std::move(text)), utf8_(text_.toUtf8()) {}
 
+Error::Error(QString text, QString fileName) : Error(std::move(text))
+{
+    fileName_ = std::move(fileName);
+}
+
 QString InOutError::messageFor(int code)
 {
     switch (code) {
@@ -21,14 +26,17 @@ QString InOutError::messageFor(int code)
     }
 }
 
-InOutError::InOutError(int code) : Error(messageFor(code)), code_(code) {}
+InOutError::InOutError(int code, QString fileName) : Error(messageFor(code), std::move(fileName)), code_(code) {}
 
 FileOpenError::FileOpenError(QString fileName, QString reason)
-    : Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason)), fileName_(std::move(fileName))
+    : Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason), fileName)
 {
 }
 
-ListError::ListError(int index) : Error(QStringLiteral("List index out of bounds (%1)").arg(index)), index_(index) {}
+ListError::ListError(int index, QString fileName)
+    : Error(QStringLiteral("List index out of bounds (%1)").arg(index), std::move(fileName)), index_(index)
+{
+}
 
 ConversionError::ConversionError(const QString& text)
     : Error(QStringLiteral("'%1' is not a valid integer value").arg(text))

@@ -14,10 +14,18 @@ public:
     explicit Error(QString text);
     const QString& text() const noexcept { return text_; }
     const char* what() const noexcept override { return utf8_.constData(); }
+    // The file the failure concerns, by its bare name ("poz.cfg"); empty
+    // where the failure is no file's. The reporter names it to the user
+    // (data/ErrorExplanation.h).
+    const QString& fileName() const noexcept { return fileName_; }
+
+protected:
+    Error(QString text, QString fileName);
 
 private:
     QString text_;
     QByteArray utf8_;
+    QString fileName_;
 };
 
 // The input/output error, by system error number:
@@ -26,7 +34,8 @@ private:
 // 106 "Invalid numeric input", any other "I/O error %d".
 class InOutError : public Error {
 public:
-    explicit InOutError(int code);
+    // fileName: the bare name of the file read or written, where known.
+    explicit InOutError(int code, QString fileName = {});
     int code() const noexcept { return code_; }
     static QString messageFor(int code);
 
@@ -39,16 +48,13 @@ private:
 class FileOpenError : public Error {
 public:
     FileOpenError(QString fileName, QString reason);
-    const QString& fileName() const noexcept { return fileName_; }
-
-private:
-    QString fileName_;
 };
 
 // A line number the lesson table does not have: List index out of bounds (54)
 class ListError : public Error {
 public:
-    explicit ListError(int index);
+    // fileName: the bare name of the file the list was read from, where known.
+    explicit ListError(int index, QString fileName = {});
     int index() const noexcept { return index_; }
 
 private:

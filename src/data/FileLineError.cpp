@@ -1,12 +1,9 @@
 #include "data/FileLineError.h"
 
-#include <utility>
-
 namespace dayloom {
 
 FileLineError::FileLineError(QString fileName, int line, const QString& problem)
-    : Error(QStringLiteral("Error in file \"%1\", line %2: %3").arg(fileName).arg(line).arg(problem))
-    , fileName_(std::move(fileName))
+    : Error(QStringLiteral("Error in file \"%1\", line %2: %3").arg(fileName).arg(line).arg(problem), fileName)
     , line_(line)
 {
 }

@@ -11,11 +11,9 @@ namespace dayloom {
 class FileLineError : public Error {
 public:
     FileLineError(QString fileName, int line, const QString& problem);
-    const QString& fileName() const noexcept { return fileName_; }
     int line() const noexcept { return line_; }
 
 private:
-    QString fileName_;
     int line_;
 };
 

@@ -112,13 +112,14 @@ LessonTable LessonTable::read(const QString& path)
 
     LessonTable table;
     table.lines_ = splitLines(decodeText(data));
+    table.fileName_ = QFileInfo(path).fileName();
     return table;
 }
 
 const QString& LessonTable::line(int n) const
 {
     if (n < 0 || n >= count())
-        throw ListError(n);
+        throw ListError(n, fileName_);
     return lines_.at(n);
 }
 

@@ -62,6 +62,7 @@ public:
 
 private:
     QStringList lines_;
+    QString fileName_; // bare, for the errors; empty when read from bytes
 };
 
 // What the lesson editor saves. days[] is in file order (contentDayIndex): week 1

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace dayloom {
 
@@ -40,7 +41,7 @@ ValueReader::ValueReader(QByteArray bytes) : buffer_(std::move(bytes))
     skipByteOrderMark();
 }
 
-ValueReader::ValueReader(std::FILE* file) : file_(file)
+ValueReader::ValueReader(std::FILE* file, QString fileName) : file_(file), fileName_(std::move(fileName))
 {
     buffer_.reserve(kPiece);
     refill();
@@ -51,11 +52,12 @@ ValueReader ValueReader::open(const QString& path)
 {
     OpenFailure failure;
     std::FILE* f = openRegularFile(path, &failure);
+    const QString fileName = QFileInfo(path).fileName();
     if (!f)
-        throw InOutError(failure.ioCode());
+        throw InOutError(failure.ioCode(), fileName);
     // The first piece is read here, so that a name that cannot be read (a
     // folder, say) fails the open rather than the first value.
-    return ValueReader(f);
+    return ValueReader(f, fileName);
 }
 
 void ValueReader::skipByteOrderMark()
@@ -85,7 +87,7 @@ bool ValueReader::refill()
         if (std::ferror(file_.get())) {
             const int err = errno ? errno : EIO;
             file_.reset();
-            throw InOutError(ioCodeFromErrno(err));
+            throw InOutError(ioCodeFromErrno(err), fileName_);
         }
         // Nothing more will come; the file is done with.
         file_.reset();
@@ -131,7 +133,7 @@ qint32 ValueReader::next()
 
     const std::optional<qint32> value = convertRun(QByteArrayView(run, length));
     if (!value)
-        throw InOutError(106);
+        throw InOutError(106, fileName_);
     return *value;
 }
 

@@ -42,7 +42,7 @@ public:
     qint32 next();
 
 private:
-    explicit ValueReader(std::FILE* file);
+    ValueReader(std::FILE* file, QString fileName);
     // The byte at pos_, reading the next piece of the file when needed; -1 at
     // the end of the data.
     int peek();
@@ -54,6 +54,7 @@ private:
     qsizetype pos_ = 0;
     qsizetype consumed_ = 0; // bytes of the data before buffer_
     bool ended_ = false;
+    QString fileName_; // bare, for the errors; empty for bytes in memory
 };
 
 // Converts one run as a whole: optional '+' or '-', then decimal digits, or

@@ -190,7 +190,7 @@ void WeekAnchorFile::remove(const QString& path)
     const int err = errno;
     if (err == ENOENT)
         return;
-    throw InOutError(ioCodeFromErrno(err ? err : EIO));
+    throw InOutError(ioCodeFromErrno(err ? err : EIO), QFileInfo(path).fileName());
 }
 
 } // namespace dayloom

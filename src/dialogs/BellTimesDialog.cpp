@@ -9,6 +9,7 @@
 #include "data/BellTimesFile.h"
 #include "data/CalendarExport.h"
 #include "data/Change.h"
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 #include "data/FileLineError.h"
 #include "data/LessonTable.h"
@@ -181,8 +182,8 @@ void storeWeekInOptions(Change& change, int week)
         });
     } catch (const Error& e) {
         throw Error(BellTimesDialog::tr("Bell times not saved: there is nowhere to keep the week, “opt.dat” cannot be "
-                                        "read (%1).")
-                        .arg(e.text()));
+                                        "read.\n%1")
+                        .arg(explainedText(e)));
     }
     options.weekParity = week;
     writeOptions(change, options);
@@ -564,7 +565,7 @@ void BellTimesDialog::chooseDay(int item)
         checkFilledIn(tr("Day not switched"));
     } catch (const Error& e) {
         daySelector_->setCurrentIndex(shown);
-        ErrorReporter::report(e.text());
+        ErrorReporter::report(shownText(e));
         return;
     }
     daySelector_->setProperty("shownItem", item);
@@ -752,9 +753,9 @@ void BellTimesDialog::save()
             WeekAnchorFile::read(weekFile);
         } catch (const Error& e) {
             throw Error(tr("Bell times not saved: “nedelya.dat” cannot be read, and this change would replace it.\n"
-                           "%1\nCorrect that line in the file (docs/school-year.md gives the form of every line), "
-                           "or, to start the school year from scratch, remove the file and save again.")
-                            .arg(e.text()));
+                           "%1\nThe form of every line is in docs/school-year.md; to start the school year from "
+                           "scratch, remove the file and save again.")
+                            .arg(explainedText(e)));
         }
     }
     // Switching the weeks off deletes the week file; holidays, make-up days

@@ -1,6 +1,7 @@
 #include "dialogs/SchoolYearDialog.h"
 
 #include "data/Change.h"
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 #include "data/TimetableFiles.h"
 #include "data/WeekAnchorFile.h"
@@ -52,13 +53,17 @@ QLocale interfaceLocale()
     return QLocale(QLocale::Russian, QLocale::Russia);
 }
 
-// A date in a list: with the month's name in English, whose readers take
+// One form of a date per language, in the lists, the messages and the date
+// fields alike: with the month's name in English, whose readers take
 // "07.09.2026" either way round; as the Russian interface has always shown it.
+QString dateFormat()
+{
+    return inEnglish() ? QStringLiteral("d MMM yyyy") : QStringLiteral("dd.MM.yyyy");
+}
+
 QString shown(QDate d)
 {
-    if (inEnglish())
-        return interfaceLocale().toString(d, QStringLiteral("d MMM yyyy"));
-    return d.toString(QStringLiteral("dd.MM.yyyy"));
+    return interfaceLocale().toString(d, dateFormat());
 }
 
 QDateEdit* makeDateEdit(QWidget* parent, const QString& name, const QString& accessible)
@@ -68,7 +73,7 @@ QDateEdit* makeDateEdit(QWidget* parent, const QString& name, const QString& acc
     edit->setAccessibleName(accessible);
     edit->setLocale(interfaceLocale());
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setDisplayFormat(dateFormat());
     edit->setDateRange(QDate(2000, 1, 1), QDate(2099, 12, 31));
     edit->calendarWidget()->setAccessibleName(accessible);
     return edit;
@@ -224,7 +229,9 @@ void SchoolYearDialog::load()
         year_ = SchoolYear();
         problem_->setText(tr("Could not read “nedelya.dat”, so it will not be saved over. Mend it and open the "
                              "window again.\n")
-                          + e.text());
+                          + explainedText(e));
+        // The file's own words, with the line and what it expects, for whoever mends it.
+        problem_->setToolTip(e.text());
         problem_->show();
     }
     saveButton_->setEnabled(loaded_);
@@ -337,7 +344,7 @@ bool SchoolYearDialog::save()
         change.commit();
         loadedBytes_ = storedBytes();
     } catch (const Error& e) {
-        tell(tr("Could not save the school year: %1").arg(e.text()));
+        tell(tr("Could not save the school year: %1").arg(explainedText(e)));
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "ui/ColorKey.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
+#include "ui/SeeThrough.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -66,7 +67,13 @@ SkinnedDialog::SkinnedDialog(const DialogLook& look, QTimer* widgetTimer, std::f
 {
     setFixedSize(look_.clientSize);
     setFont(dialogFont(11));
-    formColor_ = look_.keyedForm ? kDialogKeyColor : colorFromStored(kButtonFaceColor);
+    formColor_ = look_.keyedForm ? QColor(Qt::transparent) : colorFromStored(kButtonFaceColor);
+    // Before the native window is made: its visual is chosen then.
+    seeThrough_ = new SeeThrough(this, [this] {
+        update();
+        guarded([this] { updateShape(); });
+    });
+    seeThrough_->setTakesClicks(true);
     if (!look_.toolTip.isEmpty())
         setToolTip(look_.toolTip);
     liveDialogs().append(this);
@@ -298,19 +305,38 @@ void SkinnedDialog::paintEvent(QPaintEvent*)
     paintSkin(painter);
 }
 
+namespace {
+// A skin with its key colour made transparent: the window is see-through by
+// alpha there, and the key colour is never painted.
+QPixmap keyedOut(QImage skin)
+{
+    skin = skin.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < skin.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(skin.scanLine(y));
+        for (int x = 0; x < skin.width(); ++x) {
+            if (qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])) == kDialogKeyColor.rgb())
+                line[x] = 0;
+        }
+    }
+    return QPixmap::fromImage(skin);
+}
+} // namespace
+
 void SkinnedDialog::paintSkin(QPainter& painter)
 {
+    // The skins replace what lies under them, transparent parts included.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), formColor_);
     if (!picturesLoaded_) {
         // Loaded once and kept: painting again and again costs no new pictures.
         picturesLoaded_ = true;
         guarded([this] {
             if (!look_.wholePicture.isEmpty())
-                whole_ = QPixmap::fromImage(art::skin(look_.wholePicture));
+                whole_ = keyedOut(art::skin(look_.wholePicture));
             if (!look_.topPicture.isEmpty()) {
-                top_ = QPixmap::fromImage(art::skin(look_.topPicture));
-                middle_ = QPixmap::fromImage(art::skin(look_.middlePicture));
-                bottom_ = QPixmap::fromImage(art::skin(look_.bottomPicture));
+                top_ = keyedOut(art::skin(look_.topPicture));
+                middle_ = keyedOut(art::skin(look_.middlePicture));
+                bottom_ = keyedOut(art::skin(look_.bottomPicture));
             }
         });
     }
@@ -446,7 +472,7 @@ void SkinnedDialog::resumeWidget()
 
 void SkinnedDialog::updateShape()
 {
-    applyColorKeyShape(this, kDialogKeyColor);
+    seeThrough_->update();
 }
 
 } // namespace dayloom

@@ -1,6 +1,9 @@
 #pragma once
 // The frame every dialog of the widget shares: a borderless window whose
-// magenta parts are see-through and let clicks pass, a background painted from
+// skin's magenta parts are see-through and let clicks pass (by alpha where a
+// compositing manager runs, by the window's outline where none does; the key
+// colour itself is never painted, so no fringe of it shows on a scaled
+// screen), a background painted from
 // the skin pictures, the close picture with its fade-out, and for the dialogs
 // that edit data the pause of the widget's refresh while open, one refresh as
 // soon as it closes, and a load of the data at every opening.
@@ -22,6 +25,9 @@ class QTimer;
 
 namespace dayloom {
 
+class SeeThrough;
+
+// The skins' key colour: where a skin has it, the dialog is see-through.
 inline const QColor kDialogKeyColor(255, 0, 255);
 
 // The interface font at a pixel size. Every text of the dialogs lies on an
@@ -30,7 +36,7 @@ QFont dialogFont(int pixelSize, bool bold = false);
 
 struct DialogLook {
     QSize clientSize;
-    // The form colour is the key itself: only the controls show.
+    // The form is see-through: only the controls show.
     bool keyedForm = false;
     // Either one picture for the whole window ...
     QString wholePicture;
@@ -74,8 +80,8 @@ public:
     // The fade-out close of the close picture.
     void fadeOutAndClose();
 
-    // Takes the shape from what the window shows now; call after anything
-    // that changes which pixels are the key colour.
+    // Takes the shape from what the window draws now; call after anything
+    // that changes which pixels are drawn.
     void updateShape();
 
     // The widget window: each opening places the dialog on its screen.
@@ -126,6 +132,7 @@ protected:
 
 private:
     QLabel* closePicture_ = nullptr;
+    SeeThrough* seeThrough_ = nullptr;
 
     void placeForOpening();
     void makeClosePictureReachable();

@@ -1,6 +1,7 @@
 #include "dialogs/TimetableExchange.h"
 
 #include "data/CsesModule.h"
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 
 #include <QCheckBox>
@@ -152,7 +153,7 @@ std::optional<TimetableExchange::Imported> TimetableExchange::importFile(const Q
                                    .arg(notes.join(u'\n')));
         return imported;
     } catch (const Error& e) {
-        tell(tr("Timetable not loaded, nothing was changed.\n\n%1").arg(e.text()), Outcome::Failed);
+        tell(tr("Timetable not loaded, nothing was changed.\n\n%1").arg(explainedText(e)), Outcome::Failed);
         return std::nullopt;
     }
 }
@@ -222,7 +223,7 @@ bool TimetableExchange::exportFile(const QString& file, int csesVersion)
             timetable::exportCses(folder_, file, csesVersion);
         return true;
     } catch (const Error& e) {
-        tell(tr("Timetable not saved.\n\n%1").arg(e.text()), Outcome::Failed);
+        tell(tr("Timetable not saved.\n\n%1").arg(explainedText(e)), Outcome::Failed);
         return false;
     }
 }

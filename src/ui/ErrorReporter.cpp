@@ -1,5 +1,6 @@
 #include "ui/ErrorReporter.h"
 
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 #include "ui/MessageBox.h"
 
@@ -146,7 +147,7 @@ void runGuarded(const std::function<void()>& f)
     try {
         f();
     } catch (const Error& e) {
-        ErrorReporter::report(e.text());
+        ErrorReporter::report(shownText(e));
     } catch (const std::exception& e) {
         ErrorReporter::report(QString::fromUtf8(e.what()));
     }

@@ -5,6 +5,7 @@
 
 #include "data/DataFiles.h"
 #include "data/DataFolder.h"
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
@@ -94,7 +95,7 @@ int main(int argc, char* argv[])
     try {
         dayloom::followProgramFolder(folder.path(), autostartChosen(folder));
     } catch (const dayloom::Error& e) {
-        std::fprintf(stderr, "Dayloom: %s\n", e.text().toLocal8Bit().constData());
+        std::fprintf(stderr, "Dayloom: %s\n", dayloom::explainedText(e).toLocal8Bit().constData());
     }
 
     // The widget's refresh and the mood editor share one set of marks.

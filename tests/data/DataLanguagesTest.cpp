@@ -5,13 +5,19 @@
 
 #include "data/CalendarExport.h"
 #include "data/Cses.h"
+#include "data/ErrorExplanation.h"
+#include "data/Errors.h"
 #include "data/FileLineError.h"
+#include "data/LessonTable.h"
+#include "data/OptionsFile.h"
 #include "data/TimetableFiles.h"
 #include "data/WeekAnchorFile.h"
 #include "i18n/Translations.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -192,4 +198,102 @@ TEST(DataLanguages, CsesExportIsTheSameInEitherLanguage)
     const InLanguage english(Language::English);
     EXPECT_EQ(Cses::write(lessons, BellTimes::usual()).toStdString(), russian.toStdString());
     EXPECT_TRUE(russian.contains("name: Понедельник"));
+}
+
+// Runs the failing step and hands its error, as thrown, to `check`.
+bool withFailure(const std::function<void()>& fail, const std::function<void(const Error&)>& check)
+{
+    try {
+        fail();
+    } catch (const Error& e) {
+        check(e);
+        return true;
+    }
+    return false;
+}
+
+// The original's runtime errors keep their words as the first line; the
+// reporter adds, in the interface language, the file by its bare name and
+// what to do. A dialog's own message says it in the interface language alone.
+TEST(DataLanguages, ErrorsNameTheFileAndWhatToDo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto file = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    const auto write = [&file](const char* name, const QByteArray& bytes) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("opt.dat", "16711680 0 abc 0 0 0 60 0 100 0 1");
+    write("nedelya.dat", "2026-09-07 0\r\nperenos 2027-02-30 5\r\n");
+    write("urok.dat", "one\r\ntwo\r\n");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("smile.dat")));
+    const auto readValues = [](const QString& path) {
+        return [path] { readPosition(path, [](PositionField, qint32) {}); };
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* firstLine;
+        const char* russian;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"missing", readValues(file("poz.cfg")), "File not found",
+         "Файл «poz.cfg» не найден в папке программы. Верните его туда (из копии или из выпуска Dayloom, с которым он "
+         "пришёл) и повторите.",
+         "The file “poz.cfg” was not found in the program folder. Put it back there (from a copy, or from the Dayloom "
+         "release it came with) and try again."},
+        {"no number", [&file] { readOptions(file("opt.dat"), OptionField::Autostart, [](OptionField, qint32) {}); },
+         "Invalid numeric input",
+         "В файле «opt.dat» записано не целое число. Откройте его в текстовом редакторе и исправьте значение: в файле "
+         "только целые числа через пробел.",
+         "The file “opt.dat” holds something that is not a whole number. Open it in a text editor and correct the "
+         "value: the file holds only whole numbers, separated by blanks."},
+        {"a folder in its place", readValues(file("smile.dat")), "File access denied",
+         "Доступ к «smile.dat» в папке программы запрещён. Проверьте, что это файл, а не папка, и что у вас есть право "
+         "читать и записывать его и папку программы.",
+         "Access to “smile.dat” in the program folder was refused. Check that it is a file, not a folder, and that you "
+         "may read and write it and the program folder."},
+        {"no such date", [&file] { WeekAnchorFile::read(file("nedelya.dat")); },
+         "Error in file \"nedelya.dat\", line 2: ",
+         "Строка 2 файла «nedelya.dat» записана не так, как нужно файлу. Исправьте эту строку в текстовом редакторе и "
+         "повторите.",
+         "Line 2 of the file “nedelya.dat” is not written as the file needs it. Correct that line in a text editor "
+         "and try again."},
+        {"too short", [&file] { LessonTable::read(file("urok.dat")).line(9); }, "List index out of bounds (9)",
+         "В файле «urok.dat» меньше строк, чем нужно расписанию. Верните его целую копию или допишите недостающие "
+         "строки в текстовом редакторе.",
+         "The file “urok.dat” has fewer lines than the timetable needs. Put back a whole copy of it or add the missing "
+         "lines in a text editor."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool failed = withFailure(c.fail, [&c](const Error& error) {
+            EXPECT_FALSE(error.fileName().contains(u'/'));
+            for (const Language language : {Language::Russian, Language::English}) {
+                const InLanguage in(language);
+                const QString explanation = QString::fromUtf8(language == Language::Russian ? c.russian : c.english);
+                const QStringList shown = shownText(error).split(u'\n');
+                ASSERT_EQ(shown.size(), 2) << shownText(error).toStdString();
+                EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8(c.firstLine))) << shown[0].toStdString();
+                EXPECT_EQ(shown[0], error.text());
+                EXPECT_EQ(shown[1].toStdString(), explanation.toStdString());
+                // A dialog's message: what was being done, then the same, in one language.
+                EXPECT_EQ(explainedText(error, QStringLiteral("Context.")).toStdString(),
+                          ("Context.\n" + explanation).toStdString());
+            }
+        });
+        EXPECT_TRUE(failed);
+    }
+
+    // The system's own texts are in the interface language already: shown as they are.
+    const Error own(QStringLiteral("Настройки не сохранены."));
+    EXPECT_EQ(shownText(own), own.text());
+    EXPECT_EQ(explainedText(own, QStringLiteral("Сохранение.")),
+              QStringLiteral("Сохранение.\nНастройки не сохранены."));
+    // Where no file is known, the explanation still says what to do, in the interface language.
+    EXPECT_TRUE(shownText(InOutError(2)).startsWith(QStringLiteral("File not found\nПрограмме не удалось прочитать")));
 }

@@ -336,6 +336,12 @@ schedules:
             ("refusal", ("import-cses", wrong_day, self.folder), "stderr", 1,
              "Line 4, schedules[0].enable_day: “8” is not a weekday (1 Monday … 7 Sunday)",
              "Строка 4, schedules[0].enable_day: «8» — не день недели (1 понедельник … 7 воскресенье)"),
+            # An unreadable file: what to do, in the locale's language alone.
+            ("missing file", ("import-cses", self.path("none.yaml"), self.folder), "stderr", 1,
+             "The file “%s” could not be opened. Check that it is there and that you may read it."
+             % self.path("none.yaml"),
+             "Файл «%s» не открывается. Проверьте, что он на месте и что у вас есть право его читать."
+             % self.path("none.yaml")),
             ("note", ("import-cses", sunday, self.folder), "stdout", 0,
              "Schedule “Воскресник” for Sunday left out: there are no lessons on Sunday",
              "Расписание «Воскресник» на воскресенье пропущено: в воскресенье уроков нет"),

@@ -32,7 +32,7 @@ WEEKDAYS = {
     "ru": ["понедельник", "вторник", "среда", "четверг", "пятница", "суббота", "воскресенье"],
     "en": ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"],
 }
-# (menu index, window caption start) per language.
+# (menu index, window caption start) per language; 5 is the history of changes, 7 the updater.
 DIALOGS = {
     "ru": [(0, "Настройки"), (2, "Занятия"), (3, "Смайлы"), (4, "Звонки"), (5, "История изменений"), (8, "О программе")],
     "en": [(0, "Settings"), (2, "Lessons"), (3, "Smileys"), (4, "Bell times"), (5, "History of changes"), (8, "About")],
@@ -105,7 +105,8 @@ def main():
         time.sleep(0.5)
         import pyatspi
 
-        program = Program(desktop, binary, {"poz.cfg": "600 150"})
+        # A smiley beside every lesson, so that the pictures are there to be named.
+        program = Program(desktop, binary, {"poz.cfg": "600 150", "smile.dat": " ".join(["3"] * 24)})
         program.env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"}
         if language == "en":
             program.env.update({"LC_ALL": None, "LANGUAGE": None, "LANG": "en_US.UTF-8"})
@@ -152,6 +153,11 @@ def main():
         numbers = [int(i.split(".")[0]) for i in items]
         check(numbers == sorted(numbers), "the lessons in order: %r" % items)
         check(roles.index("progress bar") == len(roles) - 1, "the week's progress last: %r" % sequence)
+        # Each lesson's smiley, named by its lesson in the interface language.
+        smiley = "Смайлик урока %d" if language == "ru" else "Smiley of lesson %d"
+        pictures = [n.name for n, _ in read if n.getRoleName() == "image"]
+        check(pictures and all(p in [smiley % k for k in range(1, 5)] for p in pictures),
+              "the smileys named: %r" % sequence)
         print("widget: " + " | ".join(sequence))
 
         # ---- the menu from "Dayloom --menu" ------------------------------

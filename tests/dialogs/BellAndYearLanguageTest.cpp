@@ -308,8 +308,9 @@ private slots:
         for (QDateEdit* edit : dialog.findChildren<QDateEdit*>()) {
             QCOMPARE(edit->calendarWidget()->locale().language(), english ? QLocale::English : QLocale::Russian);
             QCOMPARE(accessibleName(edit->calendarWidget()), accessibleName(edit));
-            // The field keeps digits only, whatever the language: no file syntax, no names to type.
-            QCOMPARE(edit->displayFormat(), QString("dd.MM.yyyy"));
+            // The field shows a date as the lists and messages do: one form per language.
+            QCOMPARE(edit->displayFormat(), QString(english ? "d MMM yyyy" : "dd.MM.yyyy"));
+            QCOMPARE(edit->text(), edit->locale().toString(edit->date(), edit->displayFormat()));
         }
         for (QWidget* w : dialog.findChildren<QWidget*>()) {
             if (w->isVisibleTo(&dialog) && w->parentWidget() == &dialog)

@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(alternate()->checkState(), Qt::Checked);
         press("saveButton");
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.at(0).contains("nedelya.dat") && errors.at(0).contains("line 1"), qPrintable(errors.at(0)));
+        QVERIFY2(errors.at(0).contains("Строка 1 файла «nedelya.dat»"), qPrintable(errors.at(0)));
         QCOMPARE(readFile("nedelya.dat"), week);
         QCOMPARE(readFile("zvonki.dat"), QByteArray(bells).replace("remind 7", "remind 9"));
 

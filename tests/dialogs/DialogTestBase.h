@@ -122,6 +122,16 @@ protected:
 
     QStringList errors;
 
+    // The first line of each report: the original's own words, which the
+    // reporter follows with which file and what to do.
+    static QStringList firstLines(const QStringList& reports)
+    {
+        QStringList lines;
+        for (const QString& report : reports)
+            lines << report.section(u'\n', 0, 0);
+        return lines;
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> folder_;
     QString previous_;

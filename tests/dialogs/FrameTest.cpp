@@ -14,6 +14,7 @@
 #include "dialogs/SettingsDialog.h"
 #include "dialogs/UnsavedChanges.h"
 #include "ui/ColorKey.h"
+#include "ui/SeeThrough.h"
 
 #include <QColorDialog>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace dayloom;
 
@@ -158,7 +161,7 @@ private slots:
         dialog->close();
         QVERIFY(!dialog->isVisible());
         QVERIFY(widgetTimer.isActive());
-        QCOMPARE(errors, QStringList{"File not found"});
+        QCOMPARE(firstLines(errors), QStringList{"File not found"});
     }
 
     void aboutBoxLeavesTheWidgetAlone()
@@ -248,7 +251,7 @@ private slots:
         auto dialog = make<SettingsDialog>();
         QVERIFY(open(dialog.get()));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(errors, QStringList{"File not found"});
+        QCOMPARE(firstLines(errors), QStringList{"File not found"});
     }
 
     void centredOnTheWidgetsScreenAtEveryOpening()
@@ -409,17 +412,39 @@ private slots:
         QCOMPARE(refreshes, 1);
     }
 
-    void keyColouredPixelsAreOutsideTheShape()
+    void keyedPartsAreTransparentAndOutsideTheShape()
     {
-        auto lessons = make<LessonEditor>();
-        QVERIFY(open(lessons.get()));
-        const QRegion shape = lessons->mask();
-        // The keyed form colour around the page control is see-through; the
-        // memos and the close cross are not.
-        QVERIFY(!shape.contains(QPoint(450, 480)));
-        QVERIFY(shape.contains(lessons->memo(1)->mapTo(lessons.get(), QPoint(10, 10))));
-        const QImage shot = lessons->grab().toImage();
-        QCOMPARE(shot.pixelColor(450, 480), kDialogKeyColor);
+        // Painted with alpha, never with the key colour: see-through with a
+        // compositor by alpha alone, and the outline without one is made of
+        // the drawn pixels. At scale 1 and at a scaled screen's pixel ratio.
+        for (const qreal ratio : {1.0, 1.5}) {
+            auto lessons = make<LessonEditor>();
+            QVERIFY(open(lessons.get()));
+            const auto mapped = [ratio](QPoint p) { return (QPointF(p) * ratio).toPoint(); };
+            QPixmap pixmap(lessons->size() * ratio);
+            pixmap.setDevicePixelRatio(ratio);
+            pixmap.fill(Qt::transparent);
+            lessons->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+            const QImage shot = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+            // The form around the page control is see-through; the memos and the close cross are not.
+            QCOMPARE(qAlpha(shot.pixel(mapped(QPoint(450, 480)))), 0);
+            const QPoint memo = lessons->memo(1)->mapTo(lessons.get(), QPoint(10, 10));
+            QCOMPARE(qAlpha(shot.pixel(mapped(memo))), 255);
+            const QList<QRect> parts = SeeThrough::drawnParts(shot);
+            const auto drawn = [&parts](QPoint p) {
+                return std::any_of(parts.begin(), parts.end(), [p](const QRect& r) { return r.contains(p); });
+            };
+            QVERIFY(!drawn(mapped(QPoint(450, 480))));
+            QVERIFY(drawn(mapped(memo)));
+            // Not one pixel of the key colour, in part or in whole.
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QRgb p = shot.pixel(x, y);
+                    QVERIFY2(!(qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) > 200 && qAlpha(p) > 0),
+                             qPrintable(QStringLiteral("%1,%2 at %3").arg(x).arg(y).arg(ratio)));
+                }
+            }
+        }
     }
 
     void backgroundStripsAreDrawnAtTheirPlaces()
@@ -430,13 +455,16 @@ private slots:
         const QImage top = art::skin("fo2up");
         const QImage row = art::skin("fo2");
         const QImage bottom = art::skin("fo2down");
+        // The skins' key colour shows as transparent, the rest as drawn.
+        const auto drawn = [](QColor c) { return c == kDialogKeyColor ? QColor(Qt::transparent) : c; };
+        QCOMPARE(top.pixelColor(2, 2), kDialogKeyColor);
         // Points clear of every control.
         for (const QPoint p : {QPoint(2, 2), QPoint(190, 5)})
-            QCOMPARE(shot.pixelColor(p), top.pixelColor(p));
+            QCOMPARE(shot.pixelColor(p), drawn(top.pixelColor(p)));
         for (const int y : {20, 250, 474})
-            QCOMPARE(shot.pixelColor(190, y), row.pixelColor(190, 0));
+            QCOMPARE(shot.pixelColor(190, y), drawn(row.pixelColor(190, 0)));
         for (const int y : {475, 494})
-            QCOMPARE(shot.pixelColor(2, y), bottom.pixelColor(2, y - 475));
+            QCOMPARE(shot.pixelColor(2, y), drawn(bottom.pixelColor(2, y - 475)));
     }
 };
 

@@ -495,7 +495,7 @@ private slots:
     {
         writeFile("urok.dat", numberedTable(51)); // lines 0..50
         QVERIFY(open(dialog.get()));
-        QCOMPARE(errors, QStringList{"List index out of bounds (51)"});
+        QCOMPARE(firstLines(errors), QStringList{"List index out of bounds (51)"});
         QCOMPARE(dialog->memo(10)->toPlainText(), numberedLines(45, 4));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("L50"));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("Edit2"));
@@ -504,7 +504,7 @@ private slots:
         errors.clear();
         writeFile("urok.dat", numberedTable(3));
         control<QPushButton>(&*dialog, "Button2")->click();
-        QCOMPARE(errors, QStringList{"List index out of bounds (3)"});
+        QCOMPARE(firstLines(errors), QStringList{"List index out of bounds (3)"});
         QCOMPARE(dialog->memo(1)->toPlainText(), numberedLines(0, 3));
         QVERIFY(dialog->memo(2)->toPlainText().isEmpty());
     }

@@ -86,7 +86,7 @@ private slots:
     {
         writeFile("urok.dat", numberedTable());
         QVERIFY(open(dialog.get()));
-        QCOMPARE(errors, QStringList{"File not found"});
+        QCOMPARE(firstLines(errors), QStringList{"File not found"});
         QCOMPARE(shownMarks(), QList<int>(24, -1));
         QCOMPARE(dialog->lessonText(1), QString("Не задано"));
 
@@ -105,7 +105,7 @@ private slots:
         writeFile("urok.dat", numberedTable());
         writeFile("smile.dat", "1 2 x 4");
         QVERIFY(open(dialog.get()));
-        QCOMPARE(errors, QStringList{"Invalid numeric input"});
+        QCOMPARE(firstLines(errors), QStringList{"Invalid numeric input"});
         QCOMPARE(shownMarks().mid(0, 4), (QList<int>{1, 2, -1, -1}));
         QCOMPARE(dialog->lessonText(1), QString("Не задано"));
 
@@ -123,7 +123,7 @@ private slots:
         errors.clear();
         writeFile("urok.dat", numberedTable(54));
         control<QPushButton>(&*dialog, "Button2")->click();
-        QCOMPARE(errors, QStringList{"List index out of bounds (54)"});
+        QCOMPARE(firstLines(errors), QStringList{"List index out of bounds (54)"});
         QCOMPARE(dialog->lessonText(20), QString("L23"));
         QCOMPARE(dialog->lessonText(21), QString("Не задано"));
     }

@@ -114,7 +114,10 @@ private slots:
         dialog.load();
         auto* problem = control<QLabel>(&dialog, "problemLabel");
         QVERIFY(!problem->isHidden());
-        QVERIFY2(problem->text().contains("line 2"), qPrintable(problem->text()));
+        // In the interface language alone, naming the line; the file's own words in the tool tip.
+        QVERIFY2(problem->text().contains("Строка 2 файла «nedelya.dat»") && !problem->text().contains("line"),
+                 qPrintable(problem->text()));
+        QVERIFY2(problem->toolTip().contains("line 2"), qPrintable(problem->toolTip()));
         QVERIFY(!control<QPushButton>(&dialog, "saveButton")->isEnabled());
         QVERIFY(!dialog.save());
         QCOMPARE(readFile("nedelya.dat"), broken);

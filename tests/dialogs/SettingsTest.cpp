@@ -164,7 +164,7 @@ private slots:
     void aMissingOrBadFileStopsTheLoadWhereItFails()
     {
         QVERIFY(open(dialog.get()));
-        QCOMPARE(errors, QStringList{"File not found"});
+        QCOMPARE(firstLines(errors), QStringList{"File not found"});
         QCOMPARE(control<QLabel>(&*dialog, "Label8")->text(), QString("ккк"));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("0"));
 
@@ -172,7 +172,7 @@ private slots:
         writeFile("opt.dat", "1 2 3 4 5 6 42 1 abc 1 1");
         writeFile("poz.cfg", "5 6");
         control<QPushButton>(&*dialog, "Button3")->click();
-        QCOMPARE(errors, QStringList{"Invalid numeric input"});
+        QCOMPARE(firstLines(errors), QStringList{"Invalid numeric input"});
         QCOMPARE(dialog->colourValue(5), 6);
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit3")->text(), QString("42"));
         QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup1")->itemIndex(), 1);
@@ -184,7 +184,7 @@ private slots:
         writeFile("opt.dat", "1 2 3 4 5 6 42 1 9 1 0");
         QFile::remove("poz.cfg");
         control<QPushButton>(&*dialog, "Button3")->click();
-        QCOMPARE(errors, QStringList{"File not found"});
+        QCOMPARE(firstLines(errors), QStringList{"File not found"});
         QCOMPARE(control<QScrollBar>(&*dialog, "ScrollBar1")->value(), 9);
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("0"));
     }
@@ -193,7 +193,7 @@ private slots:
     {
         QVERIFY(QDir().mkdir("opt.dat"));
         control<QPushButton>(&*dialog, "Button2")->click();
-        QCOMPARE(errors, QStringList{"File access denied"});
+        QCOMPARE(firstLines(errors), QStringList{"File access denied"});
         QVERIFY(!QFile::exists("poz.cfg"));
     }
 
@@ -201,14 +201,14 @@ private slots:
     {
         QVERIFY(QDir().mkdir("opt.dat"));
         QVERIFY(open(dialog.get()));
-        QCOMPARE(errors, QStringList{"File access denied"});
+        QCOMPARE(firstLines(errors), QStringList{"File access denied"});
 
         errors.clear();
         QVERIFY(QDir().rmdir("opt.dat"));
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 200 0 0");
         QVERIFY(QDir().mkdir("poz.cfg"));
         control<QPushButton>(&*dialog, "Button3")->click();
-        QCOMPARE(errors, QStringList{"File access denied"});
+        QCOMPARE(firstLines(errors), QStringList{"File access denied"});
         QCOMPARE(control<QScrollBar>(&*dialog, "ScrollBar1")->value(), 200);
     }
 

@@ -2,6 +2,7 @@
 // never blocking, and no report lost while it stands.
 
 #include "ui/ErrorReporter.h"
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 
 #include <QApplication>
@@ -30,7 +31,11 @@ private Q_SLOTS:
             guarded([] { throw InOutError(2); });
         });
         guarded([] { throw InOutError(106); });
-        QCOMPARE(shown, (QStringList{"Invalid numeric input", "File not found"}));
+        // The original's words as the first line, what to do after it; the
+        // second report comes next, never dropped.
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[0].startsWith("Invalid numeric input\n") && shown[0].size() > 30, qPrintable(shown[0]));
+        QVERIFY2(shown[1].startsWith("File not found\n"), qPrintable(shown[1]));
         QVERIFY(!ErrorReporter::boxOpen());
 
         // Once closed, the next failure is shown again; other exceptions show their text.
@@ -39,7 +44,7 @@ private Q_SLOTS:
         guarded([] { throw std::runtime_error("plain failure"); });
         guarded([] {});
         QCOMPARE(shown.size(), 4);
-        QCOMPARE(shown[2], ListError(54).text());
+        QVERIFY2(shown[2].startsWith(ListError(54).text() + "\n"), qPrintable(shown[2]));
         QCOMPARE(shown[3], QStringLiteral("plain failure"));
     }
 
@@ -59,7 +64,7 @@ private Q_SLOTS:
         QCOMPARE(box()->icon(), QMessageBox::Information);
         // A failure joining it turns it red.
         guarded([] { throw InOutError(2); });
-        QVERIFY(box()->text().endsWith(QStringLiteral("\n\nFile not found")));
+        QVERIFY2(box()->text().contains(QStringLiteral("\n\nFile not found\n")), qPrintable(box()->text()));
         QCOMPARE(box()->icon(), QMessageBox::Critical);
         box()->close();
         QTRY_VERIFY(!ErrorReporter::boxOpen());
@@ -81,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(ErrorReporter::boxOpen());
         QTRY_COMPARE(boxes().size(), 1);
         QMessageBox* box = boxes().first();
-        QCOMPARE(box->text(), QStringLiteral("File not found"));
+        QVERIFY2(box->text().startsWith(QStringLiteral("File not found\n")), qPrintable(box->text()));
         QCOMPARE(box->windowTitle(), QStringLiteral("Расписание"));
         QVERIFY(!box->isModal());
         QVERIFY(!QApplication::activeModalWidget());
@@ -91,7 +96,10 @@ private Q_SLOTS:
         guarded([] { throw InOutError(2); });
         QTest::qWait(20);
         QCOMPARE(boxes().size(), 1);
-        QCOMPARE(box->text(), QStringLiteral("File not found\n\nInvalid numeric input"));
+        const QStringList parts = box->text().split(QStringLiteral("\n\n"));
+        QCOMPARE(parts.size(), 2);
+        QVERIFY2(parts[0].startsWith(QStringLiteral("File not found\n")), qPrintable(parts[0]));
+        QVERIFY2(parts[1].startsWith(QStringLiteral("Invalid numeric input\n")), qPrintable(parts[1]));
 
         // Wide enough for its caption and the window manager's buttons,
         // however short the message.
@@ -105,7 +113,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!ErrorReporter::boxOpen());
         guarded([] { throw ListError(54); });
         QTRY_COMPARE(boxes().size(), 1);
-        QCOMPARE(boxes().first()->text(), ListError(54).text());
+        QCOMPARE(boxes().first()->text(), shownText(ListError(54)));
         boxes().first()->close();
         QTRY_VERIFY(!ErrorReporter::boxOpen());
     }
