@@ -17,7 +17,7 @@ packages=(
   xvfb xauth openbox picom trayer imagemagick x11-utils xdotool dunst
   sway xwayland grim python3-pyatspi at-spi2-core python3-dbus
   hsetroot x11-xserver-utils patchelf
-  desktop-file-utils appstream
+  desktop-file-utils appstream libglib2.0-bin
   fonts-dejavu-core fonts-liberation fonts-noto-core
 )
 
