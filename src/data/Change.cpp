@@ -105,8 +105,9 @@ Change::Kept& Change::keep(const QString& name)
             historyFailure(folder_, errno);
         if (const int err = posix::writeAll(fd.get(), *bytes))
             historyFailure(folder_, err);
-        if (!posix::syncFd(fd.get(), false))
-            historyFailure(folder_, errno);
+        // On its way to the disk at once, without waiting for it: the save's
+        // own sync that follows takes it along, at half the cost of two.
+        posix::startWriteback(fd.get());
     }
     kept_.append(k);
     return kept_.last();

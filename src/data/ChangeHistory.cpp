@@ -173,10 +173,10 @@ int ChangeHistory::record(const QString& staging, const QString& cause, const QS
         posix::UniqueFd fd(::open(recordPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (!fd.valid())
             fail(errno);
+        // Not synced: the copies it lists were, before any file was
+        // replaced; a record lost to a power cut only hides that change.
         if (const int err = posix::writeAll(fd.get(), text))
             fail(err);
-        if (!posix::syncFd(fd.get(), false))
-            fail(errno);
     }
 
     // Two programs may record at once: a number another took is passed by.
@@ -189,19 +189,16 @@ int ChangeHistory::record(const QString& staging, const QString& cause, const QS
         if ((err != ENOTEMPTY && err != EEXIST) || attempt >= 1000)
             fail(err);
     }
-    {
-        posix::UniqueFd dir(::open(posix::nativeName(folderPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.valid())
-            posix::syncFd(dir.get(), true);
-    }
 
-    // The oldest changes beyond the bound go, and pending changes a program
-    // left behind when it was stopped, after a day.
-    numbers = numbersIn(folderPath());
+    // The oldest changes beyond the bound go, and now and then pending
+    // changes a program left behind when it was stopped, after a day.
+    numbers.append(number);
     posix::UniqueFd dir(::open(posix::nativeName(folderPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid()) {
         for (qsizetype i = 0; i + kHistoryLength < numbers.size(); ++i)
             posix::removeTree(dir.get(), nameOf(numbers.at(i)).toLatin1().constData());
+    }
+    if (dir.valid() && number % 16 == 0) {
         const QFileInfoList pending =
             QDir(folderPath())
                 .entryInfoList({QLatin1String(kPendingPrefix) + QLatin1Char('*')},

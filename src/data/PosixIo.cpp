@@ -66,6 +66,15 @@ int readFull(int fd, char* data, qint64 size, qint64& got, qint64 offset)
     return 0;
 }
 
+void startWriteback(int fd)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+#endif
+}
+
 bool syncFd(int fd, bool folder)
 {
     return (folder ? ::fsync(fd) : ::fdatasync(fd)) == 0;

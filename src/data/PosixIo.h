@@ -35,6 +35,9 @@ int readFull(int fd, char* data, qint64 size, qint64& got, qint64 offset = -1);
 // Syncs a file's data (fdatasync) or a folder's entries (fsync).
 bool syncFd(int fd, bool folder);
 
+// Starts writing the file's data to the disk without waiting for it.
+void startWriteback(int fd);
+
 // Owns one file descriptor.
 class UniqueFd {
 public:
