@@ -43,6 +43,9 @@ private Q_SLOTS:
             QVERIFY(QFileInfo::exists(first.lockPath()));
         }
 
+#ifndef DAYLOOM_LINUX_PLATFORM
+        QSKIP("without a private runtime folder each platform has a rule of its own; the Linux one is tested");
+#endif
         // No runtime folder, or one others may enter: a folder of the user's
         // own in the temporary folder, made private.
         const QByteArray tmpBefore = qgetenv("TMPDIR");

@@ -23,11 +23,12 @@ QString chooseWindowSystem()
     return {};
 }
 
-// Without a way to ask, a compositor is taken to run: the windows are then
-// see-through by their alpha, which is what every current desktop shows.
+// Without a way to ask, none is taken to run: the windows then carry Qt's
+// own outline (setMask), which every platform plugin either applies or
+// ignores, as the offscreen one does.
 bool compositorRunning()
 {
-    return true;
+    return false;
 }
 
 std::unique_ptr<QObject> watchCompositor(std::function<void()>)
