@@ -1523,10 +1523,6 @@ The form of every line is in docs/school-year.md; to start the school year from 
         <translation>%1 — как в %2</translation>
     </message>
     <message>
-        <source>The holidays end (%1) before they start (%2).</source>
-        <translation>Каникулы кончаются (%1) раньше, чем начинаются (%2).</translation>
-    </message>
-    <message>
         <source>These holidays overlap the holidays from %1 to %2.</source>
         <translation>Эти каникулы заходят на каникулы с %1 по %2.</translation>
     </message>
@@ -1549,6 +1545,14 @@ The form of every line is in docs/school-year.md; to start the school year from 
     <message>
         <source>School year: saved</source>
         <translation>Учебный год: сохранено</translation>
+    </message>
+    <message>
+        <source>“%1”: “%2” is not a date between %3 and %4. Type it as %5, or pick it in the calendar.</source>
+        <translation>«%1»: «%2» — не дата от %3 до %4. Введите её в виде %5 или выберите в календаре.</translation>
+    </message>
+    <message>
+        <source>The holidays end (%1) before they start (%2): “%3” must not be before “%4”.</source>
+        <translation>Каникулы кончаются (%1) раньше, чем начинаются (%2): «%3» не может быть раньше «%4».</translation>
     </message>
 </context>
 <context>

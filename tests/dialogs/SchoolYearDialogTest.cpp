@@ -105,6 +105,62 @@ private slots:
                  QByteArray("2026-09-07 0\r\nkanikuly 2026-10-26 2026-11-01\r\nperenos 2026-11-07 5\r\n"));
     }
 
+    // A date typed as the field shows it is taken as typed, in both fields of
+    // a range and whatever the field held before; a range the other way round
+    // is refused naming the field, never turned around.
+    void typedDatesAreTakenAsTyped()
+    {
+        writeFile("nedelya.dat", "2026-09-07 0\r\n");
+        SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
+        QStringList said;
+        dialog.setMessageSink([&said](const QString& text) { said.append(text); });
+        dialog.setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 0)); });
+        dialog.load();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto type = [&dialog](const char* field, const QString& text) {
+            auto* edit = control<QDateEdit>(&dialog, field);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+            return edit->date();
+        };
+        auto* add = control<QPushButton>(&dialog, "addHolidays");
+
+        QCOMPARE(type("holidayFrom", "01.02.2027"), QDate(2027, 2, 1));
+        // Days below the "from" day typed into "to".
+        QCOMPARE(type("holidayTo", "05.02.2027"), QDate(2027, 2, 5));
+        QCOMPARE(type("holidayFrom", "28.01.2027"), QDate(2027, 1, 28));
+        QCOMPARE(control<QDateEdit>(&dialog, "holidayTo")->date(), QDate(2027, 2, 5));
+        add->click();
+        QVERIFY2(said.isEmpty(), qPrintable(said.join('\n')));
+        QCOMPARE(dialog.year().holidays().size(), 1);
+        QCOMPARE(dialog.year().holidays()[0].from, QDate(2027, 1, 28));
+        QCOMPARE(dialog.year().holidays()[0].to, QDate(2027, 2, 5));
+
+        QCOMPARE(type("makeUpDate", "06.03.2027"), QDate(2027, 3, 6));
+        QCOMPARE(type("anchorDate", "11.01.2027"), QDate(2027, 1, 11));
+
+        // "to" typed before "from": refused, naming the field, nothing turned round.
+        type("holidayFrom", "20.03.2027");
+        QCOMPARE(type("holidayTo", "10.03.2027"), QDate(2027, 3, 10));
+        add->click();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains("«Каникулы по»"), qPrintable(said[0]));
+        QCOMPARE(control<QDateEdit>(&dialog, "holidayFrom")->date(), QDate(2027, 3, 20));
+        QCOMPARE(dialog.year().holidays().size(), 1);
+
+        // A day no calendar has stays as typed and is refused by the field's name.
+        type("holidayTo", "31.02.2027");
+        control<QPushButton>(&dialog, "addHolidays")->setFocus(); // leaving the field keeps the text
+        QCOMPARE(control<QDateEdit>(&dialog, "holidayTo")->text(), QString("31.02.2027"));
+        add->click();
+        QCOMPARE(said.size(), 2);
+        QVERIFY2(said[1].contains("«Каникулы по»") && said[1].contains("31.02.2027"), qPrintable(said[1]));
+        QCOMPARE(dialog.year().holidays().size(), 1);
+    }
+
     void unreadableFileIsNamedAndNeverSavedOver()
     {
         const QByteArray broken = "2026-09-07 0\r\nkanikuly 2026-12-28\r\n";
