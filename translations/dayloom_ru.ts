@@ -1116,6 +1116,10 @@ The form of every line is in docs/school-year.md; to start the school year from 
         <source>A picture the program needs is missing from it. Install Dayloom again.</source>
         <translation>В программе нет нужной ей картинки. Установите Dayloom заново.</translation>
     </message>
+    <message>
+        <source>The file “%1” has no week line: a Monday and its week, such as “2026-09-07 0”. Add one in a text editor, or delete the file and set the weeks again in “School year”.</source>
+        <translation>В файле «%1» нет строки недели: понедельника и его недели, например «2026-09-07 0». Добавьте её в текстовом редакторе или удалите файл и задайте недели заново в окне «Учебный год».</translation>
+    </message>
 </context>
 <context>
     <name>dayloom::HistoryDialog</name>
