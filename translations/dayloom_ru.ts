@@ -1558,6 +1558,14 @@ The form of every line is in docs/school-year.md; to start the school year from 
         <source>The holidays end (%1) before they start (%2): “%3” must not be before “%4”.</source>
         <translation>Каникулы кончаются (%1) раньше, чем начинаются (%2): «%3» не может быть раньше «%4».</translation>
     </message>
+    <message>
+        <source>The holidays from %1 to %2 overlap the holidays from %3 to %4.</source>
+        <translation>Каникулы с %1 по %2 пересекаются с каникулами с %3 по %4.</translation>
+    </message>
+    <message>
+        <source>“nedelya.dat” is kept as it is; remove the holidays that are wrong here and save, or mend the file.</source>
+        <translation>Файл «nedelya.dat» оставлен как есть: удалите здесь лишние каникулы и сохраните или исправьте файл.</translation>
+    </message>
 </context>
 <context>
     <name>dayloom::SettingsDialog</name>

@@ -239,6 +239,26 @@ void SchoolYearDialog::load()
         year_ = timetable::schoolYearIn(folder_, today);
         loadedBytes_ = storedBytes();
         loaded_ = true;
+        // Holidays typed over each other by hand read fine, but the dialog
+        // would refuse them: say so, and leave the file to the student.
+        const QList<SchoolYear::Holidays> holidays = year_.holidays();
+        QStringList overlaps;
+        for (qsizetype i = 0; i < holidays.size(); ++i) {
+            for (qsizetype j = i + 1; j < holidays.size(); ++j) {
+                const SchoolYear::Holidays& a = holidays[i];
+                const SchoolYear::Holidays& b = holidays[j];
+                if (a.from <= b.to && b.from <= a.to)
+                    overlaps << tr("The holidays from %1 to %2 overlap the holidays from %3 to %4.")
+                                    .arg(shown(a.from), shown(a.to), shown(b.from), shown(b.to));
+            }
+        }
+        if (!overlaps.isEmpty()) {
+            problem_->setText(overlaps.join(u'\n') + u'\n'
+                              + tr("“nedelya.dat” is kept as it is; remove the holidays that are wrong here "
+                                   "and save, or mend the file."));
+            problem_->setToolTip(QString());
+            problem_->show();
+        }
     } catch (const Error& e) {
         year_ = SchoolYear();
         problem_->setText(tr("Could not read “nedelya.dat”, so it will not be saved over. Mend it and open the "

@@ -161,6 +161,28 @@ private slots:
         QCOMPARE(dialog.year().holidays().size(), 1);
     }
 
+    // Holidays that overlap, written by hand: read, said at once, the file kept.
+    void overlappingHolidaysFromTheFileAreSaid()
+    {
+        const QByteArray text = "2026-09-07 0\r\nkanikuly 2026-12-28 2027-01-10\r\nkanikuly 2027-01-05 2027-01-12\r\n";
+        writeFile("nedelya.dat", text);
+        SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
+        dialog.load();
+        auto* problem = control<QLabel>(&dialog, "problemLabel");
+        QVERIFY(!problem->isHidden());
+        QVERIFY2(problem->text().contains("28.12.2026") && problem->text().contains("05.01.2027"),
+                 qPrintable(problem->text()));
+        QCOMPARE(control<QListWidget>(&dialog, "holidayList")->count(), 2);
+        QVERIFY(!dialog.hasUnsavedChanges());
+        QCOMPARE(readFile("nedelya.dat"), text);
+
+        // Apart, nothing is said.
+        writeFile("nedelya.dat",
+                  "2026-09-07 0\r\nkanikuly 2026-12-28 2027-01-10\r\nkanikuly 2027-01-11 2027-01-12\r\n");
+        dialog.load();
+        QVERIFY(problem->isHidden());
+    }
+
     void unreadableFileIsNamedAndNeverSavedOver()
     {
         const QByteArray broken = "2026-09-07 0\r\nkanikuly 2026-12-28\r\n";
