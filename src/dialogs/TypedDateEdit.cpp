@@ -2,7 +2,10 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace dayloom {
 
@@ -56,8 +59,34 @@ QDateTime TypedDateEdit::dateTimeFromText(const QString& text) const
     return QDateTime(date ? *date : this->date(), QTime(0, 0));
 }
 
+bool TypedDateEdit::focusNextPrevChild(bool next)
+{
+    // Tab leaves the field, as from any line; the stock field walks its sections.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void TypedDateEdit::openCalendar()
+{
+    // The stock field opens its calendar only on a click of its arrow: the
+    // same click, for the keys a drop-down opens with.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.subControls = QStyle::SC_All;
+    option.editable = true;
+    const QPoint arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QDateEdit::mousePressEvent(&press);
+}
+
 void TypedDateEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (calendarPopup()
+        && (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)))) {
+        openCalendar();
+        event->accept();
+        return;
+    }
     // Characters and erasing go to the text as in any line; arrows, paging
     // and Enter keep the date field's own meaning.
     const bool typing = (!event->text().isEmpty() && event->text().at(0).isPrint()

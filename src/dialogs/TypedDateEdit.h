@@ -22,6 +22,9 @@ public:
     // (or one outside the field's range).
     std::optional<QDate> typedDate() const;
 
+    // The calendar pop-up, as F4 or Alt+Down open it.
+    void openCalendar();
+
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
 
@@ -29,6 +32,7 @@ protected:
     QDateTime dateTimeFromText(const QString& text) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     std::optional<QDate> read(const QString& text) const;

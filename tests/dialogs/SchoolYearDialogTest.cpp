@@ -10,6 +10,7 @@
 #include "dialogs/TimetableExchange.h"
 #include "dialogs/UnsavedChanges.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -159,6 +160,17 @@ private slots:
         QCOMPARE(said.size(), 2);
         QVERIFY2(said[1].contains("«Каникулы по»") && said[1].contains("31.02.2027"), qPrintable(said[1]));
         QCOMPARE(dialog.year().holidays().size(), 1);
+        // Tab leaves the field; F4 opens its calendar, and Escape there
+        // closes the calendar alone.
+        auto* from = control<QDateEdit>(&dialog, "holidayFrom");
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QDateEdit>(&dialog, "holidayTo"));
+        QTest::keyClick(from, Qt::Key_F4);
+        QTRY_VERIFY(from->calendarWidget()->isVisible());
+        QTest::keyClick(from->calendarWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!from->calendarWidget()->isVisible());
+        QVERIFY(dialog.isVisible());
     }
 
     // Holidays that overlap, written by hand: read, said at once, the file kept.
