@@ -1,5 +1,6 @@
 #include "dialogs/TypedDateEdit.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -57,6 +58,16 @@ QDateTime TypedDateEdit::dateTimeFromText(const QString& text) const
 {
     const std::optional<QDate> date = read(text);
     return QDateTime(date ? *date : this->date(), QTime(0, 0));
+}
+
+void TypedDateEdit::focusInEvent(QFocusEvent* event)
+{
+    QDateEdit::focusInEvent(event);
+    // Come to by the keyboard, the whole date is chosen, so that what is
+    // typed replaces it (the stock field chooses one section).
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+        || event->reason() == Qt::ShortcutFocusReason)
+        selectAll();
 }
 
 bool TypedDateEdit::focusNextPrevChild(bool next)

@@ -166,6 +166,10 @@ private slots:
         from->setFocus();
         QTest::keyClick(from, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), control<QDateEdit>(&dialog, "holidayTo"));
+        // Come to by Tab, what is typed replaces the whole date.
+        QTest::keyClicks(QApplication::focusWidget(), "09.04.2027");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(control<QDateEdit>(&dialog, "holidayTo")->date(), QDate(2027, 4, 9));
         QTest::keyClick(from, Qt::Key_F4);
         QTRY_VERIFY(from->calendarWidget()->isVisible());
         QTest::keyClick(from->calendarWidget(), Qt::Key_Escape);
