@@ -131,8 +131,11 @@ TEST(SchoolYear, NoWeekLineIsNamedAsSuch)
             EXPECT_EQ(dynamic_cast<const FileLineError*>(&e), nullptr) << e.text().toStdString();
             EXPECT_TRUE(e.text().contains("no week line")) << e.text().toStdString();
             EXPECT_EQ(e.fileName(), "nedelya.dat");
+            // In either interface language: the missing line with an example,
+            // not the words for a wrong line 1.
             const QString told = dayloom::explainedText(e);
-            EXPECT_TRUE(told.contains("no week line") && !told.contains("Line 1")) << told.toStdString();
+            EXPECT_TRUE(told.contains("2026-09-07 0")) << told.toStdString();
+            EXPECT_NE(told, dayloom::explainedText(FileLineError("nedelya.dat", 1, "x"))) << told.toStdString();
         }
     }
 }
