@@ -1116,6 +1116,10 @@ The form of every line is in docs/school-year.md; to start the school year from 
         <source>A picture the program needs is missing from it. Install Dayloom again.</source>
         <translation>В программе нет нужной ей картинки. Установите Dayloom заново.</translation>
     </message>
+    <message>
+        <source>The file “%1” has no week line: a Monday and its week, such as “2026-09-07 0”. Add one in a text editor, or delete the file and set the weeks again in “School year”.</source>
+        <translation>В файле «%1» нет строки недели: понедельника и его недели, например «2026-09-07 0». Добавьте её в текстовом редакторе или удалите файл и задайте недели заново в окне «Учебный год».</translation>
+    </message>
 </context>
 <context>
     <name>dayloom::HistoryDialog</name>
@@ -1523,10 +1527,6 @@ The form of every line is in docs/school-year.md; to start the school year from 
         <translation>%1 — как в %2</translation>
     </message>
     <message>
-        <source>The holidays end (%1) before they start (%2).</source>
-        <translation>Каникулы кончаются (%1) раньше, чем начинаются (%2).</translation>
-    </message>
-    <message>
         <source>These holidays overlap the holidays from %1 to %2.</source>
         <translation>Эти каникулы заходят на каникулы с %1 по %2.</translation>
     </message>
@@ -1549,6 +1549,22 @@ The form of every line is in docs/school-year.md; to start the school year from 
     <message>
         <source>School year: saved</source>
         <translation>Учебный год: сохранено</translation>
+    </message>
+    <message>
+        <source>“%1”: “%2” is not a date between %3 and %4. Type it as %5, or pick it in the calendar.</source>
+        <translation>«%1»: «%2» — не дата от %3 до %4. Введите её в виде %5 или выберите в календаре.</translation>
+    </message>
+    <message>
+        <source>The holidays end (%1) before they start (%2): “%3” must not be before “%4”.</source>
+        <translation>Каникулы кончаются (%1) раньше, чем начинаются (%2): «%3» не может быть раньше «%4».</translation>
+    </message>
+    <message>
+        <source>The holidays from %1 to %2 overlap the holidays from %3 to %4.</source>
+        <translation>Каникулы с %1 по %2 пересекаются с каникулами с %3 по %4.</translation>
+    </message>
+    <message>
+        <source>“nedelya.dat” is kept as it is; remove the holidays that are wrong here and save, or mend the file.</source>
+        <translation>Файл «nedelya.dat» оставлен как есть: удалите здесь лишние каникулы и сохраните или исправьте файл.</translation>
     </message>
 </context>
 <context>

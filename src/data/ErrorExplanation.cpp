@@ -2,6 +2,7 @@
 
 #include "data/Errors.h"
 #include "data/FileLineError.h"
+#include "data/MissingLineError.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -84,6 +85,10 @@ QString explanationOf(const Error& e)
                         "editor and try again.")
             .arg(file)
             .arg(line->line());
+    if (dynamic_cast<const MissingLineError*>(&e))
+        return Text::tr("The file “%1” has no week line: a Monday and its week, such as “2026-09-07 0”. Add one "
+                        "in a text editor, or delete the file and set the weeks again in “School year”.")
+            .arg(file);
     if (dynamic_cast<const ListError*>(&e)) {
         if (file.isEmpty())
             return Text::tr("The lesson table has fewer lines than the timetable needs.");

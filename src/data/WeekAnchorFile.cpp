@@ -5,6 +5,7 @@
 #include "data/Errors.h"
 #include "data/FileLineError.h"
 #include "data/LineScanner.h"
+#include "data/MissingLineError.h"
 #include "data/SmallTextFile.h"
 
 #include <QFile>
@@ -100,8 +101,10 @@ SchoolYear WeekAnchorFile::parse(const QStringList& lines, const QString& fileNa
                                                                    "perenos DATE D"));
         }
     }
+    // Holidays and make-up days alone are well-formed lines: what is wrong is
+    // the line that is not there.
     if (anchors.isEmpty())
-        throw FileLineError(fileName, 1, QStringLiteral("expected a date and a week: YYYY-MM-DD W"));
+        throw MissingLineError(fileName, QStringLiteral("no week line"), QStringLiteral("YYYY-MM-DD W"));
     SchoolYear year;
     year.setAnchors(std::move(anchors));
     year.setHolidays(std::move(holidays));

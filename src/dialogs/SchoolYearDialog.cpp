@@ -5,11 +5,11 @@
 #include "data/Errors.h"
 #include "data/TimetableFiles.h"
 #include "data/WeekAnchorFile.h"
+#include "dialogs/TypedDateEdit.h"
 #include "i18n/Translations.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,9 +66,9 @@ QString shown(QDate d)
     return interfaceLocale().toString(d, dateFormat());
 }
 
-QDateEdit* makeDateEdit(QWidget* parent, const QString& name, const QString& accessible)
+TypedDateEdit* makeDateEdit(QWidget* parent, const QString& name, const QString& accessible)
 {
-    auto* edit = new QDateEdit(parent);
+    auto* edit = new TypedDateEdit(parent);
     edit->setObjectName(name);
     edit->setAccessibleName(accessible);
     edit->setLocale(interfaceLocale());
@@ -199,10 +199,13 @@ SchoolYearDialog::SchoolYearDialog(const DataFolder& folder, QWidget* parent)
     connect(removeMakeUp, &QPushButton::clicked, this, [this] { removeSelected(makeUps_); });
     connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    // A new "to" follows "from" so that a week of holidays is two clicks.
+    // "to" follows "from" while the two are the same day, so that a week of
+    // holidays is two clicks; a "to" set apart is the student's and is never
+    // moved (a range the wrong way round is refused at "Add").
     connect(holidayFrom_, &QDateEdit::dateChanged, this, [this](QDate from) {
-        if (holidayTo_->date() < from)
+        if (holidayTo_->date() == followedFrom_)
             holidayTo_->setDate(from);
+        followedFrom_ = from;
     });
 }
 
@@ -214,17 +217,48 @@ void SchoolYearDialog::tell(const QString& text)
         QMessageBox::warning(this, windowTitle(), text);
 }
 
+std::optional<QDate> SchoolYearDialog::dateIn(const TypedDateEdit* field, const QString& name)
+{
+    std::optional<QDate> date = field->typedDate();
+    if (!date)
+        tell(tr("“%1”: “%2” is not a date between %3 and %4. Type it as %5, or pick it in the calendar.")
+                 .arg(name, field->text().simplified(), shown(field->minimumDate()), shown(field->maximumDate()),
+                      shown(QDate(2027, 2, 1))));
+    return date;
+}
+
 void SchoolYearDialog::load()
 {
     const QDate today = now_().date();
-    for (QDateEdit* edit : {anchorDate_, holidayFrom_, holidayTo_, makeUpDate_})
+    for (TypedDateEdit* edit : {anchorDate_, holidayFrom_, holidayTo_, makeUpDate_})
         edit->setDate(today);
+    followedFrom_ = today;
     problem_->hide();
     loaded_ = false;
     try {
         year_ = timetable::schoolYearIn(folder_, today);
         loadedBytes_ = storedBytes();
         loaded_ = true;
+        // Holidays typed over each other by hand read fine, but the dialog
+        // would refuse them: say so, and leave the file to the student.
+        const QList<SchoolYear::Holidays> holidays = year_.holidays();
+        QStringList overlaps;
+        for (qsizetype i = 0; i < holidays.size(); ++i) {
+            for (qsizetype j = i + 1; j < holidays.size(); ++j) {
+                const SchoolYear::Holidays& a = holidays[i];
+                const SchoolYear::Holidays& b = holidays[j];
+                if (a.from <= b.to && b.from <= a.to)
+                    overlaps << tr("The holidays from %1 to %2 overlap the holidays from %3 to %4.")
+                                    .arg(shown(a.from), shown(a.to), shown(b.from), shown(b.to));
+            }
+        }
+        if (!overlaps.isEmpty()) {
+            problem_->setText(overlaps.join(u'\n') + u'\n'
+                              + tr("“nedelya.dat” is kept as it is; remove the holidays that are wrong here "
+                                   "and save, or mend the file."));
+            problem_->setToolTip(QString());
+            problem_->show();
+        }
     } catch (const Error& e) {
         year_ = SchoolYear();
         problem_->setText(tr("Could not read “nedelya.dat”, so it will not be saved over. Mend it and open the "
@@ -254,7 +288,10 @@ void SchoolYearDialog::showYear()
 
 void SchoolYearDialog::addAnchor()
 {
-    const WeekAnchor anchor(anchorDate_->date(), anchorWeek_->currentIndex());
+    const std::optional<QDate> monday = dateIn(anchorDate_, tr("From the week of"));
+    if (!monday)
+        return;
+    const WeekAnchor anchor(*monday, anchorWeek_->currentIndex());
     QList<WeekAnchor> anchors = year_.anchors();
     const auto same = std::find_if(anchors.begin(), anchors.end(),
                                    [&anchor](const WeekAnchor& a) { return a.monday() == anchor.monday(); });
@@ -270,10 +307,17 @@ void SchoolYearDialog::addAnchor()
 
 void SchoolYearDialog::addHolidays()
 {
-    const QDate from = holidayFrom_->date();
-    const QDate to = holidayTo_->date();
+    const std::optional<QDate> typedFrom = dateIn(holidayFrom_, tr("Holidays from"));
+    if (!typedFrom)
+        return;
+    const std::optional<QDate> typedTo = dateIn(holidayTo_, tr("Holidays to"));
+    if (!typedTo)
+        return;
+    const QDate from = *typedFrom;
+    const QDate to = *typedTo;
     if (to < from) {
-        tell(tr("The holidays end (%1) before they start (%2).").arg(shown(to), shown(from)));
+        tell(tr("The holidays end (%1) before they start (%2): “%3” must not be before “%4”.")
+                 .arg(shown(to), shown(from), tr("Holidays to"), tr("Holidays from")));
         return;
     }
     QList<SchoolYear::Holidays> list = year_.holidays();
@@ -291,7 +335,10 @@ void SchoolYearDialog::addHolidays()
 
 void SchoolYearDialog::addMakeUpDay()
 {
-    const QDate date = makeUpDate_->date();
+    const std::optional<QDate> typed = dateIn(makeUpDate_, tr("Make-up day"));
+    if (!typed)
+        return;
+    const QDate date = *typed;
     QList<SchoolYear::MakeUpDay> list = year_.makeUpDays();
     if (std::any_of(list.begin(), list.end(), [date](const auto& m) { return m.date == date; })) {
         tell(tr("%1 already has a make-up day: remove it to set another.").arg(shown(date)));

@@ -13,14 +13,16 @@
 #include <QDateTime>
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QListWidget;
 class QPushButton;
 
 namespace dayloom {
+
+class TypedDateEdit;
 
 class SchoolYearDialog : public QDialog, public EditsHolder {
     Q_OBJECT
@@ -59,6 +61,9 @@ private:
     void removeSelected(QListWidget* list);
     void showYear();
     void tell(const QString& text);
+    // The date typed in `field`, or nothing (and a message naming it, by
+    // `name`) when it reads as no date.
+    std::optional<QDate> dateIn(const TypedDateEdit* field, const QString& name);
 
     DataFolder data_;
     QString folder_; // data_'s path with a trailing '/'
@@ -71,13 +76,14 @@ private:
 
     QLabel* problem_ = nullptr;
     QListWidget* anchors_ = nullptr;
-    QDateEdit* anchorDate_ = nullptr;
+    TypedDateEdit* anchorDate_ = nullptr;
     QComboBox* anchorWeek_ = nullptr;
     QListWidget* holidays_ = nullptr;
-    QDateEdit* holidayFrom_ = nullptr;
-    QDateEdit* holidayTo_ = nullptr;
+    TypedDateEdit* holidayFrom_ = nullptr;
+    TypedDateEdit* holidayTo_ = nullptr;
+    QDate followedFrom_; // the "from" that "to" last followed
     QListWidget* makeUps_ = nullptr;
-    QDateEdit* makeUpDate_ = nullptr;
+    TypedDateEdit* makeUpDate_ = nullptr;
     QComboBox* makeUpDay_ = nullptr;
     QPushButton* saveButton_ = nullptr;
 };

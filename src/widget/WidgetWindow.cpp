@@ -58,8 +58,6 @@ constexpr int kLessonLineStep = 21; // matches the spacing of the mood pictures
 // captions (all right-aligned) and the bar are drawn there, whatever the day;
 // the rest of the window may be see-through.
 constexpr int kDrawnLeft = 110;
-// A screen shows the widget when it holds at least this much of that column.
-constexpr int kShownMin = 40;
 
 void writeVersionStamp(const DataFolder& folder)
 {
@@ -599,11 +597,18 @@ QPoint WidgetWindow::placeOnScreen(const QRect& wanted) const
     const QRect drawn = wanted.adjusted(kDrawnLeft, 0, 0, 0);
     QScreen* nearest = nullptr;
     double nearestDistance = 0;
+    QScreen* most = nullptr; // the screen that shows most of it
+    qint64 mostShown = 0;
     for (QScreen* screen : screens) {
         const QRect g = screen->geometry();
+        if (g.contains(drawn))
+            return wanted.topLeft(); // wholly there: the student's place stands
         const QRect common = g.intersected(drawn);
-        if (common.width() >= std::min(kShownMin, drawn.width()) && common.height() >= kShownMin)
-            return wanted.topLeft(); // seen there: the student's place stands
+        const qint64 shown = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (shown > mostShown) {
+            most = screen;
+            mostShown = shown;
+        }
         const int dx = std::max({0, g.left() - drawn.right(), drawn.left() - g.right()});
         const int dy = std::max({0, g.top() - drawn.bottom(), drawn.top() - g.bottom()});
         const double distance = std::hypot(double(dx), double(dy));
@@ -614,6 +619,11 @@ QPoint WidgetWindow::placeOnScreen(const QRect& wanted) const
     }
     if (!nearest)
         return wanted.topLeft(); // no screen at all: nothing to show it on
+    // Partly shown (a negative Y typed in Settings, a drag past an edge): a
+    // weekday or a lesson cut off reads as a wrong timetable, so it is
+    // wholly on the screen that shows most of it, the nearest when none does.
+    if (most)
+        nearest = most;
     // Wholly on the nearest screen, moved no further than it takes; the file
     // keeps the student's place until the next save.
     const QRect area = nearest->availableGeometry().isEmpty() ? nearest->geometry() : nearest->availableGeometry();

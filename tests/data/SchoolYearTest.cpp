@@ -2,6 +2,7 @@
 // boundary, make-up days, and the file as read, refused and rewritten.
 
 #include "data/SchoolYear.h"
+#include "data/ErrorExplanation.h"
 #include "data/FileLineError.h"
 #include "data/WeekAnchorFile.h"
 
@@ -89,8 +90,7 @@ TEST(SchoolYear, OneLineFileMeansWhatItAlwaysMeant)
 TEST(SchoolYear, MalformedLinesAreNamed)
 {
     const std::pair<QByteArray, int> cases[] = {
-        {"kanikuly 2026-12-28 2027-01-10\n", 1}, // no anchor at all
-        {"2026-09-07 0\n2026-09-07 1\n", 2},     // not ascending
+        {"2026-09-07 0\n2026-09-07 1\n", 2}, // not ascending
         {"2026-09-14 0\n2026-09-07 1\n", 2},
         {"2026-09-07 0\n\nkanikuly 2027-01-10 2026-12-28\n", 3}, // ends before it starts
         {"2026-09-07 0\nkanikuly 2026-12-28\n", 2},
@@ -111,6 +111,31 @@ TEST(SchoolYear, MalformedLinesAreNamed)
             ADD_FAILURE() << "accepted: " << text.toStdString();
         } catch (const FileLineError& e) {
             EXPECT_EQ(e.line(), line) << text.toStdString() << e.text().toStdString();
+        }
+    }
+}
+
+// Holidays without a week line: no line is wrong, the week line is missing,
+// and that is what the student reads.
+TEST(SchoolYear, NoWeekLineIsNamedAsSuch)
+{
+    for (const QByteArray text : {QByteArray("kanikuly 2026-12-28 2027-01-10\n"), QByteArray(""), QByteArray("\n\n"),
+                                  QByteArray("perenos 2027-03-06 5\r\nkanikuly 2026-12-28 2027-01-10\r\n")}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("nedelya.dat");
+        dayloom::testing::writeBytes(path, text);
+        try {
+            WeekAnchorFile::read(path);
+            ADD_FAILURE() << "accepted: " << text.toStdString();
+        } catch (const dayloom::Error& e) {
+            EXPECT_EQ(dynamic_cast<const FileLineError*>(&e), nullptr) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains("no week line")) << e.text().toStdString();
+            EXPECT_EQ(e.fileName(), "nedelya.dat");
+            // In either interface language: the missing line with an example,
+            // not the words for a wrong line 1.
+            const QString told = dayloom::explainedText(e);
+            EXPECT_TRUE(told.contains("2026-09-07 0")) << told.toStdString();
+            EXPECT_NE(told, dayloom::explainedText(FileLineError("nedelya.dat", 1, "x"))) << told.toStdString();
         }
     }
 }

@@ -85,14 +85,10 @@ TEST(WeekAnchorFile, WritesReadsAndRemoves)
 TEST(WeekAnchorFile, MalformedLineIsNamed)
 {
     const std::pair<QByteArray, int> cases[] = {
-        {"", 1},
-        {"14.12.2026 0", 1},
-        {"2026-12-14", 1},
+        {"14.12.2026 0", 1},  {"2026-12-14", 1},
         {"2026-12-15 0", 1}, // a Tuesday
-        {"2026-02-30 0", 1},
-        {"2026-12-14 2", 1},
-        {"2026-12-14 01", 1},
-        {"2026-12-14 0\r\n2026-12-14 1\r\n", 2}, // a second anchor must come later
+        {"2026-02-30 0", 1},  {"2026-12-14 2", 1},
+        {"2026-12-14 01", 1}, {"2026-12-14 0\r\n2026-12-14 1\r\n", 2}, // a second anchor must come later
     };
     for (const auto& [text, line] : cases) {
         QTemporaryDir dir;

@@ -23,7 +23,7 @@ import time
 SKIP = 77
 TOOLS = ["Xvfb", "openbox", "picom", "trayer", "xdotool", "xwininfo", "import", "xev", "stdbuf"]
 # Tools only some scenarios need, by scenario.
-SCENARIO_TOOLS = {"screen-change": ["xrandr"]}
+SCENARIO_TOOLS = {"screen-change": ["xrandr"], "school-year-exits": ["xprop"]}
 
 
 class Failure(Exception):
@@ -797,6 +797,83 @@ def started_elsewhere_saves_and_restores_in_its_folder(desktop, binary):
         shutil.rmtree(home, ignore_errors=True)
 
 
+def close_button(desktop, window):
+    """Where the window manager draws the window's × (the right end of its title bar)."""
+    extents = desktop.run("xprop", "-id", window.id, "_NET_FRAME_EXTENTS").split("=")[-1]
+    left, right, top, bottom = [int(v) for v in re.findall(r"\d+", extents)]
+    check(top > 0, "no title bar: %r" % extents)
+    return window.x + window.width + right - top // 2 - 1, window.y - top // 2
+
+
+def calendar_popups(desktop):
+    return desktop.shown(lambda w: w.popup and w.width > 150 and w.height > 120)
+
+
+def school_year_asks_before_dropping_edits(desktop, binary):
+    """"Учебный год" with a week typed into its date field: Escape in the
+    field's calendar closes the calendar alone; Escape, the window's × and
+    Alt+F4 each ask first, and "Отмена" keeps the dialog and the edit; "Сохранить"
+    writes the date as it was typed."""
+    program = Program(desktop, binary, {"nedelya.dat": "2026-09-07 0\r\n"})
+    try:
+        program.start()
+        program.widget()
+        program.choose(4)  # "Звонки"
+        bells = program.dialog("Звонки")
+        time.sleep(0.6)  # the load at the opening
+        desktop.click(bells.x + 93, bells.y + bells.height - 26)  # "Учебный год…", the lowest button
+        year = program.dialog("Учебный год")
+        desktop.run("xdotool", "windowactivate", "--sync", year.id, check_rc=False)
+        time.sleep(0.5)
+        desktop.click(year.x + 80, year.y + 60)  # the list of weeks
+        desktop.key("Tab", "ctrl+a")  # into "С недели", all of it
+        desktop.run("xdotool", "type", "--delay", "60", "11.01.2027")
+        desktop.key("Tab", "Tab", "space")  # past the week to "Добавить"
+        time.sleep(0.5)
+
+        desktop.key("shift+Tab", "shift+Tab", "F4")  # back to the date, its calendar
+        desktop.one_shown("the calendar", lambda w: w.popup and w.width > 150 and w.height > 120, 5.0)
+        desktop.screenshot("school-year-calendar")
+        desktop.key("Escape")
+        wait_for("the calendar to close", lambda: not calendar_popups(desktop), 5.0)
+        time.sleep(0.8)
+        check(not program.boxes(), "Escape in the calendar asked about the dialog")
+        program.dialog("Учебный год")
+
+        for way in ("Escape", "the window's ×", "alt+F4"):
+            year = program.dialog("Учебный год")
+            desktop.run("xdotool", "windowactivate", "--sync", year.id, check_rc=False)
+            time.sleep(0.3)
+            if way == "the window's ×":
+                desktop.click(*close_button(desktop, year))
+            else:
+                desktop.key(way)
+            try:
+                program.box(5.0)
+            except Failure:
+                raise Failure("%s closed the school year without asking" % way)
+            desktop.screenshot("school-year-asks")
+            desktop.key("Escape")  # "Отмена": back to the dialog
+            wait_for("the box to close", lambda: not program.boxes())
+            time.sleep(0.3)
+            program.dialog("Учебный год", 3.0)
+            check(program.read("nedelya.dat") == "2026-09-07 0\r\n",
+                  "written after Отмена: %r" % program.read("nedelya.dat"))
+
+        year = program.dialog("Учебный год")
+        desktop.run("xdotool", "windowactivate", "--sync", year.id, check_rc=False)
+        desktop.key("Escape")
+        box = program.box(5.0)
+        desktop.run("xdotool", "windowactivate", "--sync", box.id, check_rc=False)
+        desktop.key("Return")  # "Сохранить", the default button
+        wait_for("the school year to close", lambda: not desktop.shown(lambda w: w.name.startswith("Учебный год ")),
+                 5.0)
+        check(program.read("nedelya.dat") == "2026-09-07 0\r\n2027-01-11 0\r\n",
+              "saved: %r" % program.read("nedelya.dat"))
+    finally:
+        program.stop()
+
+
 SCENARIOS = {
     "started-elsewhere": started_elsewhere_saves_and_restores_in_its_folder,
     "mood-picture-lists": picture_lists_open_under_their_selectors,
@@ -810,6 +887,7 @@ SCENARIOS = {
     "widget-small-screen": small_screen_shows_the_widget,
     "screen-change": unplugged_monitor_gives_the_widget_to_the_other,
     "english": english_desktop_gets_english,
+    "school-year-exits": school_year_asks_before_dropping_edits,
 }
 # Scenarios on a screen other than the usual 1280x800.
 SCREENS = {"small-screen": (640, 480), "widget-monitor": (1920, 800), "widget-small-screen": (800, 600),

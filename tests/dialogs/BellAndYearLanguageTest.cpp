@@ -312,6 +312,17 @@ private slots:
             QCOMPARE(edit->displayFormat(), QString(english ? "d MMM yyyy" : "dd.MM.yyyy"));
             QCOMPARE(edit->text(), edit->locale().toString(edit->date(), edit->displayFormat()));
         }
+        // And a date typed in that form is taken as typed ("1 Feb 2027", "01.02.2027").
+        for (QDateEdit* edit : dialog.findChildren<QDateEdit*>()) {
+            const QDate typed(2027, 2, 1);
+            const QDate before = edit->date();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, edit->locale().toString(typed, edit->displayFormat()));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QCOMPARE(edit->date(), typed);
+            edit->setDate(before);
+        }
         for (QWidget* w : dialog.findChildren<QWidget*>()) {
             if (w->isVisibleTo(&dialog) && w->parentWidget() == &dialog)
                 QVERIFY2(dialog.rect().contains(w->geometry()), qPrintable(w->objectName()));

@@ -8,6 +8,7 @@
 #include "dialogs/LessonEditor.h"
 #include "dialogs/MoodComboBox.h"
 #include "dialogs/MoodEditor.h"
+#include "dialogs/SettingsDialog.h"
 #include "dialogs/UnsavedChanges.h"
 #include "doubles/FixedClock.h"
 #include "widget/KeyLabel.h"
@@ -20,6 +21,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -122,6 +124,27 @@ private slots:
         QCOMPARE(marks[2], 0);
         QVERIFY(errors.isEmpty());
     }
+    // A negative top typed in the settings: the file keeps what was typed,
+    // the widget stands wholly on its screen, its weekday not cut off.
+    void aNegativeTopTypedInTheSettingsKeepsTheWidgetOnItsScreen()
+    {
+        SettingsDialog settings(dayloom::DataFolder(QDir::currentPath()), widget->refreshTimer(),
+                                [this] { widget->refresh(); });
+        QVERIFY(open(&settings));
+        control<QLineEdit>(&settings, "Edit2")->setText("-60");
+        control<QPushButton>(&settings, "Button2")->click();
+        settings.close();
+        QTRY_VERIFY(!settings.isVisible());
+        widget->refresh();
+        QCOMPARE(readFile("poz.cfg"), QByteArray("10 -60"));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(
+            area.contains(widget->geometry()),
+            qPrintable(
+                QString("%1,%2 %3x%4").arg(widget->x()).arg(widget->y()).arg(widget->width()).arg(widget->height())));
+        QCOMPARE(widget->x(), 10);
+    }
+
     // "Закрыть" in the tray with a dialog holding unsaved changes asks first:
     // save, drop them, or go back to the dialog.
     void quittingAsksAboutUnsavedChanges_data()

@@ -10,6 +10,7 @@
 #include "dialogs/TimetableExchange.h"
 #include "dialogs/UnsavedChanges.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -103,6 +104,99 @@ private slots:
         QVERIFY2(said[3].contains("хотя бы одну неделю"), qPrintable(said[3]));
         QCOMPARE(readFile("nedelya.dat"),
                  QByteArray("2026-09-07 0\r\nkanikuly 2026-10-26 2026-11-01\r\nperenos 2026-11-07 5\r\n"));
+    }
+
+    // A date typed as the field shows it is taken as typed, in both fields of
+    // a range and whatever the field held before; a range the other way round
+    // is refused naming the field, never turned around.
+    void typedDatesAreTakenAsTyped()
+    {
+        writeFile("nedelya.dat", "2026-09-07 0\r\n");
+        SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
+        QStringList said;
+        dialog.setMessageSink([&said](const QString& text) { said.append(text); });
+        dialog.setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 0)); });
+        dialog.load();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto type = [&dialog](const char* field, const QString& text) {
+            auto* edit = control<QDateEdit>(&dialog, field);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+            return edit->date();
+        };
+        auto* add = control<QPushButton>(&dialog, "addHolidays");
+
+        QCOMPARE(type("holidayFrom", "01.02.2027"), QDate(2027, 2, 1));
+        // Days below the "from" day typed into "to".
+        QCOMPARE(type("holidayTo", "05.02.2027"), QDate(2027, 2, 5));
+        QCOMPARE(type("holidayFrom", "28.01.2027"), QDate(2027, 1, 28));
+        QCOMPARE(control<QDateEdit>(&dialog, "holidayTo")->date(), QDate(2027, 2, 5));
+        add->click();
+        QVERIFY2(said.isEmpty(), qPrintable(said.join('\n')));
+        QCOMPARE(dialog.year().holidays().size(), 1);
+        QCOMPARE(dialog.year().holidays()[0].from, QDate(2027, 1, 28));
+        QCOMPARE(dialog.year().holidays()[0].to, QDate(2027, 2, 5));
+
+        QCOMPARE(type("makeUpDate", "06.03.2027"), QDate(2027, 3, 6));
+        QCOMPARE(type("anchorDate", "11.01.2027"), QDate(2027, 1, 11));
+
+        // "to" typed before "from": refused, naming the field, nothing turned round.
+        type("holidayFrom", "20.03.2027");
+        QCOMPARE(type("holidayTo", "10.03.2027"), QDate(2027, 3, 10));
+        add->click();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains("«Каникулы по»"), qPrintable(said[0]));
+        QCOMPARE(control<QDateEdit>(&dialog, "holidayFrom")->date(), QDate(2027, 3, 20));
+        QCOMPARE(dialog.year().holidays().size(), 1);
+
+        // A day no calendar has stays as typed and is refused by the field's name.
+        type("holidayTo", "31.02.2027");
+        control<QPushButton>(&dialog, "addHolidays")->setFocus(); // leaving the field keeps the text
+        QCOMPARE(control<QDateEdit>(&dialog, "holidayTo")->text(), QString("31.02.2027"));
+        add->click();
+        QCOMPARE(said.size(), 2);
+        QVERIFY2(said[1].contains("«Каникулы по»") && said[1].contains("31.02.2027"), qPrintable(said[1]));
+        QCOMPARE(dialog.year().holidays().size(), 1);
+        // Tab leaves the field; F4 opens its calendar, and Escape there
+        // closes the calendar alone.
+        auto* from = control<QDateEdit>(&dialog, "holidayFrom");
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QDateEdit>(&dialog, "holidayTo"));
+        // Come to by Tab, what is typed replaces the whole date.
+        QTest::keyClicks(QApplication::focusWidget(), "09.04.2027");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(control<QDateEdit>(&dialog, "holidayTo")->date(), QDate(2027, 4, 9));
+        QTest::keyClick(from, Qt::Key_F4);
+        QTRY_VERIFY(from->calendarWidget()->isVisible());
+        QTest::keyClick(from->calendarWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!from->calendarWidget()->isVisible());
+        QVERIFY(dialog.isVisible());
+    }
+
+    // Holidays that overlap, written by hand: read, said at once, the file kept.
+    void overlappingHolidaysFromTheFileAreSaid()
+    {
+        const QByteArray text = "2026-09-07 0\r\nkanikuly 2026-12-28 2027-01-10\r\nkanikuly 2027-01-05 2027-01-12\r\n";
+        writeFile("nedelya.dat", text);
+        SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
+        dialog.load();
+        auto* problem = control<QLabel>(&dialog, "problemLabel");
+        QVERIFY(!problem->isHidden());
+        QVERIFY2(problem->text().contains("28.12.2026") && problem->text().contains("05.01.2027"),
+                 qPrintable(problem->text()));
+        QCOMPARE(control<QListWidget>(&dialog, "holidayList")->count(), 2);
+        QVERIFY(!dialog.hasUnsavedChanges());
+        QCOMPARE(readFile("nedelya.dat"), text);
+
+        // Apart, nothing is said.
+        writeFile("nedelya.dat",
+                  "2026-09-07 0\r\nkanikuly 2026-12-28 2027-01-10\r\nkanikuly 2027-01-11 2027-01-12\r\n");
+        dialog.load();
+        QVERIFY(problem->isHidden());
     }
 
     void unreadableFileIsNamedAndNeverSavedOver()

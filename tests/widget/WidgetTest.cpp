@@ -1072,7 +1072,8 @@ private Q_SLOTS:
         QCOMPARE(form_->layout(), Layout::NextDay);
     }
 
-    // A stored place that no screen shows is shown on the nearest screen;
+    // A stored place that no screen shows wholly (a negative Y typed in
+    // Settings, half past an edge) is shown wholly on the nearest screen;
     // the file keeps the student's place, and move mode without a drag
     // writes nothing.
     void aPlaceOffEveryScreenIsShownOnTheNearest_data()
@@ -1085,7 +1086,10 @@ private Q_SLOTS:
         QTest::newRow("far below and right") << at(5000, 5000) << true;
         QTest::newRow("left, negative") << at(-2000, 10) << true;
         QTest::newRow("only the see-through part on screen") << at(screen.right() - 100, 50) << true;
-        QTest::newRow("half on screen") << at(screen.right() - 200, 50) << false;
+        QTest::newRow("half on screen") << at(screen.right() - 200, 50) << true;
+        QTest::newRow("negative Y") << at(100, -60) << true;
+        QTest::newRow("below the bottom edge") << at(100, screen.bottom() - 100) << true;
+        QTest::newRow("the see-through part off the left edge") << at(-100, 50) << false;
         QTest::newRow("on screen") << at(100, 50) << false;
     }
 
