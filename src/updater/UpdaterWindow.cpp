@@ -6,6 +6,7 @@
 #include "data/Errors.h"
 #include "data/RegularFile.h"
 #include "data/TextCodec.h"
+#include "dialogs/LabelButton.h"
 #include "ui/ColorKey.h"
 #include "ui/ErrorReporter.h"
 #include "updater/ClickImage.h"
@@ -121,6 +122,8 @@ UpdaterWindow::UpdaterWindow(Settings settings, QWidget* parent)
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Upgrade"));
+    // The title is the original's name; a screen reader says what the window is in the interface language.
+    setAccessibleName(tr("Dayloom update"));
     setFixedSize(185, 148);
     setFont(formFont(11));
 
@@ -162,6 +165,10 @@ void UpdaterWindow::buildControls()
     latestCaption_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     latestCaption_->move(kCaptionsEnd - latestCaption_->width(), 75);
     latestVersionLabel_ = makeLabel(this, "Label4", QStringLiteral("???"), 129, 75);
+    // The values are read with what they are, not as bare numbers.
+    installedVersionLabel_->setAccessibleName(tr("Current version"));
+    latestVersionLabel_->setAccessibleName(tr("Latest version"));
+    greetingLabel_->setAccessibleName(tr("Greeting"));
 
     // The verdict: one line where the versions end and the button begins, or
     // two for a longer reason, which must be read whole.
@@ -169,6 +176,7 @@ void UpdaterWindow::buildControls()
     verdictLabel_->setAlignment(Qt::AlignCenter);
     verdictLabel_->setWordWrap(true);
     verdictLabel_->setGeometry(8, 88, 170, 26);
+    verdictLabel_->setAccessibleName(tr("Result"));
 
     // While day.rar downloads or unpacks: how far, how much and how fast,
     // where the verdict stands otherwise.
@@ -179,6 +187,7 @@ void UpdaterWindow::buildControls()
     progressBar_->setAlignment(Qt::AlignCenter);
     progressBar_->setFont(formFont(10));
     progressBar_->hide();
+    progressBar_->setAccessibleName(tr("Download progress"));
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(250);
     connect(progressTimer_, &QTimer::timeout, this, [this] { showTransferProgress(); });
@@ -196,6 +205,9 @@ void UpdaterWindow::buildControls()
     closeButton_->setCursor(Qt::PointingHandCursor);
     closeButton_->setAccessibleName(tr("Close"));
     connect(closeButton_, &ClickImage::clicked, this, [this] { fadeOutAndClose(); });
+    // Reached by Tab after the button, as in the dialogs; Space or Enter there is its click.
+    LabelButton::attach(closeButton_);
+    setTabOrder(actionButton_, closeButton_);
 }
 
 UpdaterWindow::TransferLimits UpdaterWindow::defaultLimits()
@@ -368,6 +380,7 @@ void UpdaterWindow::endTransfer()
     transfer_ = nullptr;
     actionButton_->setText(updateOffered_ ? tr("Update") : tr("Check"));
     progressBar_->hide();
+    progressBar_->setAccessibleName(tr("Download progress"));
     verdictLabel_->show();
 }
 

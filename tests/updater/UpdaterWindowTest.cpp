@@ -1271,6 +1271,20 @@ void WindowTest::everyControlIsNamed()
     }
     QCOMPARE(named, english ? QStringList({"Check", "Close", "Update", "Close"})
                             : QStringList({"Проверить", "Закрыть", "Обновить", "Закрыть"}));
+    // The window and everything it shows, in the interface language; the
+    // title stays the original's name.
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Upgrade"));
+    QStringList shown;
+    for (QWidget* w : QList<QWidget*>{form_.get(), label("Label1"), label("Label4"), label("Label5"), label("Label6"),
+                                      form_->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(face);
+        shown << face->text(QAccessible::Name);
+    }
+    QCOMPARE(shown, english ? QStringList({"Dayloom update", "Current version", "Latest version", "Greeting", "Result",
+                                           "Download progress"})
+                            : QStringList({"Обновление «Расписания»", "Текущая версия", "Свежая версия", "Приветствие",
+                                           "Результат", "Ход загрузки"}));
 }
 
 int main(int argc, char** argv)
