@@ -2346,10 +2346,6 @@ the update wizard</source>
         <translation>Проверяю версию заново</translation>
     </message>
     <message>
-        <source>The update was not installed: could not read the file %1 (%2).</source>
-        <translation>Обновление не установлено: не удалось прочитать файл %1 (%2).</translation>
-    </message>
-    <message>
         <source>The update was not installed: %1.</source>
         <translation>Обновление не установлено: %1.</translation>
     </message>
@@ -2452,6 +2448,10 @@ Your files were left as they were: </source>
     <message>
         <source>Download progress</source>
         <translation>Ход загрузки</translation>
+    </message>
+    <message>
+        <source>The update was not installed: could not read the file %1.</source>
+        <translation>Обновление не установлено: не удалось прочитать файл %1.</translation>
     </message>
 </context>
 <context>

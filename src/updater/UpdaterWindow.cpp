@@ -3,6 +3,7 @@
 #include "archive/Unpack.h"
 #include "art/Pictures.h"
 #include "data/DataFiles.h"
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 #include "data/RegularFile.h"
 #include "data/TextCodec.h"
@@ -380,7 +381,6 @@ void UpdaterWindow::endTransfer()
     transfer_ = nullptr;
     actionButton_->setText(updateOffered_ ? tr("Update") : tr("Check"));
     progressBar_->hide();
-    progressBar_->setAccessibleName(tr("Download progress"));
     verdictLabel_->show();
 }
 
@@ -573,8 +573,9 @@ bool UpdaterWindow::installRelease(bool* refused)
     try {
         verBytes = readBounded(verPath, release::kMaxVerFileBytes);
     } catch (const Error& e) {
+        // In the interface language alone: what failed, then which file and what to do.
         updater::showMessage(
-            tr("The update was not installed: could not read the file %1 (%2).").arg(verPath, e.text()));
+            explainedText(e, tr("The update was not installed: could not read the file %1.").arg(verPath)));
         return false;
     }
     release::Policy policy;

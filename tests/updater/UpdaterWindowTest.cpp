@@ -91,6 +91,7 @@ private slots:
     void failedUpdateDownloadInstallsNothing();
     void newerReleaseNeedsAHigherSerial();
     void missingArchiveIsNamed();
+    void missingVersionDescriptionIsSaidInTheInterfaceLanguage();
     void aReadOnlyFolderIsSaidSo();
     void installFailuresAreSaidInTheInterfaceLanguage_data();
     void installFailuresAreSaidInTheInterfaceLanguage();
@@ -1285,6 +1286,26 @@ void WindowTest::everyControlIsNamed()
                                            "Download progress"})
                             : QStringList({"Обновление «Расписания»", "Текущая версия", "Свежая версия", "Приветствие",
                                            "Результат", "Ход загрузки"}));
+}
+
+void WindowTest::missingVersionDescriptionIsSaidInTheInterfaceLanguage()
+{
+    // The kept ver.txt vanished between the check and the install step:
+    // the message is Russian throughout, naming the file and what to do.
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
+    QVERIFY(QFile::copy(served_ + "/day.rar", program("day.rar")));
+    makeForm(server_->base());
+    form_->setUpdateOffered(true);
+
+    form_->installDownloadedUpdate(nullptr, true);
+    QCOMPARE(messages_.size(), 1);
+    const QStringList lines = messages_[0].split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], "Обновление не установлено: не удалось прочитать файл " + program("ver.txt") + '.');
+    QVERIFY2(hasCyrillic(lines[1]), qPrintable(lines[1]));
+    QVERIFY2(!messages_[0].contains("File not found"), qPrintable(messages_[0]));
+    QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
+    QVERIFY(reports_.isEmpty());
 }
 
 int main(int argc, char** argv)
