@@ -12,6 +12,7 @@
 
 #include "dialogs/DialogTestBase.h"
 
+#include "data/Change.h"
 #include "data/DataFolder.h"
 #include "data/MoodMarks.h"
 #include "dialogs/AboutBox.h"
@@ -142,6 +143,10 @@ private slots:
             return new SchoolYearDialog(here());
         }) << QString();
         QTest::newRow("history") << Factory([here](QTimer*, MoodMarks&) -> QWidget* {
+            // One change to choose, so that "Restore" takes part too.
+            Change change(here(), QStringLiteral("Lessons: saved"));
+            change.save(QStringLiteral("urok.dat"), "lessons");
+            change.commit();
             return new HistoryDialog(here(), [](const QStringList&) {});
         }) << QString();
         QTest::newRow("about") << Factory([](QTimer*, MoodMarks&) -> QWidget* { return new AboutBox; })
