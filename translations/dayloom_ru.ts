@@ -1035,6 +1035,45 @@ The form of every line is in docs/school-year.md; to start the school year from 
     </message>
 </context>
 <context>
+    <name>dayloom::DesktopEntry</name>
+    <message>
+        <source>The autostart entry “%1” could not be removed. %2</source>
+        <translation>Запись автозапуска «%1» не удалось удалить. %2</translation>
+    </message>
+    <message>
+        <source>The name cannot be used there: check that its folder exists.</source>
+        <translation>Такое имя там недопустимо: проверьте, что папка существует.</translation>
+    </message>
+    <message>
+        <source>Access was refused: check that it is a file, not a folder, and that you may write to its folder.</source>
+        <translation>Доступ запрещён: проверьте, что это файл, а не папка, и что у вас есть права на запись в папку.</translation>
+    </message>
+    <message>
+        <source>The disk is full: free some space and try again.</source>
+        <translation>Диск заполнен: освободите место и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>The system could not write it: check the disk and your rights to its folder.</source>
+        <translation>Системе не удалось записать файл: проверьте диск и свои права на папку.</translation>
+    </message>
+    <message>
+        <source>The autostart entry “%1” could not be written. %2</source>
+        <translation>Запись автозапуска «%1» не удалось записать. %2</translation>
+    </message>
+    <message>
+        <source>The launcher “%1” could not be written. %2</source>
+        <translation>Ярлык запуска «%1» не удалось записать. %2</translation>
+    </message>
+    <message>
+        <source>Its folder “%1” could not be made: check that the folders above it are folders you may write to.</source>
+        <translation>Не удалось создать папку «%1»: проверьте, что всё на пути к ней — папки, в которые у вас есть права на запись.</translation>
+    </message>
+    <message>
+        <source>Usage: dayloom-desktop-entry PROGRAM_FOLDER ENTRY_FILE [ICON]</source>
+        <translation>Использование: dayloom-desktop-entry ПАПКА_ПРОГРАММЫ ФАЙЛ_ЯРЛЫКА [ЗНАЧОК]</translation>
+    </message>
+</context>
+<context>
     <name>dayloom::DesktopNotifier</name>
     <message>
         <source>Dayloom</source>
@@ -2323,10 +2362,6 @@ the update wizard</source>
         <translation>Проверяю версию заново</translation>
     </message>
     <message>
-        <source>The update was not installed: could not read the file %1 (%2).</source>
-        <translation>Обновление не установлено: не удалось прочитать файл %1 (%2).</translation>
-    </message>
-    <message>
         <source>The update was not installed: %1.</source>
         <translation>Обновление не установлено: %1.</translation>
     </message>
@@ -2405,6 +2440,34 @@ Your files were left as they were: </source>
     <message>
         <source>Download cancelled</source>
         <translation>Загрузка отменена</translation>
+    </message>
+    <message>
+        <source>Dayloom update</source>
+        <translation>Обновление «Расписания»</translation>
+    </message>
+    <message>
+        <source>Current version</source>
+        <translation>Текущая версия</translation>
+    </message>
+    <message>
+        <source>Latest version</source>
+        <translation>Свежая версия</translation>
+    </message>
+    <message>
+        <source>Greeting</source>
+        <translation>Приветствие</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Результат</translation>
+    </message>
+    <message>
+        <source>Download progress</source>
+        <translation>Ход загрузки</translation>
+    </message>
+    <message>
+        <source>The update was not installed: could not read the file %1.</source>
+        <translation>Обновление не установлено: не удалось прочитать файл %1.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "data/AtomicFile.h"
 #include "data/ChangeHistory.h"
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 #include "data/PosixIo.h"
 #include "data/RegularFile.h"
@@ -129,7 +130,7 @@ void Change::save(const QString& name, QByteArrayView bytes)
             throw;
         // Said as it is: the files written before this one go back now.
         const QString problem = rollBack();
-        throw Error(e.text() + QLatin1Char('\n')
+        throw Error(shownText(e) + QLatin1Char('\n')
                     + (problem.isEmpty() ? QCoreApplication::translate("dayloom::Change",
                                                                        "Nothing was changed: %1 put back as before.")
                                                .arg(before.join(QStringLiteral(", ")))
@@ -176,9 +177,9 @@ void Change::commit()
         ChangeHistory(folder_).record(staging_, cause_, kept, absent);
     } catch (const Error& e) {
         const QString problem = rollBack();
-        throw Error(problem.isEmpty() ? e.text() + QLatin1Char('\n')
-                                            + QCoreApplication::translate("dayloom::Change", "Nothing was changed.")
-                                      : e.text() + QLatin1Char('\n') + problem);
+        throw Error(
+            shownText(e) + QLatin1Char('\n')
+            + (problem.isEmpty() ? QCoreApplication::translate("dayloom::Change", "Nothing was changed.") : problem));
     }
     committed_ = true;
 }
@@ -187,6 +188,7 @@ QString Change::rollBack()
 {
     rolledBack_ = true;
     QStringList notBack;
+    QStringList reasons; // one line each, in the interface language
     for (auto it = kept_.crbegin(); it != kept_.crend(); ++it) {
         if (!it->written)
             continue;
@@ -199,7 +201,8 @@ QString Change::rollBack()
                 throw InOutError(ioCodeFromErrno(errno), it->name);
             }
         } catch (const Error& e) {
-            notBack << QStringLiteral("%1 (%2)").arg(it->name, e.text());
+            notBack << it->name;
+            reasons << explainedText(e);
         }
     }
     if (staging_.isEmpty())
@@ -208,7 +211,8 @@ QString Change::rollBack()
         // The copies stay where the student can take them back by hand.
         return QCoreApplication::translate(
                    "dayloom::Change", "These files could not be put back: %1. Their earlier versions are kept in %2.")
-            .arg(notBack.join(QLatin1String(", ")), QDir::toNativeSeparators(staging_));
+                   .arg(notBack.join(QLatin1String(", ")), QDir::toNativeSeparators(staging_))
+               + QLatin1Char('\n') + reasons.join(QLatin1Char('\n'));
     }
     posix::UniqueFd top(
         ::open(posix::nativeName(folder_.file(kHistoryFolder)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

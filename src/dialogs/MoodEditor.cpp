@@ -146,12 +146,14 @@ void MoodEditor::buildControls()
             setTabOrder(previous, w);
         previous = w;
     };
-    for (int k = 1; k <= 12; ++k)
+    // Top to bottom, left to right: each row's two selectors (a day of the
+    // left column, then the one beside it), then the buttons below them.
+    for (int k = 1; k <= 12; ++k) {
         chain(selector(k));
+        chain(selector(k + 12));
+    }
     chain(saveButton_);
     chain(loadButton_);
-    for (int k = 13; k <= 24; ++k)
-        chain(selector(k));
     rememberShown({});
 }
 

@@ -3,9 +3,11 @@
 #include "archive/Unpack.h"
 #include "art/Pictures.h"
 #include "data/DataFiles.h"
+#include "data/ErrorExplanation.h"
 #include "data/Errors.h"
 #include "data/RegularFile.h"
 #include "data/TextCodec.h"
+#include "dialogs/LabelButton.h"
 #include "ui/ColorKey.h"
 #include "ui/ErrorReporter.h"
 #include "updater/ClickImage.h"
@@ -121,6 +123,8 @@ UpdaterWindow::UpdaterWindow(Settings settings, QWidget* parent)
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Upgrade"));
+    // The title is the original's name; a screen reader says what the window is in the interface language.
+    setAccessibleName(tr("Dayloom update"));
     setFixedSize(185, 148);
     setFont(formFont(11));
 
@@ -162,6 +166,10 @@ void UpdaterWindow::buildControls()
     latestCaption_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     latestCaption_->move(kCaptionsEnd - latestCaption_->width(), 75);
     latestVersionLabel_ = makeLabel(this, "Label4", QStringLiteral("???"), 129, 75);
+    // The values are read with what they are, not as bare numbers.
+    installedVersionLabel_->setAccessibleName(tr("Current version"));
+    latestVersionLabel_->setAccessibleName(tr("Latest version"));
+    greetingLabel_->setAccessibleName(tr("Greeting"));
 
     // The verdict: one line where the versions end and the button begins, or
     // two for a longer reason, which must be read whole.
@@ -169,6 +177,7 @@ void UpdaterWindow::buildControls()
     verdictLabel_->setAlignment(Qt::AlignCenter);
     verdictLabel_->setWordWrap(true);
     verdictLabel_->setGeometry(8, 88, 170, 26);
+    verdictLabel_->setAccessibleName(tr("Result"));
 
     // While day.rar downloads or unpacks: how far, how much and how fast,
     // where the verdict stands otherwise.
@@ -179,6 +188,7 @@ void UpdaterWindow::buildControls()
     progressBar_->setAlignment(Qt::AlignCenter);
     progressBar_->setFont(formFont(10));
     progressBar_->hide();
+    progressBar_->setAccessibleName(tr("Download progress"));
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(250);
     connect(progressTimer_, &QTimer::timeout, this, [this] { showTransferProgress(); });
@@ -196,6 +206,9 @@ void UpdaterWindow::buildControls()
     closeButton_->setCursor(Qt::PointingHandCursor);
     closeButton_->setAccessibleName(tr("Close"));
     connect(closeButton_, &ClickImage::clicked, this, [this] { fadeOutAndClose(); });
+    // Reached by Tab after the button, as in the dialogs; Space or Enter there is its click.
+    LabelButton::attach(closeButton_);
+    setTabOrder(actionButton_, closeButton_);
 }
 
 UpdaterWindow::TransferLimits UpdaterWindow::defaultLimits()
@@ -560,8 +573,9 @@ bool UpdaterWindow::installRelease(bool* refused)
     try {
         verBytes = readBounded(verPath, release::kMaxVerFileBytes);
     } catch (const Error& e) {
+        // In the interface language alone: what failed, then which file and what to do.
         updater::showMessage(
-            tr("The update was not installed: could not read the file %1 (%2).").arg(verPath, e.text()));
+            explainedText(e, tr("The update was not installed: could not read the file %1.").arg(verPath)));
         return false;
     }
     release::Policy policy;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using dayloom::Change;
@@ -168,6 +169,42 @@ TEST_F(History, ARecordNamesOnlyTheStudentsFilesAndAMissingChangeIsSaid)
     EXPECT_THROW(ChangeHistory(folder).restore(7, "x"), Error);
     EXPECT_THROW(ChangeHistory(folder).restore(99, "x"), Error);
     EXPECT_FALSE(QFile::exists(file("ver.v")));
+}
+
+// A file that cannot be put back is named with the reason in the interface
+// language; only the original's own words of the failure that started it
+// stay English, as its first line.
+TEST_F(History, WhatCouldNotBePutBackIsSaidInTheInterfaceLanguage)
+{
+    writeBytes(file("urok.dat"), "old lessons");
+    try {
+        Change change(folder, "Lessons: saved");
+        change.save("urok.dat", "new lessons");
+        // Folders where the files stand: the second save fails, and so does
+        // putting the first one back.
+        ASSERT_TRUE(QFile::remove(file("urok.dat")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath("urok.dat/inside"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath("zvonki.dat/inside"));
+        change.save("zvonki.dat", "08:00 08:45");
+        FAIL() << "the save went through";
+    } catch (const Error& e) {
+        const QStringList lines = e.text().split(u'\n');
+        ASSERT_EQ(lines.size(), 4) << e.text().toStdString();
+        EXPECT_EQ(lines[0], "File access denied");
+        EXPECT_TRUE(lines[1].contains("«zvonki.dat»")) << lines[1].toStdString();
+        EXPECT_TRUE(lines[2].startsWith("Эти файлы не удалось вернуть: urok.dat. Их прежние версии лежат в "))
+            << lines[2].toStdString();
+        EXPECT_TRUE(lines[3].contains("urok.dat")) << lines[3].toStdString();
+        for (const QString& line : lines.mid(1)) {
+            EXPECT_TRUE(line.contains(QRegularExpression("[а-яА-Я]"))) << line.toStdString();
+            EXPECT_FALSE(
+                line.contains(QRegularExpression("denied|not found|error", QRegularExpression::CaseInsensitiveOption)))
+                << line.toStdString();
+        }
+        // The earlier version is where the message says.
+        const QString kept = lines[2].section(QStringLiteral("лежат в "), 1).chopped(1);
+        EXPECT_EQ(contentOf(kept + "/urok.dat"), "old lessons");
+    }
 }
 
 } // namespace

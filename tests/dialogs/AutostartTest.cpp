@@ -9,6 +9,7 @@
 
 #include "version.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 
 using namespace dayloom;
@@ -143,6 +144,22 @@ private slots:
             registerAutostart("/a");
         } catch (const Error& e) {
             QVERIFY(e.text().contains(autostartLocation()));
+            // In the interface language alone, with what to do.
+            QVERIFY2(e.text().startsWith(
+                         QStringLiteral("Запись автозапуска «%1» не удалось записать. ").arg(autostartLocation())),
+                     qPrintable(e.text()));
+            QVERIFY2(!e.text().contains(QRegularExpression("Cannot|denied|folder")), qPrintable(e.text()));
+        }
+        // A removal that fails says so in the same way.
+        QFile::remove(configHome());
+        QVERIFY(QDir().mkpath(autostartLocation() + "/inside"));
+        try {
+            unregisterAutostart();
+            QFAIL("a folder in the entry's place was removed");
+        } catch (const Error& e) {
+            QVERIFY2(e.text().startsWith(
+                         QStringLiteral("Запись автозапуска «%1» не удалось удалить. ").arg(autostartLocation())),
+                     qPrintable(e.text()));
         }
     }
 };

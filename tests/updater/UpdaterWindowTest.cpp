@@ -91,6 +91,7 @@ private slots:
     void failedUpdateDownloadInstallsNothing();
     void newerReleaseNeedsAHigherSerial();
     void missingArchiveIsNamed();
+    void missingVersionDescriptionIsSaidInTheInterfaceLanguage();
     void aReadOnlyFolderIsSaidSo();
     void installFailuresAreSaidInTheInterfaceLanguage_data();
     void installFailuresAreSaidInTheInterfaceLanguage();
@@ -1271,6 +1272,40 @@ void WindowTest::everyControlIsNamed()
     }
     QCOMPARE(named, english ? QStringList({"Check", "Close", "Update", "Close"})
                             : QStringList({"Проверить", "Закрыть", "Обновить", "Закрыть"}));
+    // The window and everything it shows, in the interface language; the
+    // title stays the original's name.
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Upgrade"));
+    QStringList shown;
+    for (QWidget* w : QList<QWidget*>{form_.get(), label("Label1"), label("Label4"), label("Label5"), label("Label6"),
+                                      form_->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(face);
+        shown << face->text(QAccessible::Name);
+    }
+    QCOMPARE(shown, english ? QStringList({"Dayloom update", "Current version", "Latest version", "Greeting", "Result",
+                                           "Download progress"})
+                            : QStringList({"Обновление «Расписания»", "Текущая версия", "Свежая версия", "Приветствие",
+                                           "Результат", "Ход загрузки"}));
+}
+
+void WindowTest::missingVersionDescriptionIsSaidInTheInterfaceLanguage()
+{
+    // The kept ver.txt vanished between the check and the install step:
+    // the message is Russian throughout, naming the file and what to do.
+    publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
+    QVERIFY(QFile::copy(served_ + "/day.rar", program("day.rar")));
+    makeForm(server_->base());
+    form_->setUpdateOffered(true);
+
+    form_->installDownloadedUpdate(nullptr, true);
+    QCOMPARE(messages_.size(), 1);
+    const QStringList lines = messages_[0].split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], "Обновление не установлено: не удалось прочитать файл " + program("ver.txt") + '.');
+    QVERIFY2(hasCyrillic(lines[1]), qPrintable(lines[1]));
+    QVERIFY2(!messages_[0].contains("File not found"), qPrintable(messages_[0]));
+    QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
+    QVERIFY(reports_.isEmpty());
 }
 
 int main(int argc, char** argv)

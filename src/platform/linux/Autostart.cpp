@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "version.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -35,8 +36,9 @@ void removeEntry(const QString& path)
     const int err = errno;
     if (err == ENOENT || err == ENOTDIR)
         return;
-    throw Error(QStringLiteral("Cannot remove the autostart entry \"%1\". %2")
-                    .arg(path, InOutError::messageFor(ioCodeFromErrno(err))));
+    throw Error(
+        QCoreApplication::translate("dayloom::DesktopEntry", "The autostart entry “%1” could not be removed. %2")
+            .arg(QDir::toNativeSeparators(path), xdg::entryFailureReason(ioCodeFromErrno(err))));
 }
 
 } // namespace
@@ -57,7 +59,7 @@ void registerAutostart(const QString& programFolder)
     launcher.programFolder = programFolder;
     launcher.arguments = QStringList{QStringLiteral("Dayloom")};
     launcher.autostart = true;
-    xdg::writeDesktopEntry(autostartLocation(), launcher, QStringLiteral("autostart entry"));
+    xdg::writeDesktopEntry(autostartLocation(), launcher, xdg::EntryKind::Autostart);
     removeEntry(xdg::legacyAutostartLocation());
 }
 

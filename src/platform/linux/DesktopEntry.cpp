@@ -3,11 +3,16 @@
 #include "data/AtomicFile.h"
 #include "data/Errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace dayloom::xdg {
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(dayloom::DesktopEntry)
+};
 
 // The escapes every string value of a desktop entry takes.
 QString escapeValue(const QString& value)
@@ -139,18 +144,35 @@ QString entryFolder(const QByteArray& entry)
     return {};
 }
 
-void writeDesktopEntry(const QString& path, const Launcher& launcher, const QString& what)
+QString entryFailureReason(int ioCode)
+{
+    switch (ioCode) {
+    case 3: return Text::tr("The name cannot be used there: check that its folder exists.");
+    case 5:
+        return Text::tr("Access was refused: check that it is a file, not a folder, and that you may write to its "
+                        "folder.");
+    case 101: return Text::tr("The disk is full: free some space and try again.");
+    default: return Text::tr("The system could not write it: check the disk and your rights to its folder.");
+    }
+}
+
+void writeDesktopEntry(const QString& path, const Launcher& launcher, EntryKind kind)
 {
     const auto fail = [&](const QString& reason) {
-        throw Error(QStringLiteral("Cannot write the %1 \"%2\". %3").arg(what, path, reason));
+        const QString shown = QDir::toNativeSeparators(path);
+        throw Error((kind == EntryKind::Autostart ? Text::tr("The autostart entry “%1” could not be written. %2")
+                                                  : Text::tr("The launcher “%1” could not be written. %2"))
+                        .arg(shown, reason));
     };
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir))
-        fail(QStringLiteral("The folder \"%1\" cannot be created.").arg(dir));
+        fail(Text::tr("Its folder “%1” could not be made: check that the folders above it are folders you may "
+                      "write to.")
+                 .arg(QDir::toNativeSeparators(dir)));
     try {
         saveFileAtomically(path, desktopEntry(launcher));
     } catch (const InOutError& e) {
-        fail(e.text());
+        fail(entryFailureReason(e.code()));
     }
 }
 

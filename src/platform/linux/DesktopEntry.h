@@ -31,8 +31,15 @@ QString entryFolder(const QByteArray& entry);
 // Where versions before the application id kept the autostart entry.
 QString legacyAutostartLocation();
 
+// Which entry a message names: its own sentence in each language.
+enum class EntryKind { Launcher, Autostart };
+
 // Writes the entry whole or not at all, making its folder first. Throws Error
-// "Cannot write the <what> "<path>". <reason>".
-void writeDesktopEntry(const QString& path, const Launcher& launcher, const QString& what);
+// in the interface language: which entry, where, why and what to do.
+void writeDesktopEntry(const QString& path, const Launcher& launcher, EntryKind kind);
+
+// Why an entry could not be written or removed, from the failure's code
+// (InOutError::code), in the interface language with what to do.
+QString entryFailureReason(int ioCode);
 
 } // namespace dayloom::xdg

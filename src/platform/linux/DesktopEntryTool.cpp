@@ -5,6 +5,7 @@
 // ENTRY_FILE is where the entry is written now (under DESTDIR when staged).
 
 #include "data/Errors.h"
+#include "i18n/Translations.h"
 #include "platform/linux/DesktopEntry.h"
 
 #include <QCoreApplication>
@@ -16,9 +17,15 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Whoever installs reads its messages in the language of the environment.
+    dayloom::i18n::installTranslations();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 3 || args.size() > 4) {
-        std::fprintf(stderr, "usage: dayloom-desktop-entry PROGRAM_FOLDER ENTRY_FILE [ICON]\n");
+        std::fprintf(stderr, "%s\n",
+                     QCoreApplication::translate("dayloom::DesktopEntry",
+                                                 "Usage: dayloom-desktop-entry PROGRAM_FOLDER ENTRY_FILE [ICON]")
+                         .toLocal8Bit()
+                         .constData());
         return 2;
     }
     dayloom::xdg::Launcher launcher;
@@ -26,7 +33,7 @@ int main(int argc, char** argv)
     launcher.icon = args.value(3);
     const QString path = args.at(2);
     try {
-        dayloom::xdg::writeDesktopEntry(path, launcher, QStringLiteral("desktop entry"));
+        dayloom::xdg::writeDesktopEntry(path, launcher, dayloom::xdg::EntryKind::Launcher);
     } catch (const dayloom::Error& e) {
         std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
         return 1;

@@ -54,7 +54,7 @@ void followProgramFolder(const QString& programFolder, bool autostart)
         launcher.programFolder = folder;
         if (QFileInfo::exists(folder + QStringLiteral("/Dayloom.png")))
             launcher.icon = QStringLiteral("Dayloom.png");
-        xdg::writeDesktopEntry(launcherPath, launcher, QStringLiteral("desktop entry"));
+        xdg::writeDesktopEntry(launcherPath, launcher, xdg::EntryKind::Launcher);
         QFile::setPermissions(launcherPath,
                               QFile::permissions(launcherPath) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     }

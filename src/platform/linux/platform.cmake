@@ -18,7 +18,7 @@ target_link_libraries(dayloom_platform PRIVATE PkgConfig::XCB Qt6::DBus)
 
 # Writes the launcher at install time, with the autostart entry's code.
 add_executable(dayloom-desktop-entry ${CMAKE_CURRENT_LIST_DIR}/DesktopEntryTool.cpp)
-target_link_libraries(dayloom-desktop-entry PRIVATE dayloom_platform)
+target_link_libraries(dayloom-desktop-entry PRIVATE dayloom_platform dayloom_i18n)
 target_link_libraries(dayloom-desktop-entry PRIVATE dayloom_warnings)
 
 target_sources(dayloom_wallclock PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WallClockTimer.cpp)
