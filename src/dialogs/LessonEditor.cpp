@@ -223,11 +223,11 @@ void LessonEditor::buildControls()
     for (QPushButton* b : {saveButton_, loadButton_, copyButton_, importButton_, exportButton_})
         b->setFont(font);
 
-    // Top to bottom, left to right, as the page shows them: the days row by
-    // row (Monday and Thursday first), the caption, import and export, then
-    // load, save and "1 To 2" along the bottom.
+    // The days as a week, down the left column and then the right (Monday
+    // to Saturday), then the rest of the page top to bottom, left to right:
+    // the caption, import and export, load, save and "1 To 2".
     QWidget* chain1[] = {
-        memo(1),       memo(4),       memo(2),     memo(5),     memo(3),    memo(11), firstWeekCaptionEdit_,
+        memo(1),       memo(2),       memo(3),     memo(4),     memo(5),    memo(11), firstWeekCaptionEdit_,
         importButton_, exportButton_, loadButton_, saveButton_, copyButton_};
     for (size_t i = 1; i < std::size(chain1); ++i)
         setTabOrder(chain1[i - 1], chain1[i]);
@@ -240,7 +240,7 @@ void LessonEditor::buildControls()
     subscriptionState_->setWordWrap(true);
     subscriptionState_->setTextFormat(Qt::PlainText);
     QWidget* chain2[] = {
-        memo(6), memo(9), memo(7), memo(10), memo(8), memo(12), secondWeekCaptionEdit_, subscriptionButton_};
+        memo(6), memo(7), memo(8), memo(9), memo(10), memo(12), secondWeekCaptionEdit_, subscriptionButton_};
     for (size_t i = 1; i < std::size(chain2); ++i)
         setTabOrder(chain2[i - 1], chain2[i]);
 

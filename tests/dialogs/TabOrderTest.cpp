@@ -100,10 +100,22 @@ class TabOrderTest : public DialogTestBase {
             }
             own = own.mid(first) + own.mid(0, first);
         }
+        // The lesson editor's days are read as a week: down the left column
+        // (Monday to Wednesday), then the right one (Thursday to Saturday),
+        // in the order of their memos' numbers; the rest row by row.
+        const auto memoNumber = [](const QWidget* w) {
+            const QString name = w->objectName();
+            return name.startsWith(QLatin1String("Memo")) ? name.mid(4).toInt() : 0;
+        };
         for (qsizetype i = 0; i < own.size(); ++i) {
             const QRect a(own[i]->mapTo(window, QPoint(0, 0)), own[i]->size());
             for (qsizetype j = i + 1; j < own.size(); ++j) {
                 const QRect b(own[j]->mapTo(window, QPoint(0, 0)), own[j]->size());
+                if (memoNumber(own[i]) && memoNumber(own[j])) {
+                    if (memoNumber(own[j]) < memoNumber(own[i]))
+                        faults << QStringLiteral("%1 before %2").arg(nameOf(own[i]), nameOf(own[j]));
+                    continue;
+                }
                 const bool inOrder = sameRow(a, b) ? b.left() > a.left() : b.center().y() > a.center().y();
                 if (!inOrder)
                     faults << QStringLiteral("%1 %2 before %3 %4")
