@@ -2126,34 +2126,6 @@ Take the first four lessons of these days?</source>
 %1</translation>
     </message>
     <message>
-        <source>Monday</source>
-        <translation>Понедельник</translation>
-    </message>
-    <message>
-        <source>Tuesday</source>
-        <translation>Вторник</translation>
-    </message>
-    <message>
-        <source>Wednesday</source>
-        <translation>Среда</translation>
-    </message>
-    <message>
-        <source>Thursday</source>
-        <translation>Четверг</translation>
-    </message>
-    <message>
-        <source>Friday</source>
-        <translation>Пятница</translation>
-    </message>
-    <message>
-        <source>Saturday</source>
-        <translation>Суббота</translation>
-    </message>
-    <message>
-        <source>%1 of week %2</source>
-        <translation>%1, неделя %2</translation>
-    </message>
-    <message>
         <source>The file changes no lessons in the editor.</source>
         <translation>Файл не меняет ни одного урока в редакторе.</translation>
     </message>

@@ -26,6 +26,23 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     return button;
 }
 
+namespace {
+const char* const kSchoolDays[6] = {
+    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Monday"),    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Tuesday"),
+    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Wednesday"), QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Thursday"),
+    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Friday"),    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Saturday")};
+} // namespace
+
+QString schoolDayName(int day)
+{
+    return QCoreApplication::translate("dayloom::LessonEditor", kSchoolDays[day]);
+}
+
+QString schoolDayOfWeek(int week, int day)
+{
+    return QCoreApplication::translate("dayloom::LessonEditor", "%1, week %2").arg(schoolDayName(day)).arg(week + 1);
+}
+
 void nameSaveAndLoad(QPushButton* save, QPushButton* load)
 {
     //: What a screen reader says for the button captioned "save"

@@ -25,6 +25,11 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
 // "load"); a screen reader says what they do in the interface language.
 void nameSaveAndLoad(QPushButton* save, QPushButton* load);
 
+// A school day's name (0 Monday .. 5 Saturday), and "Monday, week 1", as
+// the lesson editor captions its days; the import says its changes so too.
+QString schoolDayName(int day);
+QString schoolDayOfWeek(int week, int day);
+
 // A push button that runs `action` through guarded() when clicked. It is no
 // auto-default button, so Enter in a field of the dialog presses nothing;
 // Enter on the focused button presses it (the dialog frame sees to that).

@@ -39,15 +39,6 @@ DialogLook lessonsLook()
 
 // Day order on a tab: Monday .. Saturday.
 constexpr QPoint kMemoPlaces[6] = {{5, 20}, {5, 135}, {5, 250}, {195, 20}, {195, 135}, {195, 250}};
-const char* const kDayNames[6] = {
-    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Monday"),    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Tuesday"),
-    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Wednesday"), QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Thursday"),
-    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Friday"),    QT_TRANSLATE_NOOP("dayloom::LessonEditor", "Saturday")};
-
-QString dayName(int day)
-{
-    return QCoreApplication::translate("dayloom::LessonEditor", kDayNames[day]);
-}
 constexpr int kMemoWidth = 185;
 constexpr int kMemoHeight = 89;
 constexpr int kCaptionEditLeft = 60;
@@ -76,9 +67,7 @@ int blockStartOf(int number)
 
 QString dayNameOf(int number)
 {
-    return QCoreApplication::translate("dayloom::LessonEditor", "%1, week %2")
-        .arg(dayName(dayOf(number)))
-        .arg(weekOf(number) + 1);
+    return schoolDayOfWeek(weekOf(number), dayOf(number));
 }
 
 QStringList padded(QStringList lines, int count)
@@ -177,7 +166,7 @@ void LessonEditor::buildControls()
         sheet->setPalette(p);
         for (int day = 0; day < 6; ++day) {
             const QPoint at = kMemoPlaces[day];
-            makeLabel(sheet, QStringLiteral("Label%1").arg(3 + 6 * tab + day), dayName(day),
+            makeLabel(sheet, QStringLiteral("Label%1").arg(3 + 6 * tab + day), schoolDayName(day),
                       {at.x(), at.y() - 15, 0, 13}, font, face);
             const int number = memoNumbers[tab][day];
             auto* memo = new LessonMemo(sheet);

@@ -3,6 +3,7 @@
 #include "data/CsesModule.h"
 #include "data/ErrorExplanation.h"
 #include "data/Errors.h"
+#include "dialogs/DialogParts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -160,12 +161,10 @@ std::optional<TimetableExchange::Imported> TimetableExchange::importFile(const Q
 
 QString TimetableExchange::changesOf(const Cses::Import& imported, const ShownDays& shown) const
 {
-    const QStringList dayNames{tr("Monday"),   tr("Tuesday"), tr("Wednesday"),
-                               tr("Thursday"), tr("Friday"),  tr("Saturday")};
     QStringList replaced, same, kept;
     for (int day = 0; day < 6; ++day) {
         for (int week = 0; week < 2; ++week) {
-            const QString name = tr("%1 of week %2").arg(dayNames[day]).arg(week + 1);
+            const QString name = schoolDayOfWeek(week, day);
             const QStringList& now = shown[size_t(week)][size_t(day)];
             if (!imported.given[size_t(week)][size_t(day)])
                 kept << name;
@@ -201,7 +200,7 @@ QString TimetableExchange::changesOf(const Cses::Import& imported, const ShownDa
         const BellTimes::Day before = now.dayTimes[size_t(day)].value_or(now.slotTimes);
         const BellTimes::Day after = imported.times.dayTimes[size_t(day)].value_or(imported.times.slotTimes);
         if (before != after)
-            bells << tr("%1: %2 (now %3)").arg(dayNames[day], shownDay(after), shownDay(before));
+            bells << tr("%1: %2 (now %3)").arg(schoolDayName(day), shownDay(after), shownDay(before));
     }
     text << (bells.isEmpty() ? tr("The bell times stay as they are.")
                              : tr("Bell times that change:\n%1").arg(bells.join(u'\n')));
