@@ -205,6 +205,21 @@ struct ArchiveWalk::State {
         error = why;
         return code;
     }
+    // What checking or extracting the entry just read starts with: the
+    // header taken, an encrypted entry refused. 0 when the step may go on.
+    int takeHeader()
+    {
+        if (!a)
+            return fail(kUnknown, QStringLiteral("no archive is open"));
+        if (failedCode)
+            return failedCode;
+        if (!headerPending)
+            return fail(kUnknown, QStringLiteral("no header was read"));
+        headerPending = false;
+        if (info.encrypted)
+            return fail(kPasswordNeeded, QStringLiteral("%1: encrypted").arg(info.path));
+        return 0;
+    }
     QString libError() const
     {
         const char* message = archive_error_string(a);
@@ -646,16 +661,9 @@ void ArchiveWalk::setVerified(bool verified)
 
 int ArchiveWalk::check()
 {
-    if (!d->a)
-        return d->fail(kUnknown, QStringLiteral("no archive is open"));
-    if (d->failedCode)
-        return d->failedCode;
-    if (!d->headerPending)
-        return d->fail(kUnknown, QStringLiteral("no header was read"));
-    d->headerPending = false;
     Utf8LocaleScope locale;
-    if (d->info.encrypted)
-        return d->fail(kPasswordNeeded, QStringLiteral("%1: encrypted").arg(d->info.path));
+    if (const int refused = d->takeHeader())
+        return refused;
     if (d->indexed && d->indexed->redirection != 0 && d->indexed->redirection != kRedirUnixSymlink
         && d->indexed->redirection != kRedirWindowsSymlink && d->indexed->redirection != kRedirHardlink)
         return d->fail(kBadData, QStringLiteral("%1: redirection of type %2 (not a link) refused")
@@ -668,18 +676,11 @@ int ArchiveWalk::check()
 
 int ArchiveWalk::extract(const QString& destinationFolder)
 {
-    if (!d->a)
-        return d->fail(kUnknown, QStringLiteral("no archive is open"));
-    if (d->failedCode)
-        return d->failedCode;
-    if (!d->headerPending)
-        return d->fail(kUnknown, QStringLiteral("no header was read"));
-    d->headerPending = false;
     Utf8LocaleScope locale;
+    if (const int refused = d->takeHeader())
+        return refused;
     const EntryInfo& e = d->info;
 
-    if (e.encrypted)
-        return d->fail(kPasswordNeeded, QStringLiteral("%1: encrypted").arg(e.path));
     const std::optional<QStringList> parts = entryNameParts(e.path);
     if (!parts)
         return d->fail(kCannotCreate, QStringLiteral("%1: name refused (empty, absolute or with \"..\")").arg(e.path));
