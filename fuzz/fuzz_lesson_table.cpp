@@ -1,9 +1,9 @@
 // The lesson table reader over arbitrary bytes: the lines it keeps must match
 // a plain split of the bytes, and what the writer makes of them must read back.
 
-#include "data/Errors.h"
+#include "io/Errors.h"
 #include "data/LessonTable.h"
-#include "data/TextCodec.h"
+#include "io/TextCodec.h"
 
 #include <QStringDecoder>
 

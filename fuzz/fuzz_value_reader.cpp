@@ -1,8 +1,8 @@
 // The reading rule over arbitrary bytes, checked against an independent
 // conversion of each run.
 
-#include "data/Errors.h"
-#include "data/ValueReader.h"
+#include "io/Errors.h"
+#include "io/ValueReader.h"
 
 #include <charconv>
 #include <cstdint>

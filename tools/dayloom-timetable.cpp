@@ -19,11 +19,11 @@
 // Messages and the notes of an import are in the interface language.
 
 #include "data/ChangeHistory.h"
-#include "data/Cses.h"
+#include "exchange/Cses.h"
 #include "data/DataFolder.h"
-#include "data/ErrorExplanation.h"
-#include "data/Errors.h"
-#include "data/TimetableFiles.h"
+#include "io/ErrorExplanation.h"
+#include "io/Errors.h"
+#include "exchange/TimetableFiles.h"
 #include "exchange/Subscription.h"
 #include "exchange/SubscriptionFetch.h"
 #include "exchange/SubscriptionFile.h"

@@ -7,7 +7,7 @@
 #include "data/LessonTable.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
-#include "data/ValueReader.h"
+#include "io/ValueReader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 #include "archive/Crc32.h"
 #include "archive/Rar5Block.h"
-#include "data/PosixIo.h"
+#include "io/PosixIo.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include "archive/ArchiveIndex.h"
 #include "archive/Blake2sp.h"
 #include "archive/Crc32.h"
-#include "data/PosixIo.h"
+#include "io/PosixIo.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "archive/Crc32.h"
 #include "archive/Rar5Block.h"
 #include "archive/ReleaseRule.h"
-#include "data/PosixIo.h"
+#include "io/PosixIo.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -41,3 +41,11 @@ inline bool isStudentsName(const QStringList& parts)
 }
 
 } // namespace dayloom::archive::rule
+
+namespace dayloom::release {
+
+// The record of the installed release in the program folder: the ver.txt it
+// came with, byte for byte.
+inline constexpr const char* kInstalledReleaseFile = "release.txt";
+
+} // namespace dayloom::release

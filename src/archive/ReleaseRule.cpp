@@ -1,6 +1,6 @@
 #include "archive/ReleaseRule.h"
 
-#include "data/PosixIo.h"
+#include "io/PosixIo.h"
 
 #include <QFile>
 

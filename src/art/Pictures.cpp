@@ -1,6 +1,6 @@
 #include "art/Pictures.h"
 
-#include "data/Errors.h"
+#include "io/Errors.h"
 
 #include <QColor>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "data/BellTimesFile.h"
 
-#include "data/AtomicFile.h"
 #include "data/Change.h"
-#include "data/FileLineError.h"
-#include "data/LineScanner.h"
-#include "data/SmallTextFile.h"
+#include "io/AtomicFile.h"
+#include "io/FileLineError.h"
+#include "io/LineScanner.h"
+#include "io/SmallTextFile.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
 #include "data/Change.h"
 
-#include "data/AtomicFile.h"
 #include "data/ChangeHistory.h"
-#include "data/ErrorExplanation.h"
-#include "data/Errors.h"
-#include "data/PosixIo.h"
-#include "data/RegularFile.h"
+#include "io/AtomicFile.h"
+#include "io/ErrorExplanation.h"
+#include "io/Errors.h"
+#include "io/PosixIo.h"
+#include "io/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

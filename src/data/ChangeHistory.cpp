@@ -2,9 +2,9 @@
 
 #include "data/Change.h"
 #include "data/DataFiles.h"
-#include "data/Errors.h"
-#include "data/PosixIo.h"
-#include "data/RegularFile.h"
+#include "io/Errors.h"
+#include "io/PosixIo.h"
+#include "io/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "data/LessonTable.h"
 
-#include "data/AtomicFile.h"
 #include "data/Change.h"
 #include "data/DataFiles.h"
-#include "data/Errors.h"
-#include "data/LineEnds.h"
-#include "data/PosixIo.h"
-#include "data/RegularFile.h"
-#include "data/TextCodec.h"
+#include "io/AtomicFile.h"
+#include "io/Errors.h"
+#include "io/LineEnds.h"
+#include "io/PosixIo.h"
+#include "io/RegularFile.h"
+#include "io/TextCodec.h"
 
 #include <cerrno>
 #include <cstdio>

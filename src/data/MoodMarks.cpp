@@ -1,9 +1,9 @@
 #include "data/MoodMarks.h"
 
-#include "data/AtomicFile.h"
 #include "data/Change.h"
 #include "data/DataFiles.h"
-#include "data/ValueReader.h"
+#include "io/AtomicFile.h"
+#include "io/ValueReader.h"
 
 namespace dayloom {
 

@@ -1,10 +1,10 @@
 #include "data/OptionsFile.h"
 
-#include "data/AtomicFile.h"
 #include "data/Change.h"
 #include "data/DataFiles.h"
-#include "data/TextCodec.h"
-#include "data/ValueReader.h"
+#include "io/AtomicFile.h"
+#include "io/TextCodec.h"
+#include "io/ValueReader.h"
 
 namespace dayloom {
 

@@ -7,16 +7,16 @@
 #include "ui/ErrorReporter.h"
 
 #include "data/BellTimesFile.h"
-#include "data/CalendarExport.h"
 #include "data/Change.h"
-#include "data/ErrorExplanation.h"
-#include "data/Errors.h"
-#include "data/FileLineError.h"
 #include "data/LessonTable.h"
 #include "data/OptionsFile.h"
-#include "data/TimetableFiles.h"
-#include "data/WeekAnchorFile.h"
+#include "data/SchoolYearFile.h"
 #include "dialogs/SchoolYearDialog.h"
+#include "exchange/CalendarExport.h"
+#include "exchange/TimetableFiles.h"
+#include "io/ErrorExplanation.h"
+#include "io/Errors.h"
+#include "io/FileLineError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -450,7 +450,7 @@ StoredEdits::Stored BellTimesDialog::storedFields() const
     }
     try {
         f[kWeeksField] =
-            WeekAnchorFile::read(data_.file(WeekAnchorFile::kName)) ? QStringLiteral("1") : QStringLiteral("0");
+            SchoolYearFile::read(data_.file(SchoolYearFile::kName)) ? QStringLiteral("1") : QStringLiteral("0");
     } catch (const Error&) {
     }
     return f;
@@ -639,7 +639,7 @@ void BellTimesDialog::load()
         bellsDetail_ = e.text();
     }
     try {
-        const auto anchor = WeekAnchorFile::read(data_.file(WeekAnchorFile::kName));
+        const auto anchor = SchoolYearFile::read(data_.file(SchoolYearFile::kName));
         alternateWeeks_->setTristate(false);
         alternateWeeks_->setChecked(anchor.has_value());
     } catch (const Error& e) {
@@ -657,7 +657,7 @@ void BellTimesDialog::load()
 int BellTimesDialog::currentWeek(QDate today) const
 {
     try {
-        if (const auto anchor = WeekAnchorFile::read(data_.file(WeekAnchorFile::kName)))
+        if (const auto anchor = SchoolYearFile::read(data_.file(SchoolYearFile::kName)))
             return anchor->weekOn(today);
     } catch (const Error&) {
         // Shown in the dialog since its load; the options still know a week.
@@ -725,7 +725,7 @@ void BellTimesDialog::save()
         if (v[dayField(day, 0)] == QLatin1String("1"))
             times.dayTimes[size_t(day)] = dayFrom(v, dayField(day, 1));
     }
-    const QString weekFile = data_.file(WeekAnchorFile::kName);
+    const QString weekFile = data_.file(SchoolYearFile::kName);
     // Everything that can be refused is settled before the first write.
     QByteArray bells;
     if (writeBells) {
@@ -750,7 +750,7 @@ void BellTimesDialog::save()
     // Looked at as it is now: the student may have mended or removed it.
     if (anchor || weekToKeep) {
         try {
-            WeekAnchorFile::read(weekFile);
+            SchoolYearFile::read(weekFile);
         } catch (const Error& e) {
             throw Error(tr("Bell times not saved: “nedelya.dat” cannot be read, and this change would replace it.\n"
                            "%1\nThe form of every line is in docs/school-year.md; to start the school year from "
@@ -761,7 +761,7 @@ void BellTimesDialog::save()
     // Switching the weeks off deletes the week file; holidays, make-up days
     // or later anchors in it would go with it unasked.
     if (weekToKeep) {
-        const std::optional<SchoolYear> year = WeekAnchorFile::read(weekFile);
+        const std::optional<SchoolYear> year = SchoolYearFile::read(weekFile);
         if (year && (year->anchors().size() > 1 || !year->holidays().isEmpty() || !year->makeUpDays().isEmpty()))
             throw Error(tr("Bell times not saved: “nedelya.dat” holds holidays, make-up days or other weeks. "
                            "Remove them in the “School year” window, then switch off alternating weeks."));
@@ -773,9 +773,9 @@ void BellTimesDialog::save()
     if (writeBells)
         change.save(BellTimesFile::kName, bells);
     if (anchor)
-        WeekAnchorFile::write(change, *anchor);
+        SchoolYearFile::write(change, *anchor);
     else if (weekToKeep)
-        WeekAnchorFile::remove(change);
+        SchoolYearFile::remove(change);
     change.commit();
 
     // The dialog now shows what the files hold.

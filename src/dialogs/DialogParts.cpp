@@ -1,6 +1,6 @@
 #include "dialogs/DialogParts.h"
 
-#include "data/TextCodec.h"
+#include "io/TextCodec.h"
 #include "ui/ErrorReporter.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "dialogs/HistoryDialog.h"
 
 #include "data/ChangeHistory.h"
-#include "data/Errors.h"
 #include "i18n/Translations.h"
+#include "io/Errors.h"
 #include "ui/ErrorReporter.h"
 
 #include <QDialogButtonBox>

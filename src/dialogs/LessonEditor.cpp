@@ -8,10 +8,10 @@
 #include "data/BellTimesFile.h"
 #include "data/Change.h"
 #include "data/DataFiles.h"
-#include "data/Errors.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/LessonMemo.h"
 #include "dialogs/MemoLines.h"
+#include "io/Errors.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/LessonMemo.h"
 
-#include "data/TextCodec.h"
 #include "dialogs/MemoLines.h"
+#include "io/TextCodec.h"
 
 #include <QApplication>
 #include <QDropEvent>

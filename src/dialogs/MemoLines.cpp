@@ -1,6 +1,6 @@
 #include "dialogs/MemoLines.h"
 
-#include "data/TextCodec.h"
+#include "io/TextCodec.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>

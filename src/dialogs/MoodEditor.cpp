@@ -3,11 +3,11 @@
 #include "art/Pictures.h"
 #include "data/Change.h"
 #include "data/DataFiles.h"
-#include "data/Errors.h"
 #include "data/LessonTable.h"
 #include "data/MoodMarks.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/MoodComboBox.h"
+#include "io/Errors.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
 

@@ -1,12 +1,12 @@
 #include "dialogs/SchoolYearDialog.h"
 
 #include "data/Change.h"
-#include "data/ErrorExplanation.h"
-#include "data/Errors.h"
-#include "data/TimetableFiles.h"
-#include "data/WeekAnchorFile.h"
+#include "data/SchoolYearFile.h"
 #include "dialogs/TypedDateEdit.h"
+#include "exchange/TimetableFiles.h"
 #include "i18n/Translations.h"
+#include "io/ErrorExplanation.h"
+#include "io/Errors.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -387,7 +387,7 @@ bool SchoolYearDialog::save()
     }
     try {
         Change change(data_, tr("School year: saved"));
-        WeekAnchorFile::write(change, year_);
+        SchoolYearFile::write(change, year_);
         change.commit();
         loadedBytes_ = storedBytes();
     } catch (const Error& e) {
@@ -402,7 +402,7 @@ bool SchoolYearDialog::hasUnsavedChanges() const
     if (!isVisible() || !loaded_)
         return false;
     try {
-        return WeekAnchorFile::bytes(year_) != loadedBytes_;
+        return SchoolYearFile::bytes(year_) != loadedBytes_;
     } catch (const Error&) {
         return true; // a year the file cannot hold (no week left) differs from what was read
     }
@@ -417,7 +417,7 @@ void SchoolYearDialog::reject()
 QByteArray SchoolYearDialog::storedBytes() const
 {
     try {
-        return WeekAnchorFile::bytes(timetable::schoolYearIn(folder_, now_().date()));
+        return SchoolYearFile::bytes(timetable::schoolYearIn(folder_, now_().date()));
     } catch (const Error& e) {
         return QByteArrayLiteral("unreadable: ") + e.text().toUtf8();
     }

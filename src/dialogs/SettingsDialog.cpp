@@ -3,17 +3,17 @@
 #include "art/Pictures.h"
 #include "data/Change.h"
 #include "data/DataFiles.h"
-#include "data/Errors.h"
 #include "data/OptionsFile.h"
-#include "data/ValueReader.h"
-#include "data/WeekAnchorFile.h"
+#include "data/SchoolYearFile.h"
 #include "dialogs/DialogParts.h"
-#include "dialogs/LabelButton.h"
 #include "dialogs/RadioGroup.h"
 #include "dialogs/UpDownArrows.h"
+#include "io/Errors.h"
+#include "io/ValueReader.h"
 #include "platform/Platform.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
+#include "ui/LabelButton.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -98,7 +98,7 @@ qint32 positionValue(const QString& text, const char* axis)
 std::optional<SchoolYear> readableAnchor(const DataFolder& folder)
 {
     try {
-        return WeekAnchorFile::read(folder.file(WeekAnchorFile::kName));
+        return SchoolYearFile::read(folder.file(SchoolYearFile::kName));
     } catch (const Error&) {
         return std::nullopt;
     }
@@ -276,7 +276,7 @@ StoredEdits::Stored SettingsDialog::storedFields() const
         });
     } catch (const Error&) {
     }
-    if (QFileInfo::exists(data_.file(WeekAnchorFile::kName))) {
+    if (QFileInfo::exists(data_.file(SchoolYearFile::kName))) {
         const std::optional<SchoolYear> anchor = readableAnchor(data_);
         f[kWeekField] = anchor ? std::optional<QString>(QString::number(anchor->weekOn(now_().date()))) : std::nullopt;
     }
@@ -376,7 +376,7 @@ void SettingsDialog::load()
         (field == PositionField::Left ? leftEdit_ : topEdit_)->setText(QString::number(value));
     });
     // Last, so a malformed week file hides nothing else from the student.
-    if (const auto anchor = WeekAnchorFile::read(data_.file(WeekAnchorFile::kName)))
+    if (const auto anchor = SchoolYearFile::read(data_.file(SchoolYearFile::kName)))
         weekGroup_->setItemIndex(anchor->weekOn(now_().date()));
 }
 
@@ -387,7 +387,7 @@ void SettingsDialog::save()
     positionValue(shown[kLeftField], "X");
     positionValue(shown[kTopField], "Y");
 
-    const bool weekFromDate = QFileInfo::exists(data_.file(WeekAnchorFile::kName));
+    const bool weekFromDate = QFileInfo::exists(data_.file(SchoolYearFile::kName));
     const StoredEdits::Stored stored = storedFields();
     const StoredEdits::Merged merged = edits_.merge(shown, stored);
     const QStringList& v = merged.values;
@@ -442,7 +442,7 @@ void SettingsDialog::save()
         writePosition(change, left, top);
     // The week chosen here is this week's from now on, also in the weeks that follow.
     if (weekFromDate && fromDialog(kWeekField))
-        WeekAnchorFile::write(change, WeekAnchor(now_().date(), weekGroup_->itemIndex()));
+        SchoolYearFile::write(change, WeekAnchor(now_().date(), weekGroup_->itemIndex()));
     change.commit();
 
     // The dialog now shows what the files hold.

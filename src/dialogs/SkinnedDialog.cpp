@@ -1,10 +1,10 @@
 #include "dialogs/SkinnedDialog.h"
 
 #include "art/Pictures.h"
-#include "dialogs/LabelButton.h"
 #include "ui/ColorKey.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
+#include "ui/LabelButton.h"
 #include "ui/SeeThrough.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "dialogs/SubscriptionDialog.h"
 
 #include "data/DataFiles.h"
-#include "data/Errors.h"
 #include "exchange/Subscription.h"
 #include "exchange/SubscriptionFile.h"
+#include "io/Errors.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "dialogs/TimetableExchange.h"
 
-#include "data/CsesModule.h"
-#include "data/ErrorExplanation.h"
-#include "data/Errors.h"
 #include "dialogs/DialogParts.h"
+#include "exchange/CsesModule.h"
+#include "io/ErrorExplanation.h"
+#include "io/Errors.h"
 
 #include <QCheckBox>
 #include <QDir>

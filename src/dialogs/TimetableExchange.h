@@ -3,8 +3,8 @@
 // timetable out as CSES or as a calendar, with the code dayloom-timetable
 // runs, on the files of the program folder.
 
-#include "data/Cses.h"
 #include "data/DataFolder.h"
+#include "exchange/Cses.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

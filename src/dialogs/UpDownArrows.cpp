@@ -1,6 +1,6 @@
 #include "dialogs/UpDownArrows.h"
 
-#include "data/ValueReader.h"
+#include "io/ValueReader.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "exchange/IcsTimetable.h"
 
-#include "data/Cses.h"
+#include "exchange/Cses.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,9 +3,9 @@
 #include "data/BellTimesFile.h"
 #include "data/Change.h"
 #include "data/DataFiles.h"
-#include "data/Errors.h"
 #include "data/LessonTable.h"
-#include "data/TimetableFolder.h"
+#include "exchange/TimetableFolder.h"
+#include "io/Errors.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,11 +1,11 @@
 #include "exchange/SubscriptionFetch.h"
 
-#include "data/Cses.h"
-#include "data/Errors.h"
-#include "data/TimetableFolder.h"
+#include "exchange/Cses.h"
 #include "exchange/IcsTimetable.h"
 #include "exchange/Subscription.h"
 #include "exchange/SubscriptionFile.h"
+#include "exchange/TimetableFolder.h"
+#include "io/Errors.h"
 #include "updater/DownloadWorker.h"
 
 #include <QCoreApplication>

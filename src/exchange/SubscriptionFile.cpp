@@ -1,11 +1,11 @@
 #include "exchange/SubscriptionFile.h"
 
-#include "data/AtomicFile.h"
 #include "data/BellTimesFile.h"
-#include "data/Errors.h"
-#include "data/FileLineError.h"
-#include "data/PosixIo.h"
-#include "data/SmallTextFile.h"
+#include "io/AtomicFile.h"
+#include "io/Errors.h"
+#include "io/FileLineError.h"
+#include "io/PosixIo.h"
+#include "io/SmallTextFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

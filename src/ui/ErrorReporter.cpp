@@ -1,7 +1,7 @@
 #include "ui/ErrorReporter.h"
 
-#include "data/ErrorExplanation.h"
-#include "data/Errors.h"
+#include "io/ErrorExplanation.h"
+#include "io/Errors.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>

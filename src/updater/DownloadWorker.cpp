@@ -1,6 +1,6 @@
 #include "updater/DownloadWorker.h"
 
-#include "data/PosixIo.h"
+#include "io/PosixIo.h"
 #include "version.h"
 
 #include <QDeadlineTimer>

@@ -1,13 +1,13 @@
 #include "updater/ReleaseInstaller.h"
 
-#include "data/PosixIo.h"
-#include "updater/InstallJournal.h"
-#include "updater/InstallLock.h"
-#include "updater/InstallPlan.h"
-#include "updater/InstallRecovery.h"
-#include "updater/InstallStage.h"
-#include "updater/InstallTransaction.h"
-#include "updater/SystemErrorText.h"
+#include "install/InstallJournal.h"
+#include "install/InstallLock.h"
+#include "install/InstallPlan.h"
+#include "install/InstallRecovery.h"
+#include "install/InstallStage.h"
+#include "install/InstallTransaction.h"
+#include "io/PosixIo.h"
+#include "io/SystemErrorText.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -24,6 +24,8 @@
 // updater links; making keys and signing is the publisher's
 // (ReleasePublisher.h, linked by dayloom-release only).
 
+#include "archive/ReleaseNames.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
@@ -36,7 +38,6 @@ namespace dayloom::release {
 
 // ver.txt is a few hundred bytes; anything longer than this is not one.
 inline constexpr qint64 kMaxVerFileBytes = 64 * 1024;
-inline constexpr const char* kInstalledReleaseFile = "release.txt";
 // The longest version line a release may carry.
 inline constexpr qsizetype kMaxVersionBytes = 64;
 // The highest serial: far above any count of releases, and far enough below

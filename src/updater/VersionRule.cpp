@@ -1,7 +1,7 @@
 #include "updater/VersionRule.h"
 
-#include "data/Errors.h"
-#include "data/RegularFile.h"
+#include "io/Errors.h"
+#include "io/RegularFile.h"
 #include "updater/ReleaseSignature.h"
 
 #include <QFile>

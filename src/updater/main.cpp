@@ -3,11 +3,11 @@
 
 #include "art/Pictures.h"
 #include "i18n/Translations.h"
+#include "install/InstallRecovery.h"
 #include "platform/Platform.h"
 #include "platform/RuntimeFiles.h"
 #include "ui/SingleInstance.h"
 #include "updater/DownloadWorker.h"
-#include "updater/InstallRecovery.h"
 #include "updater/UpdateSettings.h"
 #include "updater/UpdaterWindow.h"
 #include "version.h"

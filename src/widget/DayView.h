@@ -10,10 +10,10 @@
 // ListError naming the line: the caller applies the outputs, then reports the
 // error, so what was shown before the failure stays on screen.
 
-#include "data/Errors.h"
 #include "data/LessonTable.h"
 #include "data/MoodMarks.h"
 #include "data/SchoolYear.h"
+#include "io/Errors.h"
 
 #include <QString>
 #include <array>

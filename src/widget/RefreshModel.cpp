@@ -4,7 +4,7 @@
 #include "data/DataFiles.h"
 #include "data/LessonTable.h"
 #include "data/OptionsFile.h"
-#include "data/WeekAnchorFile.h"
+#include "data/SchoolYearFile.h"
 
 namespace dayloom {
 
@@ -49,7 +49,7 @@ void runRefresh(const QString& folder, const QDateTime& now, const RefreshState&
     // it would show without that file.
     std::exception_ptr lateFailure;
     try {
-        inputs.year = WeekAnchorFile::read(folder + QLatin1String(WeekAnchorFile::kName));
+        inputs.year = SchoolYearFile::read(folder + QLatin1String(SchoolYearFile::kName));
     } catch (...) {
         lateFailure = std::current_exception();
     }

@@ -10,10 +10,10 @@
 // its error is reported after the day view is complete.
 
 #include "data/BellTimes.h"
-#include "data/Errors.h"
 #include "data/LessonTable.h"
 #include "data/MoodMarks.h"
 #include "data/SchoolYear.h"
+#include "io/Errors.h"
 #include "widget/BellSchedule.h"
 #include "widget/DayView.h"
 

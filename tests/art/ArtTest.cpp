@@ -2,7 +2,7 @@
 // the numbering the data files rely on, and the skins' see-through parts.
 
 #include "art/Pictures.h"
-#include "data/Errors.h"
+#include "io/Errors.h"
 
 #include <QtTest>
 

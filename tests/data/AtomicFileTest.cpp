@@ -1,7 +1,7 @@
-#include "data/AtomicFile.h"
+#include "io/AtomicFile.h"
 
 #include "common/TestFiles.h"
-#include "data/Errors.h"
+#include "io/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // like, and every kind of malformed line named by its number.
 
 #include "data/BellTimesFile.h"
-#include "data/Errors.h"
-#include "data/FileLineError.h"
+#include "io/Errors.h"
+#include "io/FileLineError.h"
 
 #include "common/TestFiles.h"
 

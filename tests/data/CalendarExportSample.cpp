@@ -5,11 +5,11 @@
 // WEEK is 0 or 1, or the path of a "nedelya.dat" to export by.
 
 #include "data/BellTimesFile.h"
-#include "data/CalendarExport.h"
-#include "data/Errors.h"
 #include "data/LessonTable.h"
-#include "data/WeekAnchorFile.h"
+#include "data/SchoolYearFile.h"
+#include "exchange/CalendarExport.h"
 #include "i18n/Translations.h"
+#include "io/Errors.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -45,7 +45,7 @@ int main(int argc, char** argv)
         if (args[4] == u"0" || args[4] == u"1")
             exporter.write(args[6], today, args[4].toInt(), zone, stamp);
         else
-            exporter.write(args[6], today, dayloom::WeekAnchorFile::read(args[4]).value(), zone, stamp);
+            exporter.write(args[6], today, dayloom::SchoolYearFile::read(args[4]).value(), zone, stamp);
     } catch (const dayloom::Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -3,7 +3,7 @@
 #include "common/TestFiles.h"
 #include "data/Change.h"
 #include "data/DataFiles.h"
-#include "data/Errors.h"
+#include "io/Errors.h"
 
 #include <gtest/gtest.h>
 

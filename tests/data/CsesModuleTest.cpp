@@ -1,11 +1,11 @@
 // The widget's CSES calls go through the module beside the program; what the
 // student reads when it is missing or not what it should be.
 
-#include "data/CsesModule.h"
+#include "exchange/CsesModule.h"
 
 #include "common/TestFiles.h"
-#include "data/CsesModuleApi.h"
-#include "data/Errors.h"
+#include "exchange/CsesModuleApi.h"
+#include "io/Errors.h"
 
 #include <gtest/gtest.h>
 

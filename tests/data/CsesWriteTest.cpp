@@ -4,7 +4,7 @@
 // back as the same timetable. PyYAML (YAML 1.1) and the JSON schemas check the
 // same exports in cses_test.py.
 
-#include "data/Cses.h"
+#include "exchange/Cses.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 // calendar's descriptions. The Russian is the text the programs have always
 // shown; the student's own names stay as written in both.
 
-#include "data/CalendarExport.h"
-#include "data/Cses.h"
-#include "data/ErrorExplanation.h"
-#include "data/Errors.h"
-#include "data/FileLineError.h"
 #include "data/LessonTable.h"
 #include "data/OptionsFile.h"
-#include "data/TimetableFiles.h"
-#include "data/WeekAnchorFile.h"
+#include "data/SchoolYearFile.h"
+#include "exchange/CalendarExport.h"
+#include "exchange/Cses.h"
+#include "exchange/TimetableFiles.h"
 #include "i18n/Translations.h"
+#include "io/ErrorExplanation.h"
+#include "io/Errors.h"
+#include "io/FileLineError.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +118,7 @@ QString calendarLines(const QString& prefix)
 QString schoolYearError()
 {
     try {
-        WeekAnchorFile::parse({QStringLiteral("2026-09-02 0")}, QStringLiteral("nedelya.dat"));
+        SchoolYearFile::parse({QStringLiteral("2026-09-02 0")}, QStringLiteral("nedelya.dat"));
     } catch (const FileLineError& e) {
         return e.text();
     }
@@ -257,7 +257,7 @@ TEST(DataLanguages, ErrorsNameTheFileAndWhatToDo)
          "читать и записывать его и папку программы.",
          "Access to “smile.dat” in the program folder was refused. Check that it is a file, not a folder, and that you "
          "may read and write it and the program folder."},
-        {"no such date", [&file] { WeekAnchorFile::read(file("nedelya.dat")); },
+        {"no such date", [&file] { SchoolYearFile::read(file("nedelya.dat")); },
          "Error in file \"nedelya.dat\", line 2: ",
          "Строка 2 файла «nedelya.dat» записана не так, как нужно файлу. Исправьте эту строку в текстовом редакторе и "
          "повторите.",

@@ -1,4 +1,4 @@
-#include "data/Errors.h"
+#include "io/Errors.h"
 
 #include <gtest/gtest.h>
 

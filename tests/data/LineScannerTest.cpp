@@ -3,8 +3,8 @@
 // by both.
 
 #include "data/BellTimesFile.h"
-#include "data/FileLineError.h"
-#include "data/WeekAnchorFile.h"
+#include "data/SchoolYearFile.h"
+#include "io/FileLineError.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +134,7 @@ TEST(LineScanner, AnchorLinesAsTheExpressionTookThem)
         const bool expected = m.hasMatch() && (m.captured(4) == u"0" || m.captured(4) == u"1");
         bool accepted = true;
         try {
-            WeekAnchorFile::parse({line}, QStringLiteral("nedelya.dat"));
+            SchoolYearFile::parse({line}, QStringLiteral("nedelya.dat"));
         } catch (const FileLineError&) {
             accepted = false;
         }

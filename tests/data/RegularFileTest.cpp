@@ -2,14 +2,14 @@
 // device, a socket, a folder) at once, with its usual error, and still reads a
 // regular file reached through a symbolic link.
 
-#include "data/RegularFile.h"
+#include "io/RegularFile.h"
 #include "data/BellTimesFile.h"
-#include "data/Errors.h"
 #include "data/LessonTable.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
-#include "data/SmallTextFile.h"
-#include "data/WeekAnchorFile.h"
+#include "data/SchoolYearFile.h"
+#include "io/Errors.h"
+#include "io/SmallTextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ const std::vector<Reader>& readers()
         {"poz.cfg", [](const QString& p) { readPosition(p, [](PositionField, qint32) {}); }, false},
         {"smile.dat", [](const QString& p) { readMoodMarks(p, [](size_t, qint32) {}); }, false},
         {"zvonki.dat", [](const QString& p) { (void)BellTimesFile::read(p); }, true},
-        {"nedelya.dat", [](const QString& p) { (void)WeekAnchorFile::read(p); }, true},
+        {"nedelya.dat", [](const QString& p) { (void)SchoolYearFile::read(p); }, true},
     };
     return all;
 }

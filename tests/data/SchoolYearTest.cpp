@@ -2,9 +2,9 @@
 // boundary, make-up days, and the file as read, refused and rewritten.
 
 #include "data/SchoolYear.h"
-#include "data/ErrorExplanation.h"
-#include "data/FileLineError.h"
-#include "data/WeekAnchorFile.h"
+#include "data/SchoolYearFile.h"
+#include "io/ErrorExplanation.h"
+#include "io/FileLineError.h"
 
 #include "common/TestFiles.h"
 
@@ -30,7 +30,7 @@ SchoolYear yearOf(const QByteArray& text)
     QTemporaryDir dir;
     const QString path = dir.filePath("nedelya.dat");
     dayloom::testing::writeBytes(path, text);
-    return *WeekAnchorFile::read(path);
+    return *SchoolYearFile::read(path);
 }
 
 } // namespace
@@ -107,7 +107,7 @@ TEST(SchoolYear, MalformedLinesAreNamed)
         const QString path = dir.filePath("nedelya.dat");
         dayloom::testing::writeBytes(path, text);
         try {
-            WeekAnchorFile::read(path);
+            SchoolYearFile::read(path);
             ADD_FAILURE() << "accepted: " << text.toStdString();
         } catch (const FileLineError& e) {
             EXPECT_EQ(e.line(), line) << text.toStdString() << e.text().toStdString();
@@ -125,7 +125,7 @@ TEST(SchoolYear, NoWeekLineIsNamedAsSuch)
         const QString path = dir.filePath("nedelya.dat");
         dayloom::testing::writeBytes(path, text);
         try {
-            WeekAnchorFile::read(path);
+            SchoolYearFile::read(path);
             ADD_FAILURE() << "accepted: " << text.toStdString();
         } catch (const dayloom::Error& e) {
             EXPECT_EQ(dynamic_cast<const FileLineError*>(&e), nullptr) << e.text().toStdString();
@@ -145,17 +145,17 @@ TEST(SchoolYear, WrittenInOrderAndReadBack)
     QTemporaryDir dir;
     const QString path = dir.filePath("nedelya.dat");
     const SchoolYear year = yearOf(kYear);
-    WeekAnchorFile::write(path, year);
+    SchoolYearFile::write(path, year);
     EXPECT_EQ(dayloom::testing::contentOf(path), "2026-09-07 0\r\n2027-01-11 0\r\n"
                                                  "kanikuly 2026-12-28 2027-01-10\r\n"
                                                  "perenos 2026-11-03 1\r\nperenos 2027-03-06 5\r\n");
-    EXPECT_EQ(WeekAnchorFile::read(path), year);
+    EXPECT_EQ(SchoolYearFile::read(path), year);
 
     // A year a reader would refuse is never written.
     SchoolYear bad = year;
     bad.setHolidays({{QDate(2027, 1, 10), QDate(2026, 12, 28)}});
-    EXPECT_THROW(WeekAnchorFile::write(path, bad), FileLineError);
-    EXPECT_EQ(WeekAnchorFile::read(path), year);
+    EXPECT_THROW(SchoolYearFile::write(path, bad), FileLineError);
+    EXPECT_EQ(SchoolYearFile::read(path), year);
 }
 
 // The dialogs that set this week's week keep the holidays, the make-up days
@@ -165,12 +165,12 @@ TEST(SchoolYear, SettingThisWeeksWeekKeepsTheRest)
     QTemporaryDir dir;
     const QString path = dir.filePath("nedelya.dat");
     dayloom::testing::writeBytes(path, kYear);
-    WeekAnchorFile::write(path, WeekAnchor(QDate(2026, 12, 16), 0)); // a Wednesday: its Monday
+    SchoolYearFile::write(path, WeekAnchor(QDate(2026, 12, 16), 0)); // a Wednesday: its Monday
     EXPECT_EQ(dayloom::testing::contentOf(path), "2026-12-14 0\r\n2027-01-11 0\r\n"
                                                  "kanikuly 2026-12-28 2027-01-10\r\n"
                                                  "perenos 2026-11-03 1\r\nperenos 2027-03-06 5\r\n");
     // A malformed file is not overwritten.
     dayloom::testing::writeBytes(path, "2026-12-14 0\nkanikuly soon\n");
-    EXPECT_THROW(WeekAnchorFile::write(path, WeekAnchor(QDate(2026, 12, 21), 1)), FileLineError);
+    EXPECT_THROW(SchoolYearFile::write(path, WeekAnchor(QDate(2026, 12, 21), 1)), FileLineError);
     EXPECT_EQ(dayloom::testing::contentOf(path), "2026-12-14 0\nkanikuly soon\n");
 }

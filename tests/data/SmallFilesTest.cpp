@@ -2,8 +2,8 @@
 #include "data/OptionsFile.h"
 
 #include "common/TestFiles.h"
-#include "data/Errors.h"
-#include "data/ValueReader.h"
+#include "io/Errors.h"
+#include "io/ValueReader.h"
 
 #include <gtest/gtest.h>
 

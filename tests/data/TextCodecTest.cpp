@@ -1,4 +1,4 @@
-#include "data/TextCodec.h"
+#include "io/TextCodec.h"
 
 #include <QFile>
 #include <QStringDecoder>

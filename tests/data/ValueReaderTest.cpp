@@ -1,7 +1,7 @@
-#include "data/ValueReader.h"
+#include "io/ValueReader.h"
 
 #include "common/TestFiles.h"
-#include "data/Errors.h"
+#include "io/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // "nedelya.dat" as written, read and refused.
 
 #include "data/WeekAnchor.h"
-#include "data/Errors.h"
-#include "data/FileLineError.h"
-#include "data/WeekAnchorFile.h"
+#include "data/SchoolYearFile.h"
+#include "io/Errors.h"
+#include "io/FileLineError.h"
 
 #include "common/TestFiles.h"
 
@@ -62,27 +62,27 @@ TEST(WeekAnchor, AnyDayStandsForItsMonday)
     EXPECT_EQ(WeekAnchor(QDate(2026, 12, 14), 7).week(), 1);
 }
 
-TEST(WeekAnchorFile, WritesReadsAndRemoves)
+TEST(SchoolYearFile, WritesReadsAndRemoves)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("nedelya.dat");
-    EXPECT_FALSE(WeekAnchorFile::read(path).has_value());
-    EXPECT_NO_THROW(WeekAnchorFile::remove(path));
+    EXPECT_FALSE(SchoolYearFile::read(path).has_value());
+    EXPECT_NO_THROW(SchoolYearFile::remove(path));
 
-    WeekAnchorFile::write(path, WeekAnchor(QDate(2026, 12, 14), 1));
+    SchoolYearFile::write(path, WeekAnchor(QDate(2026, 12, 14), 1));
     EXPECT_EQ(dayloom::testing::contentOf(path), "2026-12-14 1\r\n");
-    EXPECT_EQ(WeekAnchorFile::read(path), WeekAnchor(QDate(2026, 12, 14), 1));
+    EXPECT_EQ(SchoolYearFile::read(path), WeekAnchor(QDate(2026, 12, 14), 1));
 
     for (const QByteArray& text : {QByteArray("2026-12-14 1"), QByteArray("\xef\xbb\xbf  2026-12-14\t1 \n\n")}) {
         dayloom::testing::writeBytes(path, text);
-        EXPECT_EQ(WeekAnchorFile::read(path), WeekAnchor(QDate(2026, 12, 14), 1)) << text.toStdString();
+        EXPECT_EQ(SchoolYearFile::read(path), WeekAnchor(QDate(2026, 12, 14), 1)) << text.toStdString();
     }
 
-    WeekAnchorFile::remove(path);
+    SchoolYearFile::remove(path);
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(WeekAnchorFile, MalformedLineIsNamed)
+TEST(SchoolYearFile, MalformedLineIsNamed)
 {
     const std::pair<QByteArray, int> cases[] = {
         {"14.12.2026 0", 1},  {"2026-12-14", 1},
@@ -95,7 +95,7 @@ TEST(WeekAnchorFile, MalformedLineIsNamed)
         const QString path = dir.filePath("nedelya.dat");
         dayloom::testing::writeBytes(path, text);
         try {
-            WeekAnchorFile::read(path);
+            SchoolYearFile::read(path);
             ADD_FAILURE() << "accepted: " << text.toStdString();
         } catch (const FileLineError& e) {
             EXPECT_EQ(e.line(), line) << text.toStdString();
@@ -104,10 +104,10 @@ TEST(WeekAnchorFile, MalformedLineIsNamed)
     }
 }
 
-TEST(WeekAnchorFile, RemoveThatFailsSaysSo)
+TEST(SchoolYearFile, RemoveThatFailsSaysSo)
 {
     QTemporaryDir dir;
     // A folder in the file's place cannot be removed as a file.
     ASSERT_TRUE(QDir(dir.path()).mkpath("nedelya.dat/inside"));
-    EXPECT_THROW(WeekAnchorFile::remove(dir.filePath("nedelya.dat")), InOutError);
+    EXPECT_THROW(SchoolYearFile::remove(dir.filePath("nedelya.dat")), InOutError);
 }

@@ -4,7 +4,7 @@
 
 #include "dialogs/DialogTestBase.h"
 
-#include "data/Errors.h"
+#include "io/Errors.h"
 #include "platform/Platform.h"
 
 #include "version.h"

@@ -8,8 +8,8 @@
 #include "dialogs/BellTimesDialog.h"
 #include "dialogs/SchoolYearDialog.h"
 
-#include "data/Errors.h"
 #include "i18n/Translations.h"
+#include "io/Errors.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

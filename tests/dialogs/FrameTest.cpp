@@ -4,7 +4,6 @@
 #include "dialogs/DialogTestBase.h"
 
 #include "art/Pictures.h"
-#include "data/Errors.h"
 #include "data/MoodMarks.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/BellTimesDialog.h"
@@ -13,6 +12,7 @@
 #include "dialogs/MoodEditor.h"
 #include "dialogs/SettingsDialog.h"
 #include "dialogs/UnsavedChanges.h"
+#include "io/Errors.h"
 #include "ui/ColorKey.h"
 #include "ui/SeeThrough.h"
 

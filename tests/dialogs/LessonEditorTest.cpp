@@ -4,11 +4,11 @@
 #include "dialogs/DialogTestBase.h"
 
 #include "data/LessonTable.h"
-#include "data/TextCodec.h"
 #include "dialogs/LessonEditor.h"
 #include "dialogs/LessonMemo.h"
 #include "dialogs/MemoLines.h"
 #include "dialogs/UnsavedChanges.h"
+#include "io/TextCodec.h"
 
 #include <QClipboard>
 #include <QDropEvent>

@@ -2,8 +2,8 @@
 // never blocking, and no report lost while it stands.
 
 #include "ui/ErrorReporter.h"
-#include "data/ErrorExplanation.h"
-#include "data/Errors.h"
+#include "io/ErrorExplanation.h"
+#include "io/Errors.h"
 
 #include <QApplication>
 #include <QMessageBox>

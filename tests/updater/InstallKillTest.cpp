@@ -17,9 +17,9 @@
 
 #include "archive/RarWriter.h"
 #include "common/TestFiles.h"
+#include "install/InstallManifest.h"
+#include "install/InstallRecovery.h"
 #include "ui/ErrorReporter.h"
-#include "updater/InstallManifest.h"
-#include "updater/InstallRecovery.h"
 #include "updater/ReleaseInstaller.h"
 #include "updater/ReleasePublisher.h"
 #include "updater/TestServer.h"

@@ -1,7 +1,7 @@
 // Recovery acts only on a journal it can trust: crafted journals, journals
 // that are not files, and links on the way.
 
-#include "updater/InstallRecovery.h"
+#include "install/InstallRecovery.h"
 
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"

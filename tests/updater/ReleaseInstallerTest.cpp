@@ -3,7 +3,7 @@
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 #include "data/DataFiles.h"
-#include "updater/InstallRecovery.h"
+#include "install/InstallRecovery.h"
 #include "updater/ReleasePublisher.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
 #include "updater/VersionRule.h"
-#include "data/Errors.h"
+#include "io/Errors.h"
 
 #include <QFile>
 #include <QTemporaryDir>

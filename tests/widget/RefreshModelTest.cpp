@@ -3,9 +3,9 @@
 
 #include "widget/RefreshModel.h"
 #include "data/BellTimesFile.h"
-#include "data/CalendarExport.h"
-#include "data/Errors.h"
-#include "data/WeekAnchorFile.h"
+#include "data/SchoolYearFile.h"
+#include "exchange/CalendarExport.h"
+#include "io/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -475,7 +475,7 @@ TEST(RefreshModel, EachWeekdayRingsItsOwnBellTimes)
     // make-up Saturday's lessons at Tuesday's times.
     const std::optional<BellTimes> times = BellTimesFile::read(folder.dir.filePath("zvonki.dat"));
     ASSERT_TRUE(times.has_value());
-    const std::optional<SchoolYear> year = WeekAnchorFile::read(folder.dir.filePath("nedelya.dat"));
+    const std::optional<SchoolYear> year = SchoolYearFile::read(folder.dir.filePath("nedelya.dat"));
     ASSERT_TRUE(year.has_value());
     const QString ics = QString::fromUtf8(CalendarExport(LessonTable::read(folder.dir.filePath("urok.dat")), *times)
                                               .text(monday, *year, QTimeZone::utc(), QDateTime(monday, QTime(7, 0))));

@@ -3,10 +3,10 @@
 // that says what the test needs.
 
 #include "common/PipeWatch.h"
-#include "data/Errors.h"
 #include "data/MoodMarks.h"
 #include "doubles/FixedClock.h"
 #include "i18n/Translations.h"
+#include "io/Errors.h"
 #include "platform/WallClockTimer.h"
 #include "ui/ErrorReporter.h"
 #include "ui/SeeThrough.h"

@@ -5,7 +5,7 @@
 #include "dialogs/BellTimesDialog.h"
 
 #include "data/BellTimesFile.h"
-#include "data/WeekAnchorFile.h"
+#include "data/SchoolYearFile.h"
 #include "i18n/Translations.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     BellTimes times = BellTimes::usual();
     times.remindMinutes = 5;
     BellTimesFile::write(QString::fromLatin1(BellTimesFile::kName), times);
-    WeekAnchorFile::write(QString::fromLatin1(WeekAnchorFile::kName), WeekAnchor(QDate::currentDate(), 0));
+    SchoolYearFile::write(QString::fromLatin1(SchoolYearFile::kName), WeekAnchor(QDate::currentDate(), 0));
 
     QTimer widgetTimer;
     BellTimesDialog dialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});

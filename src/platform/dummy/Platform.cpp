@@ -1,6 +1,6 @@
 #include "platform/Platform.h"
 
-#include "data/Errors.h"
+#include "io/Errors.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "platform/linux/DesktopEntry.h"
 
-#include "data/AtomicFile.h"
-#include "data/Errors.h"
+#include "io/AtomicFile.h"
+#include "io/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

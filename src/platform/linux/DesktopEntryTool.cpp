@@ -4,8 +4,8 @@
 // PROGRAM_FOLDER is where the programs will run from (the install prefix);
 // ENTRY_FILE is where the entry is written now (under DESTDIR when staged).
 
-#include "data/Errors.h"
 #include "i18n/Translations.h"
+#include "io/Errors.h"
 #include "platform/linux/DesktopEntry.h"
 
 #include <QCoreApplication>

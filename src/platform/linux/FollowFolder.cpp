@@ -3,7 +3,7 @@
 
 #include "platform/linux/DesktopEntry.h"
 
-#include "data/Errors.h"
+#include "io/Errors.h"
 #include "platform/Platform.h"
 
 #include <QDir>

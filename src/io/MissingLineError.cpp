@@ -1,0 +1,10 @@
+#include "io/MissingLineError.h"
+
+namespace dayloom {
+
+MissingLineError::MissingLineError(QString fileName, const QString& missing, const QString& expected)
+    : Error(QStringLiteral("Error in file \"%1\": %2 (expected %3)").arg(fileName, missing, expected), fileName)
+{
+}
+
+} // namespace dayloom
