@@ -1,6 +1,6 @@
 #pragma once
 // The failures of file work, with the texts the user sees. Every handler lets
-// them travel up to the error reporter (src/platform/ErrorReporter.h), which
+// them travel up to the error reporter (src/ui/ErrorReporter.h), which
 // shows text() in a message box.
 
 #include <QByteArray>
