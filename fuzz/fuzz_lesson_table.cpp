@@ -1,8 +1,8 @@
 // The lesson table reader over arbitrary bytes: the lines it keeps must match
 // a plain split of the bytes, and what the writer makes of them must read back.
 
-#include "io/Errors.h"
 #include "data/LessonTable.h"
+#include "io/Errors.h"
 #include "io/TextCodec.h"
 
 #include <QStringDecoder>

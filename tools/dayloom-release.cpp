@@ -6,8 +6,8 @@
 #include "archive/Rar5Writer.h"
 #include "archive/ReleaseRule.h"
 #include "archive/Unpack.h"
-#include "io/PosixIo.h"
 #include "install/InstallManifest.h"
+#include "io/PosixIo.h"
 #include "updater/ReleasePublisher.h"
 
 #include <QByteArray>

@@ -19,15 +19,15 @@
 // Messages and the notes of an import are in the interface language.
 
 #include "data/ChangeHistory.h"
-#include "exchange/Cses.h"
 #include "data/DataFolder.h"
-#include "io/ErrorExplanation.h"
-#include "io/Errors.h"
-#include "exchange/TimetableFiles.h"
+#include "exchange/Cses.h"
 #include "exchange/Subscription.h"
 #include "exchange/SubscriptionFetch.h"
 #include "exchange/SubscriptionFile.h"
+#include "exchange/TimetableFiles.h"
 #include "i18n/Translations.h"
+#include "io/ErrorExplanation.h"
+#include "io/Errors.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -161,7 +161,9 @@ void UpdaterWindow::buildControls()
     // width of the font's letters.
     installedCaption_ = makeLabel(this, "Label2", tr("Current version:"), 39, 54);
     installedCaption_->move(kCaptionsEnd - installedCaption_->width(), 54);
-    installedVersionLabel_ = makeLabel(this, "Label1", QStringLiteral("1.5.1"), 129, 54);
+    // "???" until the installed version is read, as for the latest: never a
+    // version the folder does not have.
+    installedVersionLabel_ = makeLabel(this, "Label1", QStringLiteral("???"), 129, 54);
     latestCaption_ = makeLabel(this, "Label3", tr("Latest version:"), 46, 75);
     latestCaption_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     latestCaption_->move(kCaptionsEnd - latestCaption_->width(), 75);

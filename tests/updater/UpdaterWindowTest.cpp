@@ -277,7 +277,7 @@ void WindowTest::missingStampIsReportedOnce()
     QVERIFY2(reports_.first().startsWith("File not found\nУстановленная версия неизвестна: нет ни " + programFolder_
                                          + "/ver.v, ни " + programFolder_ + "/release.txt."),
              qPrintable(reports_.first()));
-    QCOMPARE(label("Label1")->text(), QString("1.5.1"));
+    QCOMPARE(label("Label1")->text(), QString("???"));
     QCOMPARE(form_->programFolder(), programFolder_ + '/');
 
     // The button checks all the same.
@@ -556,7 +556,7 @@ void WindowTest::pipesInPlaceOfItsFilesDoNotHoldTheWindow()
         QVERIFY2(reports_.first().startsWith("File access denied\nУстановленную версию не удалось прочитать из "
                                              + program("ver.v")),
                  qPrintable(reports_.first()));
-        QCOMPARE(label("Label1")->text(), QString("1.5.1"));
+        QCOMPARE(label("Label1")->text(), QString("???"));
     }
 }
 
