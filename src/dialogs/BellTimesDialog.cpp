@@ -188,6 +188,36 @@ void storeWeekInOptions(Change& change, int week)
     options.weekParity = week;
     writeOptions(change, options);
 }
+
+// The bold caption font of the panel: the title and the lesson numbers.
+QFont captionFont()
+{
+    return dialogFont(16, true);
+}
+
+// A label on the panel in the panel's caption colours.
+QLabel* panelCaption(QWidget* parent, const QString& name, const QString& text, const QRect& rect, const QFont& font)
+{
+    const QColor panel = art::panelColor();
+    QLabel* label = makeLabel(parent, name, text, rect, font, panel);
+    setLabelColors(label, art::panelTextColor(), panel);
+    return label;
+}
+
+// After a save: names the fields the student had changed, which the file
+// changed since, and which keep what the file has.
+void reportKeptFromFiles(const QList<int>& stale)
+{
+    if (stale.isEmpty())
+        return;
+    QStringList names;
+    for (int field : stale)
+        names << fieldName(field);
+    ErrorReporter::report(
+        BellTimesDialog::tr("Saved. Kept as the file has it, because it changed there after your edit: %1.")
+            .arg(names.join(QStringLiteral(", "))));
+}
+
 // The reminder row stays inside the panel's rim (the panel is 185 wide).
 constexpr int kRowRight = 180;
 constexpr int kRowLeftmost = 8;
@@ -208,16 +238,29 @@ BellTimesDialog::BellTimesDialog(const DataFolder& folder, QTimer* widgetTimer, 
 
 void BellTimesDialog::buildControls()
 {
-    const QColor panel = art::panelColor();
-    const QColor captionText = art::panelTextColor();
-    const QFont font11 = dialogFont(11);
-    const QFont bold16 = dialogFont(16, true);
-
     // A caption on the panel like the others, not a colour swatch.
-    QLabel* title = makeLabel(this, QStringLiteral("titleLabel"), tr("Bell times"), {23, 14, 0, 20}, bold16, panel);
-    setLabelColors(title, captionText, panel);
+    QLabel* title = panelCaption(this, QStringLiteral("titleLabel"), tr("Bell times"), {23, 14, 0, 20}, captionFont());
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Built top to bottom: the order of creation is the order the controls
+    // stack in.
+    buildDayChoice();
+    buildTimeRows();
+    buildWeeksBox();
+    buildReminderRow();
+    buildProblemAndButtons();
+    chainTabOrder();
+    connectControls();
 
+    filling_ = true;
+    showTimes(BellTimes::usual());
+    filling_ = false;
+    relayout();
+    resetEdits();
+}
+
+void BellTimesDialog::buildDayChoice()
+{
+    const QFont font11 = dialogFont(11);
     // Which times the fields below show: the usual ones or a weekday's.
     daySelector_ = new QComboBox(this);
     daySelector_->setObjectName(QStringLiteral("daySelector"));
@@ -235,37 +278,44 @@ void BellTimesDialog::buildControls()
     ownTimes_->setGeometry(21, 70, 149, 20);
     fitText(ownTimes_, ownTimes_->size());
     ownTimes_->hide();
+}
 
+void BellTimesDialog::buildTimeRows()
+{
     for (int i = 0; i < BellTimes::kSlots; ++i) {
         const int y = 48 + kBelowDay + 30 * i;
-        QLabel* number = makeLabel(this, QStringLiteral("slotLabel%1").arg(i + 1), QString::number(i + 1),
-                                   {24, y + 1, 14, 20}, bold16, panel);
-        setLabelColors(number, captionText, panel);
+        panelCaption(this, QStringLiteral("slotLabel%1").arg(i + 1), QString::number(i + 1), {24, y + 1, 14, 20},
+                     captionFont());
         starts_[size_t(i)] = makeTimeEdit(this, QStringLiteral("startTime%1").arg(i + 1), {44, y, 54, 22});
         starts_[size_t(i)]->setAccessibleName(tr("Start of lesson %1").arg(i + 1));
-        QLabel* dash = makeLabel(this, QStringLiteral("dashLabel%1").arg(i + 1), QStringLiteral("\u2013"),
-                                 {103, y + 2, 8, 16}, bold16, panel);
-        setLabelColors(dash, captionText, panel);
+        panelCaption(this, QStringLiteral("dashLabel%1").arg(i + 1), QStringLiteral("\u2013"), {103, y + 2, 8, 16},
+                     captionFont());
         ends_[size_t(i)] = makeTimeEdit(this, QStringLiteral("endTime%1").arg(i + 1), {116, y, 54, 22});
         ends_[size_t(i)]->setAccessibleName(tr("End of lesson %1").arg(i + 1));
     }
+}
 
+void BellTimesDialog::buildWeeksBox()
+{
     alternateWeeks_ = new QCheckBox(tr("Weeks alternate"), this);
     alternateWeeks_->setObjectName(QStringLiteral("alternateWeeks"));
-    alternateWeeks_->setFont(font11);
+    alternateWeeks_->setFont(dialogFont(11));
     alternateWeeks_->setGeometry(21, 172 + kBelowDay, 152, 20);
     fitText(alternateWeeks_, alternateWeeks_->size());
     // No fill of its own: the panel shows through around the box.
     for (QCheckBox* box : {alternateWeeks_, ownTimes_}) {
         QPalette p = box->palette();
-        p.setColor(QPalette::WindowText, captionText);
+        p.setColor(QPalette::WindowText, art::panelTextColor());
         p.setColor(QPalette::Base, colorFromStored(kScrollBarColor));
         box->setPalette(p);
     }
+}
 
+void BellTimesDialog::buildReminderRow()
+{
+    const QFont font11 = dialogFont(11);
     QLabel* before =
-        makeLabel(this, QStringLiteral("remindLabel"), tr("Remind"), {21, 207 + kBelowDay, 0, 14}, font11, panel);
-    setLabelColors(before, captionText, panel);
+        panelCaption(this, QStringLiteral("remindLabel"), tr("Remind"), {21, 207 + kBelowDay, 0, 14}, font11);
     remindMinutes_ = new QSpinBox(this);
     remindMinutes_->setObjectName(QStringLiteral("remindMinutes"));
     remindMinutes_->setAccessibleName(tr("Remind, minutes before"));
@@ -274,9 +324,8 @@ void BellTimesDialog::buildControls()
     remindMinutes_->setGeometry(before->geometry().right() + 5, 203 + kBelowDay, 44, 22);
     remindMinutes_->setToolTip(tr("0 — no reminder"));
     setFieldColor(remindMinutes_, colorFromStored(kScrollBarColor));
-    QLabel* after = makeLabel(this, QStringLiteral("minutesLabel"), tr("min before"),
-                              {remindMinutes_->geometry().right() + 5, 207 + kBelowDay, 0, 14}, font11, panel);
-    setLabelColors(after, captionText, panel);
+    QLabel* after = panelCaption(this, QStringLiteral("minutesLabel"), tr("min before"),
+                                 {remindMinutes_->geometry().right() + 5, 207 + kBelowDay, 0, 14}, font11);
     // A wider font set pushes the row past the panel's rim: it starts further
     // left, and what still does not fit is narrowed.
     if (const int over = after->geometry().right() - kRowRight; over > 0) {
@@ -286,9 +335,14 @@ void BellTimesDialog::buildControls()
             w->move(w->x() - shift, w->y());
         fitText(after, {kRowRight + 1 - after->x(), after->height()});
     }
+}
 
+void BellTimesDialog::buildProblemAndButtons()
+{
     // Says which file could not be read, and what the save does about it.
-    problemLabel_ = makeLabel(this, QStringLiteral("problemLabel"), QString(), {21, 236, 145, 14}, font11, panel);
+    const QColor panel = art::panelColor();
+    problemLabel_ =
+        makeLabel(this, QStringLiteral("problemLabel"), QString(), {21, 236, 145, 14}, dialogFont(11), panel);
     setLabelColors(problemLabel_, QColor(128, 0, 0), panel);
     problemLabel_->setWordWrap(true);
     problemLabel_->hide();
@@ -296,6 +350,7 @@ void BellTimesDialog::buildControls()
                               [this] { startFromUsualTimes(); });
     usualButton_->hide();
 
+    // Placed for good by relayout(), below the note when there is one.
     exportButton_ = makeButton(this, QStringLiteral("exportButton"), tr("Export to calendar…"), {21, 236, 145, 25},
                                [this] { exportCalendar(); });
     saveButton_ = makeButton(this, QStringLiteral("saveButton"), tr("save"), {24, 272, 65, 25}, [this] { save(); });
@@ -303,7 +358,11 @@ void BellTimesDialog::buildControls()
     nameSaveAndLoad(saveButton_, loadButton_);
     schoolYearButton_ = makeButton(this, QStringLiteral("schoolYearButton"), tr("School year…"), {21, 306, 145, 25},
                                    [this] { editSchoolYear(); });
+}
 
+void BellTimesDialog::chainTabOrder()
+{
+    // Top to bottom, each lesson's start before its end.
     setTabOrder(daySelector_, ownTimes_);
     QWidget* previous = ownTimes_;
     for (int i = 0; i < BellTimes::kSlots; ++i) {
@@ -320,7 +379,10 @@ void BellTimesDialog::buildControls()
         setTabOrder(previous, w);
         previous = w;
     }
+}
 
+void BellTimesDialog::connectControls()
+{
     // A click into hours or minutes selects them, so that the digits typed
     // next replace them; otherwise they would be refused as a third digit.
     for (int i = 0; i < 2 * BellTimes::kSlots; ++i) {
@@ -346,12 +408,6 @@ void BellTimesDialog::buildControls()
             alternateWeeks_->setTristate(false);
         noteEdit(kWeeksField);
     });
-
-    filling_ = true;
-    showTimes(BellTimes::usual());
-    filling_ = false;
-    relayout();
-    resetEdits();
 }
 
 void BellTimesDialog::relayout()
@@ -694,61 +750,94 @@ void BellTimesDialog::checkFilledIn(const QString& what) const
     }
 }
 
+// What a save writes, settled before the first write so that a refusal
+// leaves every file as it was.
+struct BellTimesDialog::SavePlan {
+    // The values to save, each from the dialog or the files (see StoredEdits).
+    StoredEdits::Merged merged;
+    // Whether the files gave every value but the weeks, and whether they
+    // said if the weeks alternate.
+    bool fileGivesTimes = true;
+    bool fileGivesWeeks = false;
+    bool writeBells = false;
+    BellTimes times;
+    QByteArray bells;
+    // Switching the weeks on anchors them; switching them off keeps the
+    // current week in the options.
+    std::optional<WeekAnchor> anchor;
+    std::optional<int> weekToKeep;
+
+    bool fromDialog(int field) const { return merged.fromDialog.contains(field); }
+};
+
 void BellTimesDialog::save()
 {
     ensureBuilt();
+    const SavePlan plan = planSave();
+    writePlan(plan);
+    showSaved(plan);
+    reportKeptFromFiles(plan.merged.stale);
+}
+
+BellTimesDialog::SavePlan BellTimesDialog::planSave() const
+{
     const bool timesShown = bellsFile_ != BellsFile::Unreadable;
     if (timesShown)
         checkFilledIn(tr("Bell times not saved"));
     const QStringList shown = shownFields();
     const StoredEdits::Stored stored = storedFields();
-    const StoredEdits::Merged merged = edits_.merge(shown, stored);
-    const QStringList& v = merged.values;
-    const auto fromDialog = [&merged](int field) { return merged.fromDialog.contains(field); };
+    SavePlan plan;
+    plan.merged = edits_.merge(shown, stored);
+    plan.fileGivesWeeks = stored[kWeeksField].has_value();
+    planBellTimes(plan, stored, timesShown);
+    planWeeks(plan);
+    return plan;
+}
 
+void BellTimesDialog::planBellTimes(SavePlan& plan, const StoredEdits::Stored& stored, bool timesShown) const
+{
     // The times: never over a file the dialog could not read, unless the
     // student chose to start anew; otherwise the student's changes over what
     // the file holds now, or the times shown where the file gives none.
     bool anyTimeFromDialog = false;
-    bool fileGivesTimes = true;
     for (int f = 0; f < kFields; ++f) {
         if (f == kWeeksField)
             continue;
-        anyTimeFromDialog = anyTimeFromDialog || fromDialog(f);
-        fileGivesTimes = fileGivesTimes && stored[f].has_value();
+        anyTimeFromDialog = anyTimeFromDialog || plan.fromDialog(f);
+        plan.fileGivesTimes = plan.fileGivesTimes && stored[f].has_value();
     }
-    const bool writeBells = timesShown && (anyTimeFromDialog || !fileGivesTimes);
-    BellTimes times;
-    times.slotTimes = dayFrom(v, 0);
-    times.remindMinutes = v[kRemindField].toInt();
+    plan.writeBells = timesShown && (anyTimeFromDialog || !plan.fileGivesTimes);
+    const QStringList& v = plan.merged.values;
+    plan.times.slotTimes = dayFrom(v, 0);
+    plan.times.remindMinutes = v[kRemindField].toInt();
     for (int day = 0; day < BellTimes::kSchoolDays; ++day) {
         if (v[dayField(day, 0)] == QLatin1String("1"))
-            times.dayTimes[size_t(day)] = dayFrom(v, dayField(day, 1));
+            plan.times.dayTimes[size_t(day)] = dayFrom(v, dayField(day, 1));
     }
-    const QString weekFile = data_.file(SchoolYearFile::kName);
-    // Everything that can be refused is settled before the first write.
-    QByteArray bells;
-    if (writeBells) {
-        const QString problem = timesProblem(times);
+    if (plan.writeBells) {
+        const QString problem = timesProblem(plan.times);
         if (!problem.isEmpty())
             throw Error(tr("Bell times not saved: %1.").arg(problem));
-        bells = BellTimesFile::bytes(times);
+        plan.bells = BellTimesFile::bytes(plan.times);
     }
+}
+
+void BellTimesDialog::planWeeks(SavePlan& plan) const
+{
+    const QString weekFile = data_.file(SchoolYearFile::kName);
     const QDate today = now_().date();
-    std::optional<WeekAnchor> anchor;
-    std::optional<int> weekToKeep;
-    if (fromDialog(kWeeksField)) {
+    if (plan.fromDialog(kWeeksField)) {
         // The week that is current now stays current, however the weeks go on.
         const int week = currentWeek(today);
-        if (v[kWeeksField] == QLatin1String("1"))
-            anchor = WeekAnchor(today, week);
+        if (plan.merged.values[kWeeksField] == QLatin1String("1"))
+            plan.anchor = WeekAnchor(today, week);
         else
-            weekToKeep = week;
+            plan.weekToKeep = week;
     }
     // A week file this dialog could not read is never written over from it:
     // its anchors, holidays and make-up days would go unasked.
     // Looked at as it is now: the student may have mended or removed it.
-    if (anchor || weekToKeep) {
+    if (plan.anchor || plan.weekToKeep) {
         try {
             SchoolYearFile::read(weekFile);
         } catch (const Error& e) {
@@ -760,46 +849,45 @@ void BellTimesDialog::save()
     }
     // Switching the weeks off deletes the week file; holidays, make-up days
     // or later anchors in it would go with it unasked.
-    if (weekToKeep) {
+    if (plan.weekToKeep) {
         const std::optional<SchoolYear> year = SchoolYearFile::read(weekFile);
         if (year && (year->anchors().size() > 1 || !year->holidays().isEmpty() || !year->makeUpDays().isEmpty()))
             throw Error(tr("Bell times not saved: “nedelya.dat” holds holidays, make-up days or other weeks. "
                            "Remove them in the “School year” window, then switch off alternating weeks."));
     }
+}
 
+void BellTimesDialog::writePlan(const SavePlan& plan)
+{
     Change change(data_, tr("Bell times: saved"));
-    if (weekToKeep)
-        storeWeekInOptions(change, *weekToKeep);
-    if (writeBells)
-        change.save(BellTimesFile::kName, bells);
-    if (anchor)
-        SchoolYearFile::write(change, *anchor);
-    else if (weekToKeep)
+    if (plan.weekToKeep)
+        storeWeekInOptions(change, *plan.weekToKeep);
+    if (plan.writeBells)
+        change.save(BellTimesFile::kName, plan.bells);
+    if (plan.anchor)
+        SchoolYearFile::write(change, *plan.anchor);
+    else if (plan.weekToKeep)
         SchoolYearFile::remove(change);
     change.commit();
+}
 
+void BellTimesDialog::showSaved(const SavePlan& plan)
+{
     // The dialog now shows what the files hold.
     filling_ = true;
-    if (writeBells || fileGivesTimes) {
-        showTimes(times);
+    if (plan.writeBells || plan.fileGivesTimes) {
+        showTimes(plan.times);
         bellsFile_ = BellsFile::Loaded;
         bellsProblem_.clear();
     }
-    if (fromDialog(kWeeksField) || stored[kWeeksField]) {
+    if (plan.fromDialog(kWeeksField) || plan.fileGivesWeeks) {
         alternateWeeks_->setTristate(false);
-        alternateWeeks_->setChecked(v[kWeeksField] == QLatin1String("1"));
+        alternateWeeks_->setChecked(plan.merged.values[kWeeksField] == QLatin1String("1"));
         weekProblem_.clear();
     }
     filling_ = false;
     showProblems();
     resetEdits();
-    if (!merged.stale.isEmpty()) {
-        QStringList names;
-        for (int field : merged.stale)
-            names << fieldName(field);
-        ErrorReporter::report(tr("Saved. Kept as the file has it, because it changed there after your edit: %1.")
-                                  .arg(names.join(QStringLiteral(", "))));
-    }
 }
 
 void BellTimesDialog::exportCalendar()

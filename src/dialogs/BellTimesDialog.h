@@ -96,6 +96,25 @@ private:
     void resetEdits();
     void showProblems();
     void relayout();
+
+    // The parts of the window, each a group of controls.
+    void buildDayChoice();
+    void buildTimeRows();
+    void buildWeeksBox();
+    void buildReminderRow();
+    // The note on a file that could not be read, and the buttons below it.
+    void buildProblemAndButtons();
+    void chainTabOrder();
+    void connectControls();
+
+    // The steps of a save: settle what to write, refusing what cannot stand;
+    // write it as one change; show what the files now hold.
+    struct SavePlan;
+    SavePlan planSave() const;
+    void planBellTimes(SavePlan& plan, const StoredEdits::Stored& stored, bool timesShown) const;
+    void planWeeks(SavePlan& plan) const;
+    void writePlan(const SavePlan& plan);
+    void showSaved(const SavePlan& plan);
     // Throws "<what>: the start time of lesson N is not filled in." for a time field with a gap.
     void checkFilledIn(const QString& what) const;
     // Marks a time field (2 × lesson index + 0 start / 1 end) as left with a gap.

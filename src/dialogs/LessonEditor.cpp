@@ -119,9 +119,28 @@ LessonEditor::LessonEditor(const DataFolder& folder, QTimer* widgetTimer, std::f
 
 void LessonEditor::buildControls()
 {
-    const QColor face = colorFromStored(kButtonFaceColor);
-    const QFont font = dialogFont(11);
+    buildWeekTabs();
+    firstWeekCaptionEdit_ = buildWeekPage(0);
+    secondWeekCaptionEdit_ = buildWeekPage(1);
+    buildFirstPageButtons();
+    buildSubscriptionRow();
 
+    // The page must hold the right column of memos whole: the tab strip's
+    // width decides how wide the control has to be for that.
+    const int tabStrip = weekTabs_->tabBar()->sizeHint().width();
+    const int pageWidth = kMemoPlaces[3].x() + kMemoWidth + 6;
+    weekTabs_->setGeometry(0, 25, qMax(396, tabStrip + pageWidth + 4), 411);
+    weekTabs_->setCurrentIndex(0);
+    connect(weekTabs_, &QTabWidget::currentChanged, this, [this] {
+        if (isVisible())
+            updateShape();
+    });
+    rememberShown(nullptr);
+}
+
+void LessonEditor::buildWeekTabs()
+{
+    const QColor face = colorFromStored(kButtonFaceColor);
     weekTabs_ = new QTabWidget(this);
     weekTabs_->setObjectName("PageControl1");
     weekTabs_->setTabPosition(QTabWidget::West);
@@ -154,51 +173,62 @@ void LessonEditor::buildControls()
     weekTabs_->tabBar()->setAccessibleName(tr("Weeks"));
     weekTabs_->tabBar()->setAccessibleTabName(0, tr("Week %1").arg(1));
     weekTabs_->tabBar()->setAccessibleTabName(1, tr("Week %1").arg(2));
+}
 
+QLineEdit* LessonEditor::buildWeekPage(int tab)
+{
+    const QColor face = colorFromStored(kButtonFaceColor);
+    const QFont font = dialogFont(11);
+    QWidget* sheet = tab == 0 ? firstWeekTab_ : secondWeekTab_;
+    sheet->setAutoFillBackground(true);
+    QPalette p = sheet->palette();
+    p.setColor(QPalette::Window, face);
+    sheet->setPalette(p);
+    buildDayMemos(sheet, tab);
+
+    QLabel* captionLabel =
+        makeLabel(sheet, QStringLiteral("Label%1").arg(1 + tab), tr("Caption"), {10, 352, 0, 13}, font, face);
+    // A wider font set moves it left rather than under the field.
+    if (captionLabel->geometry().right() >= kCaptionEditLeft - 1)
+        captionLabel->move(qMax(2, kCaptionEditLeft - 2 - captionLabel->width()), captionLabel->y());
+    auto* caption = new QLineEdit(QStringLiteral("Edit%1").arg(1 + tab), sheet);
+    caption->setObjectName(QStringLiteral("Edit%1").arg(1 + tab));
+    caption->setGeometry(kCaptionEditLeft, 348, 131, 21);
+    caption->setFont(font);
+    caption->setAccessibleName(tr("Week %1 caption").arg(1 + tab));
+    keepOnOneLine(caption);
+    return caption;
+}
+
+void LessonEditor::buildDayMemos(QWidget* sheet, int tab)
+{
+    const QColor face = colorFromStored(kButtonFaceColor);
+    const QFont font = dialogFont(11);
     // Memo numbers per tab, Monday .. Saturday.
     const int memoNumbers[2][6] = {{1, 2, 3, 4, 5, 11}, {6, 7, 8, 9, 10, 12}};
-    QLineEdit* captions[2] = {};
-    for (int tab = 0; tab < 2; ++tab) {
-        QWidget* sheet = tab == 0 ? firstWeekTab_ : secondWeekTab_;
-        sheet->setAutoFillBackground(true);
-        QPalette p = sheet->palette();
-        p.setColor(QPalette::Window, face);
-        sheet->setPalette(p);
-        for (int day = 0; day < 6; ++day) {
-            const QPoint at = kMemoPlaces[day];
-            makeLabel(sheet, QStringLiteral("Label%1").arg(3 + 6 * tab + day), schoolDayName(day),
-                      {at.x(), at.y() - 15, 0, 13}, font, face);
-            const int number = memoNumbers[tab][day];
-            auto* memo = new LessonMemo(sheet);
-            memo->setMaxLines(kLessonSlots);
-            memo->setObjectName(QStringLiteral("Memo%1").arg(number));
-            memo->setAccessibleName(dayNameOf(number));
-            memo->setGeometry(at.x(), at.y(), kMemoWidth, kMemoHeight);
-            memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            memo->setTabChangesFocus(true);
-            memo->setFont(font); // the page's style sheet would otherwise bring its own
-            memo->document()->setDocumentMargin(2);
-            memos_[size_t(number - 1)] = memo;
-        }
-        QLabel* captionLabel =
-            makeLabel(sheet, QStringLiteral("Label%1").arg(1 + tab), tr("Caption"), {10, 352, 0, 13}, font, face);
-        // A wider font set moves it left rather than under the field.
-        if (captionLabel->geometry().right() >= kCaptionEditLeft - 1)
-            captionLabel->move(qMax(2, kCaptionEditLeft - 2 - captionLabel->width()), captionLabel->y());
-        auto* caption = new QLineEdit(QStringLiteral("Edit%1").arg(1 + tab), sheet);
-        caption->setObjectName(QStringLiteral("Edit%1").arg(1 + tab));
-        caption->setGeometry(kCaptionEditLeft, 348, 131, 21);
-        caption->setFont(font);
-        caption->setAccessibleName(tr("Week %1 caption").arg(1 + tab));
-        keepOnOneLine(caption);
-        captions[tab] = caption;
+    for (int day = 0; day < 6; ++day) {
+        const QPoint at = kMemoPlaces[day];
+        makeLabel(sheet, QStringLiteral("Label%1").arg(3 + 6 * tab + day), schoolDayName(day),
+                  {at.x(), at.y() - 15, 0, 13}, font, face);
+        const int number = memoNumbers[tab][day];
+        auto* memo = new LessonMemo(sheet);
+        memo->setMaxLines(kLessonSlots);
+        memo->setObjectName(QStringLiteral("Memo%1").arg(number));
+        memo->setAccessibleName(dayNameOf(number));
+        memo->setGeometry(at.x(), at.y(), kMemoWidth, kMemoHeight);
+        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setTabChangesFocus(true);
+        memo->setFont(font); // the page's style sheet would otherwise bring its own
+        memo->document()->setDocumentMargin(2);
+        memos_[size_t(number - 1)] = memo;
     }
-    firstWeekCaptionEdit_ = captions[0];
-    secondWeekCaptionEdit_ = captions[1];
+}
 
+void LessonEditor::buildFirstPageButtons()
+{
     loadButton_ = makeButton(firstWeekTab_, "Button2", tr("load"), {2, 378, 133, 25}, [this] { load(); });
     saveButton_ = makeButton(firstWeekTab_, "Button1", tr("save"), {138, 378, 118, 25}, [this] { save(); });
     copyButton_ =
@@ -209,6 +239,7 @@ void LessonEditor::buildControls()
                                [this] { importTimetable(); });
     exportButton_ = makeButton(firstWeekTab_, "exportButton", tr("Export\u2026"), {302, 346, 67, 25},
                                [this] { exportTimetable(); });
+    const QFont font = dialogFont(11);
     for (QPushButton* b : {saveButton_, loadButton_, copyButton_, importButton_, exportButton_})
         b->setFont(font);
 
@@ -220,30 +251,23 @@ void LessonEditor::buildControls()
         importButton_, exportButton_, loadButton_, saveButton_, copyButton_};
     for (size_t i = 1; i < std::size(chain1); ++i)
         setTabOrder(chain1[i - 1], chain1[i]);
+}
+
+void LessonEditor::buildSubscriptionRow()
+{
     // The class timetable, on the second page where there is room.
     subscriptionButton_ = makeButton(secondWeekTab_, "subscriptionButton", tr("Subscription\u2026"),
                                      {232, 346, 137, 25}, [this] { openSubscription(); });
-    subscriptionButton_->setFont(font);
+    subscriptionButton_->setFont(dialogFont(11));
     subscriptionState_ = makeLabel(secondWeekTab_, QStringLiteral("subscriptionState"), QString(), {2, 374, 367, 30},
-                                   dialogFont(8), face);
+                                   dialogFont(8), colorFromStored(kButtonFaceColor));
     subscriptionState_->setWordWrap(true);
     subscriptionState_->setTextFormat(Qt::PlainText);
+    // Down the days as on the first page, then the caption and the button.
     QWidget* chain2[] = {
         memo(6), memo(7), memo(8), memo(9), memo(10), memo(12), secondWeekCaptionEdit_, subscriptionButton_};
     for (size_t i = 1; i < std::size(chain2); ++i)
         setTabOrder(chain2[i - 1], chain2[i]);
-
-    // The page must hold the right column of memos whole: the tab strip's
-    // width decides how wide the control has to be for that.
-    const int tabStrip = weekTabs_->tabBar()->sizeHint().width();
-    const int pageWidth = kMemoPlaces[3].x() + kMemoWidth + 6;
-    weekTabs_->setGeometry(0, 25, qMax(396, tabStrip + pageWidth + 4), 411);
-    weekTabs_->setCurrentIndex(0);
-    connect(weekTabs_, &QTabWidget::currentChanged, this, [this] {
-        if (isVisible())
-            updateShape();
-    });
-    rememberShown(nullptr);
 }
 
 void LessonEditor::loadOnActivation()

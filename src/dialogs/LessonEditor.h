@@ -74,6 +74,15 @@ private:
     QLabel* subscriptionState_ = nullptr;
     void showSubscription();
 
+    // The parts of the window: the two week pages with their days and
+    // captions, the first page's buttons, the second's subscription.
+    void buildWeekTabs();
+    // Builds week page `tab` (0 or 1); returns its caption's edit.
+    QLineEdit* buildWeekPage(int tab);
+    void buildDayMemos(QWidget* sheet, int tab);
+    void buildFirstPageButtons();
+    void buildSubscriptionRow();
+
     // The lesson lines of memo n (1 .. 12) padded to the lines a day
     // stores; throws when the memo holds more than that.
     QStringList lessonLinesOf(int number) const;
