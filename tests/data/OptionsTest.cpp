@@ -110,8 +110,9 @@ TEST(Options, LinesReadToTypedValuesAndWriteBackTheSameBytes)
         EXPECT_EQ(taken, c.taken);
         EXPECT_EQ(read, c.read);
         EXPECT_EQ(optionsBytes(read), c.written);
-        if (!c.fails)
+        if (!c.fails) {
             EXPECT_EQ(readOptions(path, c.last), c.read);
+        }
     }
 }
 
