@@ -114,12 +114,40 @@ SettingsDialog::SettingsDialog(const DataFolder& folder, QTimer* widgetTimer, st
 
 void SettingsDialog::buildControls()
 {
-    const QFont bold16 = dialogFont(16, true);
-
     // The colour labels preview colours meant for text on the desktop, often
     // white or yellow: they take the panel's own mid-tone, on which light and
     // dark colours both read. The first keeps its silver.
     const QColor panel = art::panelColor();
+    buildColourLabels(panel);
+    buildFields(panel);
+
+    connect(intervalEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(at(OptionField::Interval)); });
+    connect(weekGroup_, &RadioGroup::clicked, this, [this] { noteEdit(at(OptionField::WeekParity)); });
+    connect(opacityBar_, &QScrollBar::valueChanged, this, [this] { noteEdit(at(OptionField::Opacity)); });
+    connect(weekendGroup_, &RadioGroup::clicked, this, [this] { noteEdit(at(OptionField::Weekend)); });
+    connect(autostartGroup_, &RadioGroup::clicked, this, [this] { noteEdit(at(OptionField::Autostart)); });
+    connect(leftEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(at(PositionField::Left)); });
+    connect(topEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(at(PositionField::Top)); });
+
+    saveButton_ = makeButton(this, "Button2", tr("save"), {24, 499, 65, 25}, [this] { save(); });
+    loadButton_ = makeButton(this, "Button3", tr("load"), {96, 499, 67, 25}, [this] { load(); });
+    nameSaveAndLoad(saveButton_, loadButton_);
+
+    chainTabOrder();
+
+    // The fields' captions are not their buddies (several stand apart from
+    // them), so screen readers get the names here.
+    opacityBar_->setAccessibleName(tr("Opacity"));
+    intervalEdit_->setAccessibleName(tr("Refresh interval, seconds"));
+    leftEdit_->setAccessibleName(tr("Position X"));
+    topEdit_->setAccessibleName(tr("Position Y"));
+    edits_.reset(shownFields());
+}
+
+void SettingsDialog::buildColourLabels(const QColor& panel)
+{
+    const QFont bold16 = dialogFont(16, true);
+
     // Each label previews its colour field.
     const auto previews = [this](OptionField field, QLabel* label) {
         colourLabels_[size_t(colourIndex(field))] = label;
@@ -146,7 +174,10 @@ void SettingsDialog::buildControls()
         LabelButton::attach(colourLabels_[i]);
         setColourValue(int(i), kWindowTextColor);
     }
+}
 
+void SettingsDialog::buildFields(const QColor& panel)
+{
     const QFont font11 = dialogFont(11);
     opacityCaption_ = makeLabel(this, "Label12", tr("Opacity"), {21, 213, 72, 13}, font11, panel);
 
@@ -195,19 +226,10 @@ void SettingsDialog::buildControls()
         makeGroup(this, "RadioGroup3", tr("Autostart"), {tr("Yes"), tr("No")}, {24, 444, 147, 52}, kActiveBorderColor);
     // The autostart entry follows the saved choice: only a save writes or
     // removes it.
+}
 
-    connect(intervalEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(at(OptionField::Interval)); });
-    connect(weekGroup_, &RadioGroup::clicked, this, [this] { noteEdit(at(OptionField::WeekParity)); });
-    connect(opacityBar_, &QScrollBar::valueChanged, this, [this] { noteEdit(at(OptionField::Opacity)); });
-    connect(weekendGroup_, &RadioGroup::clicked, this, [this] { noteEdit(at(OptionField::Weekend)); });
-    connect(autostartGroup_, &RadioGroup::clicked, this, [this] { noteEdit(at(OptionField::Autostart)); });
-    connect(leftEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(at(PositionField::Left)); });
-    connect(topEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(at(PositionField::Top)); });
-
-    saveButton_ = makeButton(this, "Button2", tr("save"), {24, 499, 65, 25}, [this] { save(); });
-    loadButton_ = makeButton(this, "Button3", tr("load"), {96, 499, 67, 25}, [this] { load(); });
-    nameSaveAndLoad(saveButton_, loadButton_);
-
+void SettingsDialog::chainTabOrder()
+{
     // Top to bottom, left to right, as the controls stand on the panel.
     QWidget* chain[] = {weekdayColourLabel_,
                         outlineColourLabel_,
@@ -229,14 +251,6 @@ void SettingsDialog::buildControls()
                         loadButton_};
     for (size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
-
-    // The fields' captions are not their buddies (several stand apart from
-    // them), so screen readers get the names here.
-    opacityBar_->setAccessibleName(tr("Opacity"));
-    intervalEdit_->setAccessibleName(tr("Refresh interval, seconds"));
-    leftEdit_->setAccessibleName(tr("Position X"));
-    topEdit_->setAccessibleName(tr("Position Y"));
-    edits_.reset(shownFields());
 }
 
 void SettingsDialog::setColourValue(int i, qint32 value)

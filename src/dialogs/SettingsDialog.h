@@ -87,6 +87,10 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
 
+    void buildColourLabels(const QColor& panel);
+    // The opacity, weekend, week, interval, position and autostart controls.
+    void buildFields(const QColor& panel);
+    void chainTabOrder();
     void setColourValue(int i, qint32 value);
     // The options as the controls show them.
     Options shownOptions() const;
