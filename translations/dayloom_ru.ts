@@ -1403,6 +1403,61 @@ The form of every line is in docs/school-year.md; to start the school year from 
     </message>
 </context>
 <context>
+    <name>dayloom::Options</name>
+    <message>
+        <source>the “Weekday” color</source>
+        <translation>цвет «День недели»</translation>
+    </message>
+    <message>
+        <source>the “Outline” color</source>
+        <translation>цвет «Цвет обводки»</translation>
+    </message>
+    <message>
+        <source>the “Week No.” color</source>
+        <translation>цвет «№ Недели»</translation>
+    </message>
+    <message>
+        <source>the “Today/tomorrow” color</source>
+        <translation>цвет «Сегодня/завтра»</translation>
+    </message>
+    <message>
+        <source>the “Timetable” color</source>
+        <translation>цвет «Расписание»</translation>
+    </message>
+    <message>
+        <source>the “Until the end...” color</source>
+        <translation>цвет «До окончания...»</translation>
+    </message>
+    <message>
+        <source>refresh interval</source>
+        <translation>интервал обновления</translation>
+    </message>
+    <message>
+        <source>week</source>
+        <translation>неделя</translation>
+    </message>
+    <message>
+        <source>opacity</source>
+        <translation>прозрачность</translation>
+    </message>
+    <message>
+        <source>show on weekends</source>
+        <translation>отображать на выходных</translation>
+    </message>
+    <message>
+        <source>autostart</source>
+        <translation>автозапуск</translation>
+    </message>
+    <message>
+        <source>position X</source>
+        <translation>позиция X</translation>
+    </message>
+    <message>
+        <source>position Y</source>
+        <translation>позиция Y</translation>
+    </message>
+</context>
+<context>
     <name>dayloom::Reminder</name>
     <message>
         <source>%1 in %2 min</source>
@@ -1608,58 +1663,6 @@ The form of every line is in docs/school-year.md; to start the school year from 
 </context>
 <context>
     <name>dayloom::SettingsDialog</name>
-    <message>
-        <source>the “Weekday” color</source>
-        <translation>цвет «День недели»</translation>
-    </message>
-    <message>
-        <source>the “Outline” color</source>
-        <translation>цвет «Цвет обводки»</translation>
-    </message>
-    <message>
-        <source>the “Week No.” color</source>
-        <translation>цвет «№ Недели»</translation>
-    </message>
-    <message>
-        <source>the “Today/tomorrow” color</source>
-        <translation>цвет «Сегодня/завтра»</translation>
-    </message>
-    <message>
-        <source>the “Timetable” color</source>
-        <translation>цвет «Расписание»</translation>
-    </message>
-    <message>
-        <source>the “Until the end...” color</source>
-        <translation>цвет «До окончания...»</translation>
-    </message>
-    <message>
-        <source>refresh interval</source>
-        <translation>интервал обновления</translation>
-    </message>
-    <message>
-        <source>week</source>
-        <translation>неделя</translation>
-    </message>
-    <message>
-        <source>opacity</source>
-        <translation>прозрачность</translation>
-    </message>
-    <message>
-        <source>show on weekends</source>
-        <translation>отображать на выходных</translation>
-    </message>
-    <message>
-        <source>autostart</source>
-        <translation>автозапуск</translation>
-    </message>
-    <message>
-        <source>position X</source>
-        <translation>позиция X</translation>
-    </message>
-    <message>
-        <source>position Y</source>
-        <translation>позиция Y</translation>
-    </message>
     <message>
         <source>Settings not saved: the position field %1 is empty. Enter a number.</source>
         <translation>Настройки не сохранены: поле %1 позиции пустое. Впишите число.</translation>

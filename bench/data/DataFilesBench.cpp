@@ -39,8 +39,9 @@ class Folders {
 public:
     Folders()
     {
-        OptionsText options;
-        options.colours.fill(-2147483640);
+        Options options;
+        for (OptionField field : kColourFields)
+            options.*optionSpec(field).number = -2147483640;
         options.interval = "100";
         options.opacity = 200;
         for (const QTemporaryDir* dir : {&small_, &huge_}) {

@@ -8,43 +8,50 @@
 
 namespace dayloom {
 
-void readOptions(const QString& path, OptionField last, const std::function<void(OptionField, qint32)>& take)
+void readOptions(const QString& path, OptionField last, Options& into, const std::function<void(OptionField)>& read)
 {
     ValueReader reader = ValueReader::open(path);
-    for (int field = 0; field <= int(last); ++field)
-        take(OptionField(field), reader.next());
+    for (const OptionSpec& spec : kOptionTable) {
+        if (spec.field > last)
+            break;
+        setOptionValue(into, spec.field, reader.next());
+        if (read)
+            read(spec.field);
+    }
+}
+
+Options readOptions(const QString& path, OptionField last)
+{
+    Options options;
+    readOptions(path, last, options);
+    return options;
 }
 
 void readPosition(const QString& path, const std::function<void(PositionField, qint32)>& take)
 {
     ValueReader reader = ValueReader::open(path);
-    take(PositionField::Left, reader.next());
-    take(PositionField::Top, reader.next());
+    for (const PositionSpec& spec : kPositionTable)
+        take(spec.field, reader.next());
 }
 
-QByteArray optionsBytes(const OptionsText& options)
+QByteArray optionsBytes(const Options& options)
 {
     QString line;
-    for (qint32 colour : options.colours) {
-        line += QString::number(colour);
-        line += u' ';
-    }
-    // The file is one line; a break typed or pasted into the interval must not
-    // end it.
-    line += breaksAsBlanks(options.interval);
-    for (qint32 value : {options.weekParity, options.opacity, options.weekend, options.autostart}) {
-        line += u' ';
-        line += QString::number(value);
+    for (const OptionSpec& spec : kOptionTable) {
+        if (&spec != kOptionTable.data())
+            line += u' ';
+        // The file is one line; a break typed or pasted into a text must not end it.
+        line += spec.text ? breaksAsBlanks(options.*spec.text) : QString::number(options.*spec.number);
     }
     return encodeText(line);
 }
 
-void writeOptions(const QString& path, const OptionsText& options)
+void writeOptions(const QString& path, const Options& options)
 {
     saveFileAtomically(path, optionsBytes(options));
 }
 
-void writeOptions(Change& change, const OptionsText& options)
+void writeOptions(Change& change, const Options& options)
 {
     change.save(files::kOptions, optionsBytes(options));
 }

@@ -168,18 +168,9 @@ void storeWeekInOptions(Change& change, int week)
     const QString path = change.folder().file(files::kOptions);
     if (!QFileInfo::exists(path))
         return; // nothing to keep it in; the widget has no options yet
-    OptionsText options;
+    Options options;
     try {
-        readOptions(path, OptionField::Autostart, [&options](OptionField field, qint32 value) {
-            switch (field) {
-            case OptionField::Interval: options.interval = QString::number(value); break;
-            case OptionField::WeekParity: options.weekParity = value; break;
-            case OptionField::Opacity: options.opacity = value; break;
-            case OptionField::Weekend: options.weekend = value; break;
-            case OptionField::Autostart: options.autostart = value; break;
-            default: options.colours[size_t(field)] = value;
-            }
-        });
+        options = readOptions(path, OptionField::Autostart);
     } catch (const Error& e) {
         throw Error(BellTimesDialog::tr("Bell times not saved: there is nowhere to keep the week, “opt.dat” cannot be "
                                         "read.\n%1")
@@ -721,15 +712,10 @@ int BellTimesDialog::currentWeek(QDate today) const
     // The week stored by the settings: 0 first, any other second. Without
     // the options file yet, the first week, as a fresh install has it.
     try {
-        int week = 0;
-        readOptions(data_.file(files::kOptions), OptionField::WeekParity, [&week](OptionField field, qint32 value) {
-            if (field == OptionField::WeekParity)
-                week = value == 0 ? 0 : 1;
-        });
-        return week;
+        return readOptions(data_.file(files::kOptions), OptionField::WeekParity).weekParity == 0 ? 0 : 1;
     } catch (const InOutError& e) {
         if (e.code() == 2)
-            return 0;
+            return Options::fresh().weekParity;
         throw;
     }
 }

@@ -3,6 +3,7 @@
 #include "art/Pictures.h"
 #include "data/Change.h"
 #include "data/DataFiles.h"
+#include "data/Options.h"
 #include "data/OptionsFile.h"
 #include "data/SchoolYearFile.h"
 #include "dialogs/DialogParts.h"
@@ -55,26 +56,23 @@ RadioGroup* makeGroup(QWidget* parent, const QString& name, const QString& title
     return group;
 }
 
-// What the student reads for each field, in file order.
-const char* const kFieldNames[] = {QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "the “Weekday” color"),
-                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "the “Outline” color"),
-                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "the “Week No.” color"),
-                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "the “Today/tomorrow” color"),
-                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "the “Timetable” color"),
-                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "the “Until the end...” color"),
-                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "refresh interval"),
-                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "week"),
-                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "opacity"),
-                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "show on weekends"),
-                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "autostart"),
-                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "position X"),
-                                   QT_TRANSLATE_NOOP("dayloom::SettingsDialog", "position Y")};
-constexpr int kFields = 13;
-constexpr int kLeftField = 11;
-constexpr int kTopField = 12;
-constexpr int kWeekField = 7;
-constexpr int kIntervalField = 6;
-constexpr int kAutostartField = 10;
+// The dialog's fields as it keeps them for a save: the options in the
+// table's order, then the place.
+constexpr int kFields = kOptionCount + int(kPositionTable.size());
+constexpr int at(OptionField field)
+{
+    return int(field);
+}
+constexpr int at(PositionField field)
+{
+    return kOptionCount + int(field);
+}
+
+// What the student reads for a field.
+QString fieldTitle(int field)
+{
+    return field < kOptionCount ? optionTitle(OptionField(field)) : positionTitle(PositionField(field - kOptionCount));
+}
 
 // A position as typed: an integer, blanks around it allowed. Anything else
 // refuses the whole save in the student's language.
@@ -116,21 +114,59 @@ SettingsDialog::SettingsDialog(const DataFolder& folder, QTimer* widgetTimer, st
 
 void SettingsDialog::buildControls()
 {
-    const QFont bold16 = dialogFont(16, true);
-
     // The colour labels preview colours meant for text on the desktop, often
     // white or yellow: they take the panel's own mid-tone, on which light and
     // dark colours both read. The first keeps its silver.
     const QColor panel = art::panelColor();
-    weekdayColourLabel_ = makeLabel(this, "Label1", tr("Weekday"), {23, 14, 112, 20}, bold16, QColor(192, 192, 192));
-    outlineColourLabel_ = makeLabel(this, "Label7", tr("Outline"), {23, 47, 120, 20}, bold16, panel);
-    weekColourLabel_ = makeLabel(this, "Label11", tr("Week No."), {24, 81, 88, 20}, bold16, panel);
-    headingColourLabel_ = makeLabel(this, "Label2", tr("Today/tomorrow"), {23, 113, 137, 20}, bold16, panel);
-    lessonsColourLabel_ = makeLabel(this, "Label10", tr("Timetable"), {24, 147, 100, 20}, bold16, panel);
+    buildColourLabels(panel);
+    buildFields(panel);
+
+    connect(intervalEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(at(OptionField::Interval)); });
+    connect(weekGroup_, &RadioGroup::clicked, this, [this] { noteEdit(at(OptionField::WeekParity)); });
+    connect(opacityBar_, &QScrollBar::valueChanged, this, [this] { noteEdit(at(OptionField::Opacity)); });
+    connect(weekendGroup_, &RadioGroup::clicked, this, [this] { noteEdit(at(OptionField::Weekend)); });
+    connect(autostartGroup_, &RadioGroup::clicked, this, [this] { noteEdit(at(OptionField::Autostart)); });
+    connect(leftEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(at(PositionField::Left)); });
+    connect(topEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(at(PositionField::Top)); });
+
+    saveButton_ = makeButton(this, "Button2", tr("save"), {24, 499, 65, 25}, [this] { save(); });
+    loadButton_ = makeButton(this, "Button3", tr("load"), {96, 499, 67, 25}, [this] { load(); });
+    nameSaveAndLoad(saveButton_, loadButton_);
+
+    chainTabOrder();
+
+    // The fields' captions are not their buddies (several stand apart from
+    // them), so screen readers get the names here.
+    opacityBar_->setAccessibleName(tr("Opacity"));
+    intervalEdit_->setAccessibleName(tr("Refresh interval, seconds"));
+    leftEdit_->setAccessibleName(tr("Position X"));
+    topEdit_->setAccessibleName(tr("Position Y"));
+    edits_.reset(shownFields());
+}
+
+void SettingsDialog::buildColourLabels(const QColor& panel)
+{
+    const QFont bold16 = dialogFont(16, true);
+
+    // Each label previews its colour field.
+    const auto previews = [this](OptionField field, QLabel* label) {
+        colourLabels_[size_t(colourIndex(field))] = label;
+        return label;
+    };
+    weekdayColourLabel_ =
+        previews(OptionField::WeekdayColour,
+                 makeLabel(this, "Label1", tr("Weekday"), {23, 14, 112, 20}, bold16, QColor(192, 192, 192)));
+    outlineColourLabel_ = previews(OptionField::OutlineColour,
+                                   makeLabel(this, "Label7", tr("Outline"), {23, 47, 120, 20}, bold16, panel));
+    weekColourLabel_ =
+        previews(OptionField::WeekColour, makeLabel(this, "Label11", tr("Week No."), {24, 81, 88, 20}, bold16, panel));
+    headingColourLabel_ = previews(OptionField::HeadingColour,
+                                   makeLabel(this, "Label2", tr("Today/tomorrow"), {23, 113, 137, 20}, bold16, panel));
+    lessonsColourLabel_ = previews(OptionField::LessonsColour,
+                                   makeLabel(this, "Label10", tr("Timetable"), {24, 147, 100, 20}, bold16, panel));
     progressColourLabel_ =
-        makeLabel(this, "Label3", tr("\"Until the end...\""), {23, 179, 127, 16}, dialogFont(13, true), panel);
-    colourLabels_ = {weekdayColourLabel_, outlineColourLabel_, weekColourLabel_,
-                     headingColourLabel_, lessonsColourLabel_, progressColourLabel_};
+        previews(OptionField::ProgressColour, makeLabel(this, "Label3", tr("\"Until the end...\""), {23, 179, 127, 16},
+                                                        dialogFont(13, true), panel));
     for (size_t i = 0; i < colourLabels_.size(); ++i) {
         colourLabels_[i]->setCursor(Qt::PointingHandCursor);
         colourLabels_[i]->installEventFilter(this);
@@ -138,14 +174,17 @@ void SettingsDialog::buildControls()
         LabelButton::attach(colourLabels_[i]);
         setColourValue(int(i), kWindowTextColor);
     }
+}
 
+void SettingsDialog::buildFields(const QColor& panel)
+{
     const QFont font11 = dialogFont(11);
     opacityCaption_ = makeLabel(this, "Label12", tr("Opacity"), {21, 213, 72, 13}, font11, panel);
 
     opacityBar_ = new QScrollBar(Qt::Horizontal, this);
     opacityBar_->setObjectName("ScrollBar1");
     opacityBar_->setGeometry(21, 231, 145, 17);
-    opacityBar_->setRange(0, 255);
+    opacityBar_->setRange(optionSpec(OptionField::Opacity).min, optionSpec(OptionField::Opacity).max);
     opacityBar_->setSingleStep(1);
     opacityBar_->setPageStep(1);
     opacityBar_->setFocusPolicy(Qt::StrongFocus);
@@ -187,19 +226,10 @@ void SettingsDialog::buildControls()
         makeGroup(this, "RadioGroup3", tr("Autostart"), {tr("Yes"), tr("No")}, {24, 444, 147, 52}, kActiveBorderColor);
     // The autostart entry follows the saved choice: only a save writes or
     // removes it.
+}
 
-    connect(intervalEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(6); });
-    connect(weekGroup_, &RadioGroup::clicked, this, [this] { noteEdit(7); });
-    connect(opacityBar_, &QScrollBar::valueChanged, this, [this] { noteEdit(8); });
-    connect(weekendGroup_, &RadioGroup::clicked, this, [this] { noteEdit(9); });
-    connect(autostartGroup_, &RadioGroup::clicked, this, [this] { noteEdit(10); });
-    connect(leftEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(11); });
-    connect(topEdit_, &QLineEdit::textChanged, this, [this] { noteEdit(12); });
-
-    saveButton_ = makeButton(this, "Button2", tr("save"), {24, 499, 65, 25}, [this] { save(); });
-    loadButton_ = makeButton(this, "Button3", tr("load"), {96, 499, 67, 25}, [this] { load(); });
-    nameSaveAndLoad(saveButton_, loadButton_);
-
+void SettingsDialog::chainTabOrder()
+{
     // Top to bottom, left to right, as the controls stand on the panel.
     QWidget* chain[] = {weekdayColourLabel_,
                         outlineColourLabel_,
@@ -221,14 +251,6 @@ void SettingsDialog::buildControls()
                         loadButton_};
     for (size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
-
-    // The fields' captions are not their buddies (several stand apart from
-    // them), so screen readers get the names here.
-    opacityBar_->setAccessibleName(tr("Opacity"));
-    intervalEdit_->setAccessibleName(tr("Refresh interval, seconds"));
-    leftEdit_->setAccessibleName(tr("Position X"));
-    topEdit_->setAccessibleName(tr("Position Y"));
-    edits_.reset(shownFields());
 }
 
 void SettingsDialog::setColourValue(int i, qint32 value)
@@ -240,14 +262,38 @@ void SettingsDialog::setColourValue(int i, qint32 value)
     label->setPalette(p);
 }
 
+Options SettingsDialog::shownOptions() const
+{
+    Options options;
+    for (size_t i = 0; i < kColourFields.size(); ++i)
+        options.*optionSpec(kColourFields[i]).number = colourValues_[i];
+    options.interval = intervalEdit_->text();
+    options.weekParity = weekGroup_->itemIndex();
+    options.opacity = opacityBar_->value();
+    options.weekend = weekendGroup_->itemIndex();
+    options.autostart = autostartGroup_->itemIndex();
+    return options;
+}
+
+void SettingsDialog::showOption(const Options& options, OptionField field)
+{
+    switch (field) {
+    case OptionField::Interval: intervalEdit_->setText(options.interval); break;
+    case OptionField::WeekParity: weekGroup_->setItemIndex(options.weekParity); break;
+    case OptionField::Opacity: opacityBar_->setValue(options.opacity); break;
+    case OptionField::Weekend: weekendGroup_->setItemIndex(options.weekend); break;
+    case OptionField::Autostart: autostartGroup_->setItemIndex(options.autostart); break;
+    default: setColourValue(colourIndex(field), options.*optionSpec(field).number);
+    }
+}
+
 QStringList SettingsDialog::shownFields() const
 {
     QStringList f;
-    for (qint32 c : colourValues_)
-        f << QString::number(c);
-    f << intervalEdit_->text() << QString::number(weekGroup_->itemIndex()) << QString::number(opacityBar_->value())
-      << QString::number(weekendGroup_->itemIndex()) << QString::number(autostartGroup_->itemIndex())
-      << leftEdit_->text() << topEdit_->text();
+    const Options shown = shownOptions();
+    for (const OptionSpec& spec : kOptionTable)
+        f << optionText(shown, spec.field);
+    f << leftEdit_->text() << topEdit_->text();
     return f;
 }
 
@@ -255,30 +301,25 @@ StoredEdits::Stored SettingsDialog::storedFields() const
 {
     StoredEdits::Stored f(kFields);
     try {
-        // Each value as the control that shows it would hold it, so that
-        // an untouched value is saved as it is shown.
-        readOptions(data_.file(files::kOptions), OptionField::Autostart, [&f](OptionField field, qint32 value) {
-            switch (field) {
-            case OptionField::WeekParity:
-            case OptionField::Weekend:
-            case OptionField::Autostart: value = qBound(-1, value, 1); break;
-            case OptionField::Opacity: value = qBound(0, value, 255); break;
-            default: break;
-            }
-            f[int(field)] = QString::number(value);
+        Options read;
+        readOptions(data_.file(files::kOptions), OptionField::Autostart, read, [&f, &read](OptionField field) {
+            // Each value as the control that shows it would hold it, so that
+            // an untouched value is saved as it is shown.
+            keepInRange(read, field);
+            f[at(field)] = optionText(read, field);
         });
     } catch (const Error&) {
         // The fields after the one that failed stay unknown.
     }
     try {
-        readPosition(data_.file(files::kPosition), [&f](PositionField field, qint32 value) {
-            f[field == PositionField::Left ? kLeftField : kTopField] = QString::number(value);
-        });
+        readPosition(data_.file(files::kPosition),
+                     [&f](PositionField field, qint32 value) { f[at(field)] = QString::number(value); });
     } catch (const Error&) {
     }
     if (QFileInfo::exists(data_.file(SchoolYearFile::kName))) {
         const std::optional<SchoolYear> anchor = readableAnchor(data_);
-        f[kWeekField] = anchor ? std::optional<QString>(QString::number(anchor->weekOn(now_().date()))) : std::nullopt;
+        f[at(OptionField::WeekParity)] =
+            anchor ? std::optional<QString>(QString::number(anchor->weekOn(now_().date()))) : std::nullopt;
     }
     return f;
 }
@@ -286,15 +327,13 @@ StoredEdits::Stored SettingsDialog::storedFields() const
 void SettingsDialog::showFields(const QStringList& f)
 {
     filling_ = true;
-    for (int i = 0; i < 6; ++i)
-        setColourValue(i, f[i].toInt());
-    intervalEdit_->setText(f[kIntervalField]);
-    weekGroup_->setItemIndex(f[kWeekField].toInt());
-    opacityBar_->setValue(f[8].toInt());
-    weekendGroup_->setItemIndex(f[9].toInt());
-    autostartGroup_->setItemIndex(f[kAutostartField].toInt());
-    leftEdit_->setText(f[kLeftField]);
-    topEdit_->setText(f[kTopField]);
+    Options options;
+    for (const OptionSpec& spec : kOptionTable) {
+        setOptionText(options, spec.field, f[at(spec.field)]);
+        showOption(options, spec.field);
+    }
+    leftEdit_->setText(f[at(PositionField::Left)]);
+    topEdit_->setText(f[at(PositionField::Top)]);
     filling_ = false;
     edits_.reset(shownFields());
 }
@@ -335,6 +374,17 @@ void SettingsDialog::updatePositionRanges()
     topArrows_->setRange(desktop.top(), desktop.bottom());
 }
 
+void SettingsDialog::showIntervalCaption()
+{
+    intervalCaption_->setText(tr("Refresh\ninterval\n(advised >100)"));
+    intervalCaption_->adjustSize();
+    // Clear of the panel's rim and of the field below, whatever the fonts, in
+    // whichever panel it stands (a low screen folds them).
+    const int panel = narrowPanelLook(535).clientSize.width();
+    const int rim = (intervalCaption_->x() / panel + 1) * panel - 9;
+    fitText(intervalCaption_, {rim - intervalCaption_->x(), intervalEdit_->y() - 1 - intervalCaption_->y()});
+}
+
 void SettingsDialog::load()
 {
     updatePositionRanges();
@@ -349,27 +399,13 @@ void SettingsDialog::load()
             d->edits_.reset(d->shownFields());
         }
     } done{this};
-    readOptions(data_.file(files::kOptions), OptionField::Autostart, [this](OptionField field, qint32 value) {
-        switch (field) {
-        case OptionField::Interval: intervalEdit_->setText(QString::number(value)); break;
-        case OptionField::WeekParity: weekGroup_->setItemIndex(value); break;
-        case OptionField::Opacity: opacityBar_->setValue(value); break;
-        case OptionField::Weekend: weekendGroup_->setItemIndex(value); break;
-        case OptionField::Autostart: autostartGroup_->setItemIndex(value); break;
-        default: // the six colours
-            setColourValue(int(field), value);
-            if (field == OptionField::ProgressColour) {
-                // Reset once the colours are in, whether or not the rest can be read.
-                weekGroup_->setItemIndex(0);
-                intervalCaption_->setText(tr("Refresh\ninterval\n(advised >100)"));
-                intervalCaption_->adjustSize();
-                // Clear of the panel's rim and of the field below, whatever the
-                // fonts, in whichever panel it stands (a low screen folds them).
-                const int panel = narrowPanelLook(535).clientSize.width();
-                const int rim = (intervalCaption_->x() / panel + 1) * panel - 9;
-                fitText(intervalCaption_,
-                        {rim - intervalCaption_->x(), intervalEdit_->y() - 1 - intervalCaption_->y()});
-            }
+    Options read;
+    readOptions(data_.file(files::kOptions), OptionField::Autostart, read, [this, &read](OptionField field) {
+        showOption(read, field);
+        // Reset once the colours are in, whether or not the rest can be read.
+        if (field == OptionField::ProgressColour) {
+            weekGroup_->setItemIndex(0);
+            showIntervalCaption();
         }
     });
     readPosition(data_.file(files::kPosition), [this](PositionField field, qint32 value) {
@@ -380,46 +416,46 @@ void SettingsDialog::load()
         weekGroup_->setItemIndex(anchor->weekOn(now_().date()));
 }
 
+Options SettingsDialog::optionsToSave(const StoredEdits::Merged& merged, bool weekFromDate) const
+{
+    Options options;
+    for (const OptionSpec& spec : kOptionTable)
+        setOptionText(options, spec.field, merged.values[at(spec.field)]);
+    // While the week comes from the date, the options keep their own week
+    // unless the student chose one here.
+    if (weekFromDate && !merged.fromDialog.contains(at(OptionField::WeekParity))) {
+        std::optional<qint32> ownWeek;
+        try {
+            ownWeek = readOptions(data_.file(files::kOptions), OptionField::WeekParity).weekParity;
+        } catch (const Error&) {
+        }
+        options.weekParity = ownWeek.value_or(weekGroup_->itemIndex());
+    }
+    return options;
+}
+
 void SettingsDialog::save()
 {
     const QStringList shown = shownFields();
     // Refused before anything is written.
-    positionValue(shown[kLeftField], "X");
-    positionValue(shown[kTopField], "Y");
+    positionValue(shown[at(PositionField::Left)], "X");
+    positionValue(shown[at(PositionField::Top)], "Y");
 
     const bool weekFromDate = QFileInfo::exists(data_.file(SchoolYearFile::kName));
     const StoredEdits::Stored stored = storedFields();
     const StoredEdits::Merged merged = edits_.merge(shown, stored);
     const QStringList& v = merged.values;
     const auto fromDialog = [&merged](int field) { return merged.fromDialog.contains(field); };
+    const int left = at(PositionField::Left);
+    const int top = at(PositionField::Top);
+    const int week = at(OptionField::WeekParity);
 
-    OptionsText options;
-    for (size_t i = 0; i < colourValues_.size(); ++i)
-        options.colours[i] = v[int(i)].toInt();
-    options.interval = v[kIntervalField];
-    // While the week comes from the date, the options keep their own week
-    // unless the student chose one here.
-    options.weekParity = v[kWeekField].toInt();
-    if (weekFromDate && !fromDialog(kWeekField)) {
-        std::optional<qint32> ownWeek;
-        try {
-            readOptions(data_.file(files::kOptions), OptionField::WeekParity, [&](OptionField f, qint32 x) {
-                if (f == OptionField::WeekParity)
-                    ownWeek = x;
-            });
-        } catch (const Error&) {
-        }
-        options.weekParity = ownWeek.value_or(weekGroup_->itemIndex());
-    }
-    options.opacity = v[8].toInt();
-    options.weekend = v[9].toInt();
-    options.autostart = v[kAutostartField].toInt();
+    const Options options = optionsToSave(merged, weekFromDate);
     // Written for a place the student typed, or where the file gives none
     // (gone or unreadable): then the place the dialog loaded.
-    const bool writePositionFile =
-        fromDialog(kLeftField) || fromDialog(kTopField) || !stored[kLeftField] || !stored[kTopField];
-    const qint32 left = positionValue(v[kLeftField], "X");
-    const qint32 top = positionValue(v[kTopField], "Y");
+    const bool writePositionFile = fromDialog(left) || fromDialog(top) || !stored[left] || !stored[top];
+    const qint32 x = positionValue(v[left], "X");
+    const qint32 y = positionValue(v[top], "Y");
 
     // The entry follows the choice being saved; one that cannot be made
     // stops the save before any file is written.
@@ -439,18 +475,18 @@ void SettingsDialog::save()
     writeOptions(change, options);
     // Never from a stale edit: an untouched position stays as the widget saved it.
     if (writePositionFile)
-        writePosition(change, left, top);
+        writePosition(change, x, y);
     // The week chosen here is this week's from now on, also in the weeks that follow.
-    if (weekFromDate && fromDialog(kWeekField))
+    if (weekFromDate && fromDialog(week))
         SchoolYearFile::write(change, WeekAnchor(now_().date(), weekGroup_->itemIndex()));
     change.commit();
 
     // The dialog now shows what the files hold.
     QStringList now = v;
-    now[kLeftField] = QString::number(left);
-    now[kTopField] = QString::number(top);
-    if (weekFromDate && !fromDialog(kWeekField) && stored[kWeekField])
-        now[kWeekField] = *stored[kWeekField];
+    now[left] = QString::number(x);
+    now[top] = QString::number(y);
+    if (weekFromDate && !fromDialog(week) && stored[week])
+        now[week] = *stored[week];
     showFields(now);
     updateShape();
     if (options.autostart == 0 && noAutostartHere)
@@ -458,7 +494,7 @@ void SettingsDialog::save()
     if (!merged.stale.isEmpty()) {
         QStringList names;
         for (int field : merged.stale)
-            names << tr(kFieldNames[field]);
+            names << fieldTitle(field);
         ErrorReporter::inform(tr("Saved. Kept as in the file, because it changed there after your edit: %1.")
                                   .arg(names.join(QStringLiteral(", "))));
     }
@@ -472,7 +508,7 @@ void SettingsDialog::chooseColour(int i)
     if (chooser.exec() != QDialog::Accepted)
         return;
     setColourValue(i, storedFromColor(chooser.selectedColor()));
-    noteEdit(i);
+    noteEdit(at(kColourFields[size_t(i)]));
     updateShape();
 }
 

@@ -6,6 +6,7 @@
 // anchors the file at this Monday with the week chosen.
 
 #include "data/DataFolder.h"
+#include "data/Options.h"
 #include "dialogs/SkinnedDialog.h"
 #include "dialogs/StoredEdits.h"
 
@@ -36,7 +37,7 @@ public:
     // The clock that says which week is this one; the system clock unless set.
     void setClock(Now now) { now_ = std::move(now); }
 
-    // The stored value of each colour in file order, kept exactly as loaded or chosen.
+    // The stored value of each colour (in the order of kColourFields), kept exactly as loaded or chosen.
     qint32 colourValue(int i) const { return colourValues_[size_t(i)]; }
 
     void load();
@@ -86,19 +87,31 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
 
+    void buildColourLabels(const QColor& panel);
+    // The opacity, weekend, week, interval, position and autostart controls.
+    void buildFields(const QColor& panel);
+    void chainTabOrder();
     void setColourValue(int i, qint32 value);
-    // The fields in file order: six colours, interval, week, opacity,
-    // weekend, autostart, then left and top.
+    // The options as the controls show them.
+    Options shownOptions() const;
+    // Shows one option in its control.
+    void showOption(const Options& options, OptionField field);
+    void showIntervalCaption();
+    // The fields as texts: the options in the table's order (data/Options.h),
+    // then left and top.
     QStringList shownFields() const;
     // The same fields as the files hold them now; the week is the one
     // current today (by "nedelya.dat" while it is there).
     StoredEdits::Stored storedFields() const;
     void showFields(const QStringList& fields);
     void noteEdit(int field);
+    // The options a save writes: the merged fields, with the options' own
+    // week kept while the week comes from the date and the student chose none.
+    Options optionsToSave(const StoredEdits::Merged& merged, bool weekFromDate) const;
     void updatePositionRanges();
 
-    std::array<QLabel*, 6> colourLabels_{};
-    std::array<qint32, 6> colourValues_{};
+    std::array<QLabel*, kColourCount> colourLabels_{};
+    std::array<qint32, kColourCount> colourValues_{};
     StoredEdits edits_;
     // Set while the controls are filled from the files: no edit of the student's.
     bool filling_ = false;

@@ -30,10 +30,7 @@ SchoolYear schoolYearIn(const QString& folder, QDate today)
         return *year;
     int week = 0;
     try {
-        readOptions(in(folder, files::kOptions), OptionField::WeekParity, [&week](OptionField field, qint32 value) {
-            if (field == OptionField::WeekParity)
-                week = value == 0 ? 0 : 1;
-        });
+        week = readOptions(in(folder, files::kOptions), OptionField::WeekParity).weekParity == 0 ? 0 : 1;
     } catch (const InOutError& e) {
         if (e.code() != 2)
             throw;

@@ -8,6 +8,29 @@
 
 namespace dayloom {
 
+namespace {
+
+// One value of opt.dat into the result, as the widget reads it.
+void takeOption(const Options& options, OptionField field, RefreshResult& result)
+{
+    switch (field) {
+    case OptionField::Interval: result.intervalSeconds = options.interval.toInt(); break;
+    case OptionField::WeekParity: result.weekParity = options.weekParity; break;
+    case OptionField::Opacity: result.opacity = options.opacity & 0xFF; break;
+    case OptionField::Weekend:
+        // Any other value leaves the display as it was.
+        if (options.weekend == 0)
+            result.weekend = WeekendDisplay::Show;
+        else if (options.weekend == 1)
+            result.weekend = WeekendDisplay::Close;
+        break;
+    case OptionField::Autostart: break;
+    default: result.colours[size_t(colourIndex(field))] = options.*optionSpec(field).number;
+    }
+}
+
+} // namespace
+
 void runRefresh(const QString& folder, const QDateTime& now, const RefreshState& state, MoodMarks& marks,
                 RefreshResult& result)
 {
@@ -17,23 +40,10 @@ void runRefresh(const QString& folder, const QDateTime& now, const RefreshState&
 
     readMoodMarks(folder + QLatin1String(files::kMoodMarks), marks);
 
-    readOptions(folder + QLatin1String(files::kOptions), OptionField::Weekend,
-                [&result](OptionField field, qint32 value) {
-                    switch (field) {
-                    case OptionField::Interval: result.intervalSeconds = value; break;
-                    case OptionField::WeekParity: result.weekParity = value; break;
-                    case OptionField::Opacity: result.opacity = value & 0xFF; break;
-                    case OptionField::Weekend:
-                        // Any other value leaves the display as it was.
-                        if (value == 0)
-                            result.weekend = WeekendDisplay::Show;
-                        else if (value == 1)
-                            result.weekend = WeekendDisplay::Close;
-                        break;
-                    case OptionField::Autostart: break; // the settings dialog's alone
-                    default: result.colours[size_t(field)] = value;
-                    }
-                });
+    // The autostart choice, the last field, is the settings dialog's alone.
+    Options options;
+    readOptions(folder + QLatin1String(files::kOptions), OptionField::Weekend, options,
+                [&result, &options](OptionField field) { takeOption(options, field, result); });
 
     readPosition(folder + QLatin1String(files::kPosition), [&result](PositionField field, qint32 value) {
         (field == PositionField::Left ? result.left : result.top) = value;

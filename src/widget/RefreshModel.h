@@ -12,6 +12,7 @@
 #include "data/BellTimes.h"
 #include "data/LessonTable.h"
 #include "data/MoodMarks.h"
+#include "data/Options.h"
 #include "data/SchoolYear.h"
 #include "io/Errors.h"
 #include "widget/BellSchedule.h"
@@ -40,9 +41,9 @@ struct RefreshResult {
     int hour = 0;
     QString hourCaption; // two digits, shown in the upper lessons until the day view fills them
 
-    // opt.dat, as far as it was read: six stored colours (weekday, outline,
-    // week caption, headings, lessons, progress caption), then the rest.
-    std::array<std::optional<qint32>, 6> colours;
+    // opt.dat, as far as it was read: the stored colours in the order of
+    // kColourFields, then the rest.
+    std::array<std::optional<qint32>, kColourCount> colours;
     std::optional<qint32> intervalSeconds;
     std::optional<qint32> weekParity;
     std::optional<qint32> opacity; // 0..255

@@ -36,17 +36,12 @@ constexpr int kFirstCheckDelayMs = 3000;
 // An options file that cannot be read says nothing; the refresh reports it.
 bool autostartChosen(const dayloom::DataFolder& folder)
 {
-    bool chosen = false;
     try {
-        dayloom::readOptions(folder.file(dayloom::files::kOptions), dayloom::OptionField::Autostart,
-                             [&chosen](dayloom::OptionField field, qint32 value) {
-                                 if (field == dayloom::OptionField::Autostart)
-                                     chosen = value == 0;
-                             });
+        return dayloom::readOptions(folder.file(dayloom::files::kOptions), dayloom::OptionField::Autostart).autostart
+               == 0;
     } catch (const dayloom::Error&) {
         return false;
     }
-    return chosen;
 }
 
 } // namespace

@@ -246,8 +246,7 @@ TEST(DataLanguages, ErrorsNameTheFileAndWhatToDo)
          "пришёл) и повторите.",
          "The file “poz.cfg” was not found in the program folder. Put it back there (from a copy, or from the Dayloom "
          "release it came with) and try again."},
-        {"no number", [&file] { readOptions(file("opt.dat"), OptionField::Autostart, [](OptionField, qint32) {}); },
-         "Invalid numeric input",
+        {"no number", [&file] { (void)readOptions(file("opt.dat"), OptionField::Autostart); }, "Invalid numeric input",
          "В файле «opt.dat» записано не целое число. Откройте его в текстовом редакторе и исправьте значение: в файле "
          "только целые числа через пробел.",
          "The file “opt.dat” holds something that is not a whole number. Open it in a text editor and correct the "

@@ -42,7 +42,7 @@ const std::vector<Reader>& readers()
 {
     static const std::vector<Reader> all{
         {"urok.dat", [](const QString& p) { (void)LessonTable::read(p); }, true},
-        {"opt.dat", [](const QString& p) { readOptions(p, OptionField::Opacity, [](OptionField, qint32) {}); }, false},
+        {"opt.dat", [](const QString& p) { (void)readOptions(p, OptionField::Opacity); }, false},
         {"poz.cfg", [](const QString& p) { readPosition(p, [](PositionField, qint32) {}); }, false},
         {"smile.dat", [](const QString& p) { readMoodMarks(p, [](size_t, qint32) {}); }, false},
         {"zvonki.dat", [](const QString& p) { (void)BellTimesFile::read(p); }, true},

@@ -112,10 +112,11 @@ TEST(MoodMarksFile, FailureKeepsValuesReadBefore)
 
 namespace {
 
-OptionsText exampleOptions(const QString& interval)
+Options exampleOptions(const QString& interval)
 {
-    OptionsText o;
-    o.colours.fill(-2147483640);
+    Options o;
+    for (OptionField field : kColourFields)
+        o.*optionSpec(field).number = -2147483640;
     o.interval = interval;
     o.weekParity = 0;
     o.opacity = 200;
@@ -138,8 +139,13 @@ TEST(OptionsFile, LineIsExact)
     EXPECT_EQ(optionsBytes(exampleOptions(QString::fromUtf8("1\n2\r3\u20284\u20295\u00856\r\n"))),
               colours + "1 2 3 4 5 6   0 200 0 0");
 
-    OptionsText o;
-    o.colours = {255, 16711680, 0, -1, 1, -2147483647 - 1};
+    Options o;
+    o.weekdayColour = 255;
+    o.outlineColour = 16711680;
+    o.weekColour = 0;
+    o.headingColour = -1;
+    o.lessonsColour = 1;
+    o.progressColour = -2147483647 - 1;
     o.interval = "60";
     o.weekParity = -1;
     o.opacity = 300;
@@ -199,9 +205,10 @@ TEST(OptionsFile, ReadersHandOverValuesUpToTheFirstFailure)
         int expectedField = 0;
         bool failed = false;
         try {
-            readOptions(path, c.last, [&](OptionField field, qint32 value) {
+            Options read;
+            readOptions(path, c.last, read, [&](OptionField field) {
                 EXPECT_EQ(int(field), expectedField++);
-                taken << value;
+                taken << optionText(read, field).toInt();
             });
         } catch (const InOutError&) {
             failed = true;

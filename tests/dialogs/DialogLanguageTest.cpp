@@ -168,13 +168,9 @@ class DialogLanguageTest : public DialogTestBase {
 
     static void writeSamples()
     {
-        OptionsText options;
-        options.colours = {0x004060FF, 0x004060FF, 0x00FFFFFF, 0x005AD7FF, 0x00FFFFFF, 0x00FFFFFF};
+        // A fresh install's options with an interval of 100 seconds.
+        Options options = Options::fresh();
         options.interval = QStringLiteral("100");
-        options.weekParity = 0;
-        options.opacity = 230;
-        options.weekend = 0;
-        options.autostart = 1;
         writeOptions(QStringLiteral("opt.dat"), options);
         writePosition(QStringLiteral("poz.cfg"), QStringLiteral("737"), QStringLiteral("335"));
         LessonTableContent t;

@@ -468,6 +468,24 @@ private slots:
         QVERIFY(!dialog->hasUnsavedChanges());
     }
 
+    void aSaveNamesTheEditsTheFilesChangedAfterward()
+    {
+        writeFile("opt.dat", "1 2 3 4 5 6 7 0 200 0 1");
+        writeFile("poz.cfg", "5 6");
+        QVERIFY(open(dialog.get()));
+        control<QLineEdit>(&*dialog, "Edit3")->setText("77");
+        control<QLineEdit>(&*dialog, "Edit1")->setText("40");
+        control<QScrollBar>(&*dialog, "ScrollBar1")->setValue(100);
+        writeFile("opt.dat", "1 2 3 4 5 6 90 0 200 0 1");
+        writeFile("poz.cfg", "262 6");
+        QVERIFY(dialog->saveChanges());
+        // Named in file order, in the student's language.
+        QCOMPARE(errors, QStringList{"Сохранено. Оставлено как в файле, потому что там изменилось после вашей правки: "
+                                     "интервал обновления, позиция X."});
+        QCOMPARE(readFile("opt.dat"), QByteArray("1 2 3 4 5 6 90 0 100 0 1"));
+        QCOMPARE(readFile("poz.cfg"), QByteArray("262 6"));
+    }
+
     void aPositionTypedBeforeTheWidgetWasDraggedIsNotWritten()
     {
         writeFile("opt.dat", "1 2 3 4 5 6 7 0 0 0 1");

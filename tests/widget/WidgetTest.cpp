@@ -4,6 +4,7 @@
 
 #include "common/PipeWatch.h"
 #include "data/MoodMarks.h"
+#include "data/OptionsFile.h"
 #include "doubles/FixedClock.h"
 #include "i18n/Translations.h"
 #include "io/Errors.h"
@@ -78,8 +79,19 @@ QByteArray marksFile(int overrideSlot = -1, int overrideValue = 0)
 // Colours as stored: 0x00BBGGRR.
 QByteArray optionsFile(const QByteArray& interval = "60", int parity = 0, int opacity = 230, int weekend = 0)
 {
-    return "255 65280 16711680 65535 16777215 8421504 " + interval + ' ' + QByteArray::number(parity) + ' '
-           + QByteArray::number(opacity) + ' ' + QByteArray::number(weekend) + " 1";
+    Options options;
+    options.weekdayColour = 255;
+    options.outlineColour = 65280;
+    options.weekColour = 16711680;
+    options.headingColour = 65535;
+    options.lessonsColour = 16777215;
+    options.progressColour = 8421504;
+    options.interval = QString::fromLatin1(interval);
+    options.weekParity = parity;
+    options.opacity = opacity;
+    options.weekend = weekend;
+    options.autostart = 1;
+    return optionsBytes(options);
 }
 
 class MarkingDialog : public QDialog {
