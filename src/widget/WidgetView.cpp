@@ -48,16 +48,16 @@ WidgetView::WidgetView(QWidget& window) : window_(window)
 {
     // Before anything makes the native window: it picks the window's visual.
     seeThrough_ = new SeeThrough(&window_, [this] { guarded([this] { updateShape(); }); });
-    makeCaptions();
-    makeMoodImages();
+    makeControls();
     setReadingOrder();
     takeLookFromControls();
 }
 
 WidgetView::~WidgetView() = default;
 
-void WidgetView::makeCaptions()
+void WidgetView::makeControls()
 {
+    // Made in reading order: screen readers take the children in the order they were made.
     QWidget* w = &window_;
     const QColor windowText = colorFromStored(kWindowTextColor);
     // The weekday is drawn a little narrower, so every weekday name fits its outline.
@@ -70,10 +70,21 @@ void WidgetView::makeCaptions()
         new KeyLabel("Label4", {183, 66, 87, 24}, KeyLabel::keyedFont(19), windowText, tr("loading"), w);
     labels_[UpperLessons] =
         new KeyLabel("Label2", {163, 97, 77, 20}, KeyLabel::keyedFont(16), Qt::white, tr("Loading"), w);
+    auto& upper = moodImages_[size_t(Block::Upper)];
+    upper[0] = new MoodImage("Image1", {243, 96}, w);
+    upper[1] = new MoodImage("Image2", {243, 117}, w);
+    upper[2] = new MoodImage("Image3", {243, 139}, w);
+    upper[3] = new MoodImage("Image4", {243, 160}, w);
     labels_[LowerHeading] =
         new KeyLabel("Label7", {183, 201, 87, 24}, KeyLabel::keyedFont(19), windowText, tr("loading"), w);
     labels_[LowerLessons] =
         new KeyLabel("Label6", {163, 232, 77, 20}, KeyLabel::keyedFont(16), Qt::white, tr("Loading"), w);
+    // Slot order; the object names of the first two were given the other way round.
+    auto& lower = moodImages_[size_t(Block::Lower)];
+    lower[0] = new MoodImage("Image6", {242, 231}, w);
+    lower[1] = new MoodImage("Image5", {242, 252}, w);
+    lower[2] = new MoodImage("Image7", {242, 274}, w);
+    lower[3] = new MoodImage("Image8", {242, 295}, w);
     labels_[ProgressCaption] = new KeyLabel("Label3", {111, 318, 162, 16}, KeyLabel::keyedFont(13, true), Qt::white,
                                             tr("Until the weekend"), w);
     // The countdown: in the gap between the two blocks, where nothing else is
@@ -85,25 +96,9 @@ void WidgetView::makeCaptions()
     labels_[LowerLessons]->setLineStep(kLessonLineStep);
 }
 
-void WidgetView::makeMoodImages()
-{
-    QWidget* w = &window_;
-    auto& upper = moodImages_[size_t(Block::Upper)];
-    upper[0] = new MoodImage("Image1", {243, 96}, w);
-    upper[1] = new MoodImage("Image2", {243, 117}, w);
-    upper[2] = new MoodImage("Image3", {243, 139}, w);
-    upper[3] = new MoodImage("Image4", {243, 160}, w);
-    // Slot order; the object names of the first two were given the other way round.
-    auto& lower = moodImages_[size_t(Block::Lower)];
-    lower[0] = new MoodImage("Image6", {242, 231}, w);
-    lower[1] = new MoodImage("Image5", {242, 252}, w);
-    lower[2] = new MoodImage("Image7", {242, 274}, w);
-    lower[3] = new MoodImage("Image8", {242, 295}, w);
-}
-
 void WidgetView::setReadingOrder()
 {
-    // The countdown reads after today's lessons.
+    // The countdown, made last, reads after today's lessons.
     CaptionAccessible::installFactory();
     labels_[Weekday]->setReading(KeyLabel::Reading::Heading);
     labels_[UpperHeading]->setReading(KeyLabel::Reading::Heading);

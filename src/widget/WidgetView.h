@@ -106,8 +106,7 @@ private:
         int opacity = 255;
     };
 
-    void makeCaptions();
-    void makeMoodImages();
+    void makeControls();
     // Roles for screen readers, and the children in reading order.
     void setReadingOrder();
     void takeLookFromControls();
