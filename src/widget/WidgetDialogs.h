@@ -1,12 +1,13 @@
 #pragma once
 // The dialogs of the widget program (settings, about box, mood mark editor,
-// lesson editor, bell times), each made at its first opening from the tray
-// and then kept for the life of the program: the widget idles all day with
-// none of them open, and their windows, pictures and fonts would only take
-// memory. The settings dialog, the two editors and the bell times pause the
-// widget's refresh while they are open and run one refresh when they close;
-// the about box does neither. A dialog not made yet has nothing to be told
-// when another saves a file: it reads the files at its opening.
+// lesson editor, bell times, history), each made at its first opening from
+// the tray and then kept for the life of the program: the widget idles all
+// day with none of them open, and their windows, pictures and fonts would
+// only take memory. The settings dialog, the two editors and the bell times
+// pause the widget's refresh while they are open and run one refresh when
+// they close; the about box does neither. A dialog not made yet has nothing
+// to be told when another saves a file: it reads the files at its opening.
+// Quitting asks about every open dialog with changes not saved.
 //
 // Header only, so the widget library itself stays free of the dialogs.
 
@@ -19,83 +20,68 @@
 #include "dialogs/SettingsDialog.h"
 #include "dialogs/UnsavedChanges.h"
 #include "widget/Clock.h"
-#include "widget/WidgetWindow.h"
+#include "widget/WidgetCommands.h"
 
 #include <QList>
+#include <QTimer>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 
 namespace dayloom {
 
-class WidgetDialogs {
+class WidgetDialogs : public WidgetCommands {
 public:
-    // `moodMarks` is the copy the widget window shows.
-    WidgetDialogs(const DataFolder& folder, WidgetWindow& widget, MoodMarks& moodMarks)
-        : folder_(folder), widget_(widget), moodMarks_(moodMarks)
+    // `moodMarks` is the copy the widget window shows. Given to the window
+    // at its construction, this must outlive it.
+    WidgetDialogs(const DataFolder& folder, MoodMarks& moodMarks)
+        : WidgetCommands(folder), folder_(folder), moodMarks_(moodMarks)
     {
-        widget.setDialogMaker([this](WidgetWindow::DialogKind kind) { return dialog(kind); });
-        // Quitting asks about every open dialog with changes not saved, and
-        // so does the end of the session, unless the quit asked already.
-        widget.setQuitCheck([this] { return settle(); });
-        // The settings, the two editors and the bell times hold the refresh while open.
-        widget.setRefreshHold([this] {
-            for (SkinnedDialog* d : std::initializer_list<SkinnedDialog*>{settings_.get(), lessonEditor_.get(),
-                                                                          moodEditor_.get(), bellTimes_.get()})
-                if (d && d->isVisible())
-                    return true;
-            return false;
-        });
+        // The end of the session asks about unsaved changes too, unless the quit asked already.
         guardSessionEnd([this] { return settled_ || settle(); });
     }
-    ~WidgetDialogs()
-    {
-        // The widget forgets the dialogs before they go.
-        widget_.setDialogMaker({});
-        widget_.setQuitCheck({});
-        widget_.setRefreshHold({});
-    }
-    WidgetDialogs(const WidgetDialogs&) = delete;
-    WidgetDialogs& operator=(const WidgetDialogs&) = delete;
 
-    // The dialog of that kind, made now if it is not yet.
-    QDialog* dialog(WidgetWindow::DialogKind kind)
+    bool offers(DialogKind) const override { return true; }
+
+protected:
+    QDialog* dialog(DialogKind kind, const DialogHost& host) override
     {
-        using Kind = WidgetWindow::DialogKind;
         switch (kind) {
-        case Kind::Settings:
-            return once(settings_, [this] {
-                auto d = std::make_unique<SettingsDialog>(folder_, widget_.refreshTimer(), refreshOf(widget_));
+        case DialogKind::Settings:
+            return once(settings_, host, [this, &host] {
+                auto d = std::make_unique<SettingsDialog>(folder_, host.refreshTimer, host.refresh);
                 d->setClock(Clock::currentDateTime); // the week from the date follows the widget's clock
                 return d;
             });
-        case Kind::About: return once(about_, [] { return std::make_unique<AboutBox>(); });
-        case Kind::MoodEditor:
-            return once(moodEditor_, [this] {
-                return std::make_unique<MoodEditor>(folder_, moodMarks_, widget_.refreshTimer(), refreshOf(widget_));
+        case DialogKind::About: return once(about_, host, [] { return std::make_unique<AboutBox>(); });
+        case DialogKind::MoodEditor:
+            return once(moodEditor_, host, [this, &host] {
+                return std::make_unique<MoodEditor>(folder_, moodMarks_, host.refreshTimer, host.refresh);
             });
-        case Kind::LessonEditor:
-            return once(lessonEditor_, [this] {
-                return std::make_unique<LessonEditor>(folder_, widget_.refreshTimer(), refreshOf(widget_));
+        case DialogKind::LessonEditor:
+            return once(lessonEditor_, host, [this, &host] {
+                return std::make_unique<LessonEditor>(folder_, host.refreshTimer, host.refresh);
             });
-        case Kind::History:
+        case DialogKind::History:
             if (!history_) {
-                history_ = std::make_unique<HistoryDialog>(folder_, [this](const QStringList& files) {
-                    widget_.refresh();
+                history_ = std::make_unique<HistoryDialog>(folder_, [refresh = host.refresh](const QStringList& files) {
+                    refresh();
                     for (const QString& file : files)
                         SkinnedDialog::announceChanged(file);
                 });
             }
             return history_.get();
-        case Kind::BellTimes:
-            return once(bellTimes_, [this] {
-                auto d = std::make_unique<BellTimesDialog>(folder_, widget_.refreshTimer(), refreshOf(widget_));
+        case DialogKind::BellTimes:
+            return once(bellTimes_, host, [this, &host] {
+                auto d = std::make_unique<BellTimesDialog>(folder_, host.refreshTimer, host.refresh);
                 d->setClock(Clock::currentDateTime);
                 return d;
             });
         }
         return nullptr;
     }
+
+    bool settleBeforeQuit() override { return settle(); }
 
 private:
     bool settle()
@@ -108,24 +94,19 @@ private:
         settled_ = settleUnsavedChanges(made);
         return settled_;
     }
-    static std::function<void()> refreshOf(WidgetWindow& widget)
-    {
-        return [&widget] { widget.refresh(); };
-    }
     // The dialog in `slot`, made by `make` at the first call; each opens on
     // the widget's screen.
     template <typename T, typename Make>
-    T* once(std::unique_ptr<T>& slot, Make make)
+    T* once(std::unique_ptr<T>& slot, const DialogHost& host, Make make)
     {
         if (!slot) {
             slot = make();
-            slot->setPlacementAnchor(&widget_);
+            slot->setPlacementAnchor(host.widget);
         }
         return slot.get();
     }
 
     DataFolder folder_;
-    WidgetWindow& widget_;
     MoodMarks& moodMarks_;
     std::unique_ptr<SettingsDialog> settings_;
     std::unique_ptr<AboutBox> about_;

@@ -44,6 +44,34 @@ bool autostartChosen(const dayloom::DataFolder& folder)
     }
 }
 
+// The names and version the desktop and the message boxes show.
+void nameTheApplication()
+{
+    dayloom::i18n::installTranslations();
+    QApplication::setApplicationName(QStringLiteral("Dayloom"));
+    //: The program's name in window titles and message boxes
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("dayloom::Application", "Dayloom"));
+    QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_WIDGET_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(DAYLOOM_APP_ID));
+    // The program ends when the widget closes, not when its last dialog does.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+// Before any file is read: an update cut short is finished or undone, and a
+// copied or moved folder's launchers start this widget, not the one in the
+// folder it came from (a read-only folder keeps them as they are).
+void settleTheProgramFolder(const dayloom::DataFolder& folder)
+{
+    const dayloom::updater::RecoveryReport recovery = dayloom::updater::recoverInterruptedInstall(folder.path());
+    if (!recovery.text.isEmpty())
+        qWarning("%s", qPrintable(recovery.text));
+    try {
+        dayloom::followProgramFolder(folder.path(), autostartChosen(folder));
+    } catch (const dayloom::Error& e) {
+        std::fprintf(stderr, "Dayloom: %s\n", dayloom::explainedText(e).toLocal8Bit().constData());
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -55,14 +83,7 @@ int main(int argc, char* argv[])
     if (!platformNote.isEmpty())
         std::fprintf(stderr, "Dayloom: %s\n", platformNote.toLocal8Bit().constData());
     const bool menuAsked = QCoreApplication::arguments().contains(QStringLiteral("--menu"));
-    dayloom::i18n::installTranslations();
-    QApplication::setApplicationName(QStringLiteral("Dayloom"));
-    //: The program's name in window titles and message boxes
-    QApplication::setApplicationDisplayName(QCoreApplication::translate("dayloom::Application", "Dayloom"));
-    QApplication::setApplicationVersion(QStringLiteral(DAYLOOM_WIDGET_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral(DAYLOOM_APP_ID));
-    // The program ends when the widget closes, not when its last dialog does.
-    QApplication::setQuitOnLastWindowClosed(false);
+    nameTheApplication();
 
     // The one place of the student's files, for everything below.
     const dayloom::DataFolder folder = dayloom::DataFolder::ofThisProgram();
@@ -80,27 +101,15 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    // An update cut short is finished or undone before any file is read.
-    const dayloom::updater::RecoveryReport recovery = dayloom::updater::recoverInterruptedInstall(folder.path());
-    if (!recovery.text.isEmpty())
-        qWarning("%s", qPrintable(recovery.text));
-
-    // A copied or moved folder: its launchers must start this widget, not the
-    // one in the folder it came from. A read-only folder keeps them as they are.
-    try {
-        dayloom::followProgramFolder(folder.path(), autostartChosen(folder));
-    } catch (const dayloom::Error& e) {
-        std::fprintf(stderr, "Dayloom: %s\n", dayloom::explainedText(e).toLocal8Bit().constData());
-    }
+    settleTheProgramFolder(folder);
 
     // The widget's refresh and the mood editor share one set of marks.
     dayloom::MoodMarks moodMarks{};
-    dayloom::WidgetWindow widget(folder, moodMarks);
+    // The dialogs, made when the tray menu first opens them, the updater and the quit.
+    dayloom::WidgetDialogs dialogs(folder, moodMarks);
+    dayloom::WidgetWindow widget(folder, moodMarks, &dialogs);
     window = &widget;
     QObject::connect(&widget, &dayloom::WidgetWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-
-    // The settings dialog, the about box and the two editors, hidden until the tray menu opens them.
-    dayloom::WidgetDialogs dialogs(folder, widget, moodMarks);
 
     // Reminders before a lesson, when zvonki.dat asks for them.
     dayloom::DesktopNotifier notifier;

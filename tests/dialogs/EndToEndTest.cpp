@@ -54,6 +54,14 @@ class EndToEndTest : public DialogTestBase {
     {
         return widget->findChild<T*>(QString::fromLatin1(name));
     }
+    QTimer* refreshTimer() const { return widgetControl<QTimer>("Timer1"); }
+    // A new widget, given the program's dialogs.
+    void remakeWidget(WidgetDialogs* dialogs)
+    {
+        widget.reset();
+        widget = std::make_unique<WidgetWindow>(dayloom::DataFolder(QDir::currentPath() + '/'), marks, dialogs);
+        widget->refresh();
+    }
 
 private slots:
     void init()
@@ -68,7 +76,7 @@ private slots:
         widget = std::make_unique<WidgetWindow>(dayloom::DataFolder(QDir::currentPath() + '/'), marks);
         widget->refresh();
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
-        QVERIFY(widget->refreshTimer()->isActive());
+        QVERIFY(refreshTimer()->isActive());
     }
     void cleanup()
     {
@@ -79,10 +87,9 @@ private slots:
 
     void typedLessonsReachTheWidgetWhenTheEditorCloses()
     {
-        LessonEditor editor(dayloom::DataFolder(QDir::currentPath()), widget->refreshTimer(),
-                            [this] { widget->refresh(); });
+        LessonEditor editor(dayloom::DataFolder(QDir::currentPath()), refreshTimer(), [this] { widget->refresh(); });
         QVERIFY(open(&editor));
-        QVERIFY(!widget->refreshTimer()->isActive());
+        QVERIFY(!refreshTimer()->isActive());
         QCOMPARE(editor.memo(1)->toPlainText(), QString("старое\nстарое\nстарое\nстарое"));
 
         QPlainTextEdit* monday = editor.memo(1);
@@ -100,13 +107,13 @@ private slots:
         QTest::mouseClick(control<QLabel>(&editor, "Image1"), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(!editor.isVisible());
         QCOMPARE(widgetControl<KeyLabel>("Label2")->caption(), QString("Алгебра\rХимия\r\r"));
-        QVERIFY(widget->refreshTimer()->isActive());
+        QVERIFY(refreshTimer()->isActive());
         QVERIFY(errors.isEmpty());
     }
 
     void pickedPicturesReachTheWidgetWhenTheEditorCloses()
     {
-        MoodEditor editor(dayloom::DataFolder(QDir::currentPath()), marks, widget->refreshTimer(),
+        MoodEditor editor(dayloom::DataFolder(QDir::currentPath()), marks, refreshTimer(),
                           [this] { widget->refresh(); });
         QVERIFY(open(&editor));
         QCOMPARE(editor.lessonText(1), QString("старое"));
@@ -128,7 +135,7 @@ private slots:
     // the widget stands wholly on its screen, its weekday not cut off.
     void aNegativeTopTypedInTheSettingsKeepsTheWidgetOnItsScreen()
     {
-        SettingsDialog settings(dayloom::DataFolder(QDir::currentPath()), widget->refreshTimer(),
+        SettingsDialog settings(dayloom::DataFolder(QDir::currentPath()), refreshTimer(),
                                 [this] { widget->refresh(); });
         QVERIFY(open(&settings));
         control<QLineEdit>(&settings, "Edit2")->setText("-60");
@@ -165,7 +172,8 @@ private slots:
         QFETCH(bool, edited);
         QFETCH(bool, quits);
         QFETCH(QByteArray, mondayAfter);
-        WidgetDialogs dialogs(dayloom::DataFolder(QDir::currentPath()), *widget, marks);
+        WidgetDialogs dialogs(dayloom::DataFolder(QDir::currentPath()), marks);
+        remakeWidget(&dialogs);
         widget->show();
         widget->findChild<QAction*>("N5")->trigger();
         widget->findChild<QAction*>("N4")->trigger();
@@ -202,6 +210,7 @@ private slots:
         }
         lessons->hide();
         moods->hide();
+        widget.reset(); // before its dialogs
     }
 
     // The idle widget holds no dialog: each is made at its first opening from
@@ -230,7 +239,8 @@ private slots:
         QFETCH(bool, pausing);
         const QByteArray name = dialog.toLatin1();
         {
-            WidgetDialogs dialogs(dayloom::DataFolder(QDir::currentPath()), *widget, marks);
+            WidgetDialogs dialogs(dayloom::DataFolder(QDir::currentPath()), marks);
+            remakeWidget(&dialogs);
             widget->show();
             for (const char* any : {"Form2", "Form3", "Form4", "Form5", "bellTimesDialog"})
                 QVERIFY2(!findTopLevel(any), any);
@@ -240,10 +250,10 @@ private slots:
             QWidget* first = findTopLevel(name.constData());
             QVERIFY(first);
             QTRY_VERIFY(first->isVisible());
-            QCOMPARE(widget->refreshTimer()->isActive(), !pausing);
+            QCOMPARE(refreshTimer()->isActive(), !pausing);
             first->close();
             QTRY_VERIFY(!first->isVisible());
-            QVERIFY(widget->refreshTimer()->isActive());
+            QVERIFY(refreshTimer()->isActive());
 
             chosen->trigger();
             QTRY_VERIFY(first->isVisible());
@@ -255,8 +265,10 @@ private slots:
             first->close();
             QTRY_VERIFY(!first->isVisible());
             QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
+            widget.reset(); // before its dialogs
         }
-        // Gone with the set of dialogs; the widget's menu no longer opens it.
+        // Gone with the set of dialogs; a widget without them does not open it.
+        remakeWidget(nullptr);
         QVERIFY(!findTopLevel(name.constData()));
         QVERIFY(!widget->findChild<QAction*>(action)->isEnabled());
     }

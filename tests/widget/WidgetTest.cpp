@@ -15,6 +15,9 @@
 #include "widget/MoodImage.h"
 #include "widget/OutlineShape.h"
 #include "widget/ProgressCyl.h"
+#include "widget/WidgetCommands.h"
+#include "widget/WidgetPlacement.h"
+#include "widget/WidgetSchedule.h"
 #include "widget/WidgetWindow.h"
 
 #include <QAccessible>
@@ -25,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
@@ -34,6 +38,8 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 using namespace dayloom;
@@ -94,9 +100,30 @@ QByteArray optionsFile(const QByteArray& interval = "60", int parity = 0, int op
     return optionsBytes(options);
 }
 
+// Dialogs a test gives the window, by kind (not owned); a quit check of its own.
+class GivenDialogs : public WidgetCommands {
+public:
+    GivenDialogs(const DataFolder& folder, const std::map<DialogKind, QDialog*>& given) : WidgetCommands(folder)
+    {
+        for (const auto& [kind, dialog] : given)
+            given_[kind] = dialog;
+    }
+    std::function<bool()> quitCheck;
+
+    bool offers(DialogKind kind) const override { return given_.count(kind) && given_.at(kind); }
+
+protected:
+    QDialog* dialog(DialogKind kind, const DialogHost&) override { return offers(kind) ? given_[kind] : nullptr; }
+    bool settleBeforeQuit() override { return !quitCheck || quitCheck(); }
+
+private:
+    std::map<DialogKind, QPointer<QDialog>> given_;
+};
+using DialogKind = WidgetCommands::DialogKind;
+
 class MarkingDialog : public QDialog {
 public:
-    explicit MarkingDialog(WidgetWindow* form) : form_(form) {}
+    explicit MarkingDialog(const std::unique_ptr<WidgetWindow>& form) : form_(form) {}
     bool timerRanWhileOpen = false;
     qreal opacityWhenOpen = -1;
     int openings = 0;
@@ -106,13 +133,13 @@ protected:
     {
         QDialog::showEvent(e);
         ++openings;
-        timerRanWhileOpen = form_->refreshTimer()->isActive();
+        timerRanWhileOpen = form_->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive();
         opacityWhenOpen = windowOpacity();
         QTimer::singleShot(0, this, &QDialog::accept);
     }
 
 private:
-    WidgetWindow* form_;
+    const std::unique_ptr<WidgetWindow>& form_;
 };
 
 } // namespace
@@ -124,7 +151,19 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<QTemporaryDir> cwd_;
     MoodMarks marks_{};
+    // What the window is given when a test gives it dialogs or a quit check.
+    std::unique_ptr<GivenDialogs> commands_;
     std::unique_ptr<WidgetWindow> form_;
+
+    // A new window, given these dialogs.
+    void giveDialogs(const std::map<DialogKind, QDialog*>& dialogs)
+    {
+        form_.reset();
+        commands_ = std::make_unique<GivenDialogs>(dayloom::DataFolder(folder_->path()), dialogs);
+        form_ = std::make_unique<WidgetWindow>(dayloom::DataFolder(folder_->path()), marks_, commands_.get());
+    }
+    WidgetSchedule* widgetSchedule() const { return form_->findChild<WidgetSchedule*>(); }
+    WidgetPlacement* widgetPlacement() const { return form_->findChild<WidgetPlacement*>(); }
 
     // The window's controls, by their object names.
     template <typename T>
@@ -220,6 +259,7 @@ private Q_SLOTS:
     void cleanup()
     {
         form_.reset();
+        commands_.reset();
         ErrorReporter::setSinkForTests({});
         Clock::resetInstance();
         QDir::setCurrent(QDir::tempPath());
@@ -294,7 +334,7 @@ private Q_SLOTS:
 
         // Window: 392 high at the stored place, or 257 high and 135 lower.
         QCOMPARE(form_->geometry(), twoDay ? QRect(100, 50, 273, 392) : QRect(100, 185, 273, 257));
-        QCOMPARE(form_->layout(), twoDay ? Layout::TwoDay : Layout::NextDay);
+        QCOMPARE(widgetSchedule()->layout(), twoDay ? Layout::TwoDay : Layout::NextDay);
         QCOMPARE(ctl<ProgressCyl>("progressbar1")->geometry().bottom(), form_->height() - 2);
         QCOMPARE(ctl<KeyLabel>("Label3")->geometry().bottom(), form_->height() - 25);
         QCOMPARE(qRound(form_->windowOpacity() * 255), 230);
@@ -358,15 +398,16 @@ private Q_SLOTS:
     // asks, and the student going back keeps the program running.
     void weekendClosePassesTheQuitCheck()
     {
+        giveDialogs({});
         QSignalSpy closed(form_.get(), &WidgetWindow::closed);
         form_->show();
         write("opt.dat", optionsFile("60", 0, 230, 1));
         int asked = 0;
         bool mayQuit = false;
-        form_->setQuitCheck([&] {
+        commands_->quitCheck = [&] {
             ++asked;
             return mayQuit;
-        });
+        };
         refreshAt(kSaturday09);
         QCOMPARE(asked, 1);
         QCOMPARE(closed.count(), 0);
@@ -375,22 +416,22 @@ private Q_SLOTS:
         refreshAt(kSaturday09);
         QCOMPARE(asked, 2);
         QCOMPARE(closed.count(), 1);
-        form_->setQuitCheck({});
+        commands_->quitCheck = {};
     }
 
     // A refresh an open dialog paused stays paused through every repaint.
     void aHeldRefreshStaysHeldThroughRepaints()
     {
+        QDialog settings;
+        giveDialogs({{DialogKind::Settings, &settings}});
         refreshAt(kMonday10);
-        bool held = true;
-        form_->setRefreshHold([&held] { return held; });
-        ctl<QTimer>("Timer1")->stop(); // as an open dialog does
+        ctl<QAction>("param1")->trigger(); // open, it holds the refresh
+        ctl<QTimer>("Timer1")->stop();     // as an open dialog does
         form_->settle();
         QVERIFY(!ctl<QTimer>("Timer1")->isActive());
-        held = false;
+        settings.hide(); // no longer held
         form_->settle();
         QVERIFY(ctl<QTimer>("Timer1")->isActive());
-        form_->setRefreshHold({});
     }
 
     void failureKeepsWhatWasApplied_data()
@@ -513,7 +554,7 @@ private Q_SLOTS:
         ctl<QTimer>("Timer1")->setTimerType(Qt::PreciseTimer); // so the countdown can be read to the millisecond
         write("opt.dat", optionsFile("100"));
         refreshAt(kMonday10);
-        QCOMPARE(form_->refreshInterval(), 100000);
+        QCOMPARE(widgetSchedule()->refreshInterval(), 100000);
         QCOMPARE(ctl<QTimer>("Timer1")->interval(), 100000);
         QVERIFY(ctl<QTimer>("Timer1")->isActive());
 
@@ -527,7 +568,7 @@ private Q_SLOTS:
         // 0: no periodic refresh, not even after a pause and resume.
         write("opt.dat", optionsFile("0"));
         refreshAt(kMonday10);
-        QCOMPARE(form_->refreshInterval(), 0);
+        QCOMPARE(widgetSchedule()->refreshInterval(), 0);
         ctl<QTimer>("Timer1")->stop();
         form_->settle();
         QVERIFY(!ctl<QTimer>("Timer1")->isActive() || ctl<QTimer>("Timer1")->remainingTime() > 24 * 3600 * 1000);
@@ -535,7 +576,7 @@ private Q_SLOTS:
         // A value whose milliseconds overflow 32 bits wraps; a negative product stops the refresh too.
         write("opt.dat", optionsFile("3000000"));
         refreshAt(kMonday10);
-        QCOMPARE(form_->refreshInterval(), qint32(quint32(3000000) * 1000u));
+        QCOMPARE(widgetSchedule()->refreshInterval(), qint32(quint32(3000000) * 1000u));
         QVERIFY(ctl<QTimer>("Timer1")->remainingTime() > 24 * 3600 * 1000);
 
         write("opt.dat", optionsFile("5"));
@@ -549,7 +590,7 @@ private Q_SLOTS:
         QSignalSpy closed(form_.get(), &WidgetWindow::closed);
         write("opt.dat", optionsFile("60", 0, 230, 2));
         refreshAt(kSaturday09);
-        QCOMPARE(form_->weekendDisplay(), WeekendDisplay::Show);
+        QCOMPARE(widgetSchedule()->weekendDisplay(), WeekendDisplay::Show);
         QCOMPARE(closed.count(), 0);
         QCOMPARE(ctl<KeyLabel>("Label6")->caption(), QStringLiteral("Выходной"));
 
@@ -558,7 +599,7 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), 1);
         write("opt.dat", optionsFile("60", 0, 230, 2));
         refreshAt(kSaturday09);
-        QCOMPARE(form_->weekendDisplay(), WeekendDisplay::Close);
+        QCOMPARE(widgetSchedule()->weekendDisplay(), WeekendDisplay::Close);
         QCOMPARE(closed.count(), 2);
     }
 
@@ -573,7 +614,7 @@ private Q_SLOTS:
         write("opt.dat", "255 255 255 255 255 255");
         refreshAt(kTuesday20);
         QVERIFY(reports_.isEmpty());
-        QCOMPARE(form_->refreshInterval(), 0);
+        QCOMPARE(widgetSchedule()->refreshInterval(), 0);
         QCOMPARE(qRound(form_->windowOpacity() * 255), 0);
     }
 
@@ -606,22 +647,22 @@ private Q_SLOTS:
     void moveMode()
     {
         QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Переместить: ВЫКЛ"));
-        form_->toggleMoveMode();
-        QCOMPARE(form_->inMoveMode(), true);
+        widgetPlacement()->toggleMoveMode();
+        QCOMPARE(widgetPlacement()->inMoveMode(), true);
         QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Переместить: ВКЛ"));
         QVERIFY(ctl<QAction>("N6")->isChecked());
         QVERIFY(ctl<QTimer>("Timer2")->isActive());
-        form_->toggleMoveMode();
-        QCOMPARE(form_->inMoveMode(), false);
+        widgetPlacement()->toggleMoveMode();
+        QCOMPARE(widgetPlacement()->inMoveMode(), false);
         QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Переместить: ВЫКЛ"));
         QVERIFY(!ctl<QAction>("N6")->isChecked());
         QVERIFY(!ctl<QTimer>("Timer2")->isActive());
 
         // A repaint's settling step stops the saver but leaves the item as it was.
-        form_->toggleMoveMode();
+        widgetPlacement()->toggleMoveMode();
         form_->settle();
         QVERIFY(!ctl<QTimer>("Timer2")->isActive());
-        QCOMPARE(form_->inMoveMode(), true);
+        QCOMPARE(widgetPlacement()->inMoveMode(), true);
         QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Переместить: ВКЛ"));
     }
 
@@ -640,7 +681,7 @@ private Q_SLOTS:
                 return true;
             }
         } form(dayloom::DataFolder(folder_->path()), marks);
-        form.toggleMoveMode();
+        form.findChild<WidgetPlacement*>()->toggleMoveMode();
         QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(200, 10));
         QTest::mouseMove(&form, QPoint(201, 11)); // within the drag distance: still a click
         QCOMPARE(form.moves, 0);
@@ -660,15 +701,15 @@ private Q_SLOTS:
     {
         refreshAt(kTuesday20); // next-day layout: the window hangs 135 below the stored top
         QCOMPARE(form_->pos(), QPoint(100, 185));
-        form_->toggleMoveMode();
+        widgetPlacement()->toggleMoveMode();
         dragTo(QPoint(400, 335));
         for (int i = 0; i < 59; ++i)
-            form_->savePosition();
-        QCOMPARE(form_->inMoveMode(), true);
+            widgetPlacement()->savePosition();
+        QCOMPARE(widgetPlacement()->inMoveMode(), true);
         QCOMPARE(read(path("poz.cfg")), QByteArray("400 200"));
-        form_->savePosition();
-        QCOMPARE(form_->positionSaveCount(), 60);
-        QCOMPARE(form_->inMoveMode(), false);
+        widgetPlacement()->savePosition();
+        QCOMPARE(widgetPlacement()->positionSaveCount(), 60);
+        QCOMPARE(widgetPlacement()->inMoveMode(), false);
         QVERIFY(!ctl<QTimer>("Timer2")->isActive());
 
         // The next refresh puts the window back where it was dropped.
@@ -711,19 +752,19 @@ private Q_SLOTS:
         case 4: write("poz.cfg", "100 5O"); break;
         case 5: write("poz.cfg", "100"); break;
         }
-        form_->toggleMoveMode();
+        widgetPlacement()->toggleMoveMode();
         // A refresh and a save every second, as the two timers run, for a while.
         for (int second = 0; second < 5; ++second) {
             refreshAt(kTuesday20);
             if (drag && second == 2)
                 dragTo(QPoint(400, 335));
-            form_->savePosition();
+            widgetPlacement()->savePosition();
         }
         QFETCH(QByteArray, saved);
         QFETCH(QPoint, at);
         QCOMPARE(read(path("poz.cfg")), saved);
         QCOMPARE(form_->pos(), at);
-        QCOMPARE(form_->positionSaveCount(), 5);
+        QCOMPARE(widgetPlacement()->positionSaveCount(), 5);
         QCOMPARE(reports_.isEmpty(), fault == 0 || fault == 5);
     }
 
@@ -734,33 +775,33 @@ private Q_SLOTS:
         // student's place. A drag afterwards is saved.
         refreshAt(kMonday10);
         const QByteArray stored = read(path("poz.cfg"));
-        form_->toggleMoveMode();
+        widgetPlacement()->toggleMoveMode();
         form_->move(form_->pos() + QPoint(32, 32));
-        form_->savePosition();
+        widgetPlacement()->savePosition();
         form_->move(0, 0);
-        form_->savePosition();
+        widgetPlacement()->savePosition();
         QCOMPARE(read(path("poz.cfg")), stored);
         dragTo(QPoint(300, 90));
-        form_->savePosition();
+        widgetPlacement()->savePosition();
         QCOMPARE(read(path("poz.cfg")), QByteArray("300 90"));
         // A new move mode starts without a drag again.
-        form_->toggleMoveMode();
-        form_->toggleMoveMode();
+        widgetPlacement()->toggleMoveMode();
+        widgetPlacement()->toggleMoveMode();
         form_->move(310, 100);
-        form_->savePosition();
+        widgetPlacement()->savePosition();
         QCOMPARE(read(path("poz.cfg")), QByteArray("300 90"));
     }
 
     void failedPositionSaveIsReportedAndNotCounted()
     {
-        form_->toggleMoveMode();
+        widgetPlacement()->toggleMoveMode();
         QFile::remove(path("poz.cfg"));
         QVERIFY(QDir(folder_->path()).mkdir("poz.cfg")); // a folder cannot be replaced by the save
         dragTo(QPoint(120, 60));                         // dragged: there is a place to save
-        form_->savePosition();
+        widgetPlacement()->savePosition();
         QCOMPARE(reports_.size(), 1);
-        QCOMPARE(form_->positionSaveCount(), 0);
-        QCOMPARE(form_->inMoveMode(), true);
+        QCOMPARE(widgetPlacement()->positionSaveCount(), 0);
+        QCOMPARE(widgetPlacement()->inMoveMode(), true);
     }
 
     void fadeOutCloses()
@@ -804,7 +845,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(stamp));
         QVERIFY(QDir(folder_->path()).mkdir("ver.v"));
         ctl<QTimer>("Timer1")->stop();
-        form_->toggleMoveMode();
+        widgetPlacement()->toggleMoveMode();
         form_->settle();
         QCOMPARE(reports_.size(), 1);
         QVERIFY(ctl<QTimer>("Timer1")->isActive());
@@ -886,15 +927,15 @@ private Q_SLOTS:
                              qPrintable(w->objectName()));
             }
         }
-        QVERIFY(form_->clockTimer()->isActive());
-        QCOMPARE(form_->clockTimer()->deadline(), armed);
+        QVERIFY(widgetSchedule()->clockTimer()->isActive());
+        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), armed);
 
         // The same moment without bell times: nothing marked, nothing moved.
         QFile::remove(path("zvonki.dat"));
         refreshAt(at);
         QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), -1);
         QVERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
-        QCOMPARE(form_->clockTimer()->deadline(), armedWithout);
+        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), armedWithout);
         for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (w->objectName() != "bellLabel")
                 QCOMPARE(w->geometry(), places.value(w->objectName()));
@@ -915,14 +956,14 @@ private Q_SLOTS:
             QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessonsShown);
             QCOMPARE(ctl<KeyLabel>("Label5")->caption(), weekShown);
             QVERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
-            QCOMPARE(form_->clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(14, 0)));
+            QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(14, 0)));
             QFile::remove(path(file));
         }
         // A good week file turns the week over; the stored one stays.
         write("nedelya.dat", "2023-12-25 0\r\n");
         refreshAt(kMonday10);
         QVERIFY(ctl<KeyLabel>("Label5")->caption() != weekShown);
-        QCOMPARE(form_->weekParity(), 0);
+        QCOMPARE(widgetSchedule()->weekParity(), 0);
     }
 
     void countdownMovesOnWhenItsTimerFires()
@@ -932,13 +973,13 @@ private Q_SLOTS:
         QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 45 мин"));
         clock_->setTime(QDateTime(kMonday10.date(), QTime(9, 26)));
         QTRY_COMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 44 мин"));
-        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(9, 27)));
+        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(9, 27)));
         // The last minute of the last lesson gives way to nothing, armed to the layout hour.
         refreshAt(QDateTime(kMonday10.date(), QTime(12, 9, 59, 900)));
         clock_->setTime(QDateTime(kMonday10.date(), QTime(12, 10)));
         QTRY_VERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
         QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), -1);
-        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(14, 0)));
+        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(14, 0)));
     }
 
     // With no periodic refresh (interval 0) or a long one, the day still
@@ -962,32 +1003,32 @@ private Q_SLOTS:
         const QDate monday = kMonday10.date(), tuesday = monday.addDays(1), wednesday = monday.addDays(2);
         QSignalSpy schedules(form_.get(), &WidgetWindow::bellScheduleChanged);
         refreshAt(QDateTime(monday, QTime(23, 59, 59, 900)));
-        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(tuesday, QTime(0, 0)));
+        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(tuesday, QTime(0, 0)));
 
         // Midnight comes by the timer.
         clock_->setTime(QDateTime(tuesday, QTime(0, 0)));
         QTRY_COMPARE(ctl<KeyLabel>("Label1")->caption(), QString("вторник"));
-        QCOMPARE(form_->layout(), Layout::NextDay);
+        QCOMPARE(widgetSchedule()->layout(), Layout::NextDay);
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(10)); // Wednesday's
-        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(tuesday, QTime(6, 0)));
+        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(tuesday, QTime(6, 0)));
 
         // Six o'clock, by the timer too: today's lessons come back.
         clock_->setTime(QDateTime(tuesday, QTime(5, 59, 59, 900)));
-        form_->followClock(); // as the wake-up after a clock set: armed again, 100 ms ahead
-        QCOMPARE(form_->layout(), Layout::NextDay);
+        widgetSchedule()->followClock(); // as the wake-up after a clock set: armed again, 100 ms ahead
+        QCOMPARE(widgetSchedule()->layout(), Layout::NextDay);
         clock_->setTime(QDateTime(tuesday, QTime(6, 0)));
-        QTRY_COMPARE(form_->layout(), Layout::TwoDay);
+        QTRY_COMPARE(widgetSchedule()->layout(), Layout::TwoDay);
         QCOMPARE(ctl<KeyLabel>("Label4")->caption(), QString("Сегодня"));
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(5));
         // The countdown's next minute, or the progress hour.
-        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(tuesday, bells ? QTime(6, 1) : QTime(8, 0)));
+        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(tuesday, bells ? QTime(6, 1) : QTime(8, 0)));
 
         // The clock jumps, as after a night's suspend: the timer's wake-up
         // (or the notice of a set clock) brings the widget to the new moment.
         clock_->setTime(QDateTime(wednesday, QTime(8, 52)));
-        form_->followClock();
+        widgetSchedule()->followClock();
         QCOMPARE(ctl<KeyLabel>("Label1")->caption(), QString("среда"));
-        QCOMPARE(form_->layout(), Layout::TwoDay);
+        QCOMPARE(widgetSchedule()->layout(), Layout::TwoDay);
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(10));
         QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), bells ? 0 : -1);
         QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), bells ? QString("до звонка 23 мин") : QString());
@@ -1001,10 +1042,10 @@ private Q_SLOTS:
         }
         // A clock set back to the evening before is followed too.
         clock_->setTime(QDateTime(tuesday, QTime(20, 0)));
-        form_->followClock();
+        widgetSchedule()->followClock();
         QCOMPARE(ctl<KeyLabel>("Label1")->caption(), QString("вторник"));
-        QCOMPARE(form_->layout(), Layout::NextDay);
-        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(wednesday, QTime(0, 0)));
+        QCOMPARE(widgetSchedule()->layout(), Layout::NextDay);
+        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(wednesday, QTime(0, 0)));
     }
 
     // Where the change to summer time skips midnight, the day still changes:
@@ -1019,7 +1060,7 @@ private Q_SLOTS:
         refreshAt(QDateTime(thursday, QTime(23, 59, 59, 900), cairo));
         QCOMPARE(ctl<KeyLabel>("Label1")->caption(), QString("четверг"));
         const QDateTime firstOfFriday(friday, QTime(1, 0), cairo);
-        QCOMPARE(form_->clockTimer()->deadline(), firstOfFriday);
+        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), firstOfFriday);
         clock_->setTime(firstOfFriday);
         QTRY_COMPARE(ctl<KeyLabel>("Label1")->caption(), QString("пятница"));
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(54)); // Saturday's
@@ -1049,11 +1090,11 @@ private Q_SLOTS:
 
         // Six o'clock and the bells too, the dialog still open.
         clock_->setTime(QDateTime(tuesday, QTime(8, 40)));
-        form_->followClock();
-        QCOMPARE(form_->layout(), Layout::TwoDay);
+        widgetSchedule()->followClock();
+        QCOMPARE(widgetSchedule()->layout(), Layout::TwoDay);
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(5));
         QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 35 мин"));
-        QCOMPARE(form_->clockTimer()->deadline(), QDateTime(tuesday, QTime(8, 41)));
+        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(tuesday, QTime(8, 41)));
         QVERIFY(reports_.isEmpty());
 
         // The dialog closes: its refresh reads the files again.
@@ -1069,19 +1110,19 @@ private Q_SLOTS:
         write("zvonki.dat", "13:30 14:15\r\n14:25 15:10\r\n15:30 16:15\r\n16:25 17:10\r\nremind 0\r\n");
         const QDate monday = kMonday10.date();
         refreshAt(QDateTime(monday, QTime(16, 30)));
-        QCOMPARE(form_->layout(), Layout::TwoDay);
+        QCOMPARE(widgetSchedule()->layout(), Layout::TwoDay);
         QCOMPARE(ctl<KeyLabel>("Label4")->caption(), QString("Сегодня"));
         QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), 3);
         QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 40 мин"));
         refreshAt(QDateTime(monday, QTime(17, 9, 59, 900)));
         clock_->setTime(QDateTime(monday, QTime(17, 10)));
-        QTRY_COMPARE(form_->layout(), Layout::NextDay);
+        QTRY_COMPARE(widgetSchedule()->layout(), Layout::NextDay);
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(5));
         QVERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
 
         QFile::remove(path("zvonki.dat"));
         refreshAt(QDateTime(monday, QTime(16, 30)));
-        QCOMPARE(form_->layout(), Layout::NextDay);
+        QCOMPARE(widgetSchedule()->layout(), Layout::NextDay);
     }
 
     // A stored place that no screen shows wholly (a negative Y typed in
@@ -1115,7 +1156,7 @@ private Q_SLOTS:
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         for (const QDateTime& at : {kMonday10, kTuesday20}) { // both layouts
             refreshAt(at);
-            const int drop = form_->layout() == Layout::NextDay ? 135 : 0;
+            const int drop = widgetSchedule()->layout() == Layout::NextDay ? 135 : 0;
             if (moved) {
                 QVERIFY2(area.contains(form_->geometry()), qPrintable(QString("%1,%2 %3x%4")
                                                                           .arg(form_->x())
@@ -1125,22 +1166,22 @@ private Q_SLOTS:
             } else {
                 QCOMPARE(form_->pos(), place + QPoint(0, drop));
             }
-            QCOMPARE(form_->shownPlace(), form_->pos());
+            QCOMPARE(widgetPlacement()->shownPlace(), form_->pos());
         }
-        form_->toggleMoveMode();
+        widgetPlacement()->toggleMoveMode();
         for (int i = 0; i < 3; ++i)
-            form_->savePosition();
-        form_->toggleMoveMode();
+            widgetPlacement()->savePosition();
+        widgetPlacement()->toggleMoveMode();
         QCOMPARE(read(path("poz.cfg")), stored);
 
         // A drag from the shown place is saved as the new place.
-        form_->toggleMoveMode();
+        widgetPlacement()->toggleMoveMode();
         const QPoint dragged = form_->pos() + QPoint(-10, -20);
         dragTo(dragged);
         QTRY_COMPARE(form_->pos(), dragged);
-        form_->savePosition();
-        form_->toggleMoveMode();
-        const int drop = form_->layout() == Layout::NextDay ? 135 : 0;
+        widgetPlacement()->savePosition();
+        widgetPlacement()->toggleMoveMode();
+        const int drop = widgetSchedule()->layout() == Layout::NextDay ? 135 : 0;
         QCOMPARE(read(path("poz.cfg")), QByteArray::number(dragged.x()) + ' ' + QByteArray::number(dragged.y() - drop));
     }
 
@@ -1326,7 +1367,7 @@ private Q_SLOTS:
             menu << a->text();
         QCOMPARE(menu, (QStringList{"&Settings", "Move: OFF", "Lessons", "Smileys", "Bell times", "History of changes…",
                                     "Refresh now", "Check for updates", "About", "Close"}));
-        form_->toggleMoveMode();
+        widgetPlacement()->toggleMoveMode();
         QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Move: ON"));
         texts << menu << ctl<QAction>("N6")->text();
         for (const QString& text : texts)
@@ -1335,8 +1376,11 @@ private Q_SLOTS:
 
     void dialogsPauseTheRefreshExceptTheAboutBox()
     {
-        MarkingDialog settings(form_.get()), about(form_.get()), mood(form_.get()), lessonsDialog(form_.get());
-        form_->setDialogs(&settings, &about, &mood, &lessonsDialog);
+        MarkingDialog settings(form_), about(form_), mood(form_), lessonsDialog(form_);
+        giveDialogs({{DialogKind::Settings, &settings},
+                     {DialogKind::About, &about},
+                     {DialogKind::MoodEditor, &mood},
+                     {DialogKind::LessonEditor, &lessonsDialog}});
         QVERIFY(ctl<QAction>("param1")->isEnabled() && ctl<QAction>("N2")->isEnabled()
                 && ctl<QAction>("N4")->isEnabled() && ctl<QAction>("N5")->isEnabled());
         for (MarkingDialog* d : {&settings, &about, &mood, &lessonsDialog})
@@ -1355,11 +1399,10 @@ private Q_SLOTS:
         QCOMPARE(about.openings, 1);
         QVERIFY(about.timerRanWhileOpen);
         QCOMPARE(about.opacityWhenOpen, 1.0);
-        form_->setDialogs(nullptr, nullptr, nullptr, nullptr);
 
-        MarkingDialog bells(form_.get());
+        MarkingDialog bells(form_);
         bells.setWindowOpacity(0.0);
-        form_->setBellTimesDialog(&bells);
+        giveDialogs({{DialogKind::BellTimes, &bells}});
         QVERIFY(ctl<QAction>("bellsAction")->isEnabled());
         ctl<QTimer>("Timer1")->start();
         ctl<QAction>("bellsAction")->trigger();
@@ -1367,14 +1410,14 @@ private Q_SLOTS:
         QCOMPARE(bells.openings, 1);
         QVERIFY(!bells.timerRanWhileOpen);
         QCOMPARE(bells.opacityWhenOpen, 1.0);
-        form_->setBellTimesDialog(nullptr);
+        giveDialogs({{DialogKind::BellTimes, nullptr}});
         QVERIFY(!ctl<QAction>("bellsAction")->isEnabled());
     }
 
     void dialogsDoNotBlockAndAnOpenOneComesToTheFront()
     {
         QDialog settings, other;
-        form_->setDialogs(&settings, nullptr, nullptr, nullptr);
+        giveDialogs({{DialogKind::Settings, &settings}});
         ctl<QAction>("param1")->trigger(); // returns with the dialog open: nothing waits in a modal loop
         QVERIFY(settings.isVisible());
         QVERIFY(!settings.isModal());
@@ -1396,7 +1439,6 @@ private Q_SLOTS:
         ctl<QAction>("param1")->trigger();
         QVERIFY(QTest::qWaitForWindowActive(&settings));
         QCOMPARE(shows, 0);
-        form_->setDialogs(nullptr, nullptr, nullptr, nullptr);
     }
 };
 

@@ -31,9 +31,9 @@ int main(int argc, char* argv[])
     QDir::setCurrent(folder);
 
     dayloom::MoodMarks marks{};
-    dayloom::WidgetWindow widget(dayloom::DataFolder(folder), marks);
+    dayloom::WidgetDialogs dialogs(dayloom::DataFolder(folder), marks);
+    dayloom::WidgetWindow widget(dayloom::DataFolder(folder), marks, &dialogs);
     QObject::connect(&widget, &dayloom::WidgetWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    dayloom::WidgetDialogs dialogs(dayloom::DataFolder(folder), widget, marks);
     widget.show();
     widget.refresh();
     return app.exec();
