@@ -10,6 +10,7 @@
 #include "dialogs/UpDownArrows.h"
 #include "io/Errors.h"
 #include "io/ValueReader.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
@@ -278,7 +279,9 @@ StoredEdits::Stored SettingsDialog::storedFields() const
     }
     if (QFileInfo::exists(data_.file(SchoolYearFile::kName))) {
         const std::optional<SchoolYear> anchor = readableAnchor(data_);
-        f[kWeekField] = anchor ? std::optional<QString>(QString::number(anchor->weekOn(now_().date()))) : std::nullopt;
+        f[kWeekField] = anchor
+                            ? std::optional<QString>(QString::number(anchor->weekOn(Clock::currentDateTime().date())))
+                            : std::nullopt;
     }
     return f;
 }
@@ -377,7 +380,7 @@ void SettingsDialog::load()
     });
     // Last, so a malformed week file hides nothing else from the student.
     if (const auto anchor = SchoolYearFile::read(data_.file(SchoolYearFile::kName)))
-        weekGroup_->setItemIndex(anchor->weekOn(now_().date()));
+        weekGroup_->setItemIndex(anchor->weekOn(Clock::currentDateTime().date()));
 }
 
 void SettingsDialog::save()
@@ -442,7 +445,7 @@ void SettingsDialog::save()
         writePosition(change, left, top);
     // The week chosen here is this week's from now on, also in the weeks that follow.
     if (weekFromDate && fromDialog(kWeekField))
-        SchoolYearFile::write(change, WeekAnchor(now_().date(), weekGroup_->itemIndex()));
+        SchoolYearFile::write(change, WeekAnchor(Clock::currentDateTime().date(), weekGroup_->itemIndex()));
     change.commit();
 
     // The dialog now shows what the files hold.

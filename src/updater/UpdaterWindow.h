@@ -86,9 +86,6 @@ public:
     // Both transfers at once.
     void setTransferTimeouts(long connectSeconds, long lowSpeedSeconds);
 
-    // The clock that decides whether a release has expired; tests set their own.
-    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -115,7 +112,6 @@ private:
 
     Settings settings_;
     TransferLimits limits_ = defaultLimits();
-    std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTimeUtc(); };
 
     QByteArray installedVersion_;
     QString programFolder_;

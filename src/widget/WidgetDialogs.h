@@ -18,7 +18,6 @@
 #include "dialogs/MoodEditor.h"
 #include "dialogs/SettingsDialog.h"
 #include "dialogs/UnsavedChanges.h"
-#include "widget/Clock.h"
 #include "widget/WidgetWindow.h"
 
 #include <QList>
@@ -65,9 +64,7 @@ public:
         switch (kind) {
         case Kind::Settings:
             return once(settings_, [this] {
-                auto d = std::make_unique<SettingsDialog>(folder_, widget_.refreshTimer(), refreshOf(widget_));
-                d->setClock(Clock::currentDateTime); // the week from the date follows the widget's clock
-                return d;
+                return std::make_unique<SettingsDialog>(folder_, widget_.refreshTimer(), refreshOf(widget_));
             });
         case Kind::About: return once(about_, [] { return std::make_unique<AboutBox>(); });
         case Kind::MoodEditor:
@@ -89,9 +86,7 @@ public:
             return history_.get();
         case Kind::BellTimes:
             return once(bellTimes_, [this] {
-                auto d = std::make_unique<BellTimesDialog>(folder_, widget_.refreshTimer(), refreshOf(widget_));
-                d->setClock(Clock::currentDateTime);
-                return d;
+                return std::make_unique<BellTimesDialog>(folder_, widget_.refreshTimer(), refreshOf(widget_));
             });
         }
         return nullptr;

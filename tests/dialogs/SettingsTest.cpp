@@ -105,7 +105,7 @@ private slots:
     void weekFileDecidesTheWeekShownAndASaveReanchorsIt()
     {
         const QByteArray options = "255 16711680 -2147483640 65280 0 -2147483633 250 1 200 1 1"; // stored week: second
-        dialog->setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 0)); });            // a Tuesday
+        setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));                                     // a Tuesday
         writeFile("opt.dat", options);
         writeFile("poz.cfg", "737 335");
         auto* week = control<RadioGroup>(&*dialog, "RadioGroup1");

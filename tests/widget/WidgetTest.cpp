@@ -5,10 +5,10 @@
 #include "common/PipeWatch.h"
 #include "data/MoodMarks.h"
 #include "doubles/FixedClock.h"
+#include "doubles/ScriptedConversation.h"
 #include "i18n/Translations.h"
 #include "io/Errors.h"
 #include "platform/WallClockTimer.h"
-#include "ui/ErrorReporter.h"
 #include "ui/SeeThrough.h"
 #include "widget/KeyLabel.h"
 #include "widget/MoodImage.h"
@@ -201,14 +201,16 @@ private Q_SLOTS:
         clock_ = new FixedClock(kMonday10);
         Clock::setInstance(clock_);
         reports_.clear();
-        ErrorReporter::setSinkForTests([this](const QString& text) { reports_ << text; });
+        auto* conversation = new ScriptedConversation;
+        conversation->onReport = [this](const QString& text) { reports_ << text; };
+        Conversation::setInstance(conversation);
         form_ = std::make_unique<WidgetWindow>(dayloom::DataFolder(folder_->path()), marks_);
     }
 
     void cleanup()
     {
         form_.reset();
-        ErrorReporter::setSinkForTests({});
+        Conversation::resetInstance();
         Clock::resetInstance();
         QDir::setCurrent(QDir::tempPath());
         cwd_.reset();
