@@ -57,7 +57,6 @@ public:
     // The close picture: fades the window out and closes it.
     void fadeOutAndClose();
 
-    const QByteArray& installedVersion() const { return installedVersion_; }
     // The folder of the program file; ends in "/".
     const QString& programFolder() const { return programFolder_; }
     // A check recommended an update: the next press fetches and installs it.

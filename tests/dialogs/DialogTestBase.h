@@ -6,6 +6,7 @@
 #include "dialogs/UnsavedChanges.h"
 #include "doubles/FixedClock.h"
 #include "doubles/ScriptedConversation.h"
+#include "ui/ErrorReporter.h"
 
 #include <QApplication>
 #include <QDir>

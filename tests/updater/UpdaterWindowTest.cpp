@@ -245,7 +245,6 @@ void WindowTest::offerUpdate(const QString& base)
 void WindowTest::startUpReadsTheStampAtEveryRepaint()
 {
     makeForm(server_->base());
-    QCOMPARE(form_->installedVersion(), QByteArray("1.9.0"));
     QCOMPARE(label("Label1")->text(), QString("1.9.0"));
     QCOMPARE(label("Label5")->text(), kGreeting);
     QCOMPARE(form_->programFolder(), programFolder_ + '/');
@@ -260,7 +259,6 @@ void WindowTest::startUpReadsTheStampAtEveryRepaint()
     QVERIFY(writeFile(program("ver.v"), "1.9.1\r\nignored"));
     form_->repaint();
     QTRY_COMPARE(label("Label1")->text(), QString("1.9.1"));
-    QCOMPARE(form_->installedVersion(), QByteArray("1.9.1"));
     QVERIFY(reports_.isEmpty());
 }
 

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
@@ -165,6 +166,19 @@ private:
         form_->move(to);
     }
 
+    // Whether the control paints anything of its own (a mood picture).
+    static bool drawsAnything(QWidget* control)
+    {
+        QImage drawn(control->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        control->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) != 0)
+                    return true;
+        return false;
+    }
+
     std::array<int, 4> marks(Block block) const
     {
         if (block == Block::Upper)
@@ -278,7 +292,7 @@ private Q_SLOTS:
         }
         const std::array<int, 4> shown = marks(Block::Upper);
         QCOMPARE(QList<int>(shown.begin(), shown.end()), upperMarks);
-        QCOMPARE(ctl<MoodImage>("Image2")->hasPicture(), upperMarks[1] >= 0);
+        QCOMPARE(drawsAnything(ctl<MoodImage>("Image2")), upperMarks[1] >= 0);
         QCOMPARE(ctl<OutlineShape>("Shape1")->geometry(), QRect(273 - outlineWidth, 0, outlineWidth, 41));
         QCOMPARE(ctl<ProgressCyl>("progressbar1")->position(), progress);
 
