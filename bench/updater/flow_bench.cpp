@@ -5,7 +5,7 @@
 // usage: updater_flow_bench BASE_ADDRESS PROGRAM_FOLDER PUBLIC_KEY_BASE64
 // ("ver.v" is read from the current directory, as upgrade reads it.)
 
-#include "updater/UpdaterMessage.h"
+#include "doubles/ScriptedConversation.h"
 #include "updater/UpdaterWindow.h"
 
 #include <QApplication>
@@ -25,8 +25,10 @@ int main(int argc, char** argv)
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);
     QApplication app(argc, argv);
-    dayloom::updater::setMessageSinkForTests(
-        [](const QString& text) { std::printf("message: %s\n", text.toUtf8().constData()); });
+    auto* conversation = new dayloom::ScriptedConversation;
+    conversation->read(QStringLiteral("notice"),
+                       [](const QString& text) { std::printf("message: %s\n", text.toUtf8().constData()); });
+    dayloom::Conversation::setInstance(conversation);
     dayloom::UpdaterWindow window({QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]),
                                    QString::fromLocal8Bit(argv[2]) + QStringLiteral("/upgrade")});
     window.show();

@@ -3,7 +3,7 @@
 // the coming Wednesday and then runs on, so that bell times and reminders set
 // around that hour are in force on any day the benchmark runs, and the minute
 // boundaries the widget's countdown follows stay real.
-#include "widget/Clock.h"
+#include "platform/Clock.h"
 
 namespace {
 

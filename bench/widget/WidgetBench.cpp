@@ -3,7 +3,7 @@
 // changed. Runs on the display in DISPLAY, else on the offscreen platform.
 #include "data/MoodMarks.h"
 #include "doubles/FixedClock.h"
-#include "ui/ErrorReporter.h"
+#include "doubles/ScriptedConversation.h"
 #include "widget/WidgetWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -51,10 +51,12 @@ struct Fixture {
         writeFile(folder.filePath("smile.dat"), "0 1 2 3 4 5 6 7 8 9 10 11 0 1 2 3 4 5 6 7 8 9 10 11");
         writeFile(folder.filePath("urok.dat"), lessons);
         Clock::setInstance(clock);
-        ErrorReporter::setSinkForTests([](const QString& text) {
+        auto* conversation = new ScriptedConversation;
+        conversation->onReport = [](const QString& text) {
             std::fprintf(stderr, "refresh failed: %s\n", qPrintable(text));
             std::abort();
-        });
+        };
+        Conversation::setInstance(conversation);
         form = std::make_unique<WidgetWindow>(dayloom::DataFolder(folder.path()), marks);
         form->show();
         form->refresh();
@@ -64,7 +66,7 @@ struct Fixture {
     {
         form.reset();
         Clock::resetInstance();
-        ErrorReporter::setSinkForTests({});
+        Conversation::resetInstance();
     }
 };
 

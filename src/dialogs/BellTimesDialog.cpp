@@ -17,6 +17,7 @@
 #include "io/ErrorExplanation.h"
 #include "io/Errors.h"
 #include "io/FileLineError.h"
+#include "platform/Clock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -219,9 +220,7 @@ constexpr int kBelowDay = 50;
 
 BellTimesDialog::BellTimesDialog(const DataFolder& folder, QTimer* widgetTimer, std::function<void()> refresh,
                                  QWidget* parent)
-    : SkinnedDialog(narrowPanelLook(344 + kBelowDay), widgetTimer, std::move(refresh), parent)
-    , data_(folder)
-    , now_([] { return QDateTime::currentDateTime(); })
+    : SkinnedDialog(narrowPanelLook(344 + kBelowDay), widgetTimer, std::move(refresh), parent), data_(folder)
 {
     setObjectName(QStringLiteral("bellTimesDialog"));
     setWindowTitle(tr("Bell times"));
@@ -811,7 +810,7 @@ void BellTimesDialog::planBellTimes(SavePlan& plan, const StoredEdits::Stored& s
 void BellTimesDialog::planWeeks(SavePlan& plan) const
 {
     const QString weekFile = data_.file(SchoolYearFile::kName);
-    const QDate today = now_().date();
+    const QDate today = Clock::currentDateTime().date();
     if (plan.fromDialog(kWeeksField)) {
         // The week that is current now stays current, however the weeks go on.
         const int week = currentWeek(today);
@@ -907,7 +906,7 @@ void BellTimesDialog::exportCalendarTo(const QString& path)
     if (const QString problem = timesProblem(times); !problem.isEmpty())
         throw Error(tr("Calendar not written: %1.").arg(problem));
     const LessonTable lessons = LessonTable::read(data_.file(files::kLessons));
-    const QDateTime now = now_();
+    const QDateTime now = Clock::currentDateTime();
     CalendarExport(lessons, times)
         .write(path, now.date(), timetable::schoolYearIn(data_.path() + QLatin1Char('/'), now.date()),
                QTimeZone::systemTimeZone(), now);
@@ -919,7 +918,6 @@ void BellTimesDialog::editSchoolYear()
         // No parent: it stays open when this dialog closes, and asks at the
         // program's end like the others.
         schoolYear_ = std::make_unique<SchoolYearDialog>(data_);
-        schoolYear_->setClock(now_);
     }
     if (!schoolYear_->isVisible()) {
         schoolYear_->load();

@@ -11,7 +11,6 @@
 
 #include "data/BellTimes.h"
 
-#include <QDateTime>
 #include <array>
 #include <functional>
 
@@ -30,14 +29,9 @@ class BellTimesDialog : public SkinnedDialog {
     Q_OBJECT
 
 public:
-    using Now = std::function<QDateTime()>;
-
     // `folder` holds the files the dialog edits.
     BellTimesDialog(const DataFolder& folder, QTimer* widgetTimer, std::function<void()> refresh,
                     QWidget* parent = nullptr);
-
-    // The clock that says which week is this one; the system clock unless set.
-    void setClock(Now now) { now_ = std::move(now); }
 
     // Shows the files; a missing "zvonki.dat" shows the usual school times
     // with reminders off. A file that cannot be read is named in the dialog,
@@ -149,7 +143,6 @@ private:
     QPushButton* loadButton_ = nullptr;
     QPushButton* schoolYearButton_ = nullptr;
     std::unique_ptr<SchoolYearDialog> schoolYear_;
-    Now now_;
 };
 
 } // namespace dayloom

@@ -7,6 +7,8 @@
 #include "i18n/Translations.h"
 #include "io/ErrorExplanation.h"
 #include "io/Errors.h"
+#include "platform/Clock.h"
+#include "ui/Conversation.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -102,10 +104,7 @@ QListWidget* makeList(QWidget* parent, const QString& name, const QString& acces
 } // namespace
 
 SchoolYearDialog::SchoolYearDialog(const DataFolder& folder, QWidget* parent)
-    : QDialog(parent)
-    , data_(folder)
-    , folder_(folder.path() + QLatin1Char('/'))
-    , now_([] { return QDateTime::currentDateTime(); })
+    : QDialog(parent), data_(folder), folder_(folder.path() + QLatin1Char('/'))
 {
     setObjectName(QStringLiteral("schoolYearDialog"));
     setWindowTitle(tr("School year"));
@@ -211,10 +210,10 @@ SchoolYearDialog::SchoolYearDialog(const DataFolder& folder, QWidget* parent)
 
 void SchoolYearDialog::tell(const QString& text)
 {
-    if (say_)
-        say_(text);
-    else
-        QMessageBox::warning(this, windowTitle(), text);
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("schoolYearMessage"));
+    box.setDefaultButton(QMessageBox::Ok);
+    Conversation::instance().exec(box);
 }
 
 std::optional<QDate> SchoolYearDialog::dateIn(const TypedDateEdit* field, const QString& name)
@@ -229,7 +228,7 @@ std::optional<QDate> SchoolYearDialog::dateIn(const TypedDateEdit* field, const 
 
 void SchoolYearDialog::load()
 {
-    const QDate today = now_().date();
+    const QDate today = Clock::currentDateTime().date();
     for (TypedDateEdit* edit : {anchorDate_, holidayFrom_, holidayTo_, makeUpDate_})
         edit->setDate(today);
     followedFrom_ = today;
@@ -417,7 +416,7 @@ void SchoolYearDialog::reject()
 QByteArray SchoolYearDialog::storedBytes() const
 {
     try {
-        return SchoolYearFile::bytes(timetable::schoolYearIn(folder_, now_().date()));
+        return SchoolYearFile::bytes(timetable::schoolYearIn(folder_, Clock::currentDateTime().date()));
     } catch (const Error& e) {
         return QByteArrayLiteral("unreadable: ") + e.text().toUtf8();
     }

@@ -10,9 +10,7 @@
 #include "data/SchoolYear.h"
 #include "dialogs/UnsavedChanges.h"
 
-#include <QDateTime>
 #include <QDialog>
-#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -28,12 +26,8 @@ class SchoolYearDialog : public QDialog, public EditsHolder {
     Q_OBJECT
 
 public:
-    using Now = std::function<QDateTime()>;
-
     // `folder` holds the school year's file.
     explicit SchoolYearDialog(const DataFolder& folder, QWidget* parent = nullptr);
-
-    void setClock(Now now) { now_ = std::move(now); }
 
     // Reads the file (or, without one, starts from this week by the week
     // stored in the options).
@@ -50,16 +44,14 @@ public:
     // The year as the dialog shows it.
     const SchoolYear& year() const { return year_; }
 
-    // Where messages go; a message box unless a test sets it.
-    using Say = std::function<void(const QString&)>;
-    void setMessageSink(Say say) { say_ = std::move(say); }
-
 private:
     void addAnchor();
     void addHolidays();
     void addMakeUpDay();
     void removeSelected(QListWidget* list);
     void showYear();
+    // A warning box over the dialog (object name "schoolYearMessage"),
+    // through the conversation (ui/Conversation.h).
     void tell(const QString& text);
     // The date typed in `field`, or nothing (and a message naming it, by
     // `name`) when it reads as no date.
@@ -67,8 +59,6 @@ private:
 
     DataFolder data_;
     QString folder_; // data_'s path with a trailing '/'
-    Now now_;
-    Say say_;
     SchoolYear year_;
     QByteArray storedBytes() const; // the file's year as the writer would write it
     bool loaded_ = false;

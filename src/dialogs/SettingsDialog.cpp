@@ -11,6 +11,7 @@
 #include "dialogs/UpDownArrows.h"
 #include "io/Errors.h"
 #include "io/ValueReader.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "ui/Colors.h"
 #include "ui/ErrorReporter.h"
@@ -319,7 +320,8 @@ StoredEdits::Stored SettingsDialog::storedFields() const
     if (QFileInfo::exists(data_.file(SchoolYearFile::kName))) {
         const std::optional<SchoolYear> anchor = readableAnchor(data_);
         f[at(OptionField::WeekParity)] =
-            anchor ? std::optional<QString>(QString::number(anchor->weekOn(now_().date()))) : std::nullopt;
+            anchor ? std::optional<QString>(QString::number(anchor->weekOn(Clock::currentDateTime().date())))
+                   : std::nullopt;
     }
     return f;
 }
@@ -413,7 +415,7 @@ void SettingsDialog::load()
     });
     // Last, so a malformed week file hides nothing else from the student.
     if (const auto anchor = SchoolYearFile::read(data_.file(SchoolYearFile::kName)))
-        weekGroup_->setItemIndex(anchor->weekOn(now_().date()));
+        weekGroup_->setItemIndex(anchor->weekOn(Clock::currentDateTime().date()));
 }
 
 Options SettingsDialog::optionsToSave(const StoredEdits::Merged& merged, bool weekFromDate) const
@@ -478,7 +480,7 @@ void SettingsDialog::save()
         writePosition(change, x, y);
     // The week chosen here is this week's from now on, also in the weeks that follow.
     if (weekFromDate && fromDialog(week))
-        SchoolYearFile::write(change, WeekAnchor(now_().date(), weekGroup_->itemIndex()));
+        SchoolYearFile::write(change, WeekAnchor(Clock::currentDateTime().date(), weekGroup_->itemIndex()));
     change.commit();
 
     // The dialog now shows what the files hold.

@@ -11,7 +11,6 @@
 #include "dialogs/StoredEdits.h"
 
 #include <QColor>
-#include <QDateTime>
 #include <QHash>
 #include <array>
 
@@ -32,10 +31,6 @@ public:
     // `folder` holds the files the dialog edits.
     SettingsDialog(const DataFolder& folder, QTimer* widgetTimer, std::function<void()> refresh,
                    QWidget* parent = nullptr);
-
-    using Now = std::function<QDateTime()>;
-    // The clock that says which week is this one; the system clock unless set.
-    void setClock(Now now) { now_ = std::move(now); }
 
     // The stored value of each colour (in the order of kColourFields), kept exactly as loaded or chosen.
     qint32 colourValue(int i) const { return colourValues_[size_t(i)]; }
@@ -72,7 +67,6 @@ private:
     QScrollBar* opacityBar_ = nullptr;
     RadioGroup* weekendGroup_ = nullptr;
     RadioGroup* weekGroup_ = nullptr;
-    Now now_ = [] { return QDateTime::currentDateTime(); };
     QLabel* intervalCaption_ = nullptr;
     QLineEdit* intervalEdit_ = nullptr;
     QLabel* secondsCaption_ = nullptr;

@@ -4,6 +4,8 @@
 #include "exchange/CsesModule.h"
 #include "io/ErrorExplanation.h"
 #include "io/Errors.h"
+#include "platform/Clock.h"
+#include "ui/Conversation.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -45,38 +47,30 @@ QString TimetableExchange::calendarFilter()
 }
 
 TimetableExchange::TimetableExchange(QWidget* parent, const DataFolder& folder)
-    : parent_(parent)
-    , data_(folder)
-    , folder_(folder.path() + QLatin1Char('/'))
-    , now_([] { return QDateTime::currentDateTime(); })
+    : parent_(parent), data_(folder), folder_(folder.path() + QLatin1Char('/'))
 {
 }
 
 bool TimetableExchange::ask(const QString& question)
 {
-    if (talk_.ask)
-        return talk_.ask(question);
-    return QMessageBox::question(parent_, tr("Import timetable"), question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-           == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, tr("Import timetable"), question, QMessageBox::Yes | QMessageBox::No,
+                    parent_);
+    box.setObjectName(QStringLiteral("timetableQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    return Conversation::instance().exec(box) == QMessageBox::Yes;
 }
 
 void TimetableExchange::tell(const QString& text, Outcome outcome)
 {
-    if (talk_.tell)
-        talk_.tell(text);
-    else if (outcome == Outcome::Failed)
-        QMessageBox::warning(parent_, tr("Timetable"), text);
-    else
-        QMessageBox::information(parent_, tr("Timetable"), text);
+    QMessageBox box(outcome == Outcome::Failed ? QMessageBox::Warning : QMessageBox::Information, tr("Timetable"), text,
+                    QMessageBox::Ok, parent_);
+    box.setObjectName(QStringLiteral("timetableMessage"));
+    box.setDefaultButton(QMessageBox::Ok);
+    Conversation::instance().exec(box);
 }
 
 bool TimetableExchange::choose(const QString& question, const QString& option, bool& chosen)
 {
-    if (talk_.choose)
-        return talk_.choose(question, option, chosen);
-    if (talk_.ask)
-        return talk_.ask(question);
     QMessageBox box(QMessageBox::Question, tr("Import timetable"), question, QMessageBox::Yes | QMessageBox::No,
                     parent_);
     box.setObjectName(QStringLiteral("importQuestion"));
@@ -86,7 +80,7 @@ bool TimetableExchange::choose(const QString& question, const QString& option, b
     tick->setObjectName(QStringLiteral("clearOtherDays"));
     tick->setChecked(chosen);
     box.setCheckBox(tick);
-    const bool yes = box.exec() == QMessageBox::Yes;
+    const bool yes = Conversation::instance().exec(box) == QMessageBox::Yes;
     chosen = tick->isChecked();
     return yes;
 }
@@ -217,7 +211,8 @@ bool TimetableExchange::exportFile(const QString& file, int csesVersion)
 {
     try {
         if (file.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive))
-            timetable::exportIcs(folder_, file, timetable::bellTimesIn(folder_), now_(), QTimeZone::systemTimeZone());
+            timetable::exportIcs(folder_, file, timetable::bellTimesIn(folder_), Clock::currentDateTime(),
+                                 QTimeZone::systemTimeZone());
         else
             timetable::exportCses(folder_, file, csesVersion);
         return true;

@@ -1,17 +1,18 @@
 #pragma once
 // The lesson editor's "Import…" and "Export…": a CSES timetable in, the
 // timetable out as CSES or as a calendar, with the code dayloom-timetable
-// runs, on the files of the program folder.
+// runs, on the files of the program folder. Its questions and messages are
+// boxes on the parent, through the conversation (ui/Conversation.h), named
+// "timetableQuestion" (yes or no), "importQuestion" (the import, with one
+// option to tick) and "timetableMessage".
 
 #include "data/DataFolder.h"
 #include "exchange/Cses.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 class QWidget;
@@ -22,15 +23,6 @@ class TimetableExchange {
     Q_DECLARE_TR_FUNCTIONS(dayloom::TimetableExchange)
 
 public:
-    // Questions and messages; boxes on `parent` unless a test sets them.
-    struct Talk {
-        std::function<bool(const QString& question)> ask;
-        std::function<void(const QString& text)> tell;
-        // A question with one option to tick (`chosen` in, the answer out);
-        // without it `ask` answers and the option stays as it was.
-        std::function<bool(const QString& question, const QString& option, bool& chosen)> choose;
-    };
-
     // What an import puts into the lesson editor, which "save" writes.
     struct Imported {
         Cses::Import timetable;
@@ -44,8 +36,6 @@ public:
 
     // `folder` holds the timetable's files.
     TimetableExchange(QWidget* parent, const DataFolder& folder);
-    void setTalkForTests(Talk talk) { talk_ = std::move(talk); }
-    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
     // Asks for a file, then reads it as importFile() does.
     std::optional<Imported> importChosen(const ShownDays& shown);
@@ -70,6 +60,7 @@ private:
     static QString calendarFilter();
 
     bool ask(const QString& question);
+    // A question with one option to tick (`chosen` in, the answer out).
     bool choose(const QString& question, const QString& option, bool& chosen);
     // What the file changes in the editor and in the bell times, for the question.
     QString changesOf(const Cses::Import& imported, const ShownDays& shown) const;
@@ -80,8 +71,6 @@ private:
     QWidget* parent_;
     DataFolder data_;
     QString folder_; // data_'s path with a trailing '/'
-    Talk talk_;
-    std::function<QDateTime()> now_;
 };
 
 } // namespace dayloom

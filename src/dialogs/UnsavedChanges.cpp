@@ -1,5 +1,7 @@
 #include "dialogs/UnsavedChanges.h"
 
+#include "ui/Conversation.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,12 +17,6 @@ namespace dayloom {
 
 namespace {
 
-std::function<SaveChoice(const QString&)>& answerForTests()
-{
-    static std::function<SaveChoice(const QString&)> answer;
-    return answer;
-}
-
 EditsHolder* holderOf(QWidget* w)
 {
     return dynamic_cast<EditsHolder*>(w);
@@ -28,15 +24,8 @@ EditsHolder* holderOf(QWidget* w)
 
 } // namespace
 
-void setSaveQuestionForTests(std::function<SaveChoice(const QString& dialogTitle)> answer)
-{
-    answerForTests() = std::move(answer);
-}
-
 SaveChoice askToSave(QWidget* dialog, bool quitting)
 {
-    if (const auto& answer = answerForTests())
-        return answer(dialog->windowTitle());
     const QString text =
         quitting
             ? QCoreApplication::translate("dayloom::UnsavedChanges",
@@ -45,6 +34,7 @@ SaveChoice askToSave(QWidget* dialog, bool quitting)
                                           "The window \u201c%1\u201d has unsaved changes. Save them before closing?");
     const auto box = std::make_unique<QMessageBox>(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
                                                    text.arg(dialog->windowTitle()), QMessageBox::NoButton, dialog);
+    box->setObjectName(QStringLiteral("saveQuestion"));
     box->setTextFormat(Qt::PlainText);
     QPushButton* save =
         box->addButton(QCoreApplication::translate("dayloom::UnsavedChanges", "Save"), QMessageBox::AcceptRole);
@@ -55,7 +45,7 @@ SaveChoice askToSave(QWidget* dialog, bool quitting)
     box->setDefaultButton(save);
     box->setEscapeButton(back);
     box->setWindowModality(Qt::ApplicationModal);
-    box->exec();
+    Conversation::instance().exec(*box);
     if (box->clickedButton() == save)
         return SaveChoice::Save;
     if (box->clickedButton() == discard)

@@ -29,16 +29,13 @@ enum class SaveChoice { Save, Discard, GoBack };
 
 // The question for one window, in a modal box over it: "Save", "Don't save",
 // "Cancel" (back to the window). `quitting`: asked for the program's end,
-// else for the window's own close.
+// else for the window's own close. The box's object name is "saveQuestion";
+// it is asked through the conversation (ui/Conversation.h).
 SaveChoice askToSave(QWidget* dialog, bool quitting);
 inline SaveChoice askToSaveBeforeQuit(QWidget* dialog)
 {
     return askToSave(dialog, true);
 }
-
-// Tests answer in the student's place; the answer gets the dialog's title.
-// An empty function restores the box.
-void setSaveQuestionForTests(std::function<SaveChoice(const QString& dialogTitle)> answer);
 
 // The guard for one window about to close: true when it may (nothing
 // unsaved, saved now, or the student drops the edits); false when the

@@ -21,6 +21,8 @@ UpDownArrows::UpDownArrows(Qt::Orientation orientation, QLineEdit* buddy, int mi
     const bool horizontal = orientation == Qt::Horizontal;
     up_->setArrowType(horizontal ? Qt::RightArrow : Qt::UpArrow);
     down_->setArrowType(horizontal ? Qt::LeftArrow : Qt::DownArrow);
+    up_->setObjectName(QStringLiteral("increase"));
+    down_->setObjectName(QStringLiteral("decrease"));
     up_->setAccessibleName(tr("Increase"));
     down_->setAccessibleName(tr("Decrease"));
     for (QToolButton* b : {up_, down_}) {

@@ -1,7 +1,8 @@
 #pragma once
 // Up-down arrows bound to a one-line edit: each press steps the number shown
 // in the edit by one within a range and writes it back as plain digits. The
-// Up and Down keys pressed in the edit step it too.
+// Up and Down keys pressed in the edit step it too. The arrows' object names
+// are "increase" and "decrease".
 
 #include <QWidget>
 
@@ -19,8 +20,6 @@ public:
     // +1 or -1.
     void step(int direction);
     void setRange(int minimum, int maximum);
-    QToolButton* increaseButton() const { return up_; }
-    QToolButton* decreaseButton() const { return down_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "data/DataFiles.h"
 #include "exchange/SubscriptionFile.h"
+#include "platform/Clock.h"
 #include "platform/WallClockTimer.h"
 
 #include <QCoreApplication>
@@ -11,16 +12,15 @@
 
 namespace dayloom {
 
-SubscriptionChecker::SubscriptionChecker(const DataFolder& folder, QString tool, std::function<QDateTime()> now,
-                                         QObject* parent)
-    : QObject(parent), folder_(folder), tool_(std::move(tool)), now_(std::move(now)), timer_(new WallClockTimer(this))
+SubscriptionChecker::SubscriptionChecker(const DataFolder& folder, QString tool, QObject* parent)
+    : QObject(parent), folder_(folder), tool_(std::move(tool)), timer_(new WallClockTimer(this))
 {
     connect(timer_, &WallClockTimer::timeout, this, [this] {
         // A clock set while armed fires early: only a due deadline checks.
-        if (now_() >= timer_->deadline())
+        if (Clock::currentDateTime() >= timer_->deadline())
             checkNow();
         else
-            timer_->start(timer_->deadline(), now_());
+            timer_->start(timer_->deadline(), Clock::currentDateTime());
     });
 }
 
@@ -51,7 +51,7 @@ void SubscriptionChecker::checkNow()
         timer_->stop();
         return;
     }
-    const QDateTime now = now_();
+    const QDateTime now = Clock::currentDateTime();
     timer_->start(now.addSecs(kIntervalHours * 3600), now);
     if (!QFileInfo(tool_).isExecutable()) {
         qWarning("Dayloom: the class timetable cannot be checked without %s", qPrintable(tool_));

@@ -30,9 +30,9 @@ public:
     // A run longer than this is ended (its download gives up well before).
     static constexpr int kRunLimitMs = 3 * 60 * 1000;
 
-    // `tool` is the path of dayloom-timetable; `now` the clock (the widget's).
-    SubscriptionChecker(const DataFolder& folder, QString tool, std::function<QDateTime()> now,
-                        QObject* parent = nullptr);
+    // `tool` is the path of dayloom-timetable. The time is the widget's
+    // clock (platform/Clock.h).
+    SubscriptionChecker(const DataFolder& folder, QString tool, QObject* parent = nullptr);
     ~SubscriptionChecker() override;
 
     // A check now, unless one runs or the folder follows nothing; the next
@@ -61,7 +61,6 @@ private:
 
     DataFolder folder_;
     QString tool_;
-    std::function<QDateTime()> now_;
     WallClockTimer* timer_ = nullptr;
     QProcess* process_ = nullptr;
     QString stampBefore_;

@@ -1,7 +1,8 @@
 #pragma once
 // The one place that shows failures to the user. A handler runs its body
 // through guarded(); the exception that ends it is shown in a message box
-// captioned with the application's display name (MessageBox::Kind::Error).
+// captioned with the application's display name (MessageBox::Kind::Error),
+// through the conversation (ui/Conversation.h).
 //
 // The box never runs inside the handler that failed: it opens once control is
 // back in the event loop and does not block, so timers go on firing and the
@@ -10,7 +11,7 @@
 // reaches the student, and one that says what the box says already adds
 // nothing (a failure that repeats on every refresh or repaint must not pile
 // up). A note (a save that succeeded, with something to say) shows the
-// information icon; the red one is for failures.
+// information icon; the red one is for failures (ui/ReportBox.h).
 
 #include <QString>
 #include <functional>
@@ -20,15 +21,10 @@ namespace dayloom {
 
 class ErrorReporter {
 public:
-    using Sink = std::function<void(const QString& text)>;
-
     static void report(const QString& text);
     static void inform(const QString& text);
+    // Whether a report is being shown or the box is about to open.
     static bool boxOpen();
-
-    // Tests replace the message box with a sink, called at once; an empty
-    // sink restores the box. The same as MessageBox's sink for errors.
-    static void setSinkForTests(Sink sink);
 };
 
 // Runs f; shows the exception that ended it, if any.

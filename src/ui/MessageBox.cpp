@@ -1,5 +1,7 @@
 #include "ui/MessageBox.h"
 
+#include "ui/Conversation.h"
+
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -10,13 +12,6 @@
 
 namespace dayloom {
 namespace {
-
-MessageBox::Sink& sink(MessageBox::Kind kind)
-{
-    static MessageBox::Sink error;
-    static MessageBox::Sink notice;
-    return kind == MessageBox::Kind::Error ? error : notice;
-}
 
 // Room the window manager's title bar takes besides the caption: window icon,
 // the three buttons and the margins, with some to spare for larger themes.
@@ -74,22 +69,9 @@ void MessageBox::setReportIcon(QMessageBox* box, QMessageBox::Icon icon)
 
 void MessageBox::exec(const QString& text)
 {
-    if (const Sink& s = sink(Kind::Notice)) {
-        s(text);
-        return;
-    }
     const std::unique_ptr<QMessageBox> box(make(Kind::Notice, text));
-    box->exec();
-}
-
-void MessageBox::setSinkForTests(Kind kind, Sink s)
-{
-    sink(kind) = std::move(s);
-}
-
-const MessageBox::Sink& MessageBox::sinkForTests(Kind kind)
-{
-    return sink(kind);
+    box->setObjectName(QStringLiteral("notice"));
+    Conversation::instance().exec(*box);
 }
 
 } // namespace dayloom

@@ -11,11 +11,6 @@ void showMessage(const QString& text)
     MessageBox::exec(text);
 }
 
-void setMessageSinkForTests(MessageSink sink)
-{
-    MessageBox::setSinkForTests(MessageBox::Kind::Notice, std::move(sink));
-}
-
 QString transferFailureText(DownloadWorker::Failure failure, long httpStatus, const QString& file)
 {
     using F = DownloadWorker::Failure;

@@ -1,7 +1,8 @@
 #pragma once
 // Every message the updater gives the user: a notice box (ui/MessageBox.h),
 // modal, centred on the screen, captioned with the application title, with one
-// OK button. The step that shows it waits until the box is closed. Texts are
+// OK button, shown through the conversation (ui/Conversation.h). The step that
+// shows it waits until the box is closed. Texts are
 // shown as they are, never as markup: some come from the server or from an
 // archive.
 //
@@ -14,16 +15,9 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace dayloom::updater {
 
 void showMessage(const QString& text);
-
-// Tests replace the box with a sink; an empty sink restores the box. The
-// same as MessageBox's sink for notices.
-using MessageSink = std::function<void(const QString& text)>;
-void setMessageSinkForTests(MessageSink sink);
 
 // For the verdict line under the versions: a few words.
 // file: the name of the file the transfer was to write, said when the

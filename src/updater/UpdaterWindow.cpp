@@ -7,6 +7,7 @@
 #include "io/Errors.h"
 #include "io/RegularFile.h"
 #include "io/TextCodec.h"
+#include "platform/Clock.h"
 #include "ui/ColorKey.h"
 #include "ui/ErrorReporter.h"
 #include "ui/LabelButton.h"
@@ -432,7 +433,8 @@ void UpdaterWindow::showUnpackProgress(int done, int total)
 
 bool UpdaterWindow::releasePolicy(release::Policy* policy, QString* refusal) const
 {
-    policy->now = clock_();
+    // What decides whether a release has expired.
+    policy->now = Clock::currentDateTime().toUTC();
     // A pipe or a device in place of the record must not hold the window
     // (a link to a regular file is fine): anything else counts as damaged.
     OpenFailure failure;

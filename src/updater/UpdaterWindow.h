@@ -57,7 +57,6 @@ public:
     // The close picture: fades the window out and closes it.
     void fadeOutAndClose();
 
-    const QByteArray& installedVersion() const { return installedVersion_; }
     // The folder of the program file; ends in "/".
     const QString& programFolder() const { return programFolder_; }
     // A check recommended an update: the next press fetches and installs it.
@@ -86,9 +85,6 @@ public:
     // Both transfers at once.
     void setTransferTimeouts(long connectSeconds, long lowSpeedSeconds);
 
-    // The clock that decides whether a release has expired; tests set their own.
-    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -115,7 +111,6 @@ private:
 
     Settings settings_;
     TransferLimits limits_ = defaultLimits();
-    std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTimeUtc(); };
 
     QByteArray installedVersion_;
     QString programFolder_;

@@ -1,11 +1,12 @@
 #include "widget/LessonReminders.h"
 
+#include "platform/Clock.h"
+
 #include <utility>
 
 namespace dayloom {
 
-LessonReminders::LessonReminders(Send send, Now now, QObject* parent)
-    : QObject(parent), send_(std::move(send)), now_(std::move(now))
+LessonReminders::LessonReminders(Send send, QObject* parent) : QObject(parent), send_(std::move(send))
 {
     connect(&timer_, &WallClockTimer::timeout, this, &LessonReminders::check);
 }
@@ -18,7 +19,7 @@ void LessonReminders::setSchedule(const BellSchedule& schedule)
 
 void LessonReminders::check()
 {
-    const QDateTime now = now_();
+    const QDateTime now = Clock::currentDateTime();
     for (const Reminder& r : planner_.takeDue(schedule_, now))
         send_(r);
     arm(now);

@@ -20,9 +20,9 @@ class LessonReminders : public QObject {
 
 public:
     using Send = std::function<void(const Reminder&)>;
-    using Now = std::function<QDateTime()>;
 
-    LessonReminders(Send send, Now now, QObject* parent = nullptr);
+    // The time is the widget's clock (platform/Clock.h).
+    explicit LessonReminders(Send send, QObject* parent = nullptr);
 
     // The schedule to follow (the widget passes today's after each refresh);
     // sends what is due already and arms the timer for the next reminder.
@@ -39,7 +39,6 @@ private:
     void arm(const QDateTime& now);
 
     Send send_;
-    Now now_;
     BellSchedule schedule_;
     ReminderPlanner planner_;
     WallClockTimer timer_;

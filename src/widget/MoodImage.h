@@ -16,7 +16,6 @@ public:
     // mark names the picture (kNone: no picture); returns whether anything visible changed.
     bool setPicture(int mark, const QPixmap& picture);
     int mark() const { return mark_; }
-    bool hasPicture() const { return !picture_.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

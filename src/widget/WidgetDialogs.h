@@ -19,7 +19,6 @@
 #include "dialogs/MoodEditor.h"
 #include "dialogs/SettingsDialog.h"
 #include "dialogs/UnsavedChanges.h"
-#include "widget/Clock.h"
 #include "widget/WidgetCommands.h"
 
 #include <QList>
@@ -49,9 +48,7 @@ protected:
         switch (kind) {
         case DialogKind::Settings:
             return once(settings_, host, [this, &host] {
-                auto d = std::make_unique<SettingsDialog>(folder_, host.refreshTimer, host.refresh);
-                d->setClock(Clock::currentDateTime); // the week from the date follows the widget's clock
-                return d;
+                return std::make_unique<SettingsDialog>(folder_, host.refreshTimer, host.refresh);
             });
         case DialogKind::About: return once(about_, host, [] { return std::make_unique<AboutBox>(); });
         case DialogKind::MoodEditor:
@@ -73,9 +70,7 @@ protected:
             return history_.get();
         case DialogKind::BellTimes:
             return once(bellTimes_, host, [this, &host] {
-                auto d = std::make_unique<BellTimesDialog>(folder_, host.refreshTimer, host.refresh);
-                d->setClock(Clock::currentDateTime);
-                return d;
+                return std::make_unique<BellTimesDialog>(folder_, host.refreshTimer, host.refresh);
             });
         }
         return nullptr;

@@ -8,7 +8,6 @@
 // free of the notification service.
 
 #include "platform/DesktopNotifier.h"
-#include "widget/Clock.h"
 #include "widget/LessonReminders.h"
 #include "widget/WidgetWindow.h"
 
@@ -18,7 +17,7 @@ class WidgetReminders {
 public:
     // Both must outlive this.
     WidgetReminders(WidgetWindow& widget, DesktopNotifier& notifier)
-        : reminders_([&notifier](const Reminder& r) { notifier.notify(r.summary(), r.body()); }, Clock::currentDateTime)
+        : reminders_([&notifier](const Reminder& r) { notifier.notify(r.summary(), r.body()); })
     {
         QObject::connect(&widget, &WidgetWindow::bellScheduleChanged, &reminders_,
                          [this](const std::optional<BellSchedule>& schedule) {

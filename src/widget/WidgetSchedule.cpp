@@ -1,8 +1,8 @@
 #include "widget/WidgetSchedule.h"
 
+#include "platform/Clock.h"
 #include "platform/WallClockTimer.h"
 #include "ui/ErrorReporter.h"
-#include "widget/Clock.h"
 #include "widget/WidgetCommands.h"
 #include "widget/WidgetPlacement.h"
 #include "widget/WidgetView.h"

@@ -4,6 +4,7 @@
 #include "data/DataFiles.h"
 #include "io/AtomicFile.h"
 #include "io/RegularFile.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "ui/ErrorReporter.h"
 #include "version.h"

@@ -117,8 +117,7 @@ int main(int argc, char* argv[])
 
     // The class timetable the student follows, checked a moment after the
     // start, every few hours and at "Refresh now".
-    dayloom::SubscriptionChecker subscription(folder, dayloom::SubscriptionChecker::toolBesideProgram(),
-                                              dayloom::Clock::currentDateTime);
+    dayloom::SubscriptionChecker subscription(folder, dayloom::SubscriptionChecker::toolBesideProgram());
     QObject::connect(&subscription, &dayloom::SubscriptionChecker::news, &notifier, &dayloom::DesktopNotifier::notify);
     QObject::connect(&subscription, &dayloom::SubscriptionChecker::checked, &widget, [&widget](bool changed) {
         if (!changed)

@@ -176,7 +176,7 @@ private slots:
                                              "10:55 11:40\nremind 5\n");
         writeFile("nedelya.dat", unreadable ? "not a week\r\n" : "2026-12-14 0\r\n");
         BellTimesDialog dialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
-        dialog.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(10, 0)); });
+        setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
         QVERIFY(open(&dialog));
 
         auto* note = control<QLabel>(&dialog, "problemLabel");
@@ -286,8 +286,8 @@ private slots:
                                      : "2026-09-07 0\r\nkanikuly 2026-10-26 2026-11-01\r\nperenos 2026-11-07 5\r\n");
         SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
         QStringList said;
-        dialog.setMessageSink([&said](const QString& text) { said.append(text); });
-        dialog.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); });
+        conversation->read(QStringLiteral("schoolYearMessage"), [&said](const QString& text) { said.append(text); });
+        setNow(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
         dialog.load();
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

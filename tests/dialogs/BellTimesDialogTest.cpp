@@ -52,7 +52,7 @@ private slots:
         startWidgetTimer();
         dialog = std::make_unique<BellTimesDialog>(dayloom::DataFolder(QDir::currentPath()), &widgetTimer,
                                                    [this] { ++refreshes; });
-        dialog->setClock([this] { return now; });
+        setNow(now);
     }
     void cleanup()
     {
@@ -169,7 +169,7 @@ private slots:
         QTest::keyClick(start(1), Qt::Key_Return);
         QTest::keyClick(start(1), Qt::Key_Return, Qt::ShiftModifier);
         int asked = 0;
-        setSaveQuestionForTests([&asked](const QString&) {
+        answerSaveQuestion([&asked](const QString&) {
             ++asked;
             return SaveChoice::GoBack;
         });
@@ -324,7 +324,7 @@ private slots:
     void switchingAlternateWeeksOffKeepsTheCurrentWeek()
     {
         // Monday 21 December, the week after a first week: the second.
-        dialog->setClock([] { return QDateTime(QDate(2026, 12, 21), QTime(8, 0)); });
+        setNow(QDateTime(QDate(2026, 12, 21), QTime(8, 0)));
         writeFile("opt.dat", "1 2 3 4 5 6 100 0 255 0 1"); // still says the first
         writeFile("zvonki.dat", kBells);
         writeFile("nedelya.dat", "2026-12-14 0\r\n");

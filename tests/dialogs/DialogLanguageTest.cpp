@@ -357,7 +357,9 @@ private slots:
 
         TimetableExchange exchange(nullptr, dayloom::DataFolder(QDir::currentPath()));
         QStringList told;
-        exchange.setTalkForTests({[](const QString&) { return true; }, [&told](const QString& t) { told << t; }});
+        conversation->answer(QStringLiteral("timetableQuestion"), clickYes);
+        conversation->answer(QStringLiteral("importQuestion"), clickYes);
+        conversation->read(QStringLiteral("timetableMessage"), [&told](const QString& t) { told << t; });
         QVERIFY(!exchange.importFile(path("none.yaml"), {}));
         QCOMPARE(told.size(), 1);
         QVERIFY2(told[0].startsWith(expected[2]) && told[0].size() > expected[2].size(), qPrintable(told[0]));
@@ -366,7 +368,7 @@ private slots:
         QVERIFY(open(&about));
         QString question;
         QStringList buttons;
-        setSaveQuestionForTests({}); // the question box itself
+        answerSaveQuestion({}); // the question box itself
         answerModal<QMessageBox>([&](QMessageBox* box) {
             question = box->text();
             for (QAbstractButton* b : box->buttons())

@@ -4,6 +4,8 @@
 // shown, and small file helpers.
 
 #include "dialogs/UnsavedChanges.h"
+#include "doubles/FixedClock.h"
+#include "doubles/ScriptedConversation.h"
 #include "ui/ErrorReporter.h"
 
 #include <QApplication>
@@ -53,15 +55,51 @@ protected:
         QVERIFY(QDir::setCurrent(folder_->path()));
         qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
         errors.clear();
-        dayloom::ErrorReporter::setSinkForTests([this](const QString& text) { errors.append(text); });
+        conversation = new dayloom::ScriptedConversation;
+        conversation->onReport = [this](const QString& text) { errors.append(text); };
+        dayloom::Conversation::setInstance(conversation);
         dropEditsOnClose();
     }
 
+    // Questions and messages of the dialogs, answered in the student's place
+    // (owned by Conversation).
+    dayloom::ScriptedConversation* conversation = nullptr;
+
+    // The unsaved-changes question, answered by `answer` (which gets the
+    // window's title); an empty one shows the question box.
+    void answerSaveQuestion(std::function<dayloom::SaveChoice(const QString& windowTitle)> answer)
+    {
+        if (!answer) {
+            conversation->answer(QStringLiteral("saveQuestion"), {});
+            return;
+        }
+        conversation->answer(QStringLiteral("saveQuestion"), [answer](QMessageBox& box) {
+            return dayloom::ScriptedConversation::button(box, roleOf(answer(box.parentWidget()->windowTitle())));
+        });
+    }
+
+    // The button that gives the choice: "Save", "Don't save" or "Cancel".
+    static QMessageBox::ButtonRole roleOf(dayloom::SaveChoice choice)
+    {
+        switch (choice) {
+        case dayloom::SaveChoice::Save: return QMessageBox::AcceptRole;
+        case dayloom::SaveChoice::Discard: return QMessageBox::DestructiveRole;
+        case dayloom::SaveChoice::GoBack: return QMessageBox::RejectRole;
+        }
+        return QMessageBox::RejectRole;
+    }
+
+    // The time the dialogs read (which week is this one) until the test ends.
+    static void setNow(const QDateTime& now) { dayloom::Clock::setInstance(new dayloom::FixedClock(now)); }
+
+    // "Yes" to a question box.
+    static QAbstractButton* clickYes(QMessageBox& box) { return box.button(QMessageBox::Yes); }
+
     // A close with unsaved edits asks; unless a test answers otherwise, the
     // student drops them (no question box stops the run).
-    static void dropEditsOnClose()
+    void dropEditsOnClose()
     {
-        dayloom::setSaveQuestionForTests([](const QString&) { return dayloom::SaveChoice::Discard; });
+        answerSaveQuestion([](const QString&) { return dayloom::SaveChoice::Discard; });
     }
 
     // A running refresh timer as the widget has it, for dialogs that pause
@@ -78,8 +116,9 @@ protected:
 
     void tearDownFolder()
     {
-        dayloom::ErrorReporter::setSinkForTests({});
-        dayloom::setSaveQuestionForTests({});
+        dayloom::Conversation::resetInstance();
+        conversation = nullptr;
+        dayloom::Clock::resetInstance();
         QDir::setCurrent(previous_);
         folder_.reset();
     }

@@ -188,7 +188,7 @@ private slots:
                                                                     : "Алгебра\nстарое\nстарое\nстарое");
 
         QStringList asked;
-        setSaveQuestionForTests([&](const QString& title) {
+        answerSaveQuestion([&](const QString& title) {
             asked << title;
             if (answer.startsWith("save"))
                 return SaveChoice::Save;

@@ -102,7 +102,7 @@ private slots:
         // An edit not saved: Escape asks, and going back keeps it.
         QTest::keyClicks(dialog->memo(1), "Math");
         QStringList asked;
-        setSaveQuestionForTests([&asked](const QString& title) {
+        answerSaveQuestion([&asked](const QString& title) {
             asked << title;
             return SaveChoice::GoBack;
         });

@@ -15,6 +15,7 @@
 
 #include "common/TestFiles.h"
 
+#include <QCheckBox>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,7 +96,7 @@ private slots:
         const QByteArray before = readFile(folder().file(file));
         if (dialog == "settings") {
             SettingsDialog d(folder(), &widgetTimer, [] {});
-            d.setClock([this] { return now_; });
+            setNow(now_);
             QVERIFY(open(&d));
             control<QLineEdit>(&d, "Edit3")->setText("30");
             QVERIFY(d.saveChanges());
@@ -110,13 +111,13 @@ private slots:
             QVERIFY(d.saveChanges());
         } else if (dialog == "bells") {
             BellTimesDialog d(folder(), &widgetTimer, [] {});
-            d.setClock([this] { return now_; });
+            setNow(now_);
             QVERIFY(open(&d));
             QVERIFY(d.saveChanges());
         } else {
             SchoolYearDialog d(folder());
-            d.setClock([this] { return now_; });
-            d.setMessageSink([this](const QString& text) { errors << text; });
+            setNow(now_);
+            conversation->read(QStringLiteral("schoolYearMessage"), [this](const QString& text) { errors << text; });
             d.load();
             control<QPushButton>(&d, "saveButton")->click();
         }
@@ -160,11 +161,12 @@ private slots:
 
         QString question;
         TimetableExchange exchange(&editor, folder());
-        exchange.setTalkForTests({[](const QString&) { return true; }, [](const QString&) {},
-                                  [&question](const QString& q, const QString&, bool&) {
-                                      question = q;
-                                      return true;
-                                  }});
+        conversation->answer(QStringLiteral("timetableQuestion"), clickYes);
+        conversation->read(QStringLiteral("timetableMessage"), [](const QString&) {});
+        conversation->answer(QStringLiteral("importQuestion"), [&question](QMessageBox& box) {
+            question = box.text();
+            return clickYes(box);
+        });
         const auto imported = exchange.importFile(path("class.yaml"), editor.shownDays());
         QVERIFY(imported);
         // Said before anything happens: what is replaced, what stays, which bells change.
@@ -202,11 +204,12 @@ private slots:
         LessonEditor editor(folder(), &widgetTimer, [] {});
         QVERIFY(open(&editor));
         TimetableExchange exchange(&editor, folder());
-        exchange.setTalkForTests({[](const QString&) { return true; }, [](const QString&) {},
-                                  [](const QString&, const QString&, bool& clear) {
-                                      clear = true; // the other days emptied too
-                                      return true;
-                                  }});
+        conversation->answer(QStringLiteral("timetableQuestion"), clickYes);
+        conversation->read(QStringLiteral("timetableMessage"), [](const QString&) {});
+        conversation->answer(QStringLiteral("importQuestion"), [](QMessageBox& box) {
+            box.checkBox()->setChecked(true); // the other days emptied too
+            return clickYes(box);
+        });
         const auto imported = exchange.importFile(path("class.yaml"), editor.shownDays());
         QVERIFY(imported && imported->clearOtherDays);
         editor.takeImport(*imported);

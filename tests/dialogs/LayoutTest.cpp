@@ -210,7 +210,7 @@ private slots:
     void bellTimesDialog()
     {
         BellTimesDialog dialog(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [] {});
-        dialog.setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); });
+        setNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
         const QStringList faults = faultsOf(dialog, dialog.rect().adjusted(4, 4, -4, -4));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }

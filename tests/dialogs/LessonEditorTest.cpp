@@ -536,7 +536,7 @@ private slots:
         dialog->memo(3)->setPlainText(numberedLines(10, 4));
         QVERIFY(dialog->hasUnsavedChanges());
         QStringList asked;
-        setSaveQuestionForTests([&asked](const QString& title) {
+        answerSaveQuestion([&asked](const QString& title) {
             asked << title;
             return SaveChoice::GoBack;
         });

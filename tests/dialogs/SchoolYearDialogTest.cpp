@@ -36,8 +36,8 @@ private slots:
         writeFile("nedelya.dat", "2026-09-07 0\r\n");
         SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
         QStringList said;
-        dialog.setMessageSink([&said](const QString& text) { said.append(text); });
-        dialog.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); });
+        conversation->read(QStringLiteral("schoolYearMessage"), [&said](const QString& text) { said.append(text); });
+        setNow(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
         dialog.load();
         QCOMPARE(control<QListWidget>(&dialog, "anchorList")->count(), 1);
         // Every date field is a calendar popup, not typed file syntax.
@@ -72,7 +72,7 @@ private slots:
         writeFile("nedelya.dat", "2026-09-07 0\r\nkanikuly 2026-10-26 2026-11-01\r\nperenos 2026-11-07 5\r\n");
         SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
         QStringList said;
-        dialog.setMessageSink([&said](const QString& text) { said.append(text); });
+        conversation->read(QStringLiteral("schoolYearMessage"), [&said](const QString& text) { said.append(text); });
         dialog.load();
         const SchoolYear before = dialog.year();
 
@@ -114,8 +114,8 @@ private slots:
         writeFile("nedelya.dat", "2026-09-07 0\r\n");
         SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
         QStringList said;
-        dialog.setMessageSink([&said](const QString& text) { said.append(text); });
-        dialog.setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 0)); });
+        conversation->read(QStringLiteral("schoolYearMessage"), [&said](const QString& text) { said.append(text); });
+        setNow(QDateTime(QDate(2026, 12, 13), QTime(12, 0)));
         dialog.load();
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -204,7 +204,7 @@ private slots:
         const QByteArray broken = "2026-09-07 0\r\nkanikuly 2026-12-28\r\n";
         writeFile("nedelya.dat", broken);
         SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
-        dialog.setMessageSink([](const QString&) {});
+        conversation->read(QStringLiteral("schoolYearMessage"), [](const QString&) {});
         dialog.load();
         auto* problem = control<QLabel>(&dialog, "problemLabel");
         QVERIFY(!problem->isHidden());
@@ -222,7 +222,7 @@ private slots:
         writeFile("nedelya.dat", "2026-09-07 0\r\nkanikuly 2026-12-28 2027-01-10\r\n");
         SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
         QStringList told;
-        dialog.setMessageSink([&told](const QString& text) { told << text; });
+        conversation->read(QStringLiteral("schoolYearMessage"), [&told](const QString& text) { told << text; });
         dialog.load();
         // The settings anchor the week anew meanwhile.
         const QByteArray changed = "2026-09-14 1\r\nkanikuly 2026-12-28 2027-01-10\r\n";
@@ -241,7 +241,7 @@ private slots:
     {
         writeFile("opt.dat", "0 0 0 0 0 0 60 1 255 0 1");
         SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
-        dialog.setClock([] { return QDateTime(QDate(2026, 12, 17), QTime(9, 0)); });
+        setNow(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
         dialog.load();
         QCOMPARE(dialog.year(), SchoolYear(WeekAnchor(QDate(2026, 12, 14), 1)));
         QCOMPARE(readFile("nedelya.dat"), QByteArray("<missing>"));
@@ -274,7 +274,7 @@ private slots:
     {
         writeFile("nedelya.dat", "2026-09-07 0\r\n");
         SchoolYearDialog dialog(dayloom::DataFolder(QDir::currentPath()));
-        dialog.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); });
+        setNow(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
         dialog.load();
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -285,7 +285,7 @@ private slots:
 
         QStringList asked;
         SaveChoice answer = SaveChoice::GoBack;
-        setSaveQuestionForTests([&](const QString& title) {
+        answerSaveQuestion([&](const QString& title) {
             asked << title;
             return answer;
         });
@@ -328,7 +328,7 @@ private slots:
         writeFile("nedelya.dat", "2026-12-14 0\r\nkanikuly 2026-12-28 2027-01-10\r\nperenos 2027-01-16 5\r\n");
         startWidgetTimer();
         BellTimesDialog bells(dayloom::DataFolder(QDir::currentPath()), &widgetTimer, [this] { ++refreshes; });
-        bells.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); });
+        setNow(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
         bells.exportCalendarTo(path("out.ics"));
         const QByteArray ics = readFile(path("out.ics"));
         // Monday's first lesson of the first week falls on 28 Dec, in the holidays.
@@ -349,11 +349,13 @@ private slots:
 
         QStringList asked, told;
         TimetableExchange exchange(&editor, dayloom::DataFolder(QDir::currentPath()));
-        exchange.setTalkForTests({[&asked](const QString& q) {
-                                      asked.append(q);
-                                      return true;
-                                  },
-                                  [&told](const QString& t) { told.append(t); }});
+        const auto askedYes = [&asked](QMessageBox& box) {
+            asked.append(box.text());
+            return clickYes(box);
+        };
+        conversation->answer(QStringLiteral("timetableQuestion"), askedYes);
+        conversation->answer(QStringLiteral("importQuestion"), askedYes);
+        conversation->read(QStringLiteral("timetableMessage"), [&told](const QString& t) { told.append(t); });
         // Out as CSES and as a calendar.
         QVERIFY(exchange.exportFile(path("out.yaml")));
         QVERIFY(readFile(path("out.yaml")).startsWith("version: 1\n"));
@@ -393,6 +395,8 @@ private slots:
 
         // As the student sees it: a refusal in a warning box, a load in a
         // notice (after the question whether to replace the lessons).
+        for (const char* name : {"timetableQuestion", "importQuestion", "timetableMessage"})
+            conversation->answer(QString::fromLatin1(name), {});
         TimetableExchange shown(&editor, dayloom::DataFolder(QDir::currentPath()));
         const auto iconsOfTheBoxes = [](const std::function<void()>& step) {
             QList<QMessageBox::Icon> icons;

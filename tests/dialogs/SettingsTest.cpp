@@ -105,7 +105,7 @@ private slots:
     void weekFileDecidesTheWeekShownAndASaveReanchorsIt()
     {
         const QByteArray options = "255 16711680 -2147483640 65280 0 -2147483633 250 1 200 1 1"; // stored week: second
-        dialog->setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 0)); });            // a Tuesday
+        setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));                                     // a Tuesday
         writeFile("opt.dat", options);
         writeFile("poz.cfg", "737 335");
         auto* week = control<RadioGroup>(&*dialog, "RadioGroup1");
@@ -344,8 +344,8 @@ private slots:
         // The whole desktop, whatever its size.
         const QRect desktop = dialog->screen()->virtualGeometry();
         control<QLineEdit>(&*dialog, "Edit1")->setText(QString::number(desktop.right() - 1));
-        control<UpDownArrows>(&*dialog, "UpDown2")->increaseButton()->click();
-        control<UpDownArrows>(&*dialog, "UpDown2")->increaseButton()->click();
+        control<QToolButton>(control<UpDownArrows>(&*dialog, "UpDown2"), "increase")->click();
+        control<QToolButton>(control<UpDownArrows>(&*dialog, "UpDown2"), "increase")->click();
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString::number(desktop.right()));
         control<QLineEdit>(&*dialog, "Edit2")->setText(QString::number(desktop.top() + 1));
         QTest::keyClick(control<QLineEdit>(&*dialog, "Edit2"), Qt::Key_Down);
@@ -354,7 +354,7 @@ private slots:
         QTest::keyClick(control<QLineEdit>(&*dialog, "Edit2"), Qt::Key_Up);
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString::number(desktop.top() + 1));
         control<QLineEdit>(&*dialog, "Edit1")->setText(QString::number(desktop.left() + 150));
-        control<UpDownArrows>(&*dialog, "UpDown2")->decreaseButton()->click();
+        control<QToolButton>(control<UpDownArrows>(&*dialog, "UpDown2"), "decrease")->click();
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString::number(desktop.left() + 149));
         QVERIFY(errors.isEmpty());
 

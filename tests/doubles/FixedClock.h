@@ -2,7 +2,7 @@
 // A clock that stands still at the time it was given: for tests, benchmarks
 // and the screenshot helper, installed with Clock::setInstance.
 
-#include "widget/Clock.h"
+#include "platform/Clock.h"
 
 namespace dayloom {
 

@@ -11,8 +11,8 @@
 #include "dialogs/MoodEditor.h"
 #include "dialogs/SchoolYearDialog.h"
 #include "dialogs/SettingsDialog.h"
+#include "doubles/ScriptedConversation.h"
 #include "i18n/Translations.h"
-#include "ui/ErrorReporter.h"
 #include "updater/UpdaterWindow.h"
 #include "widget/TrayMenu.h"
 
@@ -143,7 +143,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        ErrorReporter::setSinkForTests([](const QString&) {});
+        Conversation::setInstance(new ScriptedConversation);
         folder_ = std::make_unique<QTemporaryDir>();
         previous_ = QDir::currentPath();
         QVERIFY(QDir::setCurrent(folder_->path()));
@@ -154,7 +154,7 @@ private Q_SLOTS:
         i18n::installTranslations(i18n::Language::Russian);
         QDir::setCurrent(previous_);
         folder_.reset();
-        ErrorReporter::setSinkForTests({});
+        Conversation::resetInstance();
     }
 
     void russianIsWordForWordWhatItWas()

@@ -2,6 +2,7 @@
 // never blocking, and no report lost while it stands.
 
 #include "ui/ErrorReporter.h"
+#include "doubles/ScriptedConversation.h"
 #include "io/ErrorExplanation.h"
 #include "io/Errors.h"
 
@@ -15,7 +16,7 @@ class ErrorReporterTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { ErrorReporter::setSinkForTests({}); }
+    void cleanup() { Conversation::resetInstance(); }
 
     void everyReportReachesTheStudentOnce()
     {
@@ -23,13 +24,15 @@ private Q_SLOTS:
         // the box's own event loop) is said once; another report that comes
         // meanwhile (a dialog's refused save) comes next, never dropped.
         QStringList shown;
-        ErrorReporter::setSinkForTests([&shown](const QString& text) {
+        auto* conversation = new ScriptedConversation;
+        Conversation::setInstance(conversation);
+        conversation->onReport = [&shown](const QString& text) {
             shown << text;
             QVERIFY(ErrorReporter::boxOpen());
             guarded([] { throw InOutError(106); });
             guarded([] { throw InOutError(2); });
             guarded([] { throw InOutError(2); });
-        });
+        };
         guarded([] { throw InOutError(106); });
         // The original's words as the first line, what to do after it; the
         // second report comes next, never dropped.
@@ -39,7 +42,7 @@ private Q_SLOTS:
         QVERIFY(!ErrorReporter::boxOpen());
 
         // Once closed, the next failure is shown again; other exceptions show their text.
-        ErrorReporter::setSinkForTests([&shown](const QString& text) { shown << text; });
+        conversation->onReport = [&shown](const QString& text) { shown << text; };
         guarded([] { throw ListError(54); });
         guarded([] { throw std::runtime_error("plain failure"); });
         guarded([] {});

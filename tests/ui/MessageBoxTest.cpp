@@ -1,8 +1,9 @@
-// The two kinds of message box: each has its own test sink (a test that
-// collects the updater's notices must not swallow error reports, and the
-// reverse), and a notice shows its text as it is, never as markup.
+// The two kinds of message box: each reaches the conversation its own way (a
+// test that reads the updater's notices must not swallow error reports, and
+// the reverse), and a notice shows its text as it is, never as markup.
 
 #include "ui/MessageBox.h"
+#include "doubles/ScriptedConversation.h"
 #include "ui/ErrorReporter.h"
 
 #include <QApplication>
@@ -17,26 +18,25 @@ class MessageBoxTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        MessageBox::setSinkForTests(MessageBox::Kind::Error, {});
-        MessageBox::setSinkForTests(MessageBox::Kind::Notice, {});
-    }
+    void cleanup() { Conversation::resetInstance(); }
 
     void eachKindGoesToItsOwnSink()
     {
         QStringList errors, notices;
-        ErrorReporter::setSinkForTests([&errors](const QString& text) { errors << text; });
-        MessageBox::setSinkForTests(MessageBox::Kind::Notice, [&notices](const QString& text) { notices << text; });
+        auto* conversation = new ScriptedConversation;
+        Conversation::setInstance(conversation);
+        conversation->onReport = [&errors](const QString& text) { errors << text; };
+        conversation->read(QStringLiteral("notice"), [&notices](const QString& text) { notices << text; });
         ErrorReporter::report(QStringLiteral("failed"));
         MessageBox::exec(QStringLiteral("installed"));
         QCOMPARE(errors, QStringList{"failed"});
         QCOMPARE(notices, QStringList{"installed"});
 
-        // Restoring one kind's box leaves the other kind's sink in place.
-        MessageBox::setSinkForTests(MessageBox::Kind::Notice, {});
+        // Showing one kind's box again leaves the other kind answered.
+        conversation->answer(QStringLiteral("notice"), {});
         ErrorReporter::report(QStringLiteral("again"));
         QCOMPARE(errors, (QStringList{"failed", "again"}));
+        QCOMPARE(notices, QStringList{"installed"});
     }
 
     void boxesAsShown()

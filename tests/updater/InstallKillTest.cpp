@@ -17,9 +17,9 @@
 
 #include "archive/RarWriter.h"
 #include "common/TestFiles.h"
+#include "doubles/ScriptedConversation.h"
 #include "install/InstallManifest.h"
 #include "install/InstallRecovery.h"
-#include "ui/ErrorReporter.h"
 #include "updater/ReleaseInstaller.h"
 #include "updater/ReleasePublisher.h"
 #include "updater/TestServer.h"
@@ -90,9 +90,11 @@ int childRun(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[2]);
     updater::recoverInterruptedInstall(folder);
     QDir::setCurrent(folder);
-    updater::setMessageSinkForTests(
-        [](const QString& text) { std::printf("message: %s\n", text.toUtf8().constData()); });
-    ErrorReporter::setSinkForTests([](const QString& text) { std::printf("report: %s\n", text.toUtf8().constData()); });
+    auto* conversation = new ScriptedConversation;
+    conversation->read(QStringLiteral("notice"),
+                       [](const QString& text) { std::printf("message: %s\n", text.toUtf8().constData()); });
+    conversation->onReport = [](const QString& text) { std::printf("report: %s\n", text.toUtf8().constData()); };
+    Conversation::setInstance(conversation);
     UpdaterWindow form({QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]), folder + QStringLiteral("/upgrade")});
     form.setTransferTimeouts(10, 10);
     auto* button = form.findChild<QPushButton*>(QStringLiteral("Button2"));

@@ -5,8 +5,9 @@
 #include "archive/RarWriter.h"
 #include "common/PipeWatch.h"
 #include "common/TestFiles.h"
+#include "doubles/FixedClock.h"
+#include "doubles/ScriptedConversation.h"
 #include "i18n/Translations.h"
-#include "ui/ErrorReporter.h"
 #include "updater/ClickImage.h"
 #include "updater/DownloadWorker.h"
 #include "updater/ReleasePublisher.h"
@@ -136,6 +137,9 @@ private:
     QString served_;
     QString oldCurrent_;
     QStringList messages_;
+    // Both owned by their seams; the clock decides whether a release has expired.
+    ScriptedConversation* conversation_ = nullptr;
+    FixedClock* clock_ = nullptr;
     QStringList reports_;
 };
 
@@ -171,8 +175,12 @@ void WindowTest::init()
 
     messages_.clear();
     reports_.clear();
-    updater::setMessageSinkForTests([this](const QString& text) { messages_ << text; });
-    ErrorReporter::setSinkForTests([this](const QString& text) { reports_ << text; });
+    conversation_ = new ScriptedConversation;
+    conversation_->read(QStringLiteral("notice"), [this](const QString& text) { messages_ << text; });
+    conversation_->onReport = [this](const QString& text) { reports_ << text; };
+    Conversation::setInstance(conversation_);
+    clock_ = new FixedClock(kNow);
+    Clock::setInstance(clock_);
 }
 
 void WindowTest::cleanup()
@@ -183,8 +191,8 @@ void WindowTest::cleanup()
         QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 20000);
     form_.reset();
     server_.reset();
-    updater::setMessageSinkForTests({});
-    ErrorReporter::setSinkForTests({});
+    Conversation::resetInstance();
+    Clock::resetInstance();
     QDir::setCurrent(oldCurrent_);
     dir_.reset();
 }
@@ -194,7 +202,7 @@ void WindowTest::makeForm(const QString& base, const QByteArray& key, const QStr
     form_ = std::make_unique<UpdaterWindow>(
         UpdaterWindow::Settings{base, key, programFile.isEmpty() ? program("upgrade") : programFile});
     form_->setTransferTimeouts(5, 10);
-    form_->setClock([] { return kNow; });
+    clock_->setTime(kNow);
 }
 
 void WindowTest::press()
@@ -237,7 +245,6 @@ void WindowTest::offerUpdate(const QString& base)
 void WindowTest::startUpReadsTheStampAtEveryRepaint()
 {
     makeForm(server_->base());
-    QCOMPARE(form_->installedVersion(), QByteArray("1.9.0"));
     QCOMPARE(label("Label1")->text(), QString("1.9.0"));
     QCOMPARE(label("Label5")->text(), kGreeting);
     QCOMPARE(form_->programFolder(), programFolder_ + '/');
@@ -252,7 +259,6 @@ void WindowTest::startUpReadsTheStampAtEveryRepaint()
     QVERIFY(writeFile(program("ver.v"), "1.9.1\r\nignored"));
     form_->repaint();
     QTRY_COMPARE(label("Label1")->text(), QString("1.9.1"));
-    QCOMPARE(form_->installedVersion(), QByteArray("1.9.1"));
     QVERIFY(reports_.isEmpty());
 }
 
@@ -662,7 +668,7 @@ void WindowTest::refusedReleaseChangesNothing()
     press();
     QVERIFY(form_->updateOffered());
     if (fault == "expired")
-        form_->setClock([] { return kNow.addDays(1); });
+        clock_->setTime(kNow.addDays(1));
     else if (fault == "newer installed")
         QVERIFY(writeFile(program("release.txt"), signedVer("2.0.1", {11, kFresh})));
     else if (fault == "changed on disk")
@@ -956,7 +962,7 @@ void WindowTest::pressesDuringATransferOrAnInstallAreIgnored()
     // A press while the install step shows its result starts nothing: the
     // button is disabled until it ends.
     bool busyDuringMessage = false;
-    updater::setMessageSinkForTests([&](const QString& text) {
+    conversation_->read(QStringLiteral("notice"), [&](const QString& text) {
         messages_ << text;
         busyDuringMessage = form_->busy();
         QVERIFY(!button()->isEnabled());
@@ -1049,7 +1055,7 @@ void WindowTest::messageBoxShowsItsWholeText_data()
 void WindowTest::messageBoxShowsItsWholeText()
 {
     QFETCH(QString, text);
-    updater::setMessageSinkForTests({});
+    conversation_->answer(QStringLiteral("notice"), {});
     QString shown;
     int boxWidth = 0;
     int labelHeight = 0;

@@ -2,6 +2,8 @@
 // and a stand-in notification service on it that records every call.
 
 #include "doubles/FakeNotifications.h"
+#include "doubles/RunningClock.h"
+#include "doubles/ScopedClock.h"
 #include "i18n/Translations.h"
 #include "platform/DesktopNotifier.h"
 #include "widget/LessonReminders.h"
@@ -57,6 +59,9 @@ private slots:
         QVERIFY(side.registerService(kService));
     }
 
+    // Back to the system clock after a test that ran its own.
+    void cleanup() { Clock::resetInstance(); }
+
     void cleanupTestCase()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("fake-service"));
@@ -92,14 +97,13 @@ private slots:
     {
         const QTimeZone zone("Europe/Berlin");
         const QDate monday(2026, 12, 14);
-        QDateTime now(monday, QTime(8, 0), zone);
+        ScopedClock now(QDateTime(monday, QTime(8, 0), zone));
         DesktopNotifier notifier(address, nullptr);
-        LessonReminders reminders([&](const Reminder& r) { notifier.notify(r.summary(), r.body()); },
-                                  [&] { return now; });
+        LessonReminders reminders([&](const Reminder& r) { notifier.notify(r.summary(), r.body()); });
 
         reminders.setSchedule(BellSchedule(times(), monday, {"Алгебра", "", "Химия", ""}));
         QCOMPARE(reminders.armedFor(), QDateTime(monday, QTime(8, 25), zone));
-        now = QDateTime(monday, QTime(8, 25), zone);
+        now.setTime(QDateTime(monday, QTime(8, 25), zone));
         reminders.check();
         QTRY_COMPARE(fake.calls.size(), 1);
         QCOMPARE(fake.calls[0].summary, QString("Алгебра через 5 мин"));
@@ -109,10 +113,10 @@ private slots:
 
         // The same lesson is not reminded again, however often the widget
         // passes the schedule.
-        now = QDateTime(monday, QTime(8, 27), zone);
+        now.setTime(QDateTime(monday, QTime(8, 27), zone));
         reminders.setSchedule(BellSchedule(times(), monday, {"Алгебра", "", "Химия", ""}));
         reminders.check();
-        now = QDateTime(monday, QTime(10, 26), zone);
+        now.setTime(QDateTime(monday, QTime(10, 26), zone));
         reminders.check();
         QTRY_COMPARE(fake.calls.size(), 2);
         QCOMPARE(fake.calls[1].summary, QString("Химия через 4 мин"));
@@ -121,14 +125,14 @@ private slots:
 
         // Saturday is a school day; Sunday and a day of empty lines are not.
         const QDate saturday = monday.addDays(5), sunday = monday.addDays(6);
-        now = QDateTime(saturday, QTime(8, 26), zone);
+        now.setTime(QDateTime(saturday, QTime(8, 26), zone));
         reminders.setSchedule(BellSchedule(times(), saturday, {"Черчение", "", "", ""}));
         QTRY_COMPARE(fake.calls.size(), 3);
         QCOMPARE(fake.calls[2].summary, QString("Черчение через 4 мин"));
         for (QTime t(0, 0); t < QTime(23, 0); t = t.addSecs(600)) {
-            now = QDateTime(sunday, t, zone);
+            now.setTime(QDateTime(sunday, t, zone));
             reminders.setSchedule(BellSchedule(times(), sunday, {"Алгебра", "Химия", "Физика", "Музыка"}));
-            now = QDateTime(monday.addDays(7), t, zone);
+            now.setTime(QDateTime(monday.addDays(7), t, zone));
             reminders.setSchedule(BellSchedule(times(), monday.addDays(7), {"", " ", "", ""}));
             QVERIFY(!reminders.armedFor().isValid());
         }
@@ -142,11 +146,9 @@ private slots:
         const QDate monday(2026, 12, 14);
         // A clock that runs from 300 ms before the first reminder.
         const QDateTime start = QDateTime(monday, QTime(8, 25), zone).addMSecs(-300);
-        QElapsedTimer elapsed;
-        elapsed.start();
+        Clock::setInstance(new RunningClock(start));
         DesktopNotifier notifier(address, nullptr);
-        LessonReminders reminders([&](const Reminder& r) { notifier.notify(r.summary(), r.body()); },
-                                  [&] { return start.addMSecs(elapsed.elapsed()); });
+        LessonReminders reminders([&](const Reminder& r) { notifier.notify(r.summary(), r.body()); });
         reminders.setSchedule(BellSchedule(times(), monday, {"Алгебра", "", "", ""}));
         QCOMPARE(fake.calls.size(), 0);
         QTRY_COMPARE(fake.calls.size(), 1);
@@ -161,10 +163,9 @@ private slots:
         i18n::installTranslations(i18n::Language::English);
         const QTimeZone zone("Europe/Berlin");
         const QDate monday(2026, 12, 14);
-        QDateTime now(monday, QTime(10, 26), zone);
+        const ScopedClock now(QDateTime(monday, QTime(10, 26), zone));
         DesktopNotifier notifier(address, nullptr);
-        LessonReminders reminders([&](const Reminder& r) { notifier.notify(r.summary(), r.body()); },
-                                  [&] { return now; });
+        LessonReminders reminders([&](const Reminder& r) { notifier.notify(r.summary(), r.body()); });
         // The lesson's name as the student wrote it.
         reminders.setSchedule(BellSchedule(times(), monday, {"", "", "Химия", ""}));
         QTRY_COMPARE(fake.calls.size(), 1);

@@ -4,8 +4,8 @@
 
 #include "doubles/FakeNotifications.h"
 #include "doubles/FixedClock.h"
+#include "doubles/ScriptedConversation.h"
 #include "platform/DesktopNotifier.h"
-#include "ui/ErrorReporter.h"
 #include "widget/WidgetReminders.h"
 #include "widget/WidgetWindow.h"
 
@@ -100,7 +100,9 @@ private slots:
     {
         QFETCH(bool, sessionBus);
         QStringList reports;
-        ErrorReporter::setSinkForTests([&reports](const QString& text) { reports << text; });
+        auto* conversation = new ScriptedConversation;
+        conversation->onReport = [&reports](const QString& text) { reports << text; };
+        Conversation::setInstance(conversation);
         fake.calls.clear();
         writeDayFiles();
         QFile::remove(folder.filePath("zvonki.dat"));
@@ -135,14 +137,16 @@ private slots:
         }
         QVERIFY2(reports.isEmpty(), qPrintable(reports.join('\n')));
         Clock::resetInstance();
-        ErrorReporter::setSinkForTests({});
+        Conversation::resetInstance();
     }
 
     void eachNamedLessonOnceOnSchoolDaysOnly()
     {
         fake.calls.clear();
         QStringList reports;
-        ErrorReporter::setSinkForTests([&reports](const QString& text) { reports << text; });
+        auto* conversation = new ScriptedConversation;
+        conversation->onReport = [&reports](const QString& text) { reports << text; };
+        Conversation::setInstance(conversation);
         write("opt.dat", "255 65280 16711680 65535 16777215 8421504 60 0 255 0 1");
         write("poz.cfg", "100 50");
         write("smile.dat", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
@@ -195,7 +199,7 @@ private slots:
         }
         QVERIFY2(reports.isEmpty(), qPrintable(reports.join('\n')));
         Clock::resetInstance();
-        ErrorReporter::setSinkForTests({});
+        Conversation::resetInstance();
     }
 };
 

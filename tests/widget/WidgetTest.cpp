@@ -6,10 +6,10 @@
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
 #include "doubles/FixedClock.h"
+#include "doubles/ScriptedConversation.h"
 #include "i18n/Translations.h"
 #include "io/Errors.h"
 #include "platform/WallClockTimer.h"
-#include "ui/ErrorReporter.h"
 #include "ui/SeeThrough.h"
 #include "widget/KeyLabel.h"
 #include "widget/MoodImage.h"
@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -216,6 +217,19 @@ private:
         form_->move(to);
     }
 
+    // Whether the control paints anything of its own (a mood picture).
+    static bool drawsAnything(QWidget* control)
+    {
+        QImage drawn(control->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        control->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) != 0)
+                    return true;
+        return false;
+    }
+
     std::array<int, 4> marks(Block block) const
     {
         if (block == Block::Upper)
@@ -252,7 +266,9 @@ private Q_SLOTS:
         clock_ = new FixedClock(kMonday10);
         Clock::setInstance(clock_);
         reports_.clear();
-        ErrorReporter::setSinkForTests([this](const QString& text) { reports_ << text; });
+        auto* conversation = new ScriptedConversation;
+        conversation->onReport = [this](const QString& text) { reports_ << text; };
+        Conversation::setInstance(conversation);
         form_ = std::make_unique<WidgetWindow>(dayloom::DataFolder(folder_->path()), marks_);
     }
 
@@ -260,7 +276,7 @@ private Q_SLOTS:
     {
         form_.reset();
         commands_.reset();
-        ErrorReporter::setSinkForTests({});
+        Conversation::resetInstance();
         Clock::resetInstance();
         QDir::setCurrent(QDir::tempPath());
         cwd_.reset();
@@ -328,7 +344,7 @@ private Q_SLOTS:
         }
         const std::array<int, 4> shown = marks(Block::Upper);
         QCOMPARE(QList<int>(shown.begin(), shown.end()), upperMarks);
-        QCOMPARE(ctl<MoodImage>("Image2")->hasPicture(), upperMarks[1] >= 0);
+        QCOMPARE(drawsAnything(ctl<MoodImage>("Image2")), upperMarks[1] >= 0);
         QCOMPARE(ctl<OutlineShape>("Shape1")->geometry(), QRect(273 - outlineWidth, 0, outlineWidth, 41));
         QCOMPARE(ctl<ProgressCyl>("progressbar1")->position(), progress);
 

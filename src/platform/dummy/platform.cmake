@@ -9,7 +9,7 @@ target_sources(dayloom_platform PRIVATE
 )
 target_link_libraries(dayloom_platform PRIVATE Qt6::Network)
 
-target_sources(dayloom_wallclock PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WallClockTimer.cpp)
+target_sources(dayloom_clock PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WallClockTimer.cpp)
 
 function(dayloom_install_desktop_entry icon)
 endfunction()

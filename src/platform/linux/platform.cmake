@@ -21,7 +21,7 @@ add_executable(dayloom-desktop-entry ${CMAKE_CURRENT_LIST_DIR}/DesktopEntryTool.
 target_link_libraries(dayloom-desktop-entry PRIVATE dayloom_platform dayloom_i18n)
 target_link_libraries(dayloom-desktop-entry PRIVATE dayloom_warnings)
 
-target_sources(dayloom_wallclock PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WallClockTimer.cpp)
+target_sources(dayloom_clock PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WallClockTimer.cpp)
 
 function(dayloom_install_desktop_entry icon)
   install(CODE "set(DAYLOOM_DESKTOP_ENTRY_TOOL \"$<TARGET_FILE:dayloom-desktop-entry>\")

@@ -1,4 +1,4 @@
-#include "widget/Clock.h"
+#include "platform/Clock.h"
 
 #include <memory>
 

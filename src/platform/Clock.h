@@ -1,7 +1,9 @@
 #pragma once
-// The one place the widget reads the time. Tests and the screenshot helper
-// replace the instance with a clock that says what they need (FixedClock,
-// under tests/doubles).
+// The one place the programs read the time: the widget, its dialogs, the
+// timetable exchange and the updater. Tests, benchmarks and the screenshot
+// helper replace the instance with a clock that says what they need
+// (FixedClock, under tests/doubles); a wall-clock timer is armed with the
+// time read here (WallClockTimer::start takes it as `now`).
 
 #include <QDateTime>
 
