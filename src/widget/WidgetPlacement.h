@@ -45,10 +45,6 @@ public:
     // Puts the window, `size` large, at the place, or on the nearest screen
     // when no screen shows that place. True when the size changed.
     bool show(QSize size);
-    // Where the window stands: the stored place, or the nearest screen's
-    // when no screen shows that place.
-    QPoint shownPlace() const { return shownPlace_; }
-
     // Move mode on or off; the tray menu's item shows which (moveModeChanged).
     void toggleMoveMode();
     // The position saver: one save of poz.cfg per tick while in move mode.

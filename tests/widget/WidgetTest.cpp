@@ -1226,7 +1226,17 @@ private Q_SLOTS:
             } else {
                 QCOMPARE(form_->pos(), place + QPoint(0, drop));
             }
-            QCOMPARE(widgetPlacement()->shownPlace(), form_->pos());
+            // Where the window was shown is known as its own place: after a
+            // drag in move mode a refresh puts it back there, and a save there
+            // writes nothing.
+            const QPoint shown = form_->pos();
+            widgetPlacement()->toggleMoveMode();
+            dragTo(shown + QPoint(-10, -20));
+            refreshAt(at);
+            QCOMPARE(form_->pos(), shown);
+            widgetPlacement()->savePosition();
+            widgetPlacement()->toggleMoveMode();
+            QCOMPARE(read(path("poz.cfg")), stored);
         }
         widgetPlacement()->toggleMoveMode();
         for (int i = 0; i < 3; ++i)
