@@ -45,15 +45,11 @@ public:
     // Puts the window, `size` large, at the place, or on the nearest screen
     // when no screen shows that place. True when the size changed.
     bool show(QSize size);
-    // Where the window stands: the stored place, or the nearest screen's
-    // when no screen shows that place.
-    QPoint shownPlace() const { return shownPlace_; }
-
+    // Move mode on or off; the tray menu's item shows which (moveModeChanged).
     void toggleMoveMode();
-    bool inMoveMode() const { return moveMode_; }
     // The position saver: one save of poz.cfg per tick while in move mode.
+    // The 60th save of a move mode, failed saves not counted, ends it.
     void savePosition();
-    int positionSaveCount() const { return saveCount_; }
     // A repaint's settling: the saver stops, move mode stays as it was.
     void stopSaving();
 

@@ -57,17 +57,6 @@ public:
 
     // The refresh timer. Dialogs pause it with stop() and resume it with start().
     QTimer* refreshTimer() const { return refreshTimer_; }
-    // The single-shot timer armed to the next moment the widget changes by
-    // the clock: the next layout hour or day change, or sooner the next step
-    // of the lesson mark and countdown. Armed whatever the refresh interval.
-    WallClockTimer* clockTimer() const { return clockTimer_; }
-
-    // State that outlives a refresh.
-    qint32 weekParity() const { return weekParity_; }
-    WeekendDisplay weekendDisplay() const { return weekend_; }
-    // The refresh interval last applied in milliseconds; 0 or less: no periodic refresh.
-    qint32 refreshInterval() const { return intervalMs_; }
-    Layout layout() const { return layout_; }
 
 Q_SIGNALS:
     // After every refresh and day change, with the day's bell times (none
@@ -97,7 +86,11 @@ private:
     WidgetView& view_;
     WidgetPlacement& placement_;
     WidgetCommands& commands_;
-    QTimer* refreshTimer_ = nullptr;
+    QTimer* refreshTimer_ = nullptr; // "Timer1"
+    // "clockTimer": the single-shot timer armed to the next moment the widget
+    // changes by the clock: the next layout hour or day change, or sooner the
+    // next step of the lesson mark and countdown. Armed whatever the refresh
+    // interval.
     WallClockTimer* clockTimer_ = nullptr;
 
     std::optional<BellSchedule> bells_;
@@ -109,8 +102,10 @@ private:
     QDateTime viewChangeAt_;
     QDateTime viewComputedAt_;
 
+    // State that outlives a refresh.
     qint32 weekParity_ = 0;
     WeekendDisplay weekend_ = WeekendDisplay::Show;
+    // The refresh interval last applied in milliseconds; 0 or less: no periodic refresh.
     qint32 intervalMs_ = 1000;
     Layout layout_ = Layout::TwoDay;
     bool closeRequested_ = false;

@@ -39,11 +39,23 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace dayloom;
+
+// A layout in a failed comparison.
+namespace QTest {
+template <>
+char* toString(const std::optional<Layout>& layout)
+{
+    return qstrdup(!layout ? "a mix of the two layouts" : *layout == Layout::TwoDay ? "two days" : "next day");
+}
+} // namespace QTest
 
 namespace {
 
@@ -174,6 +186,37 @@ private:
         if (!found)
             qFatal("no control %s", name);
         return found;
+    }
+    // The timer armed to the next moment the window changes by the clock.
+    WallClockTimer* clockTimer() const { return ctl<WallClockTimer>("clockTimer"); }
+    // Move mode as the tray menu's item shows it.
+    bool inMoveMode() const { return ctl<QAction>("N6")->isChecked(); }
+    // The position saver's ticks.
+    void savePositions(int ticks)
+    {
+        for (int i = 0; i < ticks; ++i)
+            widgetPlacement()->savePosition();
+    }
+    // The layout as the window shows it: two days (today's heading above,
+    // tomorrow's block below, the window full height) or the next day alone
+    // (tomorrow's heading above, no lower block, the window shorter); none
+    // when the window shows a mix of the two.
+    std::optional<Layout> shownLayout() const
+    {
+        QList<QWidget*> lowerBlock{ctl<KeyLabel>("Label6"), ctl<KeyLabel>("Label7")};
+        for (const char* name : {"Image5", "Image6", "Image7", "Image8"})
+            lowerBlock << ctl<MoodImage>(name);
+        const bool lowerShown =
+            std::all_of(lowerBlock.begin(), lowerBlock.end(), [](QWidget* w) { return !w->isHidden(); });
+        const bool lowerHidden =
+            std::all_of(lowerBlock.begin(), lowerBlock.end(), [](QWidget* w) { return w->isHidden(); });
+        const QString upperHeading = ctl<KeyLabel>("Label4")->caption();
+        if (lowerShown && upperHeading == QStringLiteral("Сегодня")
+            && ctl<KeyLabel>("Label7")->caption() == QStringLiteral("Завтра") && form_->height() == 392)
+            return Layout::TwoDay;
+        if (lowerHidden && upperHeading == QStringLiteral("Завтра") && form_->height() == 257)
+            return Layout::NextDay;
+        return std::nullopt;
     }
     // Every caption of the window (KeyLabel has no meta object of its own to find it by).
     QList<KeyLabel*> captions() const
@@ -350,7 +393,7 @@ private Q_SLOTS:
 
         // Window: 392 high at the stored place, or 257 high and 135 lower.
         QCOMPARE(form_->geometry(), twoDay ? QRect(100, 50, 273, 392) : QRect(100, 185, 273, 257));
-        QCOMPARE(widgetSchedule()->layout(), twoDay ? Layout::TwoDay : Layout::NextDay);
+        QCOMPARE(shownLayout(), twoDay ? Layout::TwoDay : Layout::NextDay);
         QCOMPARE(ctl<ProgressCyl>("progressbar1")->geometry().bottom(), form_->height() - 2);
         QCOMPARE(ctl<KeyLabel>("Label3")->geometry().bottom(), form_->height() - 25);
         QCOMPARE(qRound(form_->windowOpacity() * 255), 230);
@@ -570,7 +613,6 @@ private Q_SLOTS:
         ctl<QTimer>("Timer1")->setTimerType(Qt::PreciseTimer); // so the countdown can be read to the millisecond
         write("opt.dat", optionsFile("100"));
         refreshAt(kMonday10);
-        QCOMPARE(widgetSchedule()->refreshInterval(), 100000);
         QCOMPARE(ctl<QTimer>("Timer1")->interval(), 100000);
         QVERIFY(ctl<QTimer>("Timer1")->isActive());
 
@@ -581,18 +623,23 @@ private Q_SLOTS:
         refreshAt(kMonday10);
         QVERIFY(ctl<QTimer>("Timer1")->remainingTime() <= remaining);
 
-        // 0: no periodic refresh, not even after a pause and resume.
+        // 0: no periodic refresh, not even after a pause and resume. The timer
+        // is parked on its longest interval, which no whole number of seconds makes.
         write("opt.dat", optionsFile("0"));
         refreshAt(kMonday10);
-        QCOMPARE(widgetSchedule()->refreshInterval(), 0);
+        QCOMPARE(ctl<QTimer>("Timer1")->interval(), std::numeric_limits<int>::max());
         ctl<QTimer>("Timer1")->stop();
         form_->settle();
         QVERIFY(!ctl<QTimer>("Timer1")->isActive() || ctl<QTimer>("Timer1")->remainingTime() > 24 * 3600 * 1000);
 
-        // A value whose milliseconds overflow 32 bits wraps; a negative product stops the refresh too.
-        write("opt.dat", optionsFile("3000000"));
+        // A value whose milliseconds overflow 32 bits wraps: 4294968 s is
+        // 4294968000 ms, 704 past 2^32. A negative product stops the refresh too.
+        write("opt.dat", optionsFile("4294968"));
         refreshAt(kMonday10);
-        QCOMPARE(widgetSchedule()->refreshInterval(), qint32(quint32(3000000) * 1000u));
+        QCOMPARE(ctl<QTimer>("Timer1")->interval(), 704);
+        write("opt.dat", optionsFile("3000000")); // 3000000000 ms: negative in 32 bits
+        refreshAt(kMonday10);
+        QCOMPARE(ctl<QTimer>("Timer1")->interval(), std::numeric_limits<int>::max());
         QVERIFY(ctl<QTimer>("Timer1")->remainingTime() > 24 * 3600 * 1000);
 
         write("opt.dat", optionsFile("5"));
@@ -606,7 +653,7 @@ private Q_SLOTS:
         QSignalSpy closed(form_.get(), &WidgetWindow::closed);
         write("opt.dat", optionsFile("60", 0, 230, 2));
         refreshAt(kSaturday09);
-        QCOMPARE(widgetSchedule()->weekendDisplay(), WeekendDisplay::Show);
+        // Still shown for the weekend, as at the start: not closed, the day off on show.
         QCOMPARE(closed.count(), 0);
         QCOMPARE(ctl<KeyLabel>("Label6")->caption(), QStringLiteral("Выходной"));
 
@@ -615,8 +662,7 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), 1);
         write("opt.dat", optionsFile("60", 0, 230, 2));
         refreshAt(kSaturday09);
-        QCOMPARE(widgetSchedule()->weekendDisplay(), WeekendDisplay::Close);
-        QCOMPARE(closed.count(), 2);
+        QCOMPARE(closed.count(), 2); // closed for the weekend, as the last value said
     }
 
     void shortFilesReadAsZero()
@@ -630,7 +676,7 @@ private Q_SLOTS:
         write("opt.dat", "255 255 255 255 255 255");
         refreshAt(kTuesday20);
         QVERIFY(reports_.isEmpty());
-        QCOMPARE(widgetSchedule()->refreshInterval(), 0);
+        QCOMPARE(ctl<QTimer>("Timer1")->interval(), std::numeric_limits<int>::max()); // interval 0: parked
         QCOMPARE(qRound(form_->windowOpacity() * 255), 0);
     }
 
@@ -664,12 +710,12 @@ private Q_SLOTS:
     {
         QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Переместить: ВЫКЛ"));
         widgetPlacement()->toggleMoveMode();
-        QCOMPARE(widgetPlacement()->inMoveMode(), true);
+        QCOMPARE(inMoveMode(), true);
         QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Переместить: ВКЛ"));
         QVERIFY(ctl<QAction>("N6")->isChecked());
         QVERIFY(ctl<QTimer>("Timer2")->isActive());
         widgetPlacement()->toggleMoveMode();
-        QCOMPARE(widgetPlacement()->inMoveMode(), false);
+        QCOMPARE(inMoveMode(), false);
         QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Переместить: ВЫКЛ"));
         QVERIFY(!ctl<QAction>("N6")->isChecked());
         QVERIFY(!ctl<QTimer>("Timer2")->isActive());
@@ -678,7 +724,7 @@ private Q_SLOTS:
         widgetPlacement()->toggleMoveMode();
         form_->settle();
         QVERIFY(!ctl<QTimer>("Timer2")->isActive());
-        QCOMPARE(widgetPlacement()->inMoveMode(), true);
+        QCOMPARE(inMoveMode(), true);
         QCOMPARE(ctl<QAction>("N6")->text(), QStringLiteral("Переместить: ВКЛ"));
     }
 
@@ -719,13 +765,13 @@ private Q_SLOTS:
         QCOMPARE(form_->pos(), QPoint(100, 185));
         widgetPlacement()->toggleMoveMode();
         dragTo(QPoint(400, 335));
-        for (int i = 0; i < 59; ++i)
-            widgetPlacement()->savePosition();
-        QCOMPARE(widgetPlacement()->inMoveMode(), true);
+        QSignalSpy moveMode(widgetPlacement(), &WidgetPlacement::moveModeChanged);
+        savePositions(59);
+        QCOMPARE(inMoveMode(), true);
         QCOMPARE(read(path("poz.cfg")), QByteArray("400 200"));
-        widgetPlacement()->savePosition();
-        QCOMPARE(widgetPlacement()->positionSaveCount(), 60);
-        QCOMPARE(widgetPlacement()->inMoveMode(), false);
+        savePositions(1);
+        QCOMPARE(inMoveMode(), false);
+        QCOMPARE(moveMode.count(), 1); // the sixtieth save ended move mode
         QVERIFY(!ctl<QTimer>("Timer2")->isActive());
 
         // The next refresh puts the window back where it was dropped.
@@ -780,8 +826,12 @@ private Q_SLOTS:
         QFETCH(QPoint, at);
         QCOMPARE(read(path("poz.cfg")), saved);
         QCOMPARE(form_->pos(), at);
-        QCOMPARE(widgetPlacement()->positionSaveCount(), 5);
         QCOMPARE(reports_.isEmpty(), fault == 0 || fault == 5);
+        // Each of the five ticks was a save: move mode ends at the 60th.
+        savePositions(54);
+        QCOMPARE(inMoveMode(), true);
+        savePositions(1);
+        QCOMPARE(inMoveMode(), false);
     }
 
     void windowManagerMovesAreNotSaved()
@@ -816,8 +866,15 @@ private Q_SLOTS:
         dragTo(QPoint(120, 60));                         // dragged: there is a place to save
         widgetPlacement()->savePosition();
         QCOMPARE(reports_.size(), 1);
-        QCOMPARE(widgetPlacement()->positionSaveCount(), 0);
-        QCOMPARE(widgetPlacement()->inMoveMode(), true);
+        QCOMPARE(inMoveMode(), true);
+        // Not counted: with the folder gone, 59 saves more leave move mode on, the 60th ends it.
+        QVERIFY(QDir(folder_->path()).rmdir("poz.cfg"));
+        savePositions(59);
+        QCOMPARE(read(path("poz.cfg")), QByteArray("120 60"));
+        QCOMPARE(inMoveMode(), true);
+        savePositions(1);
+        QCOMPARE(inMoveMode(), false);
+        QCOMPARE(reports_.size(), 1);
     }
 
     void fadeOutCloses()
@@ -943,15 +1000,15 @@ private Q_SLOTS:
                              qPrintable(w->objectName()));
             }
         }
-        QVERIFY(widgetSchedule()->clockTimer()->isActive());
-        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), armed);
+        QVERIFY(clockTimer()->isActive());
+        QCOMPARE(clockTimer()->deadline(), armed);
 
         // The same moment without bell times: nothing marked, nothing moved.
         QFile::remove(path("zvonki.dat"));
         refreshAt(at);
         QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), -1);
         QVERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
-        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), armedWithout);
+        QCOMPARE(clockTimer()->deadline(), armedWithout);
         for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (w->objectName() != "bellLabel")
                 QCOMPARE(w->geometry(), places.value(w->objectName()));
@@ -972,14 +1029,17 @@ private Q_SLOTS:
             QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessonsShown);
             QCOMPARE(ctl<KeyLabel>("Label5")->caption(), weekShown);
             QVERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
-            QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(14, 0)));
+            QCOMPARE(clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(14, 0)));
             QFile::remove(path(file));
         }
         // A good week file turns the week over; the stored one stays.
         write("nedelya.dat", "2023-12-25 0\r\n");
         refreshAt(kMonday10);
         QVERIFY(ctl<KeyLabel>("Label5")->caption() != weekShown);
-        QCOMPARE(widgetSchedule()->weekParity(), 0);
+        QCOMPARE(read(path("opt.dat")), optionsFile());
+        QFile::remove(path("nedelya.dat"));
+        refreshAt(kMonday10);
+        QCOMPARE(ctl<KeyLabel>("Label5")->caption(), weekShown);
     }
 
     void countdownMovesOnWhenItsTimerFires()
@@ -989,13 +1049,13 @@ private Q_SLOTS:
         QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 45 мин"));
         clock_->setTime(QDateTime(kMonday10.date(), QTime(9, 26)));
         QTRY_COMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 44 мин"));
-        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(9, 27)));
+        QCOMPARE(clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(9, 27)));
         // The last minute of the last lesson gives way to nothing, armed to the layout hour.
         refreshAt(QDateTime(kMonday10.date(), QTime(12, 9, 59, 900)));
         clock_->setTime(QDateTime(kMonday10.date(), QTime(12, 10)));
         QTRY_VERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
         QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), -1);
-        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(14, 0)));
+        QCOMPARE(clockTimer()->deadline(), QDateTime(kMonday10.date(), QTime(14, 0)));
     }
 
     // With no periodic refresh (interval 0) or a long one, the day still
@@ -1019,32 +1079,32 @@ private Q_SLOTS:
         const QDate monday = kMonday10.date(), tuesday = monday.addDays(1), wednesday = monday.addDays(2);
         QSignalSpy schedules(form_.get(), &WidgetWindow::bellScheduleChanged);
         refreshAt(QDateTime(monday, QTime(23, 59, 59, 900)));
-        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(tuesday, QTime(0, 0)));
+        QCOMPARE(clockTimer()->deadline(), QDateTime(tuesday, QTime(0, 0)));
 
         // Midnight comes by the timer.
         clock_->setTime(QDateTime(tuesday, QTime(0, 0)));
         QTRY_COMPARE(ctl<KeyLabel>("Label1")->caption(), QString("вторник"));
-        QCOMPARE(widgetSchedule()->layout(), Layout::NextDay);
+        QCOMPARE(shownLayout(), Layout::NextDay);
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(10)); // Wednesday's
-        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(tuesday, QTime(6, 0)));
+        QCOMPARE(clockTimer()->deadline(), QDateTime(tuesday, QTime(6, 0)));
 
         // Six o'clock, by the timer too: today's lessons come back.
         clock_->setTime(QDateTime(tuesday, QTime(5, 59, 59, 900)));
         widgetSchedule()->followClock(); // as the wake-up after a clock set: armed again, 100 ms ahead
-        QCOMPARE(widgetSchedule()->layout(), Layout::NextDay);
+        QCOMPARE(shownLayout(), Layout::NextDay);
         clock_->setTime(QDateTime(tuesday, QTime(6, 0)));
-        QTRY_COMPARE(widgetSchedule()->layout(), Layout::TwoDay);
+        QTRY_COMPARE(shownLayout(), Layout::TwoDay);
         QCOMPARE(ctl<KeyLabel>("Label4")->caption(), QString("Сегодня"));
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(5));
         // The countdown's next minute, or the progress hour.
-        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(tuesday, bells ? QTime(6, 1) : QTime(8, 0)));
+        QCOMPARE(clockTimer()->deadline(), QDateTime(tuesday, bells ? QTime(6, 1) : QTime(8, 0)));
 
         // The clock jumps, as after a night's suspend: the timer's wake-up
         // (or the notice of a set clock) brings the widget to the new moment.
         clock_->setTime(QDateTime(wednesday, QTime(8, 52)));
         widgetSchedule()->followClock();
         QCOMPARE(ctl<KeyLabel>("Label1")->caption(), QString("среда"));
-        QCOMPARE(widgetSchedule()->layout(), Layout::TwoDay);
+        QCOMPARE(shownLayout(), Layout::TwoDay);
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(10));
         QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), bells ? 0 : -1);
         QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), bells ? QString("до звонка 23 мин") : QString());
@@ -1060,8 +1120,8 @@ private Q_SLOTS:
         clock_->setTime(QDateTime(tuesday, QTime(20, 0)));
         widgetSchedule()->followClock();
         QCOMPARE(ctl<KeyLabel>("Label1")->caption(), QString("вторник"));
-        QCOMPARE(widgetSchedule()->layout(), Layout::NextDay);
-        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(wednesday, QTime(0, 0)));
+        QCOMPARE(shownLayout(), Layout::NextDay);
+        QCOMPARE(clockTimer()->deadline(), QDateTime(wednesday, QTime(0, 0)));
     }
 
     // Where the change to summer time skips midnight, the day still changes:
@@ -1076,7 +1136,7 @@ private Q_SLOTS:
         refreshAt(QDateTime(thursday, QTime(23, 59, 59, 900), cairo));
         QCOMPARE(ctl<KeyLabel>("Label1")->caption(), QString("четверг"));
         const QDateTime firstOfFriday(friday, QTime(1, 0), cairo);
-        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), firstOfFriday);
+        QCOMPARE(clockTimer()->deadline(), firstOfFriday);
         clock_->setTime(firstOfFriday);
         QTRY_COMPARE(ctl<KeyLabel>("Label1")->caption(), QString("пятница"));
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(54)); // Saturday's
@@ -1107,10 +1167,10 @@ private Q_SLOTS:
         // Six o'clock and the bells too, the dialog still open.
         clock_->setTime(QDateTime(tuesday, QTime(8, 40)));
         widgetSchedule()->followClock();
-        QCOMPARE(widgetSchedule()->layout(), Layout::TwoDay);
+        QCOMPARE(shownLayout(), Layout::TwoDay);
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(5));
         QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 35 мин"));
-        QCOMPARE(widgetSchedule()->clockTimer()->deadline(), QDateTime(tuesday, QTime(8, 41)));
+        QCOMPARE(clockTimer()->deadline(), QDateTime(tuesday, QTime(8, 41)));
         QVERIFY(reports_.isEmpty());
 
         // The dialog closes: its refresh reads the files again.
@@ -1126,19 +1186,19 @@ private Q_SLOTS:
         write("zvonki.dat", "13:30 14:15\r\n14:25 15:10\r\n15:30 16:15\r\n16:25 17:10\r\nremind 0\r\n");
         const QDate monday = kMonday10.date();
         refreshAt(QDateTime(monday, QTime(16, 30)));
-        QCOMPARE(widgetSchedule()->layout(), Layout::TwoDay);
+        QCOMPARE(shownLayout(), Layout::TwoDay);
         QCOMPARE(ctl<KeyLabel>("Label4")->caption(), QString("Сегодня"));
         QCOMPARE(ctl<KeyLabel>("Label2")->markedLine(), 3);
         QCOMPARE(ctl<KeyLabel>("bellLabel")->caption(), QString("до звонка 40 мин"));
         refreshAt(QDateTime(monday, QTime(17, 9, 59, 900)));
         clock_->setTime(QDateTime(monday, QTime(17, 10)));
-        QTRY_COMPARE(widgetSchedule()->layout(), Layout::NextDay);
+        QTRY_COMPARE(shownLayout(), Layout::NextDay);
         QCOMPARE(ctl<KeyLabel>("Label2")->caption(), lessons(5));
         QVERIFY(ctl<KeyLabel>("bellLabel")->isHidden());
 
         QFile::remove(path("zvonki.dat"));
         refreshAt(QDateTime(monday, QTime(16, 30)));
-        QCOMPARE(widgetSchedule()->layout(), Layout::NextDay);
+        QCOMPARE(shownLayout(), Layout::NextDay);
     }
 
     // A stored place that no screen shows wholly (a negative Y typed in
@@ -1172,7 +1232,7 @@ private Q_SLOTS:
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         for (const QDateTime& at : {kMonday10, kTuesday20}) { // both layouts
             refreshAt(at);
-            const int drop = widgetSchedule()->layout() == Layout::NextDay ? 135 : 0;
+            const int drop = shownLayout() == Layout::NextDay ? 135 : 0;
             if (moved) {
                 QVERIFY2(area.contains(form_->geometry()), qPrintable(QString("%1,%2 %3x%4")
                                                                           .arg(form_->x())
@@ -1182,7 +1242,17 @@ private Q_SLOTS:
             } else {
                 QCOMPARE(form_->pos(), place + QPoint(0, drop));
             }
-            QCOMPARE(widgetPlacement()->shownPlace(), form_->pos());
+            // Where the window was shown is known as its own place: after a
+            // drag in move mode a refresh puts it back there, and a save there
+            // writes nothing.
+            const QPoint shown = form_->pos();
+            widgetPlacement()->toggleMoveMode();
+            dragTo(shown + QPoint(-10, -20));
+            refreshAt(at);
+            QCOMPARE(form_->pos(), shown);
+            widgetPlacement()->savePosition();
+            widgetPlacement()->toggleMoveMode();
+            QCOMPARE(read(path("poz.cfg")), stored);
         }
         widgetPlacement()->toggleMoveMode();
         for (int i = 0; i < 3; ++i)
@@ -1197,7 +1267,7 @@ private Q_SLOTS:
         QTRY_COMPARE(form_->pos(), dragged);
         widgetPlacement()->savePosition();
         widgetPlacement()->toggleMoveMode();
-        const int drop = widgetSchedule()->layout() == Layout::NextDay ? 135 : 0;
+        const int drop = shownLayout() == Layout::NextDay ? 135 : 0;
         QCOMPARE(read(path("poz.cfg")), QByteArray::number(dragged.x()) + ' ' + QByteArray::number(dragged.y() - drop));
     }
 
