@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ninja-build clang clang-format git
+  build-essential cmake pkg-config ninja-build clang clang-format clang-tidy git
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libxcb1-dev libxcb-shape0-dev

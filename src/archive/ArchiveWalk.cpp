@@ -138,7 +138,7 @@ QString temporaryBeside(const QString& target)
     const QString folder = QFileInfo(target).absolutePath();
     static std::atomic<unsigned> counter{0};
     for (;;) {
-        const QString name = folder + QStringLiteral("/.dayloom-%1-%2.new").arg(::getpid()).arg(counter++);
+        QString name = folder + QStringLiteral("/.dayloom-%1-%2.new").arg(::getpid()).arg(counter++);
         if (!QFileInfo(name).isSymLink() && !QFileInfo::exists(name))
             return name;
     }
@@ -226,6 +226,13 @@ struct ArchiveWalk::State {
         return message ? QString::fromUtf8(message) : QStringLiteral("unknown error");
     }
 
+    // After archive_read_next_header answered ARCHIVE_EOF: the end of the
+    // archive, or why the archive ends too early.
+    int endOfArchive();
+    // Takes the index entry the header just read must be, named name.
+    int matchIndexed(const char* name);
+    // Fills info's type, link, size and mode from the header just read.
+    void describeEntry();
     // Creates the folders of parts[0..count) below destination; refuses to
     // pass through a symbolic link or something that is not a folder.
     int makeFolders(const QString& destination, const QStringList& parts, qsizetype count, QString* folder);
@@ -337,19 +344,8 @@ int ArchiveWalk::readHeader(EntryInfo* info)
     d->headerPending = false;
     d->indexed = nullptr;
     const int r = archive_read_next_header(d->a, &d->entry);
-    if (r == ARCHIVE_EOF) {
-        // libarchive takes an archive cut at a block boundary for a whole
-        // one: the end counts only where the block chain really ends.
-        if (!d->index.damage.isEmpty()) {
-            d->failedCode = kBadData;
-            return d->fail(kBadData, d->index.damage);
-        }
-        if (!d->index.opaque && d->nextIndexed != d->index.entries.size()) {
-            d->failedCode = kBadData;
-            return d->fail(kBadData, QStringLiteral("the archive ends before its last entry"));
-        }
-        return kEndOfArchive;
-    }
+    if (r == ARCHIVE_EOF)
+        return d->endOfArchive();
     if (r == ARCHIVE_FATAL) {
         d->failedCode = codeForFailure(d->a);
         return d->fail(d->failedCode, d->libError());
@@ -360,36 +356,66 @@ int ArchiveWalk::readHeader(EntryInfo* info)
     // The format is known only once the first header was read.
     d->rar5 = archive_format(d->a) == ARCHIVE_FORMAT_RAR_V5;
 
-    EntryInfo& e = d->info;
-    e = EntryInfo{};
+    d->info = EntryInfo{};
     const char* name = archive_entry_pathname_utf8(d->entry);
-    e.path = name ? QString::fromUtf8(name) : QString();
+    d->info.path = name ? QString::fromUtf8(name) : QString();
+    if (const int matched = d->matchIndexed(name); matched != kEntryRead)
+        return matched;
+    d->describeEntry();
+    if (info)
+        *info = d->info;
+    d->headerPending = true;
+    d->error.clear();
+    return kEntryRead;
+}
 
+int ArchiveWalk::State::endOfArchive()
+{
+    // libarchive takes an archive cut at a block boundary for a whole
+    // one: the end counts only where the block chain really ends.
+    if (!index.damage.isEmpty()) {
+        failedCode = kBadData;
+        return fail(kBadData, index.damage);
+    }
+    if (!index.opaque && nextIndexed != index.entries.size()) {
+        failedCode = kBadData;
+        return fail(kBadData, QStringLiteral("the archive ends before its last entry"));
+    }
+    return kEndOfArchive;
+}
+
+int ArchiveWalk::State::matchIndexed(const char* name)
+{
     // Every header libarchive hands over must be the next file block of our
     // own reading, or what we know of it would belong to another entry.
-    if (d->nextIndexed >= d->index.entries.size()) {
-        d->failedCode = kBadData;
-        return d->fail(kBadData, d->index.damage.isEmpty()
-                                     ? QStringLiteral("%1: entry not found in the archive's blocks").arg(e.path)
-                                     : d->index.damage);
+    if (nextIndexed >= index.entries.size()) {
+        failedCode = kBadData;
+        return fail(kBadData, index.damage.isEmpty()
+                                  ? QStringLiteral("%1: entry not found in the archive's blocks").arg(info.path)
+                                  : index.damage);
     }
-    d->indexed = &d->index.entries[d->nextIndexed++];
-    if (d->rar5) {
-        QByteArray ours = d->indexed->name;
+    indexed = &index.entries[nextIndexed++];
+    if (rar5) {
+        QByteArray ours = indexed->name;
         QByteArray theirs = name ? QByteArray(name) : QByteArray();
         while (ours.endsWith('/'))
             ours.chop(1);
         while (theirs.endsWith('/'))
             theirs.chop(1);
         if (ours != theirs) {
-            d->failedCode = kBadData;
-            return d->fail(kBadData, QStringLiteral("%1: entry does not match the archive's blocks").arg(e.path));
+            failedCode = kBadData;
+            return fail(kBadData, QStringLiteral("%1: entry does not match the archive's blocks").arg(info.path));
         }
     }
+    return kEntryRead;
+}
 
-    const mode_t type = archive_entry_filetype(d->entry);
-    const char* symlink = archive_entry_symlink_utf8(d->entry);
-    const char* hardlink = archive_entry_hardlink_utf8(d->entry);
+void ArchiveWalk::State::describeEntry()
+{
+    EntryInfo& e = info;
+    const mode_t type = archive_entry_filetype(entry);
+    const char* symlink = archive_entry_symlink_utf8(entry);
+    const char* hardlink = archive_entry_hardlink_utf8(entry);
     if (hardlink) {
         e.type = EntryType::Hardlink;
         e.linkTarget = QString::fromUtf8(hardlink);
@@ -403,17 +429,12 @@ int ArchiveWalk::readHeader(EntryInfo* info)
     } else {
         e.type = EntryType::Other;
     }
-    e.size = archive_entry_size_is_set(d->entry) ? archive_entry_size(d->entry) : -1;
-    e.encrypted = archive_entry_is_encrypted(d->entry);
+    e.size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+    e.encrypted = archive_entry_is_encrypted(entry);
     // libarchive makes up a mode for entries made on Windows (0644 for
     // every file), which would take the execute bit from a program.
-    e.hasUnixMode = d->indexed->host < 0 || d->indexed->host == (d->rar5 ? 1 : 3);
-    e.mode = archive_entry_perm(d->entry) & 07777;
-    if (info)
-        *info = e;
-    d->headerPending = true;
-    d->error.clear();
-    return kEntryRead;
+    e.hasUnixMode = indexed->host < 0 || indexed->host == (rar5 ? 1 : 3);
+    e.mode = archive_entry_perm(entry) & 07777;
 }
 
 int ArchiveWalk::State::makeFolders(const QString& destination, const QStringList& parts, qsizetype count,

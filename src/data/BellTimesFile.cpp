@@ -110,8 +110,7 @@ QString dayProblem(const BellTimes::Day& times)
         const BellTimes::Slot& slot = times[size_t(i)];
         if (!slot.start.isValid() || !slot.end.isValid())
             return kDayProblem;
-        if (const QString problem = slotProblem(slot, i > 0 ? &times[size_t(i - 1)] : nullptr, i + 1);
-            !problem.isEmpty())
+        if (QString problem = slotProblem(slot, i > 0 ? &times[size_t(i - 1)] : nullptr, i + 1); !problem.isEmpty())
             return problem;
     }
     return {};

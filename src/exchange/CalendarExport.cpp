@@ -252,10 +252,7 @@ const char* const kDayNames[6] = {QT_TRANSLATE_NOOP("dayloom::CalendarExport", "
 
 } // namespace
 
-CalendarExport::CalendarExport(LessonTable lessons, BellTimes times)
-    : lessons_(std::move(lessons)), times_(std::move(times))
-{
-}
+CalendarExport::CalendarExport(LessonTable lessons, BellTimes times) : lessons_(std::move(lessons)), times_(times) {}
 
 QString CalendarExport::uid(int week, int day, int slot)
 {
@@ -283,6 +280,8 @@ QByteArray CalendarExport::text(QDate today, int currentWeek, const QTimeZone& z
     return text(today, SchoolYear(WeekAnchor(today, currentWeek)), zone, stamp);
 }
 
+// NOLINTNEXTLINE(readability-function-size): the calendar written top to bottom, one event kind after
+// the other, as a reader checks it against RFC 5545; its parts share the zone, stamp and uid counter.
 QByteArray CalendarExport::text(QDate today, const SchoolYear& year, const QTimeZone& zone,
                                 const QDateTime& stamp) const
 {

@@ -171,7 +171,7 @@ void noteUnknownKeys(const YAML::Node& map, std::initializer_list<const char*> k
 // A name or room: any scalar, as written.
 QString nameText(const YAML::Node& node, const QString& path, Assumptions& said)
 {
-    const QString text = scalarText(node, path).trimmed();
+    QString text = scalarText(node, path).trimmed();
     // "?" is the tag yaml-cpp gives a scalar written without quotes.
     if (node.Tag() == "?" && Cses::looksTyped(text))
         Assumptions::add(said.typedNames, text);
@@ -286,6 +286,8 @@ struct Cycle {
     bool oneWeek = false;
 };
 
+// NOLINTNEXTLINE(readability-function-size): one walk over the schedules that fills the calendar of
+// school days and the assumptions together; each case is named where it is taken.
 Cycle cycleOf(const YAML::Node& root, Assumptions& said)
 {
     const YAML::Node configuration = child(root, "configuration", QStringLiteral("configuration"));
@@ -377,6 +379,8 @@ Cycle cycleOf(const YAML::Node& root, Assumptions& said)
     return result;
 }
 
+// NOLINTNEXTLINE(readability-function-size): the document's sections read in the order the format
+// gives them (version, subjects, schedules, classes), each checked where it is read.
 Parsed parse(QByteArrayView bytes)
 {
     if (bytes.size() > Cses::kMaxBytes)
@@ -635,6 +639,8 @@ QByteArray Cses::write(const LessonTable& lessons, const BellTimes& times)
     return write(lessons, times, kOldestVersion);
 }
 
+// NOLINTNEXTLINE(readability-function-size): the document written in the order it reads (subjects,
+// the cycle, each day's classes); the version decides the cycle and is asked in one place.
 QByteArray Cses::write(const LessonTable& lessons, const BellTimes& times, int version)
 {
     std::array<std::array<QStringList, 6>, 2> names;
@@ -750,6 +756,8 @@ QStringList Cses::overfullDays(QByteArrayView bytes)
     return overfull(parse(bytes));
 }
 
+// NOLINTNEXTLINE(readability-function-size): the bell times and the slots of the classes decided
+// together (usual times or each weekday's own), then the table filled; the comments inside name the steps.
 Cses::Import Cses::read(QByteArrayView bytes, const BellTimes& times, bool keepFirstFour)
 {
     Parsed parsed = parse(bytes);

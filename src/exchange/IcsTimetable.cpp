@@ -39,7 +39,7 @@ struct Occurrence {
 // one as written (the school's own clock), a UTC time in this computer's zone.
 QDateTime wallTime(const icaltimetype& t)
 {
-    const QDateTime written(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+    QDateTime written(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
     if (icaltime_is_utc(t))
         return QDateTime(written.date(), written.time(), Qt::UTC).toLocalTime();
     return written;
@@ -146,6 +146,8 @@ bool IcsTimetable::looksLikeCalendar(QByteArrayView bytes)
     return QByteArray(head.data(), head.size()).trimmed().toUpper().startsWith("BEGIN:VCALENDAR");
 }
 
+// NOLINTNEXTLINE(readability-function-size): the events gathered, counted by week and turned into
+// the table share the maps of occurrences; the comments inside name the steps.
 IcsTimetable::Result IcsTimetable::toCses(QByteArrayView bytes, const SchoolYear& year, QDate today)
 {
     // libical keeps its error in a global; a file it cannot parse gives no

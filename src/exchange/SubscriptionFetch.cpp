@@ -51,6 +51,7 @@ QString failureText(const DownloadWorker& worker, const QString& address, const 
     case F::DiskFull:
     case F::LocalError: return Text::tr("The timetable could not be stored here: %1").arg(worker.failureReason());
     case F::Abandoned:
+    case F::Cancelled: // the fetch never cancels; said as a lost connection
     case F::NoConnection:
     case F::None: break;
     }

@@ -68,7 +68,7 @@ Timetable timetableOf(const QJsonObject& o, const QString& path)
             const QJsonArray names = days[d].toArray();
             if (names.size() > 4)
                 throw malformed(path);
-            for (const QJsonValue& name : names)
+            for (const auto& name : names)
                 t.lessons[size_t(w)][size_t(d)] << name.toString();
         }
     }
@@ -130,7 +130,7 @@ std::optional<SubscriptionState> SubscriptionFile::read(const DataFolder& folder
         waiting.timetable = timetableOf(p, path);
         waiting.fingerprint = p.value(QStringLiteral("fingerprint")).toString();
         waiting.fetched = timeOf(p.value(QStringLiteral("fetched")));
-        for (const QJsonValue& line : p.value(QStringLiteral("changes")).toArray())
+        for (const auto& line : p.value(QStringLiteral("changes")).toArray())
             waiting.changes << line.toString();
         s.pending = std::move(waiting);
     }

@@ -28,7 +28,7 @@ QString InOutError::messageFor(int code)
 
 InOutError::InOutError(int code, QString fileName) : Error(messageFor(code), std::move(fileName)), code_(code) {}
 
-FileOpenError::FileOpenError(QString fileName, QString reason)
+FileOpenError::FileOpenError(const QString& fileName, const QString& reason)
     : Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason), fileName)
 {
 }

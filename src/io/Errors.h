@@ -47,7 +47,7 @@ private:
 // Cannot open file "urok.dat". No such file or directory
 class FileOpenError : public Error {
 public:
-    FileOpenError(QString fileName, QString reason);
+    FileOpenError(const QString& fileName, const QString& reason);
 };
 
 // A line number the lesson table does not have: List index out of bounds (54)

@@ -2,7 +2,7 @@
 
 namespace dayloom {
 
-FileLineError::FileLineError(QString fileName, int line, const QString& problem)
+FileLineError::FileLineError(const QString& fileName, int line, const QString& problem)
     : Error(QStringLiteral("Error in file \"%1\", line %2: %3").arg(fileName).arg(line).arg(problem), fileName)
     , line_(line)
 {

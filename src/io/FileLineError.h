@@ -10,7 +10,7 @@ namespace dayloom {
 
 class FileLineError : public Error {
 public:
-    FileLineError(QString fileName, int line, const QString& problem);
+    FileLineError(const QString& fileName, int line, const QString& problem);
     int line() const noexcept { return line_; }
 
 private:

@@ -2,7 +2,7 @@
 
 namespace dayloom {
 
-MissingLineError::MissingLineError(QString fileName, const QString& missing, const QString& expected)
+MissingLineError::MissingLineError(const QString& fileName, const QString& missing, const QString& expected)
     : Error(QStringLiteral("Error in file \"%1\": %2 (expected %3)").arg(fileName, missing, expected), fileName)
 {
 }

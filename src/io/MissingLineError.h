@@ -10,7 +10,7 @@ namespace dayloom {
 class MissingLineError : public Error {
 public:
     // `missing` says which line is missing ("no week line"); `expected` its form.
-    MissingLineError(QString fileName, const QString& missing, const QString& expected);
+    MissingLineError(const QString& fileName, const QString& missing, const QString& expected);
 };
 
 } // namespace dayloom

@@ -119,8 +119,8 @@ TEST(SchoolYear, MalformedLinesAreNamed)
 // and that is what the student reads.
 TEST(SchoolYear, NoWeekLineIsNamedAsSuch)
 {
-    for (const QByteArray text : {QByteArray("kanikuly 2026-12-28 2027-01-10\n"), QByteArray(""), QByteArray("\n\n"),
-                                  QByteArray("perenos 2027-03-06 5\r\nkanikuly 2026-12-28 2027-01-10\r\n")}) {
+    for (const QByteArray& text : {QByteArray("kanikuly 2026-12-28 2027-01-10\n"), QByteArray(""), QByteArray("\n\n"),
+                                   QByteArray("perenos 2027-03-06 5\r\nkanikuly 2026-12-28 2027-01-10\r\n")}) {
         QTemporaryDir dir;
         const QString path = dir.filePath("nedelya.dat");
         dayloom::testing::writeBytes(path, text);

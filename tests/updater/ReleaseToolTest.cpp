@@ -565,9 +565,9 @@ TEST(ReleaseTool, PackLeavesOutAUsedFoldersOwnFilesAndRefusesATreeTooDeep)
     const QString archive = tmp.filePath("day.rar");
     const ToolRun packed = release({"pack", dir, archive});
     ASSERT_EQ(packed.exitCode, 0) << packed.err.constData();
-    for (const QString& top : {"rar", "ver.txt", "day.rar", "Dayloom.desktop", "history", ".dayloom-install.journal",
-                               "lib/.dayloom-stage-0123456789abcdef-1"})
-        EXPECT_TRUE(packed.err.contains("left out " + top.toUtf8() + ":")) << packed.err.constData();
+    for (const char* top : {"rar", "ver.txt", "day.rar", "Dayloom.desktop", "history", ".dayloom-install.journal",
+                            "lib/.dayloom-stage-0123456789abcdef-1"})
+        EXPECT_TRUE(packed.err.contains(QByteArray("left out ") + top + ":")) << packed.err.constData();
     EXPECT_EQ(release({"list", archive}).out, "Dayloom\nlib\nlib/libQt6Core.so.6\n");
 
     // Deeper than the rule allows: refused, naming the rule, nothing left.
