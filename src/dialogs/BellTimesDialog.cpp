@@ -136,7 +136,7 @@ QString dayProblem(const BellTimes::Day& day)
 // The same for the usual times and each weekday's own, naming the weekday.
 QString timesProblem(const BellTimes& times)
 {
-    if (const QString problem = dayProblem(times.slotTimes); !problem.isEmpty())
+    if (QString problem = dayProblem(times.slotTimes); !problem.isEmpty())
         return problem;
     for (int day = 0; day < BellTimes::kSchoolDays; ++day) {
         if (!times.dayTimes[size_t(day)])

@@ -321,7 +321,7 @@ void LessonEditor::load()
 
 QStringList LessonEditor::lessonLinesOf(int number) const
 {
-    const QStringList lines = linesToSave(memo(number));
+    QStringList lines = linesToSave(memo(number));
     if (lines.size() > kLessonSlots)
         throw Error(tr("%1: more than %2 lines. The widget shows %2 lessons a day; shorten the day so that "
                        "nothing is lost.")

@@ -141,7 +141,7 @@ void MoodEditor::buildControls()
     nameSaveAndLoad(saveButton_, loadButton_);
 
     QWidget* previous = nullptr;
-    const auto chain = [&previous, this](QWidget* w) {
+    const auto chain = [&previous](QWidget* w) {
         if (previous)
             setTabOrder(previous, w);
         previous = w;

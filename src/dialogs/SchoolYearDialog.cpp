@@ -109,6 +109,7 @@ SchoolYearDialog::SchoolYearDialog(const DataFolder& folder, QWidget* parent)
     setObjectName(QStringLiteral("schoolYearDialog"));
     setWindowTitle(tr("School year"));
 
+    // Made top to bottom: the order is also the Tab order.
     auto* layout = new QVBoxLayout(this);
     problem_ = new QLabel(this);
     problem_->setObjectName(QStringLiteral("problemLabel"));
@@ -116,7 +117,14 @@ SchoolYearDialog::SchoolYearDialog(const DataFolder& folder, QWidget* parent)
     problem_->setStyleSheet(QStringLiteral("color: #a00000;"));
     problem_->hide();
     layout->addWidget(problem_);
+    layout->addWidget(buildWeeksBox());
+    layout->addWidget(buildHolidaysBox());
+    layout->addWidget(buildMakeUpsBox());
+    layout->addLayout(buildButtons());
+}
 
+QGroupBox* SchoolYearDialog::buildWeeksBox()
+{
     // Weeks: from which Monday on which week runs.
     auto* weeks = new QGroupBox(tr("Weeks: which week runs from which Monday"), this);
     auto* weeksLayout = new QVBoxLayout(weeks);
@@ -137,8 +145,13 @@ SchoolYearDialog::SchoolYearDialog(const DataFolder& folder, QWidget* parent)
     anchorRow->addWidget(addAnchor);
     anchorRow->addWidget(removeAnchor);
     weeksLayout->addLayout(anchorRow);
-    layout->addWidget(weeks);
+    connect(addAnchor, &QPushButton::clicked, this, &SchoolYearDialog::addAnchor);
+    connect(removeAnchor, &QPushButton::clicked, this, [this] { removeSelected(anchors_); });
+    return weeks;
+}
 
+QGroupBox* SchoolYearDialog::buildHolidaysBox()
+{
     auto* holidays = new QGroupBox(tr("Holidays"), this);
     auto* holidaysLayout = new QVBoxLayout(holidays);
     holidays_ = makeList(holidays, QStringLiteral("holidayList"), tr("Holidays"));
@@ -157,8 +170,21 @@ SchoolYearDialog::SchoolYearDialog(const DataFolder& folder, QWidget* parent)
     holidayRow->addWidget(addHolidays);
     holidayRow->addWidget(removeHolidays);
     holidaysLayout->addLayout(holidayRow);
-    layout->addWidget(holidays);
+    connect(addHolidays, &QPushButton::clicked, this, &SchoolYearDialog::addHolidays);
+    connect(removeHolidays, &QPushButton::clicked, this, [this] { removeSelected(holidays_); });
+    // "to" follows "from" while the two are the same day, so that a week of
+    // holidays is two clicks; a "to" set apart is the student's and is never
+    // moved (a range the wrong way round is refused at "Add").
+    connect(holidayFrom_, &QDateEdit::dateChanged, this, [this](QDate from) {
+        if (holidayTo_->date() == followedFrom_)
+            holidayTo_->setDate(from);
+        followedFrom_ = from;
+    });
+    return holidays;
+}
 
+QGroupBox* SchoolYearDialog::buildMakeUpsBox()
+{
     auto* makeUps = new QGroupBox(tr("Make-up days: a day runs on the timetable of another"), this);
     auto* makeUpsLayout = new QVBoxLayout(makeUps);
     makeUps_ = makeList(makeUps, QStringLiteral("makeUpList"), tr("Make-up days"));
@@ -180,32 +206,22 @@ SchoolYearDialog::SchoolYearDialog(const DataFolder& folder, QWidget* parent)
     makeUpRow->addWidget(addMakeUp);
     makeUpRow->addWidget(removeMakeUp);
     makeUpsLayout->addLayout(makeUpRow);
-    layout->addWidget(makeUps);
+    connect(addMakeUp, &QPushButton::clicked, this, &SchoolYearDialog::addMakeUpDay);
+    connect(removeMakeUp, &QPushButton::clicked, this, [this] { removeSelected(makeUps_); });
+    return makeUps;
+}
 
+QHBoxLayout* SchoolYearDialog::buildButtons()
+{
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     saveButton_ = makeButton(this, QStringLiteral("saveButton"), tr("Save"));
     QPushButton* close = makeButton(this, QStringLiteral("closeButton"), tr("Close"));
     buttons->addWidget(saveButton_);
     buttons->addWidget(close);
-    layout->addLayout(buttons);
-
-    connect(addAnchor, &QPushButton::clicked, this, &SchoolYearDialog::addAnchor);
-    connect(removeAnchor, &QPushButton::clicked, this, [this] { removeSelected(anchors_); });
-    connect(addHolidays, &QPushButton::clicked, this, &SchoolYearDialog::addHolidays);
-    connect(removeHolidays, &QPushButton::clicked, this, [this] { removeSelected(holidays_); });
-    connect(addMakeUp, &QPushButton::clicked, this, &SchoolYearDialog::addMakeUpDay);
-    connect(removeMakeUp, &QPushButton::clicked, this, [this] { removeSelected(makeUps_); });
     connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    // "to" follows "from" while the two are the same day, so that a week of
-    // holidays is two clicks; a "to" set apart is the student's and is never
-    // moved (a range the wrong way round is refused at "Add").
-    connect(holidayFrom_, &QDateEdit::dateChanged, this, [this](QDate from) {
-        if (holidayTo_->date() == followedFrom_)
-            holidayTo_->setDate(from);
-        followedFrom_ = from;
-    });
+    return buttons;
 }
 
 void SchoolYearDialog::tell(const QString& text)

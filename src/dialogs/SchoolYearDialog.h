@@ -14,6 +14,8 @@
 #include <optional>
 
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -45,6 +47,12 @@ public:
     const SchoolYear& year() const { return year_; }
 
 private:
+    // The dialog's parts, made top to bottom with their wiring.
+    QGroupBox* buildWeeksBox();
+    QGroupBox* buildHolidaysBox();
+    QGroupBox* buildMakeUpsBox();
+    QHBoxLayout* buildButtons();
+
     void addAnchor();
     void addHolidays();
     void addMakeUpDay();

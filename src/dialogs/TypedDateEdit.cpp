@@ -73,7 +73,7 @@ void TypedDateEdit::focusInEvent(QFocusEvent* event)
 bool TypedDateEdit::focusNextPrevChild(bool next)
 {
     // Tab leaves the field, as from any line; the stock field walks its sections.
-    return QWidget::focusNextPrevChild(next);
+    return QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call): past the date field on purpose
 }
 
 void TypedDateEdit::openCalendar()

@@ -104,7 +104,7 @@ bool settleUnsavedChanges(const QList<QWidget*>& dialogs)
     return true;
 }
 
-void guardSessionEnd(std::function<bool()> settle)
+void guardSessionEnd(const std::function<bool()>& settle)
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app)

@@ -52,6 +52,6 @@ bool settleUnsavedChanges(const QList<QWidget*>& dialogs = {});
 // lets the program ask, a "Cancel" cancels the logout) and the program's end
 // both settle the windows' edits through `settle` (which the program gives
 // as its quit question).
-void guardSessionEnd(std::function<bool()> settle);
+void guardSessionEnd(const std::function<bool()>& settle);
 
 } // namespace dayloom

@@ -280,8 +280,9 @@ QByteArray CalendarExport::text(QDate today, int currentWeek, const QTimeZone& z
     return text(today, SchoolYear(WeekAnchor(today, currentWeek)), zone, stamp);
 }
 
-// NOLINTNEXTLINE(readability-function-size): the calendar written top to bottom, one event kind after
-// the other, as a reader checks it against RFC 5545; its parts share the zone, stamp and uid counter.
+// Long on purpose: the calendar written top to bottom, one event kind after the other, as a reader
+// checks it against RFC 5545; its parts share the zone, stamp and uid counter.
+// NOLINTNEXTLINE(readability-function-size)
 QByteArray CalendarExport::text(QDate today, const SchoolYear& year, const QTimeZone& zone,
                                 const QDateTime& stamp) const
 {

@@ -286,8 +286,9 @@ struct Cycle {
     bool oneWeek = false;
 };
 
-// NOLINTNEXTLINE(readability-function-size): one walk over the schedules that fills the calendar of
-// school days and the assumptions together; each case is named where it is taken.
+// Long on purpose: one walk over the schedules that fills the calendar of school days and the
+// assumptions together; each case is named where it is taken.
+// NOLINTNEXTLINE(readability-function-size)
 Cycle cycleOf(const YAML::Node& root, Assumptions& said)
 {
     const YAML::Node configuration = child(root, "configuration", QStringLiteral("configuration"));
@@ -379,8 +380,9 @@ Cycle cycleOf(const YAML::Node& root, Assumptions& said)
     return result;
 }
 
-// NOLINTNEXTLINE(readability-function-size): the document's sections read in the order the format
-// gives them (version, subjects, schedules, classes), each checked where it is read.
+// Long on purpose: the document's sections read in the order the format gives them (version,
+// subjects, schedules, classes), each checked where it is read.
+// NOLINTNEXTLINE(readability-function-size)
 Parsed parse(QByteArrayView bytes)
 {
     if (bytes.size() > Cses::kMaxBytes)
@@ -639,8 +641,9 @@ QByteArray Cses::write(const LessonTable& lessons, const BellTimes& times)
     return write(lessons, times, kOldestVersion);
 }
 
-// NOLINTNEXTLINE(readability-function-size): the document written in the order it reads (subjects,
-// the cycle, each day's classes); the version decides the cycle and is asked in one place.
+// Long on purpose: the document written in the order it reads (subjects, the cycle, each day's
+// classes); the version decides the cycle and is asked in one place.
+// NOLINTNEXTLINE(readability-function-size)
 QByteArray Cses::write(const LessonTable& lessons, const BellTimes& times, int version)
 {
     std::array<std::array<QStringList, 6>, 2> names;
@@ -756,8 +759,9 @@ QStringList Cses::overfullDays(QByteArrayView bytes)
     return overfull(parse(bytes));
 }
 
-// NOLINTNEXTLINE(readability-function-size): the bell times and the slots of the classes decided
-// together (usual times or each weekday's own), then the table filled; the comments inside name the steps.
+// Long on purpose: the bell times and the slots of the classes decided together (usual times or
+// each weekday's own), then the table filled; the comments inside name the steps.
+// NOLINTNEXTLINE(readability-function-size)
 Cses::Import Cses::read(QByteArrayView bytes, const BellTimes& times, bool keepFirstFour)
 {
     Parsed parsed = parse(bytes);

@@ -146,8 +146,9 @@ bool IcsTimetable::looksLikeCalendar(QByteArrayView bytes)
     return QByteArray(head.data(), head.size()).trimmed().toUpper().startsWith("BEGIN:VCALENDAR");
 }
 
-// NOLINTNEXTLINE(readability-function-size): the events gathered, counted by week and turned into
-// the table share the maps of occurrences; the comments inside name the steps.
+// Long on purpose: the events gathered, counted by week and turned into the table share the maps
+// of occurrences; the comments inside name the steps.
+// NOLINTNEXTLINE(readability-function-size)
 IcsTimetable::Result IcsTimetable::toCses(QByteArrayView bytes, const SchoolYear& year, QDate today)
 {
     // libical keeps its error in a global; a file it cannot parse gives no

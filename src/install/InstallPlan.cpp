@@ -25,8 +25,9 @@ bool lstatAt(int folderFd, const QString& relative, struct stat* st)
 
 } // namespace
 
-// NOLINTNEXTLINE(readability-function-size): the plan's rules in the order the install applies
-// them, each a few lines with its reason; split apart they would lose that order.
+// Long on purpose: the plan's rules in the order the install applies them, each a few lines with
+// its reason; split apart they would lose that order.
+// NOLINTNEXTLINE(readability-function-size)
 PlanResult planInstall(int folderFd, const std::vector<archive::EntryInfo>& written, const QByteArray& releaseRecord)
 {
     PlanResult result;

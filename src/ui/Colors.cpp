@@ -18,7 +18,7 @@ QColor systemColor(int index)
     case 4: return p.color(QPalette::Window);                      // menu
     case 5: return p.color(QPalette::Base);                        // window
     case 6: return QColor(100, 100, 100);                          // window frame
-    case 7: return p.color(QPalette::WindowText);                  // menu text
+    case 7:                                                        // menu text
     case 8: return p.color(QPalette::WindowText);                  // window text
     case 9: return p.color(QPalette::HighlightedText);             // caption text
     case 10: return QColor(180, 180, 180);                         // active border

@@ -239,6 +239,9 @@ void DownloadWorker::fail(Failure failure, const QString& reason)
     failureReason_ = reason;
 }
 
+// Long on purpose: libcurl's handle is set up, run and read out in one place, so every option
+// stands beside the bound it enforces and the handle's and the temporary file's lives show whole.
+// NOLINTNEXTLINE(readability-function-size)
 void DownloadWorker::transfer()
 {
     succeeded_ = false;

@@ -39,7 +39,7 @@ QString commitRelease(InstallTransaction& t, const std::function<void()>& step)
         return t.error();
     step();
     if (!t.moveIn(step)) {
-        const QString why = t.error();
+        QString why = t.error();
         t.writeJournal(journal::State::Rollback);
         step();
         return why;
@@ -75,6 +75,9 @@ void ReleaseInstaller::step()
         afterEachStep_();
 }
 
+// Long on purpose: the install's phases in the order they run, each timed and each ending early
+// with the outcome it names; split apart, the order and the timing would have to be passed along.
+// NOLINTNEXTLINE(readability-function-size)
 InstallResult ReleaseInstaller::install(const QByteArray& verFileBytes, const release::Policy& policy)
 {
     InstallResult result;

@@ -288,7 +288,7 @@ QByteArray UpdaterWindow::readInstalledVersion() const
         // installed release's record names the version as well.
         const QString record = programFolder_ + QString::fromLatin1(release::kInstalledReleaseFile);
         try {
-            const QByteArray line = release::firstLine(readBounded(record, release::kMaxVerFileBytes));
+            QByteArray line = release::firstLine(readBounded(record, release::kMaxVerFileBytes));
             if (!line.isEmpty())
                 return line;
         } catch (const Error&) {
@@ -401,7 +401,7 @@ void UpdaterWindow::showTransferProgress()
     // The speed over the last few seconds, not since the start: a stall
     // shows as one.
     const qint64 now = transferClock_.elapsed();
-    speedSamples_.push_back({now, received});
+    speedSamples_.emplace_back(now, received);
     while (speedSamples_.size() > 2 && now - speedSamples_.front().first > 3000)
         speedSamples_.pop_front();
     const auto& first = speedSamples_.front();
@@ -564,6 +564,9 @@ void UpdaterWindow::recheckAfterRefusal()
     checkOrInstallUpdate();
 }
 
+// Long on purpose: the proof of the release before anything is unpacked, then the install, in
+// the order the student's folder sees them.
+// NOLINTNEXTLINE(readability-function-size)
 bool UpdaterWindow::installRelease(bool* refused)
 {
     const QString archivePath = programFolder_ + QString::fromLatin1(version::kArchiveFile);

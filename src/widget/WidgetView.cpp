@@ -275,7 +275,10 @@ bool WidgetView::presentBell()
     bool changed = labels_[UpperLessons]->setMarkedLine(look_.markedLine, look_.colors[Weekday]);
     // The countdown counts only while it shows: without bell times nothing changes.
     const bool bellShown = !look_.bellText.isEmpty();
-    const bool bellChanged = bellLabel_->setCaption(look_.bellText) | bellLabel_->setColor(look_.colors[UpperLessons]);
+    // Both set, whatever the first says.
+    const bool captionChanged = bellLabel_->setCaption(look_.bellText);
+    const bool colorChanged = bellLabel_->setColor(look_.colors[UpperLessons]);
+    const bool bellChanged = captionChanged || colorChanged;
     if (bellLabel_->isHidden() == bellShown) {
         bellLabel_->setVisible(bellShown);
         changed = true;
@@ -311,7 +314,7 @@ void WidgetView::describe()
 QString WidgetView::readOut(Caption heading, Caption lessons, int day, Block block) const
 {
     const QString name = weekdayName(day);
-    const QString said = name.isEmpty() ? look_.captions[heading] : tr("%1, %2").arg(look_.captions[heading], name);
+    QString said = name.isEmpty() ? look_.captions[heading] : tr("%1, %2").arg(look_.captions[heading], name);
     if (!look_.lessonsShown[size_t(block)])
         return said;
     const QString& text = look_.captions[lessons];

@@ -31,6 +31,7 @@ bool compositorRunning()
     return false;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of Platform.h, whose Linux side keeps it
 std::unique_ptr<QObject> watchCompositor(std::function<void()>)
 {
     return nullptr;

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     dayloom::xdg::Launcher launcher;
     launcher.programFolder = QFileInfo(args.at(1)).absoluteFilePath();
     launcher.icon = args.value(3);
-    const QString path = args.at(2);
+    const QString& path = args.at(2);
     try {
         dayloom::xdg::writeDesktopEntry(path, launcher, dayloom::xdg::EntryKind::Launcher);
     } catch (const dayloom::Error& e) {
