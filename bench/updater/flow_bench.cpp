@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <curl/curl.h>
@@ -33,9 +34,10 @@ int main(int argc, char** argv)
                                    QString::fromLocal8Bit(argv[2]) + QStringLiteral("/upgrade")});
     window.show();
 
+    // Busy while the window shows the busy cursor.
     auto pressAndWait = [&window] {
         window.checkOrInstallUpdate();
-        while (window.busy())
+        while (window.testAttribute(Qt::WA_SetCursor) && window.cursor().shape() == Qt::BusyCursor)
             QTest::qWait(50);
     };
     auto labelText = [&window](const char* name) {
@@ -44,7 +46,9 @@ int main(int argc, char** argv)
     pressAndWait();
     std::printf("check: Label4=\"%s\" Label6=\"%s\"\n", labelText("Label4").constData(),
                 labelText("Label6").constData());
-    if (window.updateOffered())
+    // An update recommended: the button offers it.
+    if (window.findChild<QPushButton*>(QStringLiteral("Button2"))->text()
+        == QCoreApplication::translate("dayloom::UpdaterWindow", "Update"))
         pressAndWait();
 
     // Where the time went, for update_time.sh.

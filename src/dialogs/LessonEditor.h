@@ -29,8 +29,6 @@ public:
 
     // Memo1 .. Memo12 at 1 .. 12; memo(0) does not exist.
     QPlainTextEdit* memo(int number) const { return memos_[size_t(number - 1)]; }
-    // The table as the last load read it; empty after a failed read.
-    const LessonTable& loadedTable() const { return loaded_; }
 
     void load();
     // Writes the lines the student changed here since the load (or the last

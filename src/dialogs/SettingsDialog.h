@@ -32,9 +32,6 @@ public:
     SettingsDialog(const DataFolder& folder, QTimer* widgetTimer, std::function<void()> refresh,
                    QWidget* parent = nullptr);
 
-    // The stored value of each colour (in the order of kColourFields), kept exactly as loaded or chosen.
-    qint32 colourValue(int i) const { return colourValues_[size_t(i)]; }
-
     void load();
     // Writes what the student changed since the last load or save, and keeps
     // in the files everything else, also what changed there meanwhile (a

@@ -71,11 +71,6 @@ void ErrorReporter::inform(const QString& text)
     deliver(text, false);
 }
 
-bool ErrorReporter::boxOpen()
-{
-    return state().delivering || ReportBox::open();
-}
-
 void runGuarded(const std::function<void()>& f)
 {
     try {

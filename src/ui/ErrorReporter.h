@@ -23,8 +23,6 @@ class ErrorReporter {
 public:
     static void report(const QString& text);
     static void inform(const QString& text);
-    // Whether a report is being shown or the box is about to open.
-    static bool boxOpen();
 };
 
 // Runs f; shows the exception that ended it, if any.

@@ -95,10 +95,4 @@ void ReportBox::add(const QString& text, bool error)
     QMetaObject::invokeMethod(QCoreApplication::instance(), &showBox, Qt::QueuedConnection);
 }
 
-bool ReportBox::open()
-{
-    const State& s = state();
-    return s.showQueued || s.box;
-}
-
 } // namespace dayloom

@@ -13,8 +13,6 @@ namespace dayloom {
 class ReportBox {
 public:
     static void add(const QString& text, bool error);
-    // Whether the box stands or is about to open.
-    static bool open();
 };
 
 } // namespace dayloom

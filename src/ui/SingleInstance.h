@@ -28,9 +28,8 @@ public:
     // False when nobody answered within the timeout.
     bool notifyRunning(int timeoutMs = 1000) const;
 
-    // The endpoint (an absolute path in the user's private runtime folder,
-    // where there is one) and the lock beside it.
-    QString serverName() const { return name_; }
+    // The lock (in the user's private runtime folder, where there is one);
+    // the endpoint lies beside it, named as the lock without ".lock".
     QString lockPath() const;
 
 private:

@@ -401,9 +401,4 @@ bool DownloadWorker::abandonAll(int timeoutMs)
     return running_.load() == 0;
 }
 
-int DownloadWorker::runningCount()
-{
-    return running_.load();
-}
-
 } // namespace dayloom

@@ -93,7 +93,6 @@ public:
     // length (-1 while none is known). Safe from any thread.
     qint64 receivedBytes() const { return received_.load(); }
     qint64 expectedBytes() const { return expected_.load(); }
-    static int runningCount();
 
     static const char* userAgent();
 

@@ -229,14 +229,6 @@ UpdaterWindow::TransferLimits UpdaterWindow::defaultLimits()
     return limits;
 }
 
-void UpdaterWindow::setTransferTimeouts(long connectSeconds, long lowSpeedSeconds)
-{
-    for (DownloadWorker::Limits* limits : {&limits_.version, &limits_.archive}) {
-        limits->connectSeconds = connectSeconds;
-        limits->lowSpeedSeconds = lowSpeedSeconds;
-    }
-}
-
 void UpdaterWindow::setLabelText(QLabel* label, const QString& text)
 {
     if (label->text() == text)
@@ -353,7 +345,7 @@ void UpdaterWindow::startDownload(const QString& name, void (UpdaterWindow::*han
 {
     const bool archive = name == QLatin1String(version::kArchiveFile);
     auto* worker = new DownloadWorker(settings_.baseAddress + u'/' + name, programFolder_ + name);
-    worker->setLimits(archive ? limits_.archive : limits_.version);
+    worker->setLimits(archive ? settings_.limits.archive : settings_.limits.version);
     QPointer<UpdaterWindow> self(this);
     worker->setCompletionHandler([self, handler](DownloadWorker* sender, bool succeeded) {
         if (self)
@@ -536,7 +528,7 @@ void UpdaterWindow::installDownloadedUpdate(DownloadWorker* sender, bool succeed
             if (!succeeded) {
                 updater::showMessage(updater::archiveTransferFailureText(
                     sender ? sender->failure() : DownloadWorker::Failure::NoConnection,
-                    sender ? sender->httpStatus() : 0, limits_.archive.maxBytes,
+                    sender ? sender->httpStatus() : 0, settings_.limits.archive.maxBytes,
                     unsavedName(programFolder_ + QLatin1String(version::kArchiveFile))));
                 return;
             }

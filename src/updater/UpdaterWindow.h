@@ -36,10 +36,19 @@ class ClickImage;
 class UpdaterWindow : public QWidget {
     Q_OBJECT
 public:
+    // The bounds of each transfer.
+    struct TransferLimits {
+        DownloadWorker::Limits version; // ver.txt
+        DownloadWorker::Limits archive; // day.rar
+    };
+    // The bounds the build settings give (updater/UpdateSettings.h).
+    static TransferLimits defaultLimits();
+
     struct Settings {
         QString baseAddress;        // scheme and host of the update server, e.g. "https://updates.example.org"
         QByteArray publicKeyBase64; // the publisher's Ed25519 key; empty: every install is refused
         QString programFilePath;    // the running updater's own program file
+        TransferLimits limits = defaultLimits();
     };
 
     explicit UpdaterWindow(Settings settings, QWidget* parent = nullptr);
@@ -57,33 +66,13 @@ public:
     // The close picture: fades the window out and closes it.
     void fadeOutAndClose();
 
-    // The folder of the program file; ends in "/".
-    const QString& programFolder() const { return programFolder_; }
-    // A check recommended an update: the next press fetches and installs it.
-    bool updateOffered() const { return updateOffered_; }
-    void setUpdateOffered(bool offered) { updateOffered_ = offered; }
-
     // What the user is told when a release is refused at the install, for each reason.
     static QString installRefusalText(release::Verdict verdict);
 
     // Where the time of the last check and update went, one "name ms" each
-    // (the transfers, then the install's steps): for the benchmark.
+    // (the transfers, then the install's steps). Read by the benchmark alone:
+    // the steps inside one install leave no other trace to time them by.
     const QStringList& phaseTimes() const { return phaseTimes_; }
-
-    // A transfer or an install step is under way.
-    bool busy() const { return busy_; }
-
-    // The bounds of each transfer. The defaults come from the build settings
-    // (updater/UpdateSettings.h); tests shorten them.
-    struct TransferLimits {
-        DownloadWorker::Limits version; // ver.txt
-        DownloadWorker::Limits archive; // day.rar
-    };
-    static TransferLimits defaultLimits();
-    const TransferLimits& transferLimits() const { return limits_; }
-    void setTransferLimits(const TransferLimits& limits) { limits_ = limits; }
-    // Both transfers at once.
-    void setTransferTimeouts(long connectSeconds, long lowSpeedSeconds);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -110,7 +99,6 @@ private:
     void refreshShape();
 
     Settings settings_;
-    TransferLimits limits_ = defaultLimits();
 
     QByteArray installedVersion_;
     QString programFolder_;

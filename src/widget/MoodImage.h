@@ -15,7 +15,6 @@ public:
 
     // mark names the picture (kNone: no picture); returns whether anything visible changed.
     bool setPicture(int mark, const QPixmap& picture);
-    int mark() const { return mark_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -3,6 +3,7 @@
 
 #include "dialogs/DialogTestBase.h"
 
+#include "common/PaintedMood.h"
 #include "data/MoodMarks.h"
 #include "dialogs/LessonEditor.h"
 #include "dialogs/MoodComboBox.h"
@@ -124,9 +125,9 @@ private slots:
         editor.close();
         QVERIFY(!editor.isVisible());
 
-        QCOMPARE(widgetControl<MoodImage>("Image1")->mark(), 4);
-        QCOMPARE(widgetControl<MoodImage>("Image2")->mark(), 9);
-        QCOMPARE(widgetControl<MoodImage>("Image4")->mark(), 11);
+        QCOMPARE(dayloom::testing::paintedMood(widgetControl<MoodImage>("Image1")), 4);
+        QCOMPARE(dayloom::testing::paintedMood(widgetControl<MoodImage>("Image2")), 9);
+        QCOMPARE(dayloom::testing::paintedMood(widgetControl<MoodImage>("Image4")), 11);
         QCOMPARE(marks[1], 9);
         QCOMPARE(marks[2], 0);
         QVERIFY(errors.isEmpty());

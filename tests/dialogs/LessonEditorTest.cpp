@@ -484,7 +484,6 @@ private slots:
         for (int n = 1; n <= 12; ++n)
             QVERIFY(dialog->memo(n)->toPlainText().isEmpty());
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("Edit1"));
-        QCOMPARE(dialog->loadedTable().count(), 0);
         control<QLineEdit>(&*dialog, "Edit1")->clear();
         control<QLineEdit>(&*dialog, "Edit2")->clear();
         control<QPushButton>(&*dialog, "Button1")->click();

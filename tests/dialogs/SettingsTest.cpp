@@ -29,12 +29,14 @@ class SettingsTest : public DialogTestBase {
 
     std::unique_ptr<SettingsDialog> dialog;
 
-    QStringList colourValues() const
+    // The six colours the dialog holds, system colours included: what a save
+    // writes when there are no files to keep values from (nor to show after it).
+    QStringList savedColours()
     {
-        QStringList v;
-        for (int i = 0; i < 6; ++i)
-            v << QString::number(dialog->colourValue(i));
-        return v;
+        QFile::remove("opt.dat");
+        QFile::remove("poz.cfg");
+        control<QPushButton>(&*dialog, "Button2")->click();
+        return QString::fromLatin1(readFile("opt.dat")).split(' ').mid(0, 6);
     }
 
     // Answers the colour chooser that is about to open.
@@ -70,10 +72,10 @@ private slots:
         QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup1")->itemIndex(), 0);
         QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup2")->itemIndex(), 0);
         QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), 0);
-        QCOMPARE(colourValues(), QStringList(6, "-2147483640"));
         QCOMPARE(control<QLabel>(&*dialog, "Label1")->geometry(), QRect(23, 14, 112, 20));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->geometry(), QRect(29, 418, 33, 21));
         QCOMPARE(dialog->toolTip(), QString("Закрыть"));
+        QCOMPARE(savedColours(), QStringList(6, "-2147483640"));
     }
 
     void loadShowsTheFilesAndSaveWritesThemBack()
@@ -83,7 +85,6 @@ private slots:
         writeFile("poz.cfg", "737 335");
         QVERIFY(open(dialog.get()));
         QVERIFY(errors.isEmpty());
-        QCOMPARE(colourValues(), QString(options).split(' ').mid(0, 6));
         QCOMPARE(control<QLabel>(&*dialog, "Label1")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(control<QLabel>(&*dialog, "Label7")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QCOMPARE(control<QLabel>(&*dialog, "Label8")->text(), QString("Интервал\nобновления\n(Реком.>100)"));
@@ -94,6 +95,7 @@ private slots:
         QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup3")->itemIndex(), 1);
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("737"));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit2")->text(), QString("335"));
+        QCOMPARE(savedColours(), QString(options).split(' ').mid(0, 6));
 
         QFile::remove("opt.dat");
         QFile::remove("poz.cfg");
@@ -173,12 +175,12 @@ private slots:
         writeFile("poz.cfg", "5 6");
         control<QPushButton>(&*dialog, "Button3")->click();
         QCOMPARE(firstLines(errors), QStringList{"Invalid numeric input"});
-        QCOMPARE(dialog->colourValue(5), 6);
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit3")->text(), QString("42"));
         QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup1")->itemIndex(), 1);
         QCOMPARE(control<QScrollBar>(&*dialog, "ScrollBar1")->value(), 0);
         QCOMPARE(control<RadioGroup>(&*dialog, "RadioGroup2")->itemIndex(), 0);
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("0"));
+        QCOMPARE(savedColours().value(5), QString("6"));
 
         errors.clear();
         writeFile("opt.dat", "1 2 3 4 5 6 42 1 9 1 0");
@@ -220,9 +222,9 @@ private slots:
                              "737 335");
         QVERIFY(open(dialog.get()));
         QVERIFY(errors.isEmpty());
-        QCOMPARE(dialog->colourValue(0), 1);
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit3")->text(), QString("250"));
         QCOMPARE(control<QLineEdit>(&*dialog, "Edit1")->text(), QString("737"));
+        QCOMPARE(savedColours().value(0), QString("1"));
     }
 
     void coloursChosenOrCancelled()
@@ -235,22 +237,21 @@ private slots:
         answerChooser(Qt::green, false, &shownWith);
         dialog->chooseColour(0);
         QCOMPARE(shownWith, QColor(255, 0, 0));
-        QCOMPARE(dialog->colourValue(0), 255);
         QVERIFY(!dialog->hasUnsavedChanges());
+        QCOMPARE(savedColours().value(0), QString("255"));
         // A system colour opens at what it looks like now, and stays a system colour on cancel.
         answerChooser(Qt::green, false, &shownWith);
         dialog->chooseColour(2);
         QCOMPARE(shownWith, colorFromStored(kWindowTextColor));
-        QCOMPARE(dialog->colourValue(2), kWindowTextColor);
+        QCOMPARE(savedColours().value(2), QString::number(kWindowTextColor));
 
         answerChooser(QColor(10, 20, 30), true);
         dialog->chooseColour(1);
-        QCOMPARE(dialog->colourValue(1), 10 | 20 << 8 | 30 << 16);
         QCOMPARE(control<QLabel>(&*dialog, "Label7")->palette().color(QPalette::WindowText), QColor(10, 20, 30));
         answerChooser(Qt::green, false, &shownWith);
         dialog->chooseColour(1);
         QCOMPARE(shownWith, QColor(10, 20, 30));
-        QCOMPARE(dialog->colourValue(1), 10 | 20 << 8 | 30 << 16);
+        QCOMPARE(savedColours().value(1), QString::number(10 | 20 << 8 | 30 << 16));
 
         control<QPushButton>(&*dialog, "Button2")->click();
         QCOMPARE(errors, QStringList());

@@ -12,6 +12,29 @@
 
 using namespace dayloom;
 
+namespace {
+
+// The report boxes on the screen.
+QList<QMessageBox*> shownBoxes()
+{
+    QList<QMessageBox*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            shown << box;
+    return shown;
+}
+
+// A closed box is gone, not merely hidden: the next report opens a new one.
+bool noBoxLeft()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(w))
+            return false;
+    return true;
+}
+
+} // namespace
+
 class ErrorReporterTest : public QObject {
     Q_OBJECT
 
@@ -28,7 +51,6 @@ private Q_SLOTS:
         Conversation::setInstance(conversation);
         conversation->onReport = [&shown](const QString& text) {
             shown << text;
-            QVERIFY(ErrorReporter::boxOpen());
             guarded([] { throw InOutError(106); });
             guarded([] { throw InOutError(2); });
             guarded([] { throw InOutError(2); });
@@ -39,26 +61,23 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 2);
         QVERIFY2(shown[0].startsWith("Invalid numeric input\n") && shown[0].size() > 30, qPrintable(shown[0]));
         QVERIFY2(shown[1].startsWith("File not found\n"), qPrintable(shown[1]));
-        QVERIFY(!ErrorReporter::boxOpen());
 
-        // Once closed, the next failure is shown again; other exceptions show their text.
+        // Once closed, the next failure is shown again, the one said before
+        // included; other exceptions show their text.
         conversation->onReport = [&shown](const QString& text) { shown << text; };
+        guarded([] { throw InOutError(2); });
         guarded([] { throw ListError(54); });
         guarded([] { throw std::runtime_error("plain failure"); });
         guarded([] {});
-        QCOMPARE(shown.size(), 4);
-        QVERIFY2(shown[2].startsWith(ListError(54).text() + "\n"), qPrintable(shown[2]));
-        QCOMPARE(shown[3], QStringLiteral("plain failure"));
+        QCOMPARE(shown.size(), 5);
+        QVERIFY2(shown[2].startsWith("File not found\n"), qPrintable(shown[2]));
+        QVERIFY2(shown[3].startsWith(ListError(54).text() + "\n"), qPrintable(shown[3]));
+        QCOMPARE(shown[4], QStringLiteral("plain failure"));
     }
 
     void aNoteShowsTheInformationIcon()
     {
-        const auto box = []() -> QMessageBox* {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                    return b;
-            return nullptr;
-        };
+        const auto box = []() -> QMessageBox* { return shownBoxes().value(0); };
         // Two notes of one save: one box, both said, no red icon.
         ErrorReporter::inform(QStringLiteral("Saved, with a first note."));
         ErrorReporter::inform(QStringLiteral("Saved, with a second note."));
@@ -70,23 +89,16 @@ private Q_SLOTS:
         QVERIFY2(box()->text().contains(QStringLiteral("\n\nFile not found\n")), qPrintable(box()->text()));
         QCOMPARE(box()->icon(), QMessageBox::Critical);
         box()->close();
-        QTRY_VERIFY(!ErrorReporter::boxOpen());
+        QTRY_VERIFY(noBoxLeft());
     }
 
     void boxOpensAfterTheHandlerAndDoesNotBlock()
     {
         QApplication::setApplicationDisplayName(QStringLiteral("Расписание"));
-        const auto boxes = [] {
-            QList<QMessageBox*> shown;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-                    shown << box;
-            return shown;
-        };
+        const auto boxes = shownBoxes;
         // The handler that failed returns at once; the box comes afterwards.
         guarded([] { throw InOutError(2); });
         QVERIFY(boxes().isEmpty());
-        QVERIFY(ErrorReporter::boxOpen());
         QTRY_COMPARE(boxes().size(), 1);
         QMessageBox* box = boxes().first();
         QVERIFY2(box->text().startsWith(QStringLiteral("File not found\n")), qPrintable(box->text()));
@@ -113,12 +125,12 @@ private Q_SLOTS:
         QVERIFY(box->width() >= 300);
 
         box->close();
-        QTRY_VERIFY(!ErrorReporter::boxOpen());
+        QTRY_VERIFY(noBoxLeft());
         guarded([] { throw ListError(54); });
         QTRY_COMPARE(boxes().size(), 1);
         QCOMPARE(boxes().first()->text(), shownText(ListError(54)));
         boxes().first()->close();
-        QTRY_VERIFY(!ErrorReporter::boxOpen());
+        QTRY_VERIFY(noBoxLeft());
     }
 };
 

@@ -12,9 +12,26 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace dayloom;
+
+namespace {
+
+// The sockets in a folder: the endpoints programs listen on there.
+QStringList socketsIn(const QString& folder)
+{
+    QStringList found;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(entry.filePath()).constData(), &st) == 0 && S_ISSOCK(st.st_mode))
+            found << entry.filePath();
+    }
+    return found;
+}
+
+} // namespace
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
@@ -37,8 +54,7 @@ private Q_SLOTS:
         {
             SingleInstance first(QStringLiteral("DayloomTest"), a.path());
             QVERIFY(first.acquire({}));
-            QCOMPARE(QFileInfo(first.serverName()).absolutePath(), runtime_->path());
-            QVERIFY(QFileInfo::exists(first.serverName()));
+            QCOMPARE(socketsIn(runtime_->path()).size(), 1);
             QCOMPARE(QFileInfo(first.lockPath()).absolutePath(), runtime_->path());
             QVERIFY(QFileInfo::exists(first.lockPath()));
         }
@@ -60,7 +76,7 @@ private Q_SLOTS:
             }
             SingleInstance first(QStringLiteral("DayloomTest"), a.path());
             QVERIFY(first.acquire({}));
-            QCOMPARE(QFileInfo(first.serverName()).absolutePath(), own);
+            QCOMPARE(socketsIn(own).size(), 1);
             QCOMPARE(QFileInfo(own).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_->path()));
@@ -70,7 +86,9 @@ private Q_SLOTS:
                                                | QFile::ExeOther));
         qunsetenv("XDG_RUNTIME_DIR");
         SingleInstance elsewhere(QStringLiteral("DayloomTest"), a.path());
-        QVERIFY(QFileInfo(elsewhere.serverName()).absolutePath() != own);
+        QVERIFY(elsewhere.acquire({}));
+        QVERIFY(socketsIn(own).isEmpty());
+        QCOMPARE(socketsIn(QFileInfo(elsewhere.lockPath()).absolutePath()).size(), 1);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_->path()));
         tmpBefore.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpBefore);
     }
@@ -111,7 +129,7 @@ private Q_SLOTS:
         // Another folder runs on its own.
         SingleInstance other(QStringLiteral("DayloomTest"), b.path());
         QVERIFY(other.acquire({}));
-        QVERIFY(other.serverName() != first.serverName());
+        QCOMPARE(socketsIn(runtime_->path()).size(), 2);
     }
 
     void onlyTheUserReachesTheRunningProgram()
@@ -119,8 +137,9 @@ private Q_SLOTS:
         QTemporaryDir a;
         SingleInstance first(QStringLiteral("DayloomTest"), a.path());
         QVERIFY(first.acquire({}));
-        const QFileInfo endpoint(QDir::temp().filePath(first.serverName()));
-        QVERIFY(endpoint.exists());
+        const QStringList sockets = socketsIn(runtime_->path());
+        QCOMPARE(sockets.size(), 1);
+        const QFileInfo endpoint(sockets.first());
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
                                           | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(endpoint.permissions() & others, QFile::Permissions());
@@ -129,8 +148,14 @@ private Q_SLOTS:
     void endpointLeftByACrashIsTakenOver()
     {
         QTemporaryDir a;
-        const QString name = SingleInstance(QStringLiteral("DayloomTest"), a.path()).serverName();
-        const QString path = QDir::temp().filePath(name);
+        QString path;
+        {
+            SingleInstance earlier(QStringLiteral("DayloomTest"), a.path());
+            QVERIFY(earlier.acquire({}));
+            const QStringList sockets = socketsIn(runtime_->path());
+            QCOMPARE(sockets.size(), 1);
+            path = sockets.first();
+        }
         // What a killed program leaves: its endpoint, nobody listening.
         QFile stale(path);
         QVERIFY(stale.open(QIODevice::WriteOnly));
@@ -165,8 +190,9 @@ private Q_SLOTS:
         {
             SingleInstance first(QStringLiteral("DayloomTest"), a.path());
             QVERIFY(first.acquire({}));
-            endpoint = QDir::temp().filePath(first.serverName());
-            QVERIFY(QFileInfo::exists(endpoint));
+            const QStringList sockets = socketsIn(runtime_->path());
+            QCOMPARE(sockets.size(), 1);
+            endpoint = sockets.first();
         }
         QVERIFY(!QFileInfo::exists(endpoint));
     }

@@ -74,14 +74,20 @@ bool writeAll(const QString& path, const QByteArray& bytes, int mode = 0644)
 
 // ---- the updater run ---------------------------------------------------------
 
+// A transfer or an install step runs: the window shows the busy cursor.
+bool busy(const UpdaterWindow& form)
+{
+    return form.testAttribute(Qt::WA_SetCursor) && form.cursor().shape() == Qt::BusyCursor;
+}
+
 bool waitIdle(UpdaterWindow& form)
 {
     const QDeadlineTimer deadline(120000);
-    while (form.busy() && !deadline.hasExpired()) {
+    while (busy(form) && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(5);
     }
-    return !form.busy();
+    return !busy(form);
 }
 
 int childRun(int argc, char** argv)
@@ -95,11 +101,15 @@ int childRun(int argc, char** argv)
                        [](const QString& text) { std::printf("message: %s\n", text.toUtf8().constData()); });
     conversation->onReport = [](const QString& text) { std::printf("report: %s\n", text.toUtf8().constData()); };
     Conversation::setInstance(conversation);
-    UpdaterWindow form({QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]), folder + QStringLiteral("/upgrade")});
-    form.setTransferTimeouts(10, 10);
+    UpdaterWindow::TransferLimits limits = UpdaterWindow::defaultLimits();
+    for (DownloadWorker::Limits* each : {&limits.version, &limits.archive})
+        each->connectSeconds = each->lowSpeedSeconds = 10;
+    UpdaterWindow form(
+        {QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]), folder + QStringLiteral("/upgrade"), limits});
     auto* button = form.findChild<QPushButton*>(QStringLiteral("Button2"));
     button->click();
-    if (!waitIdle(form) || !form.updateOffered())
+    // The check recommended the update: the button offers it.
+    if (!waitIdle(form) || button->text() != QCoreApplication::translate("dayloom::UpdaterWindow", "Update"))
         return 3;
     button->click();
     if (!waitIdle(form))

@@ -59,6 +59,19 @@ const QString kGreeting = QStringLiteral("Вас приветствует\nма�
 const QDateTime kNow(QDate(2027, 3, 1), QTime(12, 0), QTimeZone::utc());
 const QDate kFresh(2027, 6, 1);
 
+// The transfer threads of this process as the kernel lists them: a thread
+// takes its class's name, cut to the kernel's 15 characters.
+int transferThreads()
+{
+    const QByteArray name = QByteArray(DownloadWorker::staticMetaObject.className()).left(15);
+    int count = 0;
+    for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (contentOf("/proc/self/task/" + task + "/comm").trimmed() == name)
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -109,17 +122,27 @@ private slots:
     void everyControlIsNamed();
 
 private:
-    void makeForm(const QString& base, const QByteArray& key, const QString& programFile = {});
+    // The timeouts shortened for a test; everything else as the build sets it.
+    static UpdaterWindow::TransferLimits limits(long connectSeconds = 5, long lowSpeedSeconds = 10);
+    void makeForm(const QString& base, const QByteArray& key, const QString& programFile = {},
+                  const UpdaterWindow::TransferLimits& bounds = limits());
     void makeForm(const QString& base) { makeForm(base, publicKey_); }
     void press();
     void publish(const QByteArray& version, RarFormat format, const std::vector<RarEntry>& entries,
                  const testing::RarOptions& options = {}, const release::SignOptions& sign = {10, kFresh});
     QByteArray signedVer(const QByteArray& version, const release::SignOptions& sign = {10, kFresh});
-    void offerUpdate(const QString& base);
+    void offerUpdate(const QString& base, const UpdaterWindow::TransferLimits& bounds = limits());
     QString program(const QString& name) const { return programFolder_ + '/' + name; }
     // The window's controls, found by their object names.
     QLabel* label(const char* name) const { return form_->findChild<QLabel*>(QString::fromLatin1(name)); }
     QPushButton* button() const { return form_->findChild<QPushButton*>(QStringLiteral("Button2")); }
+    // A transfer or an install step runs: the window shows the busy cursor.
+    bool busy() const { return form_->testAttribute(Qt::WA_SetCursor) && form_->cursor().shape() == Qt::BusyCursor; }
+    // Idle after a check that recommended an update: the button offers it.
+    bool updateOffered() const
+    {
+        return button()->text() == QCoreApplication::translate("dayloom::UpdaterWindow", "Update");
+    }
 
     // Every text the window shows: labels, button, title, tool tips and
     // accessible names of its visible parts.
@@ -188,7 +211,7 @@ void WindowTest::cleanup()
     // Tests in English switch back: the rest run in Russian.
     i18n::installTranslations(i18n::Language::Russian);
     if (form_)
-        QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(), 20000);
     form_.reset();
     server_.reset();
     Conversation::resetInstance();
@@ -197,18 +220,28 @@ void WindowTest::cleanup()
     dir_.reset();
 }
 
-void WindowTest::makeForm(const QString& base, const QByteArray& key, const QString& programFile)
+UpdaterWindow::TransferLimits WindowTest::limits(long connectSeconds, long lowSpeedSeconds)
+{
+    UpdaterWindow::TransferLimits bounds = UpdaterWindow::defaultLimits();
+    for (DownloadWorker::Limits* each : {&bounds.version, &bounds.archive}) {
+        each->connectSeconds = connectSeconds;
+        each->lowSpeedSeconds = lowSpeedSeconds;
+    }
+    return bounds;
+}
+
+void WindowTest::makeForm(const QString& base, const QByteArray& key, const QString& programFile,
+                          const UpdaterWindow::TransferLimits& bounds)
 {
     form_ = std::make_unique<UpdaterWindow>(
-        UpdaterWindow::Settings{base, key, programFile.isEmpty() ? program("upgrade") : programFile});
-    form_->setTransferTimeouts(5, 10);
+        UpdaterWindow::Settings{base, key, programFile.isEmpty() ? program("upgrade") : programFile, bounds});
     clock_->setTime(kNow);
 }
 
 void WindowTest::press()
 {
     button()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!busy(), 20000);
 }
 
 void WindowTest::publish(const QByteArray& version, RarFormat format, const std::vector<RarEntry>& entries,
@@ -234,11 +267,11 @@ QByteArray WindowTest::signedVer(const QByteArray& version, const release::SignO
 }
 
 // A check that finds a newer version: the button then downloads and installs.
-void WindowTest::offerUpdate(const QString& base)
+void WindowTest::offerUpdate(const QString& base, const UpdaterWindow::TransferLimits& bounds)
 {
-    makeForm(base);
+    makeForm(base, publicKey_, {}, bounds);
     press();
-    QVERIFY(form_->updateOffered());
+    QVERIFY(updateOffered());
     QCOMPARE(button()->text(), QString("Обновить"));
 }
 
@@ -247,7 +280,6 @@ void WindowTest::startUpReadsTheStampAtEveryRepaint()
     makeForm(server_->base());
     QCOMPARE(label("Label1")->text(), QString("1.9.0"));
     QCOMPARE(label("Label5")->text(), kGreeting);
-    QCOMPARE(form_->programFolder(), programFolder_ + '/');
     QCOMPARE(form_->windowTitle(), QString("Upgrade"));
     QCOMPARE(form_->size(), QSize(185, 148));
     QCOMPARE(button()->geometry(), QRect(18, 114, 151, 25));
@@ -260,6 +292,11 @@ void WindowTest::startUpReadsTheStampAtEveryRepaint()
     form_->repaint();
     QTRY_COMPARE(label("Label1")->text(), QString("1.9.1"));
     QVERIFY(reports_.isEmpty());
+
+    // Downloads go beside the program file.
+    QVERIFY(writeFile(served_ + "/ver.txt", signedVer("2.0.0")));
+    press();
+    QCOMPARE(contentOf(program("ver.txt")), contentOf(served_ + "/ver.txt"));
 }
 
 void WindowTest::missingStampIsReportedOnce()
@@ -284,13 +321,13 @@ void WindowTest::missingStampIsReportedOnce()
                                          + "/ver.v, ни " + programFolder_ + "/release.txt."),
              qPrintable(reports_.first()));
     QCOMPARE(label("Label1")->text(), QString("???"));
-    QCOMPARE(form_->programFolder(), programFolder_ + '/');
 
-    // The button checks all the same.
+    // The button checks all the same, into the program's folder.
     press();
     QCOMPARE(server_->requests().size(), 1);
     QVERIFY(server_->requests().first().startsWith("/ver.txt"));
     QCOMPARE(label("Label4")->text(), QString("2.0.0"));
+    QCOMPARE(contentOf(program("ver.txt")), contentOf(served_ + "/ver.txt"));
 
     QVERIFY(writeFile(program("ver.v"), "1.9.0"));
     form_->repaint();
@@ -354,7 +391,7 @@ void WindowTest::versionCheck()
     press();
     QCOMPARE(label("Label4")->text(), latest);
     QCOMPARE(label("Label6")->text(), verdict);
-    QCOMPARE(form_->updateOffered(), offered != 0);
+    QCOMPARE(updateOffered(), offered != 0);
     QCOMPARE(button()->text(), QString(offered ? "Обновить" : "Проверить"));
     QCOMPARE(contentOf(program("ver.txt")), served);
 
@@ -435,12 +472,7 @@ void WindowTest::failedCheckSaysSo()
     }
     makeForm(base == "no server" ? QString("http://127.0.0.1:%1").arg(testing::closedPort())
                                  : base.arg(server_->base()),
-             publicKey_, programFile);
-    if (tag == "trickle") {
-        UpdaterWindow::TransferLimits limits = form_->transferLimits();
-        limits.version.lowSpeedSeconds = limits.archive.lowSpeedSeconds = 1;
-        form_->setTransferLimits(limits);
-    }
+             publicKey_, programFile, tag == "trickle" ? limits(5, 1) : limits());
 
     if (tag == "disk full") {
         // A file size limit stands in for a full disk.
@@ -455,7 +487,7 @@ void WindowTest::failedCheckSaysSo()
     QCOMPARE(label("Label6")->text(), verdict);
     QCOMPARE(label("Label4")->text(), QString("???"));
     QCOMPARE(button()->text(), QString("Проверить"));
-    QVERIFY(!form_->updateOffered());
+    QVERIFY(!updateOffered());
     QCOMPARE(contentOf(folder + "/ver.txt"), QByteArray("2.5.0 kept from an earlier check"));
     QVERIFY(messages_.isEmpty());
     QVERIFY(reports_.isEmpty());
@@ -521,7 +553,7 @@ void WindowTest::refusedAtTheCheck()
     QCOMPARE(label("Label4")->text(), QString());
     QCOMPARE(label("Label6")->text(), verdict);
     QCOMPARE(button()->text(), QString("Проверить"));
-    QVERIFY(!form_->updateOffered());
+    QVERIFY(!updateOffered());
     QVERIFY(messages_.isEmpty());
     QVERIFY(reports_.isEmpty());
     // The verdict is read whole: nothing of it is cut off by the window.
@@ -546,7 +578,7 @@ void WindowTest::pipesInPlaceOfItsFilesDoNotHoldTheWindow()
         QVERIFY(!record.waitedOn());
         QCOMPARE(label("Label6")->text(), QString("Повреждён файл release.txt"));
         QCOMPARE(label("Label4")->text(), QString());
-        QVERIFY(!form_->updateOffered());
+        QVERIFY(!updateOffered());
         QVERIFY(reports_.isEmpty());
     }
     QVERIFY(QFile::remove(program("release.txt")));
@@ -635,7 +667,7 @@ void WindowTest::installsASignedRelease()
     QCOMPARE(label("Label1")->text(), QString("2.0.0"));
     QCOMPARE(label("Label6")->text(), QString("Обновлено"));
     QCOMPARE(button()->text(), QString("Проверить"));
-    QVERIFY(!form_->updateOffered());
+    QVERIFY(!updateOffered());
     // Even when the widget still running stamps its old version meanwhile.
     QVERIFY(writeFile(program("ver.v"), "1.9.0"));
     form_->repaint();
@@ -666,7 +698,7 @@ void WindowTest::refusedReleaseChangesNothing()
     }
     makeForm(server_->base());
     press();
-    QVERIFY(form_->updateOffered());
+    QVERIFY(updateOffered());
     if (fault == "expired")
         clock_->setTime(kNow.addDays(1));
     else if (fault == "newer installed")
@@ -685,7 +717,7 @@ void WindowTest::refusedReleaseChangesNothing()
     QVERIFY(!QFile::exists(program("day.rar")));
     QVERIFY(reports_.isEmpty());
     // The offer was withdrawn and the server asked again: check, archive, check.
-    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!busy(), 20000);
     const QStringList requests = server_->requests();
     QCOMPARE(requests.size(), 3);
     QVERIFY2(requests.last().startsWith("/ver.txt\t"), qPrintable(requests.join('|')));
@@ -704,11 +736,11 @@ void WindowTest::releasePublishedDuringTheInstallIsCheckedAgain()
                                     + "\n\nВерсия на сервере будет проверена заново."});
     QCOMPARE(contentOf(program("Dayloom")), QByteArray("old program"));
     // Back at the check, which finds the new release.
-    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!busy(), 20000);
     QCOMPARE(label("Label4")->text(), QString("2.0.1"));
     QCOMPARE(label("Label6")->text(), QString("Рекомендуется обновить"));
     QCOMPARE(button()->text(), QString("Обновить"));
-    QVERIFY(form_->updateOffered());
+    QVERIFY(updateOffered());
 
     press();
     QCOMPARE(messages_.size(), 2);
@@ -795,19 +827,15 @@ void WindowTest::failedUpdateDownloadInstallsNothing()
     for (int i = 0; i < big.size(); ++i)
         big[i] = char((i * 7919) >> 3);
     publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", fault == "large" ? big : QByteArray("new program"))});
-    // As after a check that offered the update.
-    QVERIFY(QFile::copy(served_ + "/ver.txt", program("ver.txt")));
     if (fault == "not found")
         QVERIFY(QFile::remove(served_ + "/day.rar"));
+    // The fault hits the archive alone: the check before it offers the update.
     QString base = server_->base();
     if (fault == "broken" || fault == "endless" || fault == "trickle" || fault == "headers")
-        base += '/' + fault;
-    makeForm(base);
-    UpdaterWindow::TransferLimits limits = form_->transferLimits();
-    limits.archive.maxBytes = 64 * 1024;
-    limits.version.lowSpeedSeconds = limits.archive.lowSpeedSeconds = 1;
-    form_->setTransferLimits(limits);
-    form_->setUpdateOffered(true);
+        base += "/archive-only/" + fault;
+    UpdaterWindow::TransferLimits bounds = limits(5, 1);
+    bounds.archive.maxBytes = 64 * 1024;
+    offerUpdate(base, bounds);
 
     press();
     QCOMPARE(messages_, QStringList{QString("Не удалось загрузить обновление: %1. Ничего не установлено.").arg(why)});
@@ -835,7 +863,7 @@ void WindowTest::newerReleaseNeedsAHigherSerial()
     publish("1.9.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "program 1.9.0")}, {}, {9, kFresh});
     press();
     QCOMPARE(label("Label6")->text(), notNewer);
-    QVERIFY(!form_->updateOffered());
+    QVERIFY(!updateOffered());
 
     publish("2.1.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "program 2.1.0")}, {}, {11, kFresh});
     press();
@@ -851,9 +879,7 @@ void WindowTest::missingArchiveIsNamed()
 {
     // The archive vanished between its download and the install step.
     publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
-    QVERIFY(QFile::copy(served_ + "/ver.txt", program("ver.txt")));
-    makeForm(server_->base());
-    form_->setUpdateOffered(true);
+    offerUpdate(server_->base());
 
     form_->installDownloadedUpdate(nullptr, true);
     QCOMPARE(messages_, QStringList{"Нет Файла " + program("day.rar")});
@@ -894,7 +920,7 @@ void WindowTest::aReadOnlyFolderIsSaidSo()
     QCOMPARE(label("Label6")->text(), QString("Папка программы только для чтения: ver.txt не сохранён"));
     QVERIFY(makeReadOnly(programFolder_, false));
     press();
-    QVERIFY(form_->updateOffered());
+    QVERIFY(updateOffered());
     QVERIFY(makeReadOnly(programFolder_, true));
     press();
     QVERIFY(makeReadOnly(programFolder_, false));
@@ -947,24 +973,25 @@ void WindowTest::pressesDuringATransferOrAnInstallAreIgnored()
     makeForm(server_->base() + "/slow");
     // A press while the check runs cancels it: the button says so.
     button()->click();
-    QVERIFY(form_->busy());
+    QVERIFY(busy());
     QCOMPARE(button()->text(), QString("Отмена"));
+    QTRY_COMPARE(transferThreads(), 1);
     QTest::qWait(300);
     button()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!busy(), 5000);
     QCOMPARE(label("Label6")->text(), QString("Отменено"));
     QCOMPARE(button()->text(), QString("Проверить"));
-    QCOMPARE(DownloadWorker::runningCount() + 0, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(transferThreads(), 0, 1000);
     press();
     QCOMPARE(server_->requests().size(), 2);
-    QVERIFY(form_->updateOffered());
+    QVERIFY(updateOffered());
 
     // A press while the install step shows its result starts nothing: the
     // button is disabled until it ends.
     bool busyDuringMessage = false;
     conversation_->read(QStringLiteral("notice"), [&](const QString& text) {
         messages_ << text;
-        busyDuringMessage = form_->busy();
+        busyDuringMessage = busy();
         QVERIFY(!button()->isEnabled());
         button()->click();
     });
@@ -1000,7 +1027,7 @@ void WindowTest::theDownloadShowsItsProgressAndCanBeCancelled()
         form_->grab().save(qEnvironmentVariable("DAYLOOM_SHOTS") + "/updater-progress.png");
 
     button()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!form_->busy(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!busy(), 5000);
     QVERIFY(!bar->isVisible());
     QCOMPARE(label("Label6")->text(), QString("Загрузка отменена"));
     QVERIFY(messages_.isEmpty());
@@ -1009,7 +1036,7 @@ void WindowTest::theDownloadShowsItsProgressAndCanBeCancelled()
     QCOMPARE(QDir(programFolder_).entryList({".day.rar.*"}, QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(contentOf(program("Dayloom")), before);
     QCOMPARE(button()->text(), QString("Обновить"));
-    QVERIFY(form_->updateOffered());
+    QVERIFY(updateOffered());
 
     // And the next press fetches and installs it.
     press();
@@ -1022,8 +1049,7 @@ void WindowTest::aStalledDownloadGivesUp()
     // 1000 bytes a second: a whole stretch of the low-speed window brings less
     // than an archive needs to be called progress.
     publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", QByteArray(40000, 'n'))});
-    offerUpdate(server_->base() + "/crawl");
-    form_->setTransferTimeouts(5, 2);
+    offerUpdate(server_->base() + "/crawl", limits(5, 2));
     QElapsedTimer timer;
     timer.start();
     press();
@@ -1232,7 +1258,7 @@ void WindowTest::messagesInEnglish()
     // And a whole install that is refused: the box says it in English.
     publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
     press();
-    QVERIFY(form_->updateOffered());
+    QVERIFY(updateOffered());
     QVERIFY(writeFile(program("ver.txt"), "2.0.0\n"));
     press();
     QVERIFY(!messages_.isEmpty());
@@ -1300,8 +1326,8 @@ void WindowTest::missingVersionDescriptionIsSaidInTheInterfaceLanguage()
     // the message is Russian throughout, naming the file and what to do.
     publish("2.0.0", RarFormat::Rar5, {RarEntry::file("Dayloom", "new program")});
     QVERIFY(QFile::copy(served_ + "/day.rar", program("day.rar")));
-    makeForm(server_->base());
-    form_->setUpdateOffered(true);
+    offerUpdate(server_->base());
+    QVERIFY(QFile::remove(program("ver.txt")));
 
     form_->installDownloadedUpdate(nullptr, true);
     QCOMPARE(messages_.size(), 1);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -53,11 +54,13 @@ std::unique_ptr<QProcess> SingleInstanceTest::start(const QString& folder)
     return p;
 }
 
-// The running updater answers on its folder's socket.
+// The running updater answers on its folder's socket, which lies beside the
+// folder's lock under the lock's name without ".lock".
 bool SingleInstanceTest::listening(const QString& folder)
 {
+    const QFileInfo lock(dayloom::SingleInstance("upgrade", folder).lockPath());
     QLocalSocket socket;
-    socket.connectToServer(dayloom::SingleInstance("upgrade", folder).serverName());
+    socket.connectToServer(lock.absolutePath() + '/' + lock.completeBaseName());
     return socket.waitForConnected(200);
 }
 

@@ -19,6 +19,7 @@ tab-separated line each. Paths:
   /unannounced/NAME 200 announcing no length: the file, then the connection closes
   /headers/NAME     200, then header lines for ever
   /status500/NAME   500
+  /archive-only/KIND/NAME  /KIND/NAME, except that ver.txt is served as /ver.txt
 """
 
 import http.server
@@ -60,7 +61,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         self.record()
-        kind, _, rest = self.path.lstrip("/").partition("/")
+        request = self.path
+        if request.startswith("/archive-only/"):
+            # The fault hits the archive alone: the check before it succeeds.
+            request = request[len("/archive-only"):]
+            if request.rpartition("/")[2] == "ver.txt":
+                request = "/ver.txt"
+        kind, _, rest = request.lstrip("/").partition("/")
         if kind == "redirect":
             self.send_plain(302, b"moved\n", [("Location", "/" + rest)])
             return
@@ -71,7 +78,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.endless_headers()
             return
         if kind not in ("broken", "slow", "stall", "trickle", "crawl", "endless", "announce", "unannounced"):
-            kind, rest = "plain", self.path
+            kind, rest = "plain", request
         path = self.file_for(rest)
         if path is None:
             self.send_plain(404, b"not found\n")

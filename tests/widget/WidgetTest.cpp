@@ -2,6 +2,7 @@
 // fresh window, its own program folder, its own current directory and a clock
 // that says what the test needs.
 
+#include "common/PaintedMood.h"
 #include "common/PipeWatch.h"
 #include "data/MoodMarks.h"
 #include "data/OptionsFile.h"
@@ -273,13 +274,14 @@ private:
         return false;
     }
 
+    // The mood picture a slot shows, told from its pixels and its name.
+    int mood(const char* name) const { return dayloom::testing::paintedMood(ctl<MoodImage>(name)); }
+
     std::array<int, 4> marks(Block block) const
     {
         if (block == Block::Upper)
-            return {ctl<MoodImage>("Image1")->mark(), ctl<MoodImage>("Image2")->mark(),
-                    ctl<MoodImage>("Image3")->mark(), ctl<MoodImage>("Image4")->mark()};
-        return {ctl<MoodImage>("Image6")->mark(), ctl<MoodImage>("Image5")->mark(), ctl<MoodImage>("Image7")->mark(),
-                ctl<MoodImage>("Image8")->mark()};
+            return {mood("Image1"), mood("Image2"), mood("Image3"), mood("Image4")};
+        return {mood("Image6"), mood("Image5"), mood("Image7"), mood("Image8")};
     }
 
 private Q_SLOTS:
@@ -572,10 +574,10 @@ private Q_SLOTS:
         QCOMPARE(ctl<ProgressCyl>("progressbar1")->position(), progress);
         if (scenario == 8) {
             // Wednesday's first two pictures were set before mark 12 failed; the rest stayed.
-            QCOMPARE(ctl<MoodImage>("Image1")->mark(), 8);
-            QCOMPARE(ctl<MoodImage>("Image2")->mark(), 9);
-            QCOMPARE(ctl<MoodImage>("Image3")->mark(), mondayMarks[2]);
-            QCOMPARE(ctl<MoodImage>("Image4")->mark(), mondayMarks[3]);
+            QCOMPARE(mood("Image1"), 8);
+            QCOMPARE(mood("Image2"), 9);
+            QCOMPARE(mood("Image3"), mondayMarks[2]);
+            QCOMPARE(mood("Image4"), mondayMarks[3]);
         }
 
         // The timer goes on, and the next refresh with good files shows everything again.
