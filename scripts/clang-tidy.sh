@@ -12,18 +12,49 @@ tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json" >&2; exit 2; }
 
 # Our own sources only, each once (a file built into two targets is checked
-# once); not the generated ones in the build folder.
-mapfile -t files < <(python3 - "$build/compile_commands.json" "$root" "$filter" <<'PY'
-import json, re, sys
+# once); not the generated ones in the build folder. Each with its key: the
+# file, every header of ours, the compile command, .clang-tidy and the
+# clang-tidy it runs. A file whose key was checked clean before (on this
+# machine, in any clone) is not checked again: the cache lives outside the
+# clone, like ccache's, and any change to what the check reads makes a new key.
+cache=${DAYLOOM_TIDY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dayloom/clang-tidy}
+mkdir -p "$cache"
+mapfile -t listed < <(python3 - "$build/compile_commands.json" "$root" "$filter" "$("$tidy" --version)" "$build" <<'PY'
+import hashlib, json, pathlib, re, sys
 entries = json.load(open(sys.argv[1]))
-root, pattern = sys.argv[2], sys.argv[3]
+root, pattern, version, build = sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
 ours = re.compile(re.escape(root) + r"/(src|tools)/.*\.cpp$")
-for path in sorted({e["file"] for e in entries}):
+common = hashlib.sha256(version.encode())
+common.update(pathlib.Path(root, ".clang-tidy").read_bytes())
+# The generated headers (version.h, UpdateSettings.h) take their values from here.
+common.update(pathlib.Path(root, "CMakeLists.txt").read_bytes())
+for header in sorted(p for folder in ("src", "tools") for p in pathlib.Path(root, folder).rglob("*")
+                     if p.suffix in (".h", ".in")):
+    common.update(str(header.relative_to(root)).encode() + b"\0" + header.read_bytes())
+commands = {}
+for e in entries:
+    commands.setdefault(e["file"], e.get("command") or " ".join(e.get("arguments", [])))
+for path in sorted(commands):
     if ours.match(path) and (not pattern or re.search(pattern, path)):
-        print(path)
+        key = common.copy()
+        # The same for any clone wherever it stands, its build folder included.
+        command = commands[path].replace(build, "<build>").replace(root, "<root>")
+        key.update(path[len(root):].encode() + b"\0" + command.encode() + b"\0" + pathlib.Path(path).read_bytes())
+        print(path + "\t" + key.hexdigest())
 PY
 )
-[ ${#files[@]} -gt 0 ] || { echo "no sources under src/ or tools/ in $build" >&2; exit 2; }
+[ ${#listed[@]} -gt 0 ] || { echo "no sources under src/ or tools/ in $build" >&2; exit 2; }
+files=()
+keys=()
+unchanged=0
+for line in "${listed[@]}"; do
+  if [ -e "$cache/${line#*$'\t'}" ]; then
+    unchanged=$((unchanged + 1))
+  else
+    files+=("${line%%$'\t'*}")
+    keys+=("${line#*$'\t'}")
+  fi
+done
 
 reports=$(mktemp -d)
 trap 'rm -rf "$reports"' EXIT
@@ -37,16 +68,20 @@ check_one() {
 export -f check_one
 export tidy build root reports
 start=$SECONDS
-printf '%s\0' "${files[@]}" | xargs -0 -n1 -P "$(nproc)" bash -c 'check_one "$1"' _
+[ ${#files[@]} -eq 0 ] || printf '%s\0' "${files[@]}" | xargs -0 -n1 -P "$(nproc)" bash -c 'check_one "$1"' _
 
 failed=0
-for f in "${files[@]}"; do
+for i in "${!files[@]}"; do
+  f=${files[$i]}
   report="$reports/$(echo "${f#"$root"/}" | tr / _)"
-  if [ -e "$report.failed" ]; then
+  if [ ! -e "$report.failed" ]; then
+    touch "$cache/${keys[$i]}"
+  else
     failed=$((failed + 1))
     # The findings and their code, without clang-tidy's tally lines.
     grep -v -E '^[0-9]+ (warnings?|errors?) (generated|treated as errors)\.$' "$report.log" || true
   fi
 done
-echo "clang-tidy: ${#files[@]} files in $((SECONDS - start)) s, $failed with findings"
+echo "clang-tidy: ${#files[@]} files checked in $((SECONDS - start)) s, $failed with findings;" \
+  "$unchanged unchanged since a clean check ($cache)"
 [ "$failed" -eq 0 ]
