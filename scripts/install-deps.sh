@@ -19,6 +19,9 @@ packages=(
   hsetroot x11-xserver-utils patchelf
   desktop-file-utils appstream libglib2.0-bin
   fonts-dejavu-core fonts-liberation fonts-noto-core
+  # the Windows build (scripts/windows/): cross compilers, Wine, Debian's sources
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  wine64 wine libwine-dev dpkg-dev patch autoconf automake libtool bc
 )
 
 missing=()

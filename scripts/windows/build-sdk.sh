@@ -139,7 +139,8 @@ mkdir -p "$stage/.done"
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/dayloom-windows-sdk.XXXXXX")
 chmod 755 "$work" # apt's download user writes into it
-export WINEPREFIX=$work/wine WINEDEBUG=-all
+# No Mono or Gecko installers in the Wine prefix.
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export PATH=$PATH:/usr/lib/wine # wine64 and wineserver live there on Debian
 cleanup() {
   local rc=$?
@@ -153,7 +154,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-jobs=$(nproc)
+jobs=${DAYLOOM_SDK_JOBS:-$(nproc)} # fewer on a shared machine
 log "building SDK $key into $prefix (jobs: $jobs, work: $work)"
 
 cd "$work"
@@ -162,9 +163,12 @@ apt-get source -qq "${source_packages[@]}" >"$work/apt-source.log" 2>&1 ||
 srcdir() { find "$work" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n1; }
 
 # Configure checks that run a test program (try_run) run it under Wine; one
-# server for the whole build saves Wine's start-up per check.
+# server for the whole build saves Wine's start-up per check. The prefix is
+# made first: the first Wine program starts Wine's background services, which
+# would inherit the check's output pipe and keep CMake waiting for its end.
 mkdir -p "$WINEPREFIX"
 wineserver -p
+wine64 wineboot --init </dev/null >/dev/null 2>&1
 
 cmake_part() { # NAME SOURCE [OPTION...]
   local name=$1 src=$2
