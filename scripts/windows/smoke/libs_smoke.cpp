@@ -1,8 +1,11 @@
 // libcurl, libarchive, libsodium and yaml-cpp from the SDK, each doing one real
 // thing; the exit status says whether all of them worked.
+
+// curl.h first: it includes winsock2.h, which must come before windows.h.
+#include <curl/curl.h>
+
 #include <archive.h>
 #include <archive_entry.h>
-#include <curl/curl.h>
 #include <sodium.h>
 #include <yaml-cpp/yaml.h>
 
@@ -43,6 +46,9 @@ static void archiveSmoke()
 
     archive* writer = archive_write_new();
     archive_write_set_format_zip(writer);
+    // Names go into the archive as UTF-8 from the wide name; without this the
+    // writer converts through the C runtime's locale, which has no Cyrillic.
+    archive_write_set_options(writer, "hdrcharset=UTF-8");
     bool ok = archive_write_open_memory(writer, buffer.data(), buffer.size(), &used) == ARCHIVE_OK;
     archive_entry* entry = archive_entry_new();
     archive_entry_copy_pathname_w(entry, name.c_str());
