@@ -311,6 +311,7 @@ relocate() {
     rel=$(realpath -m --relative-to="$dir" "$stage")
     case "$f" in
       *.pc)
+        grep -q '^prefix=' "$f" || sed -i "1i prefix=$stage" "$f"
         sed -i -e "/^prefix=/!s|$stage|\${prefix}|g" -e "s|^prefix=.*|prefix=\${pcfiledir}/$rel|" "$f"
         ;;
       */curl-config)
@@ -336,8 +337,22 @@ relocate() {
 }
 relocate
 
-rm -rf "$stage/.done" "$stage/.stage-key"
-echo "$key" >"$stage/.sdk-key"
-rm -rf "$prefix"
+rm -rf "$stage/.done" "$stage/.stage-key" "$prefix"
 mv "$stage" "$prefix"
+
+# The moved SDK must still describe itself: every .pc file resolves to folders
+# inside it, and so does curl-config.
+check_moved() {
+  local pc out
+  for pc in "$prefix"/lib/pkgconfig/*.pc; do
+    pc=$(basename "$pc" .pc)
+    out=$(PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH= pkg-config --cflags --libs "$pc") ||
+      { log "pkg-config cannot read $pc after the move"; exit 1; }
+    case "$out" in *"$stage"*) log "$pc still points into $stage: $out"; exit 1 ;; esac
+  done
+  out=$("$prefix/bin/curl-config" --prefix)
+  [ "$out" = "$prefix" ] || { log "curl-config does not find $prefix: $out"; exit 1; }
+}
+check_moved
+echo "$key" >"$prefix/.sdk-key"
 log "SDK $key ready in $prefix ($(du -sh "$prefix" | cut -f1))"
