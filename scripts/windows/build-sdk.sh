@@ -29,7 +29,9 @@
 #
 # Needs: root (or sudo) to add a deb-src entry for the machine's archive, the
 # packages in scripts/install-deps.sh, about 2 GB of space in ${TMPDIR:-/var/tmp}
-# for the sources and build folders (removed at the end), about 30 CPU-minutes.
+# for the sources and build folders (removed at the end; kept after a failure
+# with DAYLOOM_SDK_KEEP_WORK=1), about 30 CPU-minutes. DAYLOOM_SDK_JOBS=N builds
+# with N jobs instead of one per core.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
