@@ -27,11 +27,13 @@
 # fails if any text file still names the build-time folder. Qt finds its
 # plugins relative to Qt6Core.dll. Copying or moving PREFIX elsewhere works.
 #
+# A run that fails keeps the finished libraries (PREFIX.partial) and the sources
+# and build folders (PREFIX.work, about 2 GB), so the next run goes on where it
+# stopped; both go away when the SDK is complete.
+#
 # Needs: root (or sudo) to add a deb-src entry for the machine's archive, the
-# packages in scripts/install-deps.sh, about 2 GB of space in ${TMPDIR:-/var/tmp}
-# for the sources and build folders (removed at the end; kept after a failure
-# with DAYLOOM_SDK_KEEP_WORK=1), about 30 CPU-minutes. DAYLOOM_SDK_JOBS=N builds
-# with N jobs instead of one per core.
+# packages in scripts/install-deps.sh, about 30 CPU-minutes. DAYLOOM_SDK_JOBS=N
+# builds with N jobs instead of one per core.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -130,16 +132,16 @@ if [ -f "$prefix/.sdk-key" ] && [ "$(cat "$prefix/.sdk-key")" = "$key" ]; then
 fi
 
 # The stage keeps a stamp per finished part, so a run after a failure resumes
-# with the part that failed; a stage of another key starts over.
+# with the part that failed, in the build folder it left; a stage of another
+# key starts over.
 stage=$prefix.partial
+work=$prefix.work
 if [ ! -f "$stage/.stage-key" ] || [ "$(cat "$stage/.stage-key")" != "$key" ]; then
-  rm -rf "$stage"
+  rm -rf "$stage" "$work"
   mkdir -p "$stage"
   echo "$key" >"$stage/.stage-key"
 fi
-mkdir -p "$stage/.done"
-
-work=$(mktemp -d "${TMPDIR:-/var/tmp}/dayloom-windows-sdk.XXXXXX")
+mkdir -p "$stage/.done" "$work"
 chmod 755 "$work" # apt's download user writes into it
 # No Mono or Gecko installers in the Wine prefix.
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -147,12 +149,7 @@ export PATH=$PATH:/usr/lib/wine # wine64 and wineserver live there on Debian
 cleanup() {
   local rc=$?
   [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
-  if [ $rc -ne 0 ] && [ -n "${DAYLOOM_SDK_KEEP_WORK:-}" ]; then
-    log "failed; sources and build folders kept in $work"
-  else
-    rm -rf "$work"
-  fi
-  [ $rc -eq 0 ] || log "failed (finished parts stay in $stage; run again to resume)"
+  [ $rc -eq 0 ] || log "failed; $stage and $work stay, run again to go on from here"
 }
 trap cleanup EXIT
 
@@ -160,8 +157,11 @@ jobs=${DAYLOOM_SDK_JOBS:-$(nproc)} # fewer on a shared machine
 log "building SDK $key into $prefix (jobs: $jobs, work: $work)"
 
 cd "$work"
-apt-get source -qq "${source_packages[@]}" >"$work/apt-source.log" 2>&1 ||
-  { cat "$work/apt-source.log" >&2; exit 1; }
+if [ ! -e "$work/.fetched" ]; then
+  apt-get source -qq "${source_packages[@]}" >"$work/apt-source.log" 2>&1 ||
+    { cat "$work/apt-source.log" >&2; exit 1; }
+  touch "$work/.fetched"
+fi
 srcdir() { find "$work" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n1; }
 
 # Configure checks that run a test program (try_run) run it under Wine; one
@@ -220,20 +220,25 @@ build_qtbase() {
   local src
   src=$(srcdir qt6-base)
   # The +dfsg tarball drops src/3rdparty/wintab; Wine's LGPL headers declare
-  # the same interface. Qt's tablet code names the calling convention API.
+  # the same interface, with two helpers from Wine's own winnt.h.
   mkdir -p "$src/src/3rdparty/wintab"
   cp /usr/include/wine/wine/windows/pktdef.h "$src/src/3rdparty/wintab/"
   {
+    cat "$patches/wintab-prelude.h"
     cat /usr/include/wine/wine/windows/wintab.h
-    printf '\n#ifndef API\n#define API WINAPI\n#endif\n'
+    printf '\n/* Qt names the calling convention of the wintab32 entry points API. */\n'
+    printf '#ifndef API\n#  define API WINAPI\n#endif\n'
   } >"$src/src/3rdparty/wintab/wintab.h"
   # Without OpenGL the windows plugin must not reach for the dynamic-GL
   # context or the DirectWrite font database (QtGui builds that one only with
   # Direct2D).
   local patch
-  for patch in "$patches"/qtbase-*.patch; do
-    patch -d "$src" -p1 --forward <"$patch"
-  done
+  if [ ! -e "$src/.dayloom-patched" ]; then
+    for patch in "$patches"/qtbase-*.patch; do
+      patch -d "$src" -p1 --forward <"$patch"
+    done
+    touch "$src/.dayloom-patched"
+  fi
   cmake_part qtbase "$src" \
     -DBUILD_SHARED_LIBS=ON \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
@@ -339,7 +344,7 @@ relocate() {
 }
 relocate
 
-rm -rf "$stage/.done" "$stage/.stage-key" "$prefix"
+rm -rf "$stage/.done" "$stage/.stage-key" "$prefix" "$work"
 mv "$stage" "$prefix"
 
 # The moved SDK must still describe itself: every .pc file resolves to folders
