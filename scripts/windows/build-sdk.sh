@@ -23,9 +23,11 @@
 # at the end, so each absolute path left behind would be wrong. The .pc files
 # name their prefix as ${pcfiledir}/../.., curl-config finds its prefix from its
 # own location, CMake files that kept an absolute path compute it from
-# ${CMAKE_CURRENT_LIST_DIR}, libtool's .la files are removed, and the last step
-# fails if any text file still names the build-time folder. Qt finds its
-# plugins relative to Qt6Core.dll. Copying or moving PREFIX elsewhere works.
+# ${CMAKE_CURRENT_LIST_DIR}, qmake's .pri files use $$[QT_INSTALL_PREFIX],
+# libtool's .la files and the qmake wrapper are removed, and the last step fails
+# if any text file still names the build-time folder or a .pc file no longer
+# resolves after the move. Qt finds its plugins relative to Qt6Core.dll.
+# Copying or moving PREFIX elsewhere works.
 #
 # A run that fails keeps the finished libraries (PREFIX.partial) and the sources
 # and build folders (PREFIX.work, about 2 GB), so the next run goes on where it
@@ -311,8 +313,12 @@ part libarchive
 
 # Absolute paths to the stage become paths relative to the file that keeps them.
 relocate() {
-  local f dir rel depth up
+  local f dir rel up
   find "$stage" -name '*.la' -delete
+  # The SDK is for CMake. Qt's qmake and qtpaths wrappers read a qt.conf that
+  # names the build machine's Qt relative to the build-time prefix, which no
+  # relative path can keep right after a move.
+  rm -f "$stage/bin/qmake" "$stage/bin/qtpaths" "$stage/bin/target_qt.conf"
   while IFS= read -r -d '' f; do
     dir=$(dirname "$f")
     rel=$(realpath -m --relative-to="$dir" "$stage")
@@ -324,6 +330,10 @@ relocate() {
       */curl-config)
         sed -i -e "/^prefix=/!s|$stage|\${prefix}|g" \
           -e "s|^prefix=.*|prefix=\"\$(cd \"\$(dirname \"\$0\")/$rel\" \&\& pwd)\"|" "$f"
+        ;;
+      *.pri)
+        # qmake's own name for the prefix.
+        sed -i "s|$stage|\$\$[QT_INSTALL_PREFIX]|g" "$f"
         ;;
       *.cmake)
         # The folder the file sits in, counted up to the prefix.
