@@ -48,53 +48,60 @@ cp "$sdk/plugins/styles/qwindowsvistastyle.dll" "$app/styles/"
 "$here/copy-dlls.sh" "$sdk" "$app" "$app"/*.exe "$app"/platforms/*.dll "$app"/styles/*.dll
 echo "== deployed: $(cd "$app" && find . -type f | sort | tr '\n' ' ')"
 
+# The virtual desktop first (Xvfb, a window manager, a compositor, a tray):
+# Wine's desktop process starts with the prefix and keeps the DISPLAY it saw.
+. "$root/scripts/virtual-desktop.sh"
+vd_start >/dev/null
+desktop_started=1
+
 # One warm server for every run: each process then starts in a fraction of a
 # second instead of seconds.
 mkdir -p "$WINEPREFIX"
 wineserver -p
 start=$(date +%s.%N)
-wine64 wineboot --init >/dev/null 2>&1
+wine64 wineboot --init </dev/null >/dev/null 2>&1
 echo "== Wine prefix made in $(echo "$(date +%s.%N) - $start" | bc) s"
 
 failed=0
 run() { # NAME.exe [ARG...]
   local start rc=0
   start=$(date +%s.%N)
-  (cd "$app" && wine64 "$@") || rc=$?
+  (cd "$app" && wine64 "$@" </dev/null) || rc=$?
   echo "== $1: exit $rc in $(echo "$(date +%s.%N) - $start" | bc) s"
   [ $rc -eq 0 ] || failed=1
 }
 run gtest_smoke.exe
-run qtest_smoke.exe
+# Qt Test writes to a console or a file; under Wine without a terminal, a file.
+run qtest_smoke.exe -o qtest.txt,txt
+cat "$app/qtest.txt"
 run libs_smoke.exe
 
-# The window on a virtual desktop (Xvfb, a window manager, a compositor, a tray).
-. "$root/scripts/virtual-desktop.sh"
-vd_start >/dev/null
-desktop_started=1
-(cd "$app" && exec wine64 hello.exe 20000) >"$work/hello.log" 2>&1 &
+# The window program reports its style, platform and tray in a file once shown.
+(cd "$app" && exec wine64 hello.exe 20000 hello.txt) </dev/null >"$work/hello.log" 2>&1 &
 hello=$!
 shown=
-for _ in $(seq 100); do
-  if grep -q '^style' "$work/hello.log"; then shown=1; break; fi
+for _ in $(seq 150); do
+  if [ -s "$app/hello.txt" ]; then shown=1; break; fi
   kill -0 "$hello" 2>/dev/null || break
   sleep 0.2
 done
 sleep 3 # the first paint and the tray icon's embedding
 if [ -n "$shown" ]; then
-  cat "$work/hello.log"
+  echo "== hello.exe: $(cat "$app/hello.txt")"
   if [ -n "$screenshot" ]; then
     mkdir -p "$(dirname "$screenshot")"
     import -window root "$screenshot"
     echo "== screenshot: $screenshot"
   fi
 else
-  echo "== hello.exe did not start:"; cat "$work/hello.log"; failed=1
+  echo "== hello.exe did not show its window:"
+  cat "$work/hello.log"
+  failed=1
 fi
 rc=0
 wait "$hello" || rc=$?
 echo "== hello.exe: exit $rc"
 [ $rc -eq 0 ] || failed=1
 
-[ $failed -eq 0 ] && echo "== all smoke programs ran" || echo "== some smoke programs failed"
+if [ $failed -eq 0 ]; then echo "== all smoke programs ran"; else echo "== some smoke programs failed"; fi
 exit $failed

@@ -1,6 +1,7 @@
 // A frameless, translucent window with a Cyrillic day name and a tray icon
 // with a menu: the parts of the widget that lean on the platform plugin.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -8,7 +9,6 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 
 static QIcon trayIcon()
 {
@@ -48,13 +48,21 @@ int main(int argc, char* argv[])
     tray.setToolTip(QStringLiteral("Dayloom"));
     tray.show();
 
-    std::printf("style %s, platform %s, tray %s\n", qPrintable(app.style()->name()),
-                qPrintable(QGuiApplication::platformName()),
-                QSystemTrayIcon::isSystemTrayAvailable() ? "available" : "missing");
-    std::fflush(stdout);
+    // Arguments: how long to stay (ms) and a file for a line about the
+    // platform (a window program's standard output goes nowhere under Wine).
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 2) {
+        QFile report(args.at(2));
+        if (report.open(QIODevice::WriteOnly | QIODevice::Text))
+            report.write(QStringLiteral("style %1, platform %2, tray %3\n")
+                             .arg(app.style()->name(), QGuiApplication::platformName(),
+                                  QSystemTrayIcon::isSystemTrayAvailable() ? QStringLiteral("available")
+                                                                           : QStringLiteral("missing"))
+                             .toUtf8());
+    }
 
     // The smoke run ends the program itself after its screenshot.
-    const int quitAfter = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 0;
+    const int quitAfter = args.size() > 1 ? args.at(1).toInt() : 0;
     if (quitAfter > 0)
         QTimer::singleShot(quitAfter, &app, &QCoreApplication::quit);
     return app.exec();
