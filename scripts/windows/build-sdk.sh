@@ -354,6 +354,7 @@ relocate() {
 }
 relocate
 
+cd /
 rm -rf "$stage/.done" "$stage/.stage-key" "$prefix" "$work"
 mv "$stage" "$prefix"
 
