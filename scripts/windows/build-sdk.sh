@@ -354,6 +354,9 @@ relocate() {
 }
 relocate
 
+# Wine's server goes before its prefix does: without the folder no later
+# "wineserver -k" can reach it.
+wineserver -k 2>/dev/null || true
 cd /
 rm -rf "$stage/.done" "$stage/.stage-key" "$prefix" "$work"
 mv "$stage" "$prefix"
