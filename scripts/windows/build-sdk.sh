@@ -122,7 +122,9 @@ source_version() {
 
 compute_key() {
   {
-    sha256sum "$0" "$toolchain"
+    # By content, not by the name the script was started under.
+    echo "build-sdk.sh $(sha256sum <"$here/build-sdk.sh" | cut -d' ' -f1)"
+    echo "mingw-w64.cmake $(sha256sum <"$toolchain" | cut -d' ' -f1)"
     find "$patches" -type f -print0 | sort -z | xargs -0 -r sha256sum | sed "s|$patches/||"
     local p v
     for p in "${source_packages[@]}"; do
