@@ -41,7 +41,7 @@ public:
     {
         Options options;
         for (OptionField field : kColourFields)
-            options.*optionSpec(field).number = -2147483640;
+            options.*optionRow(field).number = -2147483640;
         options.interval = "100";
         options.opacity = 200;
         for (const QTemporaryDir* dir : {&small_, &huge_}) {

@@ -10,14 +10,14 @@ namespace {
 constexpr bool wellFormed()
 {
     for (size_t i = 0; i < kOptionTable.size(); ++i) {
-        const OptionSpec& spec = kOptionTable[i];
-        if (spec.field != OptionField(i) || (spec.number == nullptr) == (spec.text == nullptr))
+        const OptionRow& option = kOptionTable[i];
+        if (option.field != OptionField(i) || (option.number == nullptr) == (option.text == nullptr))
             return false;
-        if ((spec.kind == OptionKind::Text) != (spec.text != nullptr) || spec.min > spec.max || spec.fresh < spec.min
-            || spec.fresh > spec.max)
+        if ((option.kind == OptionKind::Text) != (option.text != nullptr) || option.min > option.max
+            || option.fresh < option.min || option.fresh > option.max)
             return false;
         for (size_t j = 0; j < i; ++j) {
-            if (spec.number != nullptr && kOptionTable[j].number == spec.number)
+            if (option.number != nullptr && kOptionTable[j].number == option.number)
                 return false;
         }
     }
@@ -34,45 +34,45 @@ static_assert(wellFormed(), "the options table: one row per field, in file order
 Options Options::fresh()
 {
     Options options;
-    for (const OptionSpec& spec : kOptionTable)
-        setOptionValue(options, spec.field, spec.fresh);
+    for (const OptionRow& option : kOptionTable)
+        setOptionValue(options, option.field, option.fresh);
     return options;
 }
 
 QString optionText(const Options& options, OptionField field)
 {
-    const OptionSpec& spec = optionSpec(field);
-    return spec.text ? options.*spec.text : QString::number(options.*spec.number);
+    const OptionRow& option = optionRow(field);
+    return option.text ? options.*option.text : QString::number(options.*option.number);
 }
 
 void setOptionText(Options& options, OptionField field, const QString& text)
 {
-    const OptionSpec& spec = optionSpec(field);
-    if (spec.text)
-        options.*spec.text = text;
+    const OptionRow& option = optionRow(field);
+    if (option.text)
+        options.*option.text = text;
     else
-        options.*spec.number = text.toInt();
+        options.*option.number = text.toInt();
 }
 
 void setOptionValue(Options& options, OptionField field, qint32 value)
 {
-    const OptionSpec& spec = optionSpec(field);
-    if (spec.text)
-        options.*spec.text = QString::number(value);
+    const OptionRow& option = optionRow(field);
+    if (option.text)
+        options.*option.text = QString::number(value);
     else
-        options.*spec.number = value;
+        options.*option.number = value;
 }
 
 void keepInRange(Options& options, OptionField field)
 {
-    const OptionSpec& spec = optionSpec(field);
-    if (spec.number)
-        options.*spec.number = qBound(spec.min, options.*spec.number, spec.max);
+    const OptionRow& option = optionRow(field);
+    if (option.number)
+        options.*option.number = qBound(option.min, options.*option.number, option.max);
 }
 
 QString optionTitle(OptionField field)
 {
-    return QCoreApplication::translate("dayloom::Options", optionSpec(field).title);
+    return QCoreApplication::translate("dayloom::Options", optionRow(field).title);
 }
 
 QString positionTitle(PositionField field)

@@ -62,7 +62,7 @@ enum class OptionKind {
     Level,  // 0..255
 };
 
-struct OptionSpec {
+struct OptionRow {
     OptionField field;
     // The field's name in the code, the tools and the tests.
     const char* name;
@@ -85,7 +85,7 @@ inline constexpr qint32 kAnyMin = std::numeric_limits<qint32>::min();
 inline constexpr qint32 kAnyMax = std::numeric_limits<qint32>::max();
 
 // clang-format off
-inline constexpr std::array<OptionSpec, kOptionCount> kOptionTable{{
+inline constexpr std::array<OptionRow, kOptionCount> kOptionTable{{
     {OptionField::WeekdayColour, "weekdayColour", QT_TRANSLATE_NOOP("dayloom::Options", "the “Weekday” color"),
      OptionKind::Colour, &Options::weekdayColour, nullptr, kAnyMin, kAnyMax, 4219135},
     {OptionField::OutlineColour, "outlineColour", QT_TRANSLATE_NOOP("dayloom::Options", "the “Outline” color"),
@@ -111,7 +111,7 @@ inline constexpr std::array<OptionSpec, kOptionCount> kOptionTable{{
 }};
 // clang-format on
 
-constexpr const OptionSpec& optionSpec(OptionField field)
+constexpr const OptionRow& optionRow(OptionField field)
 {
     return kOptionTable[size_t(field)];
 }
@@ -119,16 +119,16 @@ constexpr const OptionSpec& optionSpec(OptionField field)
 // The colour fields in file order, as the widget and the settings number their colours.
 inline constexpr int kColourCount = [] {
     int n = 0;
-    for (const OptionSpec& spec : kOptionTable)
-        n += spec.kind == OptionKind::Colour ? 1 : 0;
+    for (const OptionRow& option : kOptionTable)
+        n += option.kind == OptionKind::Colour ? 1 : 0;
     return n;
 }();
 inline constexpr std::array<OptionField, kColourCount> kColourFields = [] {
     std::array<OptionField, kColourCount> colours{};
     size_t n = 0;
-    for (const OptionSpec& spec : kOptionTable) {
-        if (spec.kind == OptionKind::Colour)
-            colours[n++] = spec.field;
+    for (const OptionRow& option : kOptionTable) {
+        if (option.kind == OptionKind::Colour)
+            colours[n++] = option.field;
     }
     return colours;
 }();

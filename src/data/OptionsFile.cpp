@@ -11,12 +11,12 @@ namespace dayloom {
 void readOptions(const QString& path, OptionField last, Options& into, const std::function<void(OptionField)>& read)
 {
     ValueReader reader = ValueReader::open(path);
-    for (const OptionSpec& spec : kOptionTable) {
-        if (spec.field > last)
+    for (const OptionRow& option : kOptionTable) {
+        if (option.field > last)
             break;
-        setOptionValue(into, spec.field, reader.next());
+        setOptionValue(into, option.field, reader.next());
         if (read)
-            read(spec.field);
+            read(option.field);
     }
 }
 
@@ -30,18 +30,18 @@ Options readOptions(const QString& path, OptionField last)
 void readPosition(const QString& path, const std::function<void(PositionField, qint32)>& take)
 {
     ValueReader reader = ValueReader::open(path);
-    for (const PositionSpec& spec : kPositionTable)
-        take(spec.field, reader.next());
+    for (const PositionSpec& option : kPositionTable)
+        take(option.field, reader.next());
 }
 
 QByteArray optionsBytes(const Options& options)
 {
     QString line;
-    for (const OptionSpec& spec : kOptionTable) {
-        if (&spec != kOptionTable.data())
+    for (const OptionRow& option : kOptionTable) {
+        if (&option != kOptionTable.data())
             line += u' ';
         // The file is one line; a break typed or pasted into a text must not end it.
-        line += spec.text ? breaksAsBlanks(options.*spec.text) : QString::number(options.*spec.number);
+        line += option.text ? breaksAsBlanks(options.*option.text) : QString::number(options.*option.number);
     }
     return encodeText(line);
 }

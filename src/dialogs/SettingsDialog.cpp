@@ -185,7 +185,7 @@ void SettingsDialog::buildFields(const QColor& panel)
     opacityBar_ = new QScrollBar(Qt::Horizontal, this);
     opacityBar_->setObjectName("ScrollBar1");
     opacityBar_->setGeometry(21, 231, 145, 17);
-    opacityBar_->setRange(optionSpec(OptionField::Opacity).min, optionSpec(OptionField::Opacity).max);
+    opacityBar_->setRange(optionRow(OptionField::Opacity).min, optionRow(OptionField::Opacity).max);
     opacityBar_->setSingleStep(1);
     opacityBar_->setPageStep(1);
     opacityBar_->setFocusPolicy(Qt::StrongFocus);
@@ -267,7 +267,7 @@ Options SettingsDialog::shownOptions() const
 {
     Options options;
     for (size_t i = 0; i < kColourFields.size(); ++i)
-        options.*optionSpec(kColourFields[i]).number = colourValues_[i];
+        options.*optionRow(kColourFields[i]).number = colourValues_[i];
     options.interval = intervalEdit_->text();
     options.weekParity = weekGroup_->itemIndex();
     options.opacity = opacityBar_->value();
@@ -284,7 +284,7 @@ void SettingsDialog::showOption(const Options& options, OptionField field)
     case OptionField::Opacity: opacityBar_->setValue(options.opacity); break;
     case OptionField::Weekend: weekendGroup_->setItemIndex(options.weekend); break;
     case OptionField::Autostart: autostartGroup_->setItemIndex(options.autostart); break;
-    default: setColourValue(colourIndex(field), options.*optionSpec(field).number);
+    default: setColourValue(colourIndex(field), options.*optionRow(field).number);
     }
 }
 
@@ -292,8 +292,8 @@ QStringList SettingsDialog::shownFields() const
 {
     QStringList f;
     const Options shown = shownOptions();
-    for (const OptionSpec& spec : kOptionTable)
-        f << optionText(shown, spec.field);
+    for (const OptionRow& option : kOptionTable)
+        f << optionText(shown, option.field);
     f << leftEdit_->text() << topEdit_->text();
     return f;
 }
@@ -330,9 +330,9 @@ void SettingsDialog::showFields(const QStringList& f)
 {
     filling_ = true;
     Options options;
-    for (const OptionSpec& spec : kOptionTable) {
-        setOptionText(options, spec.field, f[at(spec.field)]);
-        showOption(options, spec.field);
+    for (const OptionRow& option : kOptionTable) {
+        setOptionText(options, option.field, f[at(option.field)]);
+        showOption(options, option.field);
     }
     leftEdit_->setText(f[at(PositionField::Left)]);
     topEdit_->setText(f[at(PositionField::Top)]);
@@ -421,8 +421,8 @@ void SettingsDialog::load()
 Options SettingsDialog::optionsToSave(const StoredEdits::Merged& merged, bool weekFromDate) const
 {
     Options options;
-    for (const OptionSpec& spec : kOptionTable)
-        setOptionText(options, spec.field, merged.values[at(spec.field)]);
+    for (const OptionRow& option : kOptionTable)
+        setOptionText(options, option.field, merged.values[at(option.field)]);
     // While the week comes from the date, the options keep their own week
     // unless the student chose one here.
     if (weekFromDate && !merged.fromDialog.contains(at(OptionField::WeekParity))) {

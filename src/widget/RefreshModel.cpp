@@ -25,7 +25,7 @@ void takeOption(const Options& options, OptionField field, RefreshResult& result
             result.weekend = WeekendDisplay::Close;
         break;
     case OptionField::Autostart: break;
-    default: result.colours[size_t(colourIndex(field))] = options.*optionSpec(field).number;
+    default: result.colours[size_t(colourIndex(field))] = options.*optionRow(field).number;
     }
 }
 

@@ -17,8 +17,8 @@ namespace dayloom {
 void PrintTo(const Options& options, std::ostream* os)
 {
     QStringList texts;
-    for (const OptionSpec& spec : kOptionTable)
-        texts << QStringLiteral("%1=%2").arg(QLatin1String(spec.name), optionText(options, spec.field));
+    for (const OptionRow& option : kOptionTable)
+        texts << QStringLiteral("%1=%2").arg(QLatin1String(option.name), optionText(options, option.field));
     *os << texts.join(u' ').toStdString();
 }
 
@@ -33,7 +33,7 @@ Options options(std::array<qint32, kColourCount> colours, const QString& interva
 {
     Options o;
     for (size_t i = 0; i < colours.size(); ++i)
-        o.*optionSpec(kColourFields[i]).number = colours[i];
+        o.*optionRow(kColourFields[i]).number = colours[i];
     o.interval = interval;
     o.weekParity = week;
     o.opacity = opacity;
@@ -130,13 +130,13 @@ TEST(Options, TextsAndRanges)
 {
     Options o = options({255, 2, 3, 4, 5, -2147483640}, " 1 5 ", 5, 300, -3, 7);
     QStringList texts;
-    for (const OptionSpec& spec : kOptionTable)
-        texts << optionText(o, spec.field);
+    for (const OptionRow& option : kOptionTable)
+        texts << optionText(o, option.field);
     EXPECT_EQ(texts, QStringList({"255", "2", "3", "4", "5", "-2147483640", " 1 5 ", "5", "300", "-3", "7"}));
 
     Options back;
-    for (const OptionSpec& spec : kOptionTable)
-        setOptionText(back, spec.field, texts[int(spec.field)]);
+    for (const OptionRow& option : kOptionTable)
+        setOptionText(back, option.field, texts[int(option.field)]);
     EXPECT_EQ(back, o);
     // A number field takes 0 from a text that holds no number; the interval keeps it.
     setOptionText(back, OptionField::Opacity, QStringLiteral("abc"));
@@ -144,11 +144,11 @@ TEST(Options, TextsAndRanges)
     EXPECT_EQ(back.opacity, 0);
     EXPECT_EQ(back.interval, QStringLiteral("abc"));
 
-    for (const OptionSpec& spec : kOptionTable)
-        keepInRange(o, spec.field);
+    for (const OptionRow& option : kOptionTable)
+        keepInRange(o, option.field);
     EXPECT_EQ(o, options({255, 2, 3, 4, 5, -2147483640}, " 1 5 ", 1, 255, -1, 1));
     Options low = options({}, "", -5, -1, 2, -2);
-    for (const OptionSpec& spec : kOptionTable)
-        keepInRange(low, spec.field);
+    for (const OptionRow& option : kOptionTable)
+        keepInRange(low, option.field);
     EXPECT_EQ(low, options({}, "", -1, 0, 1, -1));
 }

@@ -116,7 +116,7 @@ Options exampleOptions(const QString& interval)
 {
     Options o;
     for (OptionField field : kColourFields)
-        o.*optionSpec(field).number = -2147483640;
+        o.*optionRow(field).number = -2147483640;
     o.interval = interval;
     o.weekParity = 0;
     o.opacity = 200;
